@@ -1,0 +1,13 @@
+# Warning and sanitizer flags. Sanitizers apply to everything built here, so
+# tests and the library agree on the runtime.
+if(VANTOR_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
+function(vantor_project_warnings target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra)
+  if(VANTOR_WERROR)
+    target_compile_options(${target} PRIVATE -Werror)
+  endif()
+endfunction()

@@ -1,0 +1,136 @@
+// The arena: every block carries a header linking it into a list, newest first.
+#include <vantor/memory/BaseMemoryManager.hpp>
+
+#include <vantor/exceptions/VantorException.hpp>
+#include <vantor/exceptions/XQException.hpp>
+#include <vantor/memory/StringPool.hpp>
+
+#include <xercesc/util/OutOfMemoryException.hpp>
+#include <xercesc/util/PlatformUtils.hpp>
+#include <xercesc/util/XMLException.hpp>
+
+#include <cstddef>
+#include <iostream>
+#include <limits>
+#include <new>
+
+XERCES_CPP_NAMESPACE_USE
+
+// Padded to the strictest alignment so that user addresses stay aligned.
+struct alignas(std::max_align_t) BaseMemoryManager::MemList {
+  MemList* next;  // older block
+  MemList* prev;  // newer block
+  XMLSize_t size;
+};
+
+BaseMemoryManager::~BaseMemoryManager() = default;
+
+MemoryManager* BaseMemoryManager::getExceptionMemoryManager() {
+  return XMLPlatformUtils::fgMemoryManager;
+}
+
+void* BaseMemoryManager::allocate(XMLSize_t size) {
+  void* raw = nullptr;
+  if (size <= std::numeric_limits<XMLSize_t>::max() - sizeof(MemList)) {
+    try {
+      raw = internal_allocate(size + sizeof(MemList));
+    } catch (const OutOfMemoryException&) {
+      raw = nullptr;
+    } catch (const std::bad_alloc&) {
+      raw = nullptr;
+    } catch (const XMLException&) {
+      raw = nullptr;
+    }
+  }
+  if (raw == nullptr) throw VantorException(54, u"BaseMemoryManager::allocate(): Out of memory");
+
+  ++objectsAllocated_;
+  totalMemoryAllocated_ += size;
+
+  MemList* block = static_cast<MemList*>(raw);
+  block->next = memList_;
+  block->prev = nullptr;
+  block->size = size;
+  if (memList_ != nullptr) memList_->prev = block;
+  memList_ = block;
+  return block + 1;
+}
+
+void BaseMemoryManager::deallocate(void* p) {
+  if (p == nullptr) return;
+  MemList* block = static_cast<MemList*>(p) - 1;
+  if (block->next != nullptr) block->next->prev = block->prev;
+  if (block->prev != nullptr)
+    block->prev->next = block->next;
+  else
+    memList_ = block->next;
+
+  --objectsAllocated_;
+  totalMemoryAllocated_ -= block->size;
+  internal_deallocate(block);
+}
+
+void BaseMemoryManager::initialise() {
+  memList_ = nullptr;
+  objectsAllocated_ = 0;
+  totalMemoryAllocated_ = 0;
+  integerPool_ = nullptr;
+  stringPool_ = nullptr;
+  void* storage = allocate(sizeof(StringPool));
+  try {
+    stringPool_ = new (storage) StringPool(this);
+  } catch (const VantorException&) {
+    deallocate(storage);
+    throw;
+  }
+}
+
+void BaseMemoryManager::releaseAll() {
+  // The pool and its entries live in the blocks freed below.
+  while (memList_ != nullptr) {
+    MemList* next = memList_->next;
+    internal_deallocate(memList_);
+    memList_ = next;
+  }
+  stringPool_ = nullptr;
+}
+
+void BaseMemoryManager::reset() {
+  releaseAll();
+  initialise();
+}
+
+const XMLCh* BaseMemoryManager::getPooledString(const XMLCh* src) {
+  return stringPool_->getPooledString(src);
+}
+
+const XMLCh* BaseMemoryManager::getPooledString(const XMLCh* src, unsigned int length) {
+  return stringPool_->getPooledString(src, length);
+}
+
+const XMLCh* BaseMemoryManager::getPooledString(const char* src) {
+  return stringPool_->getPooledString(src);
+}
+
+Collation* BaseMemoryManager::createCollation(CollationHelper*) {
+  VANTOR_UNREACHABLE(u"Collations are not available in this build");
+}
+
+VantorNSResolver* BaseMemoryManager::createNSResolver(DOMNode*) {
+  VANTOR_UNREACHABLE(u"Namespace resolvers are not available in this build");
+}
+
+VariableTypeStore* BaseMemoryManager::createVariableTypeStore() {
+  VANTOR_UNREACHABLE(u"Variable type stores are not available in this build");
+}
+
+RefCountPointer<const ATDecimalOrDerived> BaseMemoryManager::createInteger(int) {
+  VANTOR_UNREACHABLE(u"Integer items are not available in this build");
+}
+
+void BaseMemoryManager::dumpStatistics() const {
+  std::cout << "Memory statistics:" << std::endl;
+  stringPool_->dumpStatistics();
+  std::cout << "\tAllocated objects: " << objectsAllocated_ << std::endl;
+  std::cout << "\tTotal Memory Allocated: " << totalMemoryAllocated_ << std::endl;
+}

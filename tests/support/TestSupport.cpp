@@ -1,0 +1,68 @@
+// Helpers shared by the test suites.
+#include "support/TestSupport.hpp"
+
+#include <vantor/utils/UTF8Str.hpp>
+
+#include <xercesc/util/OutOfMemoryException.hpp>
+#include <xercesc/util/PlatformUtils.hpp>
+
+#include <cstdlib>
+#include <new>
+
+XERCES_CPP_NAMESPACE_USE
+
+namespace vt {
+
+std::string utf8(const XMLCh* s) {
+  return UTF8Str(s).str();
+}
+
+std::u16string u16(const XMLCh* s) {
+  return s == nullptr ? std::u16string() : std::u16string(s);
+}
+
+std::string errorReason(const std::function<void()>& f) {
+  try {
+    f();
+  } catch (const XQException& e) {
+    return utf8(e.getReason());
+  }
+  return "";
+}
+
+std::string errorCode(const std::function<void()>& f) {
+  try {
+    f();
+  } catch (const XQException& e) {
+    const std::string reason = utf8(e.getReason());
+    const std::size_t start = reason.rfind("[err:");
+    if (start == std::string::npos) return "?";
+    const std::size_t end = reason.find(']', start);
+    return reason.substr(start + 5, end - start - 5);
+  }
+  return "";
+}
+
+std::string dataPath(const std::string& relative) {
+  const char* root = std::getenv("VANTOR_TEST_DATA");
+  return std::string(root != nullptr ? root : "tests/data") + "/" + relative;
+}
+
+MemoryManager* FailingMemoryManager::getExceptionMemoryManager() {
+  return XMLPlatformUtils::fgMemoryManager;
+}
+
+void* FailingMemoryManager::allocate(XMLSize_t size) {
+  if (failAt_ != 0 && ++count_ == failAt_) throw OutOfMemoryException();
+  void* p = ::operator new(size);
+  ++live_;
+  return p;
+}
+
+void FailingMemoryManager::deallocate(void* p) {
+  if (p == nullptr) return;
+  --live_;
+  ::operator delete(p);
+}
+
+}  // namespace vt
