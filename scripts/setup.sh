@@ -5,7 +5,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build ccache pkg-config
   libxerces-c-dev libyajl-dev libutf8proc-dev libgmp-dev libmpfr-dev
-  unicode-data bison flex libfl-dev libgtest-dev libgmock-dev libbenchmark-dev
+  unicode-data python3 bison flex libfl-dev libgtest-dev libgmock-dev libbenchmark-dev
 )
 
 missing=()
