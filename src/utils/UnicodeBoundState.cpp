@@ -39,23 +39,23 @@ bool endsLowerSearch(uint8_t c) {
 
 // The word rule between the last character (Extend and Format absorbed) and the next one.
 Decision wordRule(uint8_t last, WordBreakClass next) {
-  if (last == WB_CR && next == WB_LF) return Decision::KEEP_TOGETHER;                  // WB3
-  if (isWordLineBreak(last) || isWordLineBreak(next)) return Decision::BREAK;         // WB3a, WB3b
+  if (last == WB_CR && next == WB_LF) return Decision::KEEP_TOGETHER;          // WB3
+  if (isWordLineBreak(last) || isWordLineBreak(next)) return Decision::BREAK;  // WB3a, WB3b
   const bool letter = last == WB_ALETTER;
   const bool number = last == WB_NUMERIC;
   if ((letter || number) && (next == WB_ALETTER || next == WB_NUMERIC)) {
-    return Decision::KEEP_TOGETHER;                                                    // WB5, WB8 to WB10
+    return Decision::KEEP_TOGETHER;  // WB5, WB8 to WB10
   }
   if (letter && (next == WB_MIDLETTER || next == WB_MIDNUMLET)) return Decision::TENTATIVE;  // WB6
   if (number && (next == WB_MIDNUM || next == WB_MIDNUMLET)) return Decision::TENTATIVE;     // WB12
-  if (last == WB_KATAKANA && next == WB_KATAKANA) return Decision::KEEP_TOGETHER;    // WB13
+  if (last == WB_KATAKANA && next == WB_KATAKANA) return Decision::KEEP_TOGETHER;            // WB13
   if (next == WB_EXTENDNUMLET && (letter || number || last == WB_KATAKANA || last == WB_EXTENDNUMLET)) {
-    return Decision::KEEP_TOGETHER;                                                    // WB13a
+    return Decision::KEEP_TOGETHER;  // WB13a
   }
   if (last == WB_EXTENDNUMLET && (next == WB_ALETTER || next == WB_NUMERIC || next == WB_KATAKANA)) {
-    return Decision::KEEP_TOGETHER;                                                    // WB13b
+    return Decision::KEEP_TOGETHER;  // WB13b
   }
-  return Decision::BREAK;                                                              // WB14
+  return Decision::BREAK;  // WB14
 }
 
 }  // namespace
@@ -97,9 +97,9 @@ int UnicodeBoundState::push(int32_t codepoint, bool wordMarks, bool sentenceMark
 }
 
 void UnicodeBoundState::flush(bool wordMarks, bool sentenceMarks, CodePointSink& out) {
-  release(count_, out);  // the end of the text confirms the tentative marks (WB14, SB11)
-  if (wordMarks) out.put(WORD_MARK);                      // WB2
-  if (sentenceMarks) out.put(SENTENCE_MARK);              // SB2
+  release(count_, out);                       // the end of the text confirms the tentative marks (WB14, SB11)
+  if (wordMarks) out.put(WORD_MARK);          // WB2
+  if (sentenceMarks) out.put(SENTENCE_MARK);  // SB2
   reset();
 }
 
@@ -115,7 +115,7 @@ bool UnicodeBoundState::wordStep(WordBreakClass next, std::ptrdiff_t at) {
   if (c.wordTentative >= 0) {
     const std::ptrdiff_t tentative = c.wordTentative;
     c.wordTentative = -1;
-    if (next != c.wordNeeded) return true;  // the middle character stands alone (WB14)
+    if (next != c.wordNeeded) return true;        // the middle character stands alone (WB14)
     pending_[tentative].marks &= ~WORD_MARK_BIT;  // WB6 and WB7, WB11 and WB12
     return false;
   }
@@ -175,12 +175,12 @@ bool UnicodeBoundState::sentenceAfterTerminator(SentenceBreakClass next, std::pt
   const bool afterUpperATerm = afterATerm && c.sentenceBeforeLast == SB_UPPER;
   const bool lowerMayFollow = c.spanAfterATerm;
   advanceSentence(next);
-  if (afterATerm && next == SB_NUMERIC) return false;       // SB6
-  if (afterUpperATerm && next == SB_UPPER) return false;    // SB7
-  if (lowerMayFollow && next == SB_LOWER) return false;     // SB8
-  if (next == SB_SCONTINUE || isTerminator(next)) return false;  // SB8a
+  if (afterATerm && next == SB_NUMERIC) return false;                      // SB6
+  if (afterUpperATerm && next == SB_UPPER) return false;                   // SB7
+  if (lowerMayFollow && next == SB_LOWER) return false;                    // SB8
+  if (next == SB_SCONTINUE || isTerminator(next)) return false;            // SB8a
   if (lowerMayFollow && !endsLowerSearch(next)) c.sentenceTentative = at;  // SB8 waits for a lower-case letter
-  return true;  // SB11
+  return true;                                                             // SB11
 }
 
 void UnicodeBoundState::advanceSentence(SentenceBreakClass next) {

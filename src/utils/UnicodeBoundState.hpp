@@ -72,7 +72,7 @@ private:
     int32_t lastGrapheme = -1;
     int32_t graphemeState = 0;  // utf8proc's
 
-    uint8_t wordLast = AT_START;          // class of the last character, Extend and Format absorbed
+    uint8_t wordLast = AT_START;           // class of the last character, Extend and Format absorbed
     WordBreakClass wordNeeded = WB_OTHER;  // the class that cancels the tentative word mark
     std::ptrdiff_t wordTentative = -1;     // pending entry with the tentative word mark
 

@@ -39,10 +39,8 @@ struct Translation {
 // utf8proc honours every composition exclusion only under its STABLE option (some supplementary ones,
 // such as U+1D15E, are composed without it), so composition always asks for it.
 constexpr Translation utf8procBits[] = {
-    {UT::COMPAT, UTF8PROC_COMPAT},
-    {UT::COMPOSE, UTF8PROC_COMPOSE | UTF8PROC_STABLE},
-    {UT::NLF2LS, UTF8PROC_NLF2LS},
-    {UT::NLF2PS, UTF8PROC_NLF2PS},
+    {UT::COMPAT, UTF8PROC_COMPAT},   {UT::COMPOSE, UTF8PROC_COMPOSE | UTF8PROC_STABLE},
+    {UT::NLF2LS, UTF8PROC_NLF2LS},   {UT::NLF2PS, UTF8PROC_NLF2PS},
     {UT::STRIPCC, UTF8PROC_STRIPCC},
 };
 
@@ -65,23 +63,23 @@ bool isMark(utf8proc_propval_t category) {
   return category == UTF8PROC_CATEGORY_MN || category == UTF8PROC_CATEGORY_MC || category == UTF8PROC_CATEGORY_ME;
 }
 
+// Look-alikes that their category does not give.
+struct Lump {
+  int32_t from;
+  int32_t to;
+};
+constexpr Lump lumps[] = {
+    {0x02BC, 0x0027}, {0x02C8, 0x0027}, {0x2018, 0x0027}, {0x2019, 0x0027}, {0x2212, 0x002D}, {0x2044, 0x002F},
+    {0x2215, 0x002F}, {0x2236, 0x003A}, {0x2039, 0x003C}, {0x2329, 0x003C}, {0x3008, 0x003C}, {0x203A, 0x003E},
+    {0x232A, 0x003E}, {0x3009, 0x003E}, {0x2216, 0x005C}, {0x02C4, 0x005E}, {0x02C6, 0x005E}, {0x2038, 0x005E},
+    {0x2303, 0x005E}, {0x02CD, 0x005F}, {0x02CB, 0x0060}, {0x2223, 0x007C}, {0x223C, 0x007E},
+};
+
 // The ASCII look-alike of `codepoint`, or -1.
 int32_t lumped(int32_t codepoint, utf8proc_propval_t category, int options) {
   if (category == UTF8PROC_CATEGORY_ZS) return 0x0020;
-  switch (codepoint) {
-    case 0x02BC: case 0x02C8: case 0x2018: case 0x2019: return 0x0027;
-    case 0x2212: return 0x002D;
-    case 0x2044: case 0x2215: return 0x002F;
-    case 0x2236: return 0x003A;
-    case 0x2039: case 0x2329: case 0x3008: return 0x003C;
-    case 0x203A: case 0x232A: case 0x3009: return 0x003E;
-    case 0x2216: return 0x005C;
-    case 0x02C4: case 0x02C6: case 0x2038: case 0x2303: return 0x005E;
-    case 0x02CD: return 0x005F;
-    case 0x02CB: return 0x0060;
-    case 0x2223: return 0x007C;
-    case 0x223C: return 0x007E;
-    default: break;
+  for (const Lump& lump : lumps) {
+    if (lump.from == codepoint) return lump.to;
   }
   if (category == UTF8PROC_CATEGORY_PD) return 0x002D;
   if (category == UTF8PROC_CATEGORY_PC) return 0x005F;
@@ -92,8 +90,7 @@ int32_t lumped(int32_t codepoint, utf8proc_propval_t category, int options) {
 
 int step(int32_t codepoint, int options, UnicodeBoundState& state, CodePointSink& out);
 
-int feed(const int32_t* codepoints, std::ptrdiff_t length, int options, UnicodeBoundState& state,
-         CodePointSink& out) {
+int feed(const int32_t* codepoints, std::ptrdiff_t length, int options, UnicodeBoundState& state, CodePointSink& out) {
   for (std::ptrdiff_t i = 0; i < length; ++i) {
     const int result = step(codepoints[i], options, state, out);
     if (result < 0) return result;
@@ -107,8 +104,8 @@ int feed(const int32_t* codepoints, std::ptrdiff_t length, int options, UnicodeB
 int feedFromUtf8proc(int32_t codepoint, int theirs, int options, UnicodeBoundState& state, CodePointSink& out) {
   int32_t mapped[MAPPING_ROOM];
   utf8proc_int32_t boundclass = 0;
-  const std::ptrdiff_t length = utf8proc_decompose_char(codepoint, mapped, MAPPING_ROOM,
-                                                        static_cast<utf8proc_option_t>(theirs), &boundclass);
+  const std::ptrdiff_t length =
+      utf8proc_decompose_char(codepoint, mapped, MAPPING_ROOM, static_cast<utf8proc_option_t>(theirs), &boundclass);
   if (length < 0) return static_cast<int>(length);
   if (length > MAPPING_ROOM) return UNICODE_ERROR_OVERFLOW;
   return feed(mapped, length, options, state, out);
@@ -129,7 +126,8 @@ int feedCaseMapping(int32_t codepoint, int options, UnicodeBoundState& state, Co
   const int rest = options & ~CASE_MAPPING;
   const UnicodeExtraProperty& extra = unicodeExtraProperty(codepoint);
   const uint16_t full = upper ? extra.upper : extra.lower;
-  if (full != UNICODE_NO_MAPPING) return feed(&unicodeCaseSequences[full + 1], unicodeCaseSequences[full], rest, state, out);
+  if (full != UNICODE_NO_MAPPING)
+    return feed(&unicodeCaseSequences[full + 1], unicodeCaseSequences[full], rest, state, out);
   const int32_t simple = upper ? utf8proc_toupper(codepoint) : utf8proc_tolower(codepoint);
   return simple == codepoint ? 1 : step(simple, rest, state, out);
 }
@@ -187,7 +185,8 @@ void orderCanonically(int32_t* buffer, std::ptrdiff_t length) {
 }
 
 // Reads the code point at `pos`; returns the units read or a negative error.
-std::ptrdiff_t decodeAt(const void* text, std::ptrdiff_t pos, std::ptrdiff_t remaining, bool utf16, int32_t* codepoint) {
+std::ptrdiff_t decodeAt(const void* text, std::ptrdiff_t pos, std::ptrdiff_t remaining, bool utf16,
+                        int32_t* codepoint) {
   if (utf16) return utf16proc_iterate(static_cast<const XMLCh*>(text) + pos, remaining, codepoint);
   const std::ptrdiff_t length =
       utf8proc_iterate(static_cast<const utf8proc_uint8_t*>(text) + pos, remaining, codepoint);

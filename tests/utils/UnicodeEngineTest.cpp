@@ -18,8 +18,7 @@ using UT = UnicodeTransformer;
 // The whole transformation through utf16proc_map; "<error N>" for an error.
 std::u16string mapped(const std::u16string& text, int options) {
   XMLCh* result = nullptr;
-  const std::ptrdiff_t length =
-      utf16proc_map(text.c_str(), static_cast<std::ptrdiff_t>(text.size()), &result, options);
+  const std::ptrdiff_t length = utf16proc_map(text.c_str(), static_cast<std::ptrdiff_t>(text.size()), &result, options);
   if (length < 0) return u"<error " + std::u16string(1, static_cast<char16_t>(u'0' - length)) + u">";
   std::u16string out(result, static_cast<std::size_t>(length));
   std::free(result);
@@ -44,7 +43,10 @@ TEST(UnicodeEngine, Utf16Iteration) {
   EXPECT_EQ(codepoint, 0x10000);
   EXPECT_EQ(utf16proc_iterate(u"a", 0, &codepoint), 0);
   EXPECT_EQ(utf16proc_iterate(u"\U00010000", 1, &codepoint), UNICODE_ERROR_INVALIDUTF);  // pair cut by the length
-  EXPECT_EQ(utf16proc_iterate(u"\xD800" u"a", 2, &codepoint), UNICODE_ERROR_INVALIDUTF);
+  EXPECT_EQ(utf16proc_iterate(u"\xD800"
+                              u"a",
+                              2, &codepoint),
+            UNICODE_ERROR_INVALIDUTF);
   EXPECT_EQ(utf16proc_iterate(u"\xDC00", 1, &codepoint), UNICODE_ERROR_INVALIDUTF);
 
   XMLCh units[2] = {0, 0};
@@ -73,21 +75,25 @@ TEST(UnicodeEngine, NormalisationFrontEnd) {
 }
 
 TEST(UnicodeEngine, Utf8Path) {
-  const std::string text = "Stra\xC3\x9F" "e \xE2\x80\x99";
+  const std::string text =
+      "Stra\xC3\x9F"
+      "e \xE2\x80\x99";
   std::vector<int32_t> buffer(64);
-  const std::ptrdiff_t count = unicodeproc_decompose_with_filter(
-      text.data(), static_cast<std::ptrdiff_t>(text.size()), buffer.data(), 64, UT::CASEFOLD | UT::LUMP, nullptr);
+  const std::ptrdiff_t count = unicodeproc_decompose_with_filter(text.data(), static_cast<std::ptrdiff_t>(text.size()),
+                                                                 buffer.data(), 64, UT::CASEFOLD | UT::LUMP, nullptr);
   ASSERT_EQ(count, 9);
   const std::ptrdiff_t bytes = unicodeproc_reencode(buffer.data(), count, 0);
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(buffer.data()), static_cast<std::size_t>(bytes)), "strasse '");
 
   const std::string marks = "a b";
-  const std::ptrdiff_t marked = unicodeproc_decompose_with_filter(marks.c_str(), 0, buffer.data(), 64,
-                                                                  UT::NULLTERM | UT::WORDBOUND, nullptr);
+  const std::ptrdiff_t marked =
+      unicodeproc_decompose_with_filter(marks.c_str(), 0, buffer.data(), 64, UT::NULLTERM | UT::WORDBOUND, nullptr);
   ASSERT_EQ(marked, 7);
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(buffer.data()),
                         static_cast<std::size_t>(unicodeproc_reencode(buffer.data(), marked, 0))),
-            "\xEF\xBF\xBF" "a\xEF\xBF\xBF \xEF\xBF\xBF" "b\xEF\xBF\xBF");
+            "\xEF\xBF\xBF"
+            "a\xEF\xBF\xBF \xEF\xBF\xBF"
+            "b\xEF\xBF\xBF");
 
   const std::string bad = "a\xC3";
   EXPECT_EQ(unicodeproc_decompose_with_filter(bad.data(), 2, buffer.data(), 64, 0, nullptr), UNICODE_ERROR_INVALIDUTF);

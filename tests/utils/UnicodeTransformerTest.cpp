@@ -49,7 +49,7 @@ TEST_F(UnicodeTransformerTest, NormalisationForms) {
       {UT::normalizeC, u"e\u0301", u"\u00E9"},
       {UT::normalizeD, u"\u00E9", u"e\u0301"},
       {UT::normalizeC, u"\u00E9", u"\u00E9"},
-      {UT::normalizeC, u"\uFB01", u"\uFB01"},            // a compatibility ligature stays under NFC
+      {UT::normalizeC, u"\uFB01", u"\uFB01"},  // a compatibility ligature stays under NFC
       {UT::normalizeKC, u"\uFB01", u"fi"},
       {UT::normalizeKD, u"\uFB01", u"fi"},
       {UT::normalizeKC, u"\uFF21", u"A"},
@@ -58,8 +58,8 @@ TEST_F(UnicodeTransformerTest, NormalisationForms) {
       {UT::normalizeKD, u"\uD55C", u"\u1112\u1161\u11AB"},
       {UT::normalizeD, u"a\u0301\u0323", u"a\u0323\u0301"},  // canonical order: below (220) before above (230)
       {UT::normalizeC, u"\u1E0B\u0323", u"\u1E0D\u0307"},
-      {UT::normalizeC, u"\u212B", u"\u00C5"},                // a singleton decomposition
-      {UT::normalizeC, u"\u0958", u"\u0915\u093C"},          // composition exclusion
+      {UT::normalizeC, u"\u212B", u"\u00C5"},        // a singleton decomposition
+      {UT::normalizeC, u"\u0958", u"\u0915\u093C"},  // composition exclusion
       {UT::normalizeD, u"\U0001D15E", u"\U0001D157\U0001D165"},
       {UT::normalizeC, u"\U0001D157\U0001D165", u"\U0001D157\U0001D165"},
       {UT::normalizeC, u"", u""},
@@ -76,9 +76,9 @@ TEST_F(UnicodeTransformerTest, FullCaseMappingAndFolding) {
       {UT::upperCase, u"\u00DF", u"SS"},
       {UT::upperCase, u"stra\u00DFe", u"STRASSE"},
       {UT::upperCase, u"\uFB01x", u"FIX"},
-      {UT::upperCase, u"\u1FB3", u"\u0391\u0399"},        // alpha with ypogegrammeni
+      {UT::upperCase, u"\u1FB3", u"\u0391\u0399"},  // alpha with ypogegrammeni
       {UT::upperCase, u"\u01C6\u01C5", u"\u01C4\u01C4"},
-      {UT::upperCase, u"\U00010428", u"\U00010400"},      // Deseret, beyond the BMP
+      {UT::upperCase, u"\U00010428", u"\U00010400"},  // Deseret, beyond the BMP
       {UT::lowerCase, u"\u0130", u"i\u0307"},
       {UT::lowerCase, u"MiXeD \u0391\u03A3", u"mixed \u03B1\u03C3"},  // no final-sigma context
       {UT::lowerCase, u"\U00010400", u"\U00010428"},
@@ -101,7 +101,7 @@ TEST_F(UnicodeTransformerTest, DiacriticRemovalKeepsBaseLetters) {
       {UT::removeDiacritics, u"\u00F1", u"n"},
       {UT::removeDiacritics, u"caf\u00E9 na\u00EFve", u"cafe naive"},
       {UT::removeDiacritics, u"e\u0301", u"e"},
-      {UT::removeDiacritics, u"a^b`c", u"abc"},                // spacing characters with the property go too
+      {UT::removeDiacritics, u"a^b`c", u"abc"},  // spacing characters with the property go too
       {UT::removeDiacritics, u"\u00C5ngstr\u00F6m", u"Angstrom"},
       {UT::caseFoldAndRemoveDiacritics, u"\u00C9COLE \u0178", u"ecole y"},
       {UT::caseFoldAndRemoveDiacritics, u"Stra\u00DFe", u"strasse"},
@@ -261,11 +261,17 @@ TEST_F(UnicodeTransformerTest, OptionWord) {
 
 TEST_F(UnicodeTransformerTest, TextThatIsNotUtf16GivesNull) {
   using UT = UnicodeTransformer;
-  const Transformation all[] = {UT::normalizeC, UT::normalizeD, UT::normalizeKC, UT::normalizeKD,
-                                UT::caseFold, UT::lowerCase, UT::upperCase, UT::removeDiacritics,
-                                UT::caseFoldAndRemoveDiacritics, UT::words, UT::sentences,
-                                UT::wordsAndSentences};
-  const std::u16string bad[] = {u"a\xD800" u"b", u"a\xD800", u"\xDC00", u"ab\xDFFF" u"cd", u"\xDC00\xD800"};
+  const Transformation all[] = {UT::normalizeC,  UT::normalizeD,       UT::normalizeKC,
+                                UT::normalizeKD, UT::caseFold,         UT::lowerCase,
+                                UT::upperCase,   UT::removeDiacritics, UT::caseFoldAndRemoveDiacritics,
+                                UT::words,       UT::sentences,        UT::wordsAndSentences};
+  const std::u16string bad[] = {
+      u"a\xD800"
+      u"b",
+      u"a\xD800", u"\xDC00",
+      u"ab\xDFFF"
+      u"cd",
+      u"\xDC00\xD800"};
   for (const Transformation f : all) {
     for (const std::u16string& text : bad) {
       SCOPED_TRACE(testing::PrintToString(text));
