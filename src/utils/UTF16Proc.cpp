@@ -8,14 +8,6 @@
 
 namespace {
 
-bool isHighSurrogate(int32_t unit) {
-  return unit >= 0xD800 && unit <= 0xDBFF;
-}
-
-bool isLowSurrogate(int32_t unit) {
-  return unit >= 0xDC00 && unit <= 0xDFFF;
-}
-
 XMLCh* normalized(const XMLCh* text, int options) {
   XMLCh* result = nullptr;
   utf16proc_map(text, 0, &result, options);
@@ -23,31 +15,6 @@ XMLCh* normalized(const XMLCh* text, int options) {
 }
 
 }  // namespace
-
-std::ptrdiff_t utf16proc_iterate(const XMLCh* text, std::ptrdiff_t length, int32_t* codepoint) {
-  *codepoint = -1;
-  if (length == 0) return 0;
-  const int32_t first = text[0];
-  if (isLowSurrogate(first)) return UNICODE_ERROR_INVALIDUTF;
-  if (!isHighSurrogate(first)) {
-    *codepoint = first;
-    return 1;
-  }
-  if (length == 1 || !isLowSurrogate(text[1])) return UNICODE_ERROR_INVALIDUTF;
-  *codepoint = 0x10000 + ((first - 0xD800) << 10) + (text[1] - 0xDC00);
-  return 2;
-}
-
-std::ptrdiff_t utf16proc_encode_char(int32_t codepoint, XMLCh* out) {
-  if (codepoint < 0) return 0;
-  if (codepoint <= 0xFFFF) {
-    out[0] = static_cast<XMLCh>(codepoint);
-    return 1;
-  }
-  out[0] = static_cast<XMLCh>(0xD800 + ((codepoint - 0x10000) >> 10));
-  out[1] = static_cast<XMLCh>(0xDC00 + ((codepoint - 0x10000) & 0x3FF));
-  return 2;
-}
 
 std::ptrdiff_t utf16proc_decompose(const XMLCh* text, std::ptrdiff_t length, int32_t* buffer, std::ptrdiff_t bufsize,
                                    int options) {

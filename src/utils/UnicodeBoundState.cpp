@@ -81,13 +81,18 @@ void UnicodeBoundState::markGrapheme(int32_t codepoint, CodePointSink& out) {
 }
 
 int UnicodeBoundState::push(int32_t codepoint, bool wordMarks, bool sentenceMarks, CodePointSink& out) {
-  if (count_ + GROWTH_MARGIN >= capacity_ && !grow()) return UNICODE_ERROR_NOMEM;
-  const std::ptrdiff_t at = count_++;
+  const std::ptrdiff_t at = count_;
   const UnicodeExtraProperty& property = unicodeExtraProperty(codepoint);
   uint8_t marks = 0;
   if (wordMarks && wordStep(property.wordBreak, at)) marks |= WORD_MARK_BIT;
   if (sentenceMarks && sentenceStep(property.sentenceBreak, at)) marks |= SENTENCE_MARK_BIT;
-  pending_[at] = Entry{codepoint, marks};
+  const Entry entry{codepoint, marks};
+  if (at == 0 && cursor_.wordTentative < 0 && cursor_.sentenceTentative < 0) {
+    write(entry, out);  // nothing waits: the usual case
+    return 0;
+  }
+  if (count_ + GROWTH_MARGIN >= capacity_ && !grow()) return UNICODE_ERROR_NOMEM;
+  pending_[count_++] = entry;
 
   std::ptrdiff_t decided = count_;
   if (cursor_.wordTentative >= 0) decided = std::min(decided, cursor_.wordTentative);
@@ -202,16 +207,17 @@ bool UnicodeBoundState::grow() {
   return true;
 }
 
+void UnicodeBoundState::write(const Entry& entry, CodePointSink& out) {
+  if (entry.marks & WORD_MARK_BIT) out.put(WORD_MARK);
+  if (entry.marks & SENTENCE_MARK_BIT) out.put(SENTENCE_MARK);
+  out.put(entry.codepoint);
+}
+
 void UnicodeBoundState::release(std::ptrdiff_t end, CodePointSink& out) {
   if (end == 0) return;
-  for (std::ptrdiff_t i = 0; i < end; ++i) {
-    const Entry& e = pending_[i];
-    if (e.marks & WORD_MARK_BIT) out.put(WORD_MARK);
-    if (e.marks & SENTENCE_MARK_BIT) out.put(SENTENCE_MARK);
-    out.put(e.codepoint);
-  }
+  for (std::ptrdiff_t i = 0; i < end; ++i) write(pending_[i], out);
   count_ -= end;
-  std::memmove(pending_, pending_ + end, static_cast<std::size_t>(count_) * sizeof(Entry));
+  if (count_ > 0) std::memmove(pending_, pending_ + end, static_cast<std::size_t>(count_) * sizeof(Entry));
   if (cursor_.wordTentative >= 0) cursor_.wordTentative -= end;
   if (cursor_.sentenceTentative >= 0) cursor_.sentenceTentative -= end;
 }

@@ -65,6 +65,7 @@ private:
   bool sentenceAfterTerminator(SentenceBreakClass next, std::ptrdiff_t at);
   void advanceSentence(SentenceBreakClass next);
   bool grow();
+  static void write(const Entry& entry, CodePointSink& out);
   void release(std::ptrdiff_t end, CodePointSink& out);
 
   // Everything a new text starts afresh with.

@@ -141,7 +141,10 @@ int step(int32_t codepoint, int options, UnicodeBoundState& state, CodePointSink
     return feedHangul(codepoint, options, state, out);
   }
   if (state.filter() != nullptr && state.filter()(codepoint) == 0) return 0;
-  const utf8proc_property_t* property = utf8proc_get_property(codepoint);
+  // Only these options read utf8proc's record (each use below is under one of them).
+  const bool needsProperty =
+      options & (UT::REJECTNA | UT::IGNORE | UT::LUMP | UT::STRIPMARK | UT::CASEFOLD | NORMALIZING);
+  const utf8proc_property_t* property = needsProperty ? utf8proc_get_property(codepoint) : nullptr;
   if ((options & UT::REJECTNA) && property->category == UTF8PROC_CATEGORY_CN) return UNICODE_ERROR_NOTASSIGNED;
   if ((options & UT::IGNORE) && property->ignorable) return 0;
   if ((options & UT::STRIPDIACRITIC) && unicodeExtraProperty(codepoint).diacritic) return 0;
@@ -206,7 +209,7 @@ std::ptrdiff_t encodeInPlace(int32_t* buffer, std::ptrdiff_t length, bool utf16)
     }
     XMLCh units[2];
     const std::ptrdiff_t count = utf16proc_encode_char(codepoint, units);
-    std::memcpy(bytes + written * 2, units, static_cast<std::size_t>(count) * sizeof(XMLCh));
+    for (std::ptrdiff_t i = 0; i < count; ++i) std::memcpy(bytes + (written + i) * 2, &units[i], sizeof(XMLCh));
     written += count;
   }
   return written;
