@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <string>
 
 namespace {
@@ -20,6 +21,12 @@ std::u16string marked(std::u16string text) {
   return text;
 }
 
+struct MappingCase {
+  Transformation f;
+  const char16_t* text;
+  const char16_t* expected;
+};
+
 class UnicodeTransformerTest : public ::testing::Test {
 protected:
   // The result as a string, "<null>" for a null result; the buffer goes back to the arena.
@@ -33,19 +40,19 @@ protected:
   std::u16string transform(const std::u16string& text, int options) {
     return keep(UnicodeTransformer::transform(text.c_str(), options, &mm));
   }
+  void expectMappings(std::initializer_list<MappingCase> cases) {
+    for (const MappingCase& c : cases) {
+      SCOPED_TRACE(testing::PrintToString(std::u16string(c.text)));
+      EXPECT_EQ(apply(c.f, c.text), c.expected);
+    }
+  }
 
   XPath2MemoryManagerImpl mm;
 };
 
-struct MappingCase {
-  Transformation f;
-  const char16_t* text;
-  const char16_t* expected;
-};
-
 TEST_F(UnicodeTransformerTest, NormalisationForms) {
   using UT = UnicodeTransformer;
-  const MappingCase cases[] = {
+  expectMappings({
       {UT::normalizeC, u"e\u0301", u"\u00E9"},
       {UT::normalizeD, u"\u00E9", u"e\u0301"},
       {UT::normalizeC, u"\u00E9", u"\u00E9"},
@@ -63,16 +70,12 @@ TEST_F(UnicodeTransformerTest, NormalisationForms) {
       {UT::normalizeD, u"\U0001D15E", u"\U0001D157\U0001D165"},
       {UT::normalizeC, u"\U0001D157\U0001D165", u"\U0001D157\U0001D165"},
       {UT::normalizeC, u"", u""},
-  };
-  for (const MappingCase& c : cases) {
-    SCOPED_TRACE(testing::PrintToString(std::u16string(c.text)));
-    EXPECT_EQ(apply(c.f, c.text), c.expected);
-  }
+  });
 }
 
 TEST_F(UnicodeTransformerTest, FullCaseMappingAndFolding) {
   using UT = UnicodeTransformer;
-  const MappingCase cases[] = {
+  expectMappings({
       {UT::upperCase, u"\u00DF", u"SS"},
       {UT::upperCase, u"stra\u00DFe", u"STRASSE"},
       {UT::upperCase, u"\uFB01x", u"FIX"},
@@ -87,16 +90,12 @@ TEST_F(UnicodeTransformerTest, FullCaseMappingAndFolding) {
       {UT::caseFold, u"\u0130", u"i\u0307"},
       {UT::caseFold, u"\u03A3\u03C2\u03C3", u"\u03C3\u03C3\u03C3"},
       {UT::caseFold, u"\uFB03", u"ffi"},
-  };
-  for (const MappingCase& c : cases) {
-    SCOPED_TRACE(testing::PrintToString(std::u16string(c.text)));
-    EXPECT_EQ(apply(c.f, c.text), c.expected);
-  }
+  });
 }
 
 TEST_F(UnicodeTransformerTest, DiacriticRemovalKeepsBaseLetters) {
   using UT = UnicodeTransformer;
-  const MappingCase cases[] = {
+  expectMappings({
       {UT::removeDiacritics, u"\u00E9", u"e"},
       {UT::removeDiacritics, u"\u00F1", u"n"},
       {UT::removeDiacritics, u"caf\u00E9 na\u00EFve", u"cafe naive"},
@@ -105,11 +104,7 @@ TEST_F(UnicodeTransformerTest, DiacriticRemovalKeepsBaseLetters) {
       {UT::removeDiacritics, u"\u00C5ngstr\u00F6m", u"Angstrom"},
       {UT::caseFoldAndRemoveDiacritics, u"\u00C9COLE \u0178", u"ecole y"},
       {UT::caseFoldAndRemoveDiacritics, u"Stra\u00DFe", u"strasse"},
-  };
-  for (const MappingCase& c : cases) {
-    SCOPED_TRACE(testing::PrintToString(std::u16string(c.text)));
-    EXPECT_EQ(apply(c.f, c.text), c.expected);
-  }
+  });
 }
 
 // Each row is one rule of the word (WB) or sentence (SB) boundaries: the text and its marked form.
