@@ -4,6 +4,8 @@
 
 #include "UnicodeEngine.hpp"
 
+#include <vantor/utils/UnicodeTransformer.hpp>
+
 #include <utf8proc.h>
 
 #include <algorithm>
@@ -12,8 +14,8 @@
 
 namespace {
 
-constexpr int32_t WORD_MARK = 0xFFFF;
-constexpr int32_t SENTENCE_MARK = 0xFFFE;
+constexpr int32_t WORD_MARK = UnicodeTransformer::WORD_MARK;
+constexpr int32_t SENTENCE_MARK = UnicodeTransformer::SENTENCE_MARK;
 // The pending buffer grows while this many entries are still free, so one push never runs out.
 constexpr std::ptrdiff_t GROWTH_MARGIN = 8;
 

@@ -99,8 +99,8 @@ int feed(const int32_t* codepoints, std::ptrdiff_t length, int options, UnicodeB
 }
 
 // Feeds what utf8proc makes of `codepoint` under its options `theirs` through the step again. Its
-// decompositions come complete rather than one level at a time; with the Unicode 15 data every option
-// combination gives the same result either way.
+// decompositions come complete rather than one level at a time; over the Unicode 15 data every option
+// combination gives the same result either way (only a filter hook sees fewer characters).
 int feedFromUtf8proc(int32_t codepoint, int theirs, int options, UnicodeBoundState& state, CodePointSink& out) {
   int32_t mapped[MAPPING_ROOM];
   utf8proc_int32_t boundclass = 0;
@@ -209,7 +209,7 @@ std::ptrdiff_t encodeInPlace(int32_t* buffer, std::ptrdiff_t length, bool utf16)
     }
     XMLCh units[2];
     const std::ptrdiff_t count = utf16proc_encode_char(codepoint, units);
-    for (std::ptrdiff_t i = 0; i < count; ++i) std::memcpy(bytes + (written + i) * 2, &units[i], sizeof(XMLCh));
+    for (std::ptrdiff_t u = 0; u < count; ++u) std::memcpy(bytes + (written + u) * 2, &units[u], sizeof(XMLCh));
     written += count;
   }
   return written;
