@@ -17,8 +17,6 @@ XERCES_CPP_NAMESPACE_USE
 
 namespace {
 
-using UT = UnicodeTransformer;
-
 // Most strings fit at the first try: twice the units, and never less than this.
 constexpr std::ptrdiff_t MIN_CODE_POINTS = 1024;
 
