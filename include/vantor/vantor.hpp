@@ -15,6 +15,7 @@
 #include <vantor/memory/XPath2MemoryManagerImpl.hpp>
 #include <vantor/utils/QNameSort.hpp>
 #include <vantor/utils/UTF8Str.hpp>
+#include <vantor/utils/UnicodeTransformer.hpp>
 #include <vantor/utils/XMLChSort.hpp>
 #include <vantor/utils/XPath2NSUtils.hpp>
 #include <vantor/utils/XPath2Utils.hpp>
