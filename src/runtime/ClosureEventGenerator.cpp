@@ -1,0 +1,31 @@
+// An expression's events generated with a captured focus and variables.
+#include <vantor/runtime/ClosureEventGenerator.hpp>
+
+#include <vantor/ast/ASTNode.hpp>
+#include <vantor/ast/StaticAnalysis.hpp>
+#include <vantor/context/AutoContextInfoReset.hpp>
+#include <vantor/context/AutoVariableStoreReset.hpp>
+#include <vantor/context/DynamicContext.hpp>
+#include <vantor/items/Item.hpp>
+
+ClosureEventGenerator::ClosureEventGenerator(const ASTNode* expression, DynamicContext* context, bool preserveNS,
+                                             bool preserveType)
+  : ASTNodeEventGenerator(expression, preserveNS, preserveType),
+    contextItem_(context->getContextItem()),
+    contextPosition_(context->getContextPosition()),
+    contextSize_(context->getContextSize()),
+    varStore_(context->getMemoryManager(), nullptr) {
+  varStore_.cacheVariableStore(expression->getStaticAnalysis(), context->getVariableStore());
+}
+
+ClosureEventGenerator::~ClosureEventGenerator() = default;
+
+EventGenerator::Ptr ClosureEventGenerator::generateEvents(EventHandler* handler, DynamicContext* context) {
+  context->testInterrupt();
+  AutoContextInfoReset focus(context);
+  AutoVariableStoreReset store(context, &varStore_);
+  context->setContextItem(contextItem_);
+  context->setContextPosition(contextPosition_);
+  context->setContextSize(contextSize_);
+  return ASTNodeEventGenerator::generateEvents(handler, context);
+}
