@@ -9,10 +9,8 @@
 
 #include <vector>
 
-class BoolResult;
 class DynamicContext;
 class EventHandler;
-class PendingUpdateList;
 class StaticAnalysis;
 class StaticContext;
 class StaticTyper;
@@ -22,7 +20,8 @@ class XPath2MemoryManager;
 /// its static analysis and the arena it lives in. Nodes are never deleted
 /// one by one: `release` gives a subtree back, or the arena goes. Both
 /// static passes return the node that takes the receiver's place; callers
-/// store it.
+/// store it. `boolResult` and `createUpdateList` join the interface with the
+/// types they return.
 class ASTNode : public LocationInfo {
 public:
   enum whichType {
@@ -60,13 +59,9 @@ public:
   virtual Result createResult(DynamicContext* context, int flags) const = 0;
   /// Evaluates the node once per item of `contextItems`, each as the context item.
   virtual Result iterateResult(const Result& contextItems, DynamicContext* context) const = 0;
-  /// For nodes yielding at most one xs:boolean: Null for the empty sequence.
-  virtual BoolResult boolResult(DynamicContext* context) const = 0;
   /// Pushes the value's events; returns the generator for the rest, null when done.
   virtual EventGenerator::Ptr generateEvents(EventHandler* events, DynamicContext* context, bool preserveNS,
                                              bool preserveType) const = 0;
-  /// The pending updates of an updating expression (empty otherwise).
-  virtual PendingUpdateList createUpdateList(DynamicContext* context) const = 0;
 };
 
 /// The child expressions of operators, sequences, calls and constructors.
