@@ -202,12 +202,17 @@ std::string StaticAnalysis::toString() const {
     const char* label;
     bool value;
   } flags[] = {
-    {"Context Item:          ", contextItem_},         {"Context Position:      ", contextPosition_},
-    {"Context Size:          ", contextSize_},         {"Current Time:          ", currentTime_},
-    {"Implicit Timezone:     ", implicitTimezone_},    {"Available Documents:   ", availableDocuments_},
-    {"Available Collections: ", availableCollections_}, {"Force No Folding:      ", forceNoFolding_},
-    {"Creative:              ", creative_},            {"Updating:              ", updating_},
-    {"Possibly Updating:     ", possiblyUpdating_},
+      {"Context Item:          ", contextItem_},
+      {"Context Position:      ", contextPosition_},
+      {"Context Size:          ", contextSize_},
+      {"Current Time:          ", currentTime_},
+      {"Implicit Timezone:     ", implicitTimezone_},
+      {"Available Documents:   ", availableDocuments_},
+      {"Available Collections: ", availableCollections_},
+      {"Force No Folding:      ", forceNoFolding_},
+      {"Creative:              ", creative_},
+      {"Updating:              ", updating_},
+      {"Possibly Updating:     ", possiblyUpdating_},
   };
   std::string s;
   for (const auto& flag : flags) {

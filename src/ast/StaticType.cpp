@@ -52,37 +52,37 @@ struct KindName {
   const XMLCh* name;
 };
 const KindName kindNames[] = {
-  {StaticType::DOCUMENT_TYPE, u"document-node()"},
-  {StaticType::ELEMENT_TYPE, u"element()"},
-  {StaticType::ATTRIBUTE_TYPE, u"attribute()"},
-  {StaticType::TEXT_TYPE, u"text()"},
-  {StaticType::PI_TYPE, u"processing-instruction()"},
-  {StaticType::COMMENT_TYPE, u"comment()"},
-  {StaticType::NAMESPACE_TYPE, u"namespace()"},
-  {StaticType::FUNCTION_TYPE, nullptr},
-  {StaticType::ANY_SIMPLE_TYPE, u"xs:anySimpleType"},
-  {StaticType::ANY_URI_TYPE, u"xs:anyURI"},
-  {StaticType::BASE_64_BINARY_TYPE, u"xs:base64Binary"},
-  {StaticType::BOOLEAN_TYPE, u"xs:boolean"},
-  {StaticType::DATE_TYPE, u"xs:date"},
-  {StaticType::DATE_TIME_TYPE, u"xs:dateTime"},
-  {StaticType::DAY_TIME_DURATION_TYPE, u"xs:dayTimeDuration"},
-  {StaticType::DECIMAL_TYPE, u"xs:decimal"},
-  {StaticType::DOUBLE_TYPE, u"xs:double"},
-  {StaticType::DURATION_TYPE, u"xs:duration"},
-  {StaticType::FLOAT_TYPE, u"xs:float"},
-  {StaticType::G_DAY_TYPE, u"xs:gDay"},
-  {StaticType::G_MONTH_TYPE, u"xs:gMonth"},
-  {StaticType::G_MONTH_DAY_TYPE, u"xs:gMonthDay"},
-  {StaticType::G_YEAR_TYPE, u"xs:gYear"},
-  {StaticType::G_YEAR_MONTH_TYPE, u"xs:gYearMonth"},
-  {StaticType::HEX_BINARY_TYPE, u"xs:hexBinary"},
-  {StaticType::NOTATION_TYPE, u"xs:NOTATION"},
-  {StaticType::QNAME_TYPE, u"xs:QName"},
-  {StaticType::STRING_TYPE, u"xs:string"},
-  {StaticType::TIME_TYPE, u"xs:time"},
-  {StaticType::UNTYPED_ATOMIC_TYPE, u"xs:untypedAtomic"},
-  {StaticType::YEAR_MONTH_DURATION_TYPE, u"xs:yearMonthDuration"},
+    {StaticType::DOCUMENT_TYPE, u"document-node()"},
+    {StaticType::ELEMENT_TYPE, u"element()"},
+    {StaticType::ATTRIBUTE_TYPE, u"attribute()"},
+    {StaticType::TEXT_TYPE, u"text()"},
+    {StaticType::PI_TYPE, u"processing-instruction()"},
+    {StaticType::COMMENT_TYPE, u"comment()"},
+    {StaticType::NAMESPACE_TYPE, u"namespace()"},
+    {StaticType::FUNCTION_TYPE, nullptr},
+    {StaticType::ANY_SIMPLE_TYPE, u"xs:anySimpleType"},
+    {StaticType::ANY_URI_TYPE, u"xs:anyURI"},
+    {StaticType::BASE_64_BINARY_TYPE, u"xs:base64Binary"},
+    {StaticType::BOOLEAN_TYPE, u"xs:boolean"},
+    {StaticType::DATE_TYPE, u"xs:date"},
+    {StaticType::DATE_TIME_TYPE, u"xs:dateTime"},
+    {StaticType::DAY_TIME_DURATION_TYPE, u"xs:dayTimeDuration"},
+    {StaticType::DECIMAL_TYPE, u"xs:decimal"},
+    {StaticType::DOUBLE_TYPE, u"xs:double"},
+    {StaticType::DURATION_TYPE, u"xs:duration"},
+    {StaticType::FLOAT_TYPE, u"xs:float"},
+    {StaticType::G_DAY_TYPE, u"xs:gDay"},
+    {StaticType::G_MONTH_TYPE, u"xs:gMonth"},
+    {StaticType::G_MONTH_DAY_TYPE, u"xs:gMonthDay"},
+    {StaticType::G_YEAR_TYPE, u"xs:gYear"},
+    {StaticType::G_YEAR_MONTH_TYPE, u"xs:gYearMonth"},
+    {StaticType::HEX_BINARY_TYPE, u"xs:hexBinary"},
+    {StaticType::NOTATION_TYPE, u"xs:NOTATION"},
+    {StaticType::QNAME_TYPE, u"xs:QName"},
+    {StaticType::STRING_TYPE, u"xs:string"},
+    {StaticType::TIME_TYPE, u"xs:time"},
+    {StaticType::UNTYPED_ATOMIC_TYPE, u"xs:untypedAtomic"},
+    {StaticType::YEAR_MONTH_DURATION_TYPE, u"xs:yearMonthDuration"},
 };
 
 void countToBuf(unsigned int n, XMLBuffer& buffer) {
@@ -102,8 +102,8 @@ StaticType::StaticType(StaticTypeFlags flags, unsigned int min, unsigned int max
   assert(min <= max && min != UNLIMITED && "min <= max && min != UNLIMITED");
 }
 
-StaticType::StaticType(XPath2MemoryManager* mm, unsigned int numArgs, const StaticType& returnType,
-                       unsigned int min, unsigned int max)
+StaticType::StaticType(XPath2MemoryManager* mm, unsigned int numArgs, const StaticType& returnType, unsigned int min,
+                       unsigned int max)
   : StaticType(mm, numArgs, numArgs, returnType, min, max) {}
 
 StaticType::StaticType(XPath2MemoryManager* mm, unsigned int minArgs, unsigned int maxArgs,
@@ -406,7 +406,7 @@ void StaticType::flagsToBuf(unsigned int flags, XMLBuffer& buffer) const {
   if (allAtomic) flags &= ~ANY_ATOMIC_TYPE;
   if (allNodes) flags &= ~NODE_TYPE;
   const unsigned int members =
-    unsigned(allAtomic) + unsigned(allNodes) + static_cast<unsigned int>(__builtin_popcount(flags));
+      unsigned(allAtomic) + unsigned(allNodes) + static_cast<unsigned int>(__builtin_popcount(flags));
 
   if (members > 1) buffer.append(u'(');
   const XMLCh* separator = u"";

@@ -5,5 +5,4 @@ EventHandler::~EventHandler() = default;
 
 void EventHandler::setLocationInfo(const LocationInfo*) {}
 
-void EventHandler::atomicItemEvent(AnyAtomicTypeEnums::AtomicObjectType, const XMLCh*, const XMLCh*,
-                                   const XMLCh*) {}
+void EventHandler::atomicItemEvent(AnyAtomicTypeEnums::AtomicObjectType, const XMLCh*, const XMLCh*, const XMLCh*) {}

@@ -62,8 +62,7 @@ bool AnyAtomicType::isOfType(const XMLCh* typeURI, const XMLCh* typeName, const 
   return XMLString::equals(getTypeName(), typeName) && XMLString::equals(getTypeURI(), typeURI);
 }
 
-bool AnyAtomicType::isInstanceOfType(const XMLCh* typeURI, const XMLCh* typeName,
-                                     const StaticContext* context) const {
+bool AnyAtomicType::isInstanceOfType(const XMLCh* typeURI, const XMLCh* typeName, const StaticContext* context) const {
   return context->isTypeOrDerivedFromType(getTypeURI(), getTypeName(), typeURI, typeName);
 }
 

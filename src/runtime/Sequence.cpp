@@ -137,16 +137,14 @@ void Sequence::sortIntoDocumentOrder(const DynamicContext* context) {
   for (const ItemPtr& item : *this) {
     if (item->isNode() != nodes)
       VANTOR_RAISE(TypeErrorException, u"Sequence::sortIntoDocumentOrder",
-                   u"Cannot sort a sequence of both nodes and other items into document order [err:XPTY0018]",
-                   nullptr);
+                   u"Cannot sort a sequence of both nodes and other items into document order [err:XPTY0018]", nullptr);
   }
   if (!nodes) return;
   std::sort(begin(), end(), [context](const ItemPtr& a, const ItemPtr& b) {
     return asNode(a)->lessThan(Node::Ptr(asNode(b)), context);
   });
-  iterator last = std::unique(begin(), end(), [](const ItemPtr& a, const ItemPtr& b) {
-    return asNode(a)->equals(Node::Ptr(asNode(b)));
-  });
+  iterator last = std::unique(
+      begin(), end(), [](const ItemPtr& a, const ItemPtr& b) { return asNode(a)->equals(Node::Ptr(asNode(b))); });
   destroyItems(static_cast<std::size_t>(last - begin()));
 }
 

@@ -36,25 +36,25 @@ TEST(StaticType, TextForms) {
     const char* text;
   };
   const Case cases[] = {
-    {ST::create(AnyAtomicType::AOT_DECIMAL), "xs:decimal"},
-    {ST(ST::ELEMENT_TYPE | ST::ATTRIBUTE_TYPE, 0, U), "(element() | attribute())*"},
-    {ST(ST::StaticTypeFlags(ST::ANY_ATOMIC_TYPE & ~ST::STRING_TYPE), 1, 1), "(xs:anyAtomicType - xs:string)"},
-    {ST(ST::ITEM_TYPE, 1, U), "item()+"},
-    {ST(ST::ITEM_TYPE, 0, U), "item()*"},
-    {ST(ST::ANY_ATOMIC_TYPE, 0, 1), "xs:anyAtomicType?"},
-    {ST(), "empty-sequence()"},
-    {ST(ST::STRING_TYPE, 2, 5), "xs:string{2,5}"},
-    {ST(ST::STRING_TYPE, 3, U), "xs:string{3,unlimited}"},
-    {ST(ST::NODE_TYPE, 1, 1), "node()"},
-    {ST(ST::StaticTypeFlags(ST::NODE_TYPE & ~ST::NAMESPACE_TYPE), 1, 1), "(node() - namespace())"},
-    {ST(ST::StaticTypeFlags(ST::ITEM_TYPE & ~ST::FUNCTION_TYPE), 1, 1), "(item() - function(*))"},
-    {ST(ST::StaticTypeFlags(ST::ITEM_TYPE & ~ST::STRING_TYPE & ~ST::TEXT_TYPE), 1, 1),
-     "(item() - (text() | xs:string))"},
-    {ST(ST::FUNCTION_TYPE, 1, 1), "function(*)"},
-    {function, "function(2,2,xs:string?)"},
-    {ST(&mm, 0, U, ST(ST::NODE_TYPE, 0, U), 0, 1), "function(0,unlimited,node()*)?"},
-    {ST(ST::NUMERIC_TYPE, 1, 1), "(xs:decimal | xs:double | xs:float)"},
-    {ST::create(AnyAtomicType::AOT_DURATION), "(xs:dayTimeDuration | xs:duration | xs:yearMonthDuration)"},
+      {ST::create(AnyAtomicType::AOT_DECIMAL), "xs:decimal"},
+      {ST(ST::ELEMENT_TYPE | ST::ATTRIBUTE_TYPE, 0, U), "(element() | attribute())*"},
+      {ST(ST::StaticTypeFlags(ST::ANY_ATOMIC_TYPE & ~ST::STRING_TYPE), 1, 1), "(xs:anyAtomicType - xs:string)"},
+      {ST(ST::ITEM_TYPE, 1, U), "item()+"},
+      {ST(ST::ITEM_TYPE, 0, U), "item()*"},
+      {ST(ST::ANY_ATOMIC_TYPE, 0, 1), "xs:anyAtomicType?"},
+      {ST(), "empty-sequence()"},
+      {ST(ST::STRING_TYPE, 2, 5), "xs:string{2,5}"},
+      {ST(ST::STRING_TYPE, 3, U), "xs:string{3,unlimited}"},
+      {ST(ST::NODE_TYPE, 1, 1), "node()"},
+      {ST(ST::StaticTypeFlags(ST::NODE_TYPE & ~ST::NAMESPACE_TYPE), 1, 1), "(node() - namespace())"},
+      {ST(ST::StaticTypeFlags(ST::ITEM_TYPE & ~ST::FUNCTION_TYPE), 1, 1), "(item() - function(*))"},
+      {ST(ST::StaticTypeFlags(ST::ITEM_TYPE & ~ST::STRING_TYPE & ~ST::TEXT_TYPE), 1, 1),
+       "(item() - (text() | xs:string))"},
+      {ST(ST::FUNCTION_TYPE, 1, 1), "function(*)"},
+      {function, "function(2,2,xs:string?)"},
+      {ST(&mm, 0, U, ST(ST::NODE_TYPE, 0, U), 0, 1), "function(0,unlimited,node()*)?"},
+      {ST(ST::NUMERIC_TYPE, 1, 1), "(xs:decimal | xs:double | xs:float)"},
+      {ST::create(AnyAtomicType::AOT_DURATION), "(xs:dayTimeDuration | xs:duration | xs:yearMonthDuration)"},
   };
   for (const Case& c : cases) EXPECT_EQ(text(c.type), c.text);
 
@@ -190,14 +190,14 @@ TEST(StaticType, MatchLevels) {
     ST::MatchLevel cardinality;
   };
   const Case cases[] = {
-    {ST(ST::STRING_TYPE), ST(ST::STRING_TYPE, 0, 1), ST::MATCH_ALWAYS, ST::MATCH_UNLIKELY},
-    {ST(ST::STRING_TYPE), ST(ST::STRING_TYPE, 0, U), ST::MATCH_ALWAYS, ST::MATCH_POSSIBLE},
-    {ST(ST::STRING_TYPE), ST(ST::DECIMAL_TYPE), ST::MATCH_NEVER, ST::MATCH_ALWAYS},
-    {ST(ST::STRING_TYPE, 0, 1), ST(ST::DECIMAL_TYPE, 0, 1), ST::MATCH_POSSIBLE, ST::MATCH_ALWAYS},
-    {ST(ST::ANY_ATOMIC_TYPE), ST(ST::STRING_TYPE | ST::ELEMENT_TYPE), ST::MATCH_POSSIBLE, ST::MATCH_ALWAYS},
-    {ST(ST::STRING_TYPE, 0, 1), ST(), ST::MATCH_ALWAYS, ST::MATCH_ALWAYS},
-    {ST(ST::STRING_TYPE), ST(), ST::MATCH_NEVER, ST::MATCH_NEVER},
-    {ST(ST::STRING_TYPE, 2, 2), ST(ST::STRING_TYPE, 3, 4), ST::MATCH_ALWAYS, ST::MATCH_NEVER},
+      {ST(ST::STRING_TYPE), ST(ST::STRING_TYPE, 0, 1), ST::MATCH_ALWAYS, ST::MATCH_UNLIKELY},
+      {ST(ST::STRING_TYPE), ST(ST::STRING_TYPE, 0, U), ST::MATCH_ALWAYS, ST::MATCH_POSSIBLE},
+      {ST(ST::STRING_TYPE), ST(ST::DECIMAL_TYPE), ST::MATCH_NEVER, ST::MATCH_ALWAYS},
+      {ST(ST::STRING_TYPE, 0, 1), ST(ST::DECIMAL_TYPE, 0, 1), ST::MATCH_POSSIBLE, ST::MATCH_ALWAYS},
+      {ST(ST::ANY_ATOMIC_TYPE), ST(ST::STRING_TYPE | ST::ELEMENT_TYPE), ST::MATCH_POSSIBLE, ST::MATCH_ALWAYS},
+      {ST(ST::STRING_TYPE, 0, 1), ST(), ST::MATCH_ALWAYS, ST::MATCH_ALWAYS},
+      {ST(ST::STRING_TYPE), ST(), ST::MATCH_NEVER, ST::MATCH_NEVER},
+      {ST(ST::STRING_TYPE, 2, 2), ST(ST::STRING_TYPE, 3, 4), ST::MATCH_ALWAYS, ST::MATCH_NEVER},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(text(c.required) + " <- " + text(c.actual));

@@ -19,18 +19,18 @@ struct CompareCase {
 };
 
 const CompareCase compareCases[] = {
-  {u"", nullptr, 0},
-  {nullptr, u"", 0},
-  {nullptr, u"a", -1},
-  {u"a", nullptr, 1},
-  {u"a", u"ab", -1},
-  {u"ab", u"a", 1},
-  {u"b", u"a", 1},
-  {u"abc", u"abd", -1},
-  {u"\uE000", u"\U00010000", 1},  // a surrogate pair sorts before U+E000
-  {u"\U00010000", u"\uFFFF", -1},
-  {u"\uD7FF", u"\U00010000", -1},
-  {u"z", u"\u00e9", -1},
+    {u"", nullptr, 0},
+    {nullptr, u"", 0},
+    {nullptr, u"a", -1},
+    {u"a", nullptr, 1},
+    {u"a", u"ab", -1},
+    {u"ab", u"a", 1},
+    {u"b", u"a", 1},
+    {u"abc", u"abd", -1},
+    {u"\uE000", u"\U00010000", 1},  // a surrogate pair sorts before U+E000
+    {u"\U00010000", u"\uFFFF", -1},
+    {u"\uD7FF", u"\U00010000", -1},
+    {u"z", u"\u00e9", -1},
 };
 
 TEST(CodepointCollation, ComparesUtf16CodeUnits) {

@@ -25,9 +25,7 @@ namespace {
 class NSResolverTest : public ::testing::Test {
 protected:
   VantorNSResolverImpl* make() { return new (&mm) VantorNSResolverImpl(&mm); }
-  VantorNSResolverImpl* make(const DOMXPathNSResolver* parent) {
-    return new (&mm) VantorNSResolverImpl(&mm, parent);
-  }
+  VantorNSResolverImpl* make(const DOMXPathNSResolver* parent) { return new (&mm) VantorNSResolverImpl(&mm, parent); }
 
   XPath2MemoryManagerImpl mm;
 };
@@ -118,25 +116,24 @@ struct BindingCase {
 
 const char16_t xmlURI[] = u"http://www.w3.org/XML/1998/namespace";
 const BindingCase bindingCases[] = {
-  {u"xml", xmlURI, "The prefixes 'xmlns' and 'xml' cannot be used in a namespace declaration [err:XQST0070]"},
-  {u"xml", u"urn:x", "The prefixes 'xmlns' and 'xml' cannot be used in a namespace declaration [err:XQST0070]"},
-  {u"xmlns", u"urn:x", "The prefixes 'xmlns' and 'xml' cannot be used in a namespace declaration [err:XQST0070]"},
-  {u"xmlns", nullptr, "The prefixes 'xmlns' and 'xml' cannot be used in a namespace declaration [err:XQST0070]"},
-  {u"p", xmlURI,
-   "The 'http://www.w3.org/XML/1998/namespace' namespace cannot be bound to any prefix [err:XQST0070]"},
-  {nullptr, xmlURI,
-   "The 'http://www.w3.org/XML/1998/namespace' namespace cannot be bound to any prefix [err:XQST0070]"},
-  {u"p", u"urn:p", nullptr},
-  {nullptr, u"urn:default", nullptr},
-  {u"p", u"", nullptr},
-  {u"XML", u"urn:x", nullptr},
+    {u"xml", xmlURI, "The prefixes 'xmlns' and 'xml' cannot be used in a namespace declaration [err:XQST0070]"},
+    {u"xml", u"urn:x", "The prefixes 'xmlns' and 'xml' cannot be used in a namespace declaration [err:XQST0070]"},
+    {u"xmlns", u"urn:x", "The prefixes 'xmlns' and 'xml' cannot be used in a namespace declaration [err:XQST0070]"},
+    {u"xmlns", nullptr, "The prefixes 'xmlns' and 'xml' cannot be used in a namespace declaration [err:XQST0070]"},
+    {u"p", xmlURI, "The 'http://www.w3.org/XML/1998/namespace' namespace cannot be bound to any prefix [err:XQST0070]"},
+    {nullptr, xmlURI,
+     "The 'http://www.w3.org/XML/1998/namespace' namespace cannot be bound to any prefix [err:XQST0070]"},
+    {u"p", u"urn:p", nullptr},
+    {nullptr, u"urn:default", nullptr},
+    {u"p", u"", nullptr},
+    {u"XML", u"urn:x", nullptr},
 };
 
 TEST(VantorNSResolverImpl, ForbiddenBindingCheck) {
   for (const BindingCase& c : bindingCases) {
     SCOPED_TRACE(vt::utf8(c.prefix) + " = " + vt::utf8(c.uri));
     const std::string reason =
-      vt::errorReason([&] { VantorNSResolverImpl::forbiddenBindingCheck(c.prefix, c.uri, nullptr); });
+        vt::errorReason([&] { VantorNSResolverImpl::forbiddenBindingCheck(c.prefix, c.uri, nullptr); });
     EXPECT_EQ(reason, c.reason != nullptr ? c.reason : "");
   }
 }

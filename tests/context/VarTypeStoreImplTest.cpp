@@ -11,8 +11,7 @@ namespace {
 
 class VarTypeStoreImplTest : public ::testing::Test {
 protected:
-  VarTypeStoreImplTest()
-    : store(mm.createVariableTypeStore()), global(&mm), outer(&mm), inner(&mm), other(&mm) {}
+  VarTypeStoreImplTest() : store(mm.createVariableTypeStore()), global(&mm), outer(&mm), inner(&mm), other(&mm) {}
   ~VarTypeStoreImplTest() override { delete store; }
 
   const StaticAnalysis* lookup(const XMLCh* name, const XMLCh* uri = nullptr) {

@@ -51,8 +51,8 @@ TEST(EventGenerator, AnExpressionStartsTheChain) {
   vt::TestContext context;
   Probe probe;
   vt::TestExpression expression(
-    context.getMemoryManager(), [](DynamicContext*) { return Result(); },
-    [&probe](EventHandler*, DynamicContext*) { return EventGenerator::Ptr(new ChainGenerator(3, &probe)); });
+      context.getMemoryManager(), [](DynamicContext*) { return Result(); },
+      [&probe](EventHandler*, DynamicContext*) { return EventGenerator::Ptr(new ChainGenerator(3, &probe)); });
   EventGenerator::run(&expression, nullptr, &context, true, true);
   EXPECT_EQ(probe.run, 4);
 

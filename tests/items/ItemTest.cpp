@@ -53,8 +53,8 @@ TEST_F(ItemTest, IsOfTypeComparesTextsWithNullEqualToEmpty) {
     bool expected;
   };
   const Case cases[] = {
-    {nullptr, u"", u"t", true},   {u"", nullptr, u"t", true},   {xs, xs, u"t", true},
-    {xs, u"urn:other", u"t", false}, {xs, xs, u"T", false}, {nullptr, nullptr, u"t", true},
+      {nullptr, u"", u"t", true},      {u"", nullptr, u"t", true}, {xs, xs, u"t", true},
+      {xs, u"urn:other", u"t", false}, {xs, xs, u"T", false},      {nullptr, nullptr, u"t", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(vt::utf8(c.valueURI) + "|" + vt::utf8(c.askedURI));
@@ -84,13 +84,13 @@ TEST_F(ItemTest, NodeKindsAreTheirConstants) {
     const XMLCh* constant;
     const char* text;
   } kinds[] = {
-    {Node::document_string, "document"},
-    {Node::element_string, "element"},
-    {Node::attribute_string, "attribute"},
-    {Node::text_string, "text"},
-    {Node::processing_instruction_string, "processing-instruction"},
-    {Node::comment_string, "comment"},
-    {Node::namespace_string, "namespace"},
+      {Node::document_string, "document"},
+      {Node::element_string, "element"},
+      {Node::attribute_string, "attribute"},
+      {Node::text_string, "text"},
+      {Node::processing_instruction_string, "processing-instruction"},
+      {Node::comment_string, "comment"},
+      {Node::namespace_string, "namespace"},
   };
   for (const auto& kind : kinds) {
     EXPECT_EQ(vt::utf8(kind.constant), kind.text);
@@ -142,8 +142,7 @@ TEST_F(ItemTest, InstanceOfTypeAsksTheStaticContextWithTheValuesOwnTypeFirst) {
   DerivationContext derivation;
   const TestAtomic value(u"1", AnyAtomicType::AOT_DECIMAL, xs, u"integer");
   EXPECT_TRUE(value.isInstanceOfType(xs, u"decimal", &derivation));
-  EXPECT_EQ(derivation.asked,
-            "http://www.w3.org/2001/XMLSchema:integer <: http://www.w3.org/2001/XMLSchema:decimal");
+  EXPECT_EQ(derivation.asked, "http://www.w3.org/2001/XMLSchema:integer <: http://www.w3.org/2001/XMLSchema:decimal");
   EXPECT_FALSE(value.isNumericValue());
   EXPECT_FALSE(value.isDateOrTimeTypeValue());
   EXPECT_EQ(vt::utf8(value.getPrimitiveTypeURI()), vt::utf8(xs));

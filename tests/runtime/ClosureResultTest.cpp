@@ -120,9 +120,8 @@ TEST_F(ClosureResultTest, DefersCreationToTheFirstPull) {
 
 TEST_F(ClosureResultTest, CapturesTheVariablesTheExpressionUses) {
   context.setExternalVariable(nullptr, u"x", Result(Item::Ptr(TestAtomic::make(u"old"))));
-  TestExpression variable(context.getMemoryManager(), [](DynamicContext* ctx) {
-    return ctx->getVariableStore()->getVar(nullptr, u"x");
-  });
+  TestExpression variable(context.getMemoryManager(),
+                          [](DynamicContext* ctx) { return ctx->getVariableStore()->getVar(nullptr, u"x"); });
   variable.analysis().variableUsed(nullptr, u"x");
   Result r = ClosureResult::create(&variable, &context);
   context.setExternalVariable(nullptr, u"x", Result(Item::Ptr(TestAtomic::make(u"new"))));
@@ -161,12 +160,12 @@ TEST_F(ClosureResultTest, EventGeneratorUsesTheCapturedFocus) {
   std::string seen;
   bool fail = false;
   TestExpression events(
-    context.getMemoryManager(), [](DynamicContext*) { return Result(); },
-    [&](EventHandler*, DynamicContext* ctx) {
-      seen += text(ctx->getContextItem(), ctx);
-      if (fail) VANTOR_RAISE(DynamicErrorException, u"test", u"stop [err:FOER0000]", nullptr);
-      return EventGenerator::Ptr();
-    });
+      context.getMemoryManager(), [](DynamicContext*) { return Result(); },
+      [&](EventHandler*, DynamicContext* ctx) {
+        seen += text(ctx->getContextItem(), ctx);
+        if (fail) VANTOR_RAISE(DynamicErrorException, u"test", u"stop [err:FOER0000]", nullptr);
+        return EventGenerator::Ptr();
+      });
   events.analysis().contextItemUsed(true);
   EventGenerator::Ptr generator(new ClosureEventGenerator(&events, &context, true, true));
   switchToB();

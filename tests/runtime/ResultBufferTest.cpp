@@ -146,7 +146,7 @@ TEST_F(ResultBufferTest, MaxReadCountIncreasesWithoutWrapping) {
   };
   const unsigned int U = ResultBufferImpl::UNLIMITED_COUNT;
   const Case cases[] = {
-    {1, 2, 3}, {U, 1, U}, {1, U, U}, {U, U, U}, {0xFFFFFFF0u, 0x20, U}, {0xFFFFFFF0u, 0x0E, 0xFFFFFFFEu},
+      {1, 2, 3}, {U, 1, U}, {1, U, U}, {U, U, U}, {0xFFFFFFF0u, 0x20, U}, {0xFFFFFFF0u, 0x0E, 0xFFFFFFFEu},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.start);

@@ -197,7 +197,8 @@ void TestContext::addCustomFunction(FuncFactory*) {
 void TestContext::removeCustomFunction(FuncFactory*) {
   VT_UNSUPPORTED(removeCustomFunction);
 }
-ASTNode* TestContext::lookUpFunction(const XMLCh*, const XMLCh*, const std::vector<ASTNode*, VantorAllocator<ASTNode*>>&,
+ASTNode* TestContext::lookUpFunction(const XMLCh*, const XMLCh*,
+                                     const std::vector<ASTNode*, VantorAllocator<ASTNode*>>&,
                                      const LocationInfo*) const {
   VT_UNSUPPORTED(lookUpFunction);
 }

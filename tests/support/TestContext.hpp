@@ -147,8 +147,7 @@ public:
   RefCountPointer<const Node> parseDocument(XERCES_CPP_NAMESPACE::InputSource& srcToUse, const LocationInfo* location,
                                             const QueryPathNode* projection) override;
   Sequence resolveDocument(const XMLCh* uri, const LocationInfo* location, const QueryPathNode* projection) override;
-  Sequence resolveCollection(const XMLCh* uri, const LocationInfo* location,
-                             const QueryPathNode* projection) override;
+  Sequence resolveCollection(const XMLCh* uri, const LocationInfo* location, const QueryPathNode* projection) override;
   Sequence resolveDefaultCollection(const QueryPathNode* projection) override;
   bool putDocument(const RefCountPointer<const Node>& document, const XMLCh* uri) override;
   SequenceBuilder* createSequenceBuilder() const override;

@@ -36,8 +36,7 @@ Result TestExpression::createResult(DynamicContext* context, int) const {
   return result_(context);
 }
 
-EventGenerator::Ptr TestExpression::generateEvents(EventHandler* events, DynamicContext* context, bool,
-                                                   bool) const {
+EventGenerator::Ptr TestExpression::generateEvents(EventHandler* events, DynamicContext* context, bool, bool) const {
   if (!events_) unsupported();
   return events_(events, context);
 }

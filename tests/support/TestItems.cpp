@@ -24,8 +24,7 @@ namespace {
 
 }  // namespace
 
-TestAtomic::TestAtomic(const std::u16string& text, AtomicObjectType index, const XMLCh* typeURI,
-                       const XMLCh* typeName)
+TestAtomic::TestAtomic(const std::u16string& text, AtomicObjectType index, const XMLCh* typeURI, const XMLCh* typeName)
   : text_(text),
     index_(index),
     hasURI_(typeURI != nullptr),
@@ -77,8 +76,8 @@ bool TestQName::equals(const AnyAtomicType::Ptr& target, const DynamicContext* c
          compare(ATQNameOrDerived::Ptr(static_cast<const ATQNameOrDerived*>(target.get())), context) == 0;
 }
 
-TestNode::TestNode(const XMLCh* kind, int order, const XMLCh* nameURI, const std::u16string& name,
-                   const XMLCh* typeURI, const XMLCh* typeName)
+TestNode::TestNode(const XMLCh* kind, int order, const XMLCh* nameURI, const std::u16string& name, const XMLCh* typeURI,
+                   const XMLCh* typeName)
   : kind_(kind), order_(order), nameURI_(nameURI), name_(name), typeURI_(typeURI), typeName_(typeName) {
   text_ = u"node" + std::u16string(1, char16_t(u'0' + order % 10));
 }

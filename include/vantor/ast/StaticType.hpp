@@ -92,8 +92,7 @@ public:
   /// Exactly one of the named atomic type; `isExact` tells whether the name
   /// is itself the primitive type. Needs the context's item factory, which
   /// defines it.
-  static StaticType create(const XMLCh* typeURI, const XMLCh* typeName, const StaticContext* context,
-                           bool& isExact);
+  static StaticType create(const XMLCh* typeURI, const XMLCh* typeName, const StaticContext* context, bool& isExact);
 
   void typeUnion(const StaticType& o);
   void typeIntersect(const StaticType& o);

@@ -84,11 +84,9 @@ public:
 
   /// Errors without a query location get `location` and are raised again.
   virtual RefCountPointer<const Node> parseDocument(XERCES_CPP_NAMESPACE::InputSource& srcToUse,
-                                                    const LocationInfo* location,
-                                                    const QueryPathNode* projection) = 0;
+                                                    const LocationInfo* location, const QueryPathNode* projection) = 0;
   /// Empty when no resolver handles the URI.
-  virtual Sequence resolveDocument(const XMLCh* uri, const LocationInfo* location,
-                                   const QueryPathNode* projection) = 0;
+  virtual Sequence resolveDocument(const XMLCh* uri, const LocationInfo* location, const QueryPathNode* projection) = 0;
   virtual Sequence resolveCollection(const XMLCh* uri, const LocationInfo* location,
                                      const QueryPathNode* projection) = 0;
   virtual Sequence resolveDefaultCollection(const QueryPathNode* projection) = 0;

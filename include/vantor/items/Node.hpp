@@ -35,8 +35,7 @@ public:
   void typeToBuffer(DynamicContext* context, XERCES_CPP_NAMESPACE::XMLBuffer& buffer) const override;
 
   /// The node's type annotation is that type or derives from it.
-  virtual bool hasInstanceOfType(const XMLCh* typeURI, const XMLCh* typeName,
-                                 const DynamicContext* context) const = 0;
+  virtual bool hasInstanceOfType(const XMLCh* typeURI, const XMLCh* typeName, const DynamicContext* context) const = 0;
   /// Empty or one xs:anyURI.
   virtual Sequence dmBaseURI(const DynamicContext* context) const = 0;
   virtual const XMLCh* dmNodeKind() const = 0;

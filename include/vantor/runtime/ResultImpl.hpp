@@ -17,8 +17,7 @@ class Sequence;
 class ResultImpl : public LocationInfo {
 public:
   /// `location` is copied; null leaves it empty.
-  explicit ResultImpl(const LocationInfo* location)
-    : LocationInfo(location != nullptr ? *location : LocationInfo()) {}
+  explicit ResultImpl(const LocationInfo* location) : LocationInfo(location != nullptr ? *location : LocationInfo()) {}
   virtual ~ResultImpl();
   ResultImpl(const ResultImpl&) = delete;
   ResultImpl& operator=(const ResultImpl&) = delete;

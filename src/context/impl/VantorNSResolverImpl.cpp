@@ -34,8 +34,7 @@ bool nonEmpty(const XMLCh* s) {
 
 }  // namespace
 
-VantorNSResolverImpl::VantorNSResolverImpl(XPath2MemoryManager* mm)
-  : VantorNSResolverImpl(mm, nullptr, nullptr) {}
+VantorNSResolverImpl::VantorNSResolverImpl(XPath2MemoryManager* mm) : VantorNSResolverImpl(mm, nullptr, nullptr) {}
 
 VantorNSResolverImpl::VantorNSResolverImpl(XPath2MemoryManager* mm, const DOMXPathNSResolver* parent)
   : namespaceBindings_(new (mm) Bindings(6, /*adoptElems=*/false, mm)),
@@ -104,15 +103,13 @@ void VantorNSResolverImpl::release() {
 void VantorNSResolverImpl::forbiddenBindingCheck(const XMLCh* prefix, const XMLCh* uri, const LocationInfo* location) {
   if (XMLString::equals(prefix, XMLUni::fgXMLNSString) || XMLString::equals(prefix, XMLUni::fgXMLString)) {
     VANTOR_RAISE(StaticErrorException, u"VantorNSResolverImpl::forbiddenBindingCheck",
-                 u"The prefixes 'xmlns' and 'xml' cannot be used in a namespace declaration [err:XQST0070]",
-                 location);
+                 u"The prefixes 'xmlns' and 'xml' cannot be used in a namespace declaration [err:XQST0070]", location);
   }
   if (XMLString::equals(uri, XMLUni::fgXMLURIName)) {
     XMLBuffer reason(127, XMLPlatformUtils::fgMemoryManager);
     reason.append(u"The '");
     reason.append(uri);
     reason.append(u"' namespace cannot be bound to any prefix [err:XQST0070]");
-    VANTOR_RAISE(StaticErrorException, u"VantorNSResolverImpl::forbiddenBindingCheck", reason.getRawBuffer(),
-                 location);
+    VANTOR_RAISE(StaticErrorException, u"VantorNSResolverImpl::forbiddenBindingCheck", reason.getRawBuffer(), location);
   }
 }

@@ -50,8 +50,7 @@ void VarStoreImpl::getInScopeVariables(VariableNames& variables) const {
   if (parent_ != nullptr) parent_->getInScopeVariables(variables);
 }
 
-void VarStoreImpl::setVar(const XMLCh* namespaceURI, const XMLCh* name, const Result& value,
-                          unsigned int readCount) {
+void VarStoreImpl::setVar(const XMLCh* namespaceURI, const XMLCh* name, const Result& value, unsigned int readCount) {
   if (VarEntry* e = find(namespaceURI, name)) {
     e->buffer = ResultBuffer(value, readCount);
     return;
@@ -63,8 +62,7 @@ void VarStoreImpl::cacheVariableStore(const StaticAnalysis& analysis, const Vari
   const StaticAnalysis::VarEntry* const* buckets = analysis.variablesUsed();
   for (unsigned int i = 0; i < StaticAnalysis::HASH_SIZE; ++i) {
     for (const StaticAnalysis::VarEntry* v = buckets[i]; v != nullptr; v = v->next) {
-      first_ = new VarEntry(v->uri, v->name, store->getVar(v->uri, v->name), ResultBufferImpl::UNLIMITED_COUNT,
-                            first_);
+      first_ = new VarEntry(v->uri, v->name, store->getVar(v->uri, v->name), ResultBufferImpl::UNLIMITED_COUNT, first_);
     }
   }
   if (parent_ == nullptr) parent_ = store;

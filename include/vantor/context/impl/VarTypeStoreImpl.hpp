@@ -28,8 +28,7 @@ public:
   const StaticAnalysis* getGlobalVar(const XMLCh* namespaceURI, const XMLCh* name,
                                      XQGlobalVariable** global) const override;
   void declareVar(const XMLCh* namespaceURI, const XMLCh* name, const StaticAnalysis& analysis) override;
-  const StaticAnalysis* getVar(const XMLCh* namespaceURI, const XMLCh* name,
-                               XQGlobalVariable** global) const override;
+  const StaticAnalysis* getVar(const XMLCh* namespaceURI, const XMLCh* name, XQGlobalVariable** global) const override;
 
 private:
   VariableStoreTemplate<VarType> store_;
