@@ -48,14 +48,14 @@ void* AnyAtomicType::getInterface(const XMLCh* interfaceName) const {
 }
 
 void AnyAtomicType::typeToBuffer(DynamicContext*, XMLBuffer& buffer) const {
+  // XMLBuffer::append ignores null and empty texts.
   const XMLCh* uri = getTypeURI();
   if (uri != nullptr) {
     buffer.append(u'{');
-    if (*uri != 0) buffer.append(uri);
+    buffer.append(uri);
     buffer.append(u'}');
   }
-  const XMLCh* name = getTypeName();
-  if (name != nullptr && *name != 0) buffer.append(name);
+  buffer.append(getTypeName());
 }
 
 bool AnyAtomicType::isOfType(const XMLCh* typeURI, const XMLCh* typeName, const DynamicContext*) const {

@@ -17,13 +17,14 @@ const XMLCh Node::namespace_string[] = u"namespace";
 
 namespace {
 
+// XMLBuffer::append ignores null and empty texts.
 void appendExpanded(XMLBuffer& buffer, const XMLCh* uri, const XMLCh* name) {
   if (uri != nullptr) {
     buffer.append(u'{');
-    if (*uri != 0) buffer.append(uri);
+    buffer.append(uri);
     buffer.append(u'}');
   }
-  if (name != nullptr && *name != 0) buffer.append(name);
+  buffer.append(name);
 }
 
 }  // namespace

@@ -1,10 +1,10 @@
 // An expression's events generated with a captured focus and variables.
 #include <vantor/runtime/ClosureEventGenerator.hpp>
 
+#include "ClosureScope.hpp"
+
 #include <vantor/ast/ASTNode.hpp>
 #include <vantor/ast/StaticAnalysis.hpp>
-#include <vantor/context/AutoContextInfoReset.hpp>
-#include <vantor/context/AutoVariableStoreReset.hpp>
 #include <vantor/context/DynamicContext.hpp>
 #include <vantor/items/Item.hpp>
 
@@ -22,10 +22,6 @@ ClosureEventGenerator::~ClosureEventGenerator() = default;
 
 EventGenerator::Ptr ClosureEventGenerator::generateEvents(EventHandler* handler, DynamicContext* context) {
   context->testInterrupt();
-  AutoContextInfoReset focus(context);
-  AutoVariableStoreReset store(context, &varStore_);
-  context->setContextItem(contextItem_);
-  context->setContextPosition(contextPosition_);
-  context->setContextSize(contextSize_);
+  const ClosureScope scope(context, contextItem_, contextPosition_, contextSize_, &varStore_);
   return ASTNodeEventGenerator::generateEvents(handler, context);
 }

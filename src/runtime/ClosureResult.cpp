@@ -1,10 +1,10 @@
 // A result that evaluates with the focus and variables captured at its creation.
 #include <vantor/runtime/ClosureResult.hpp>
 
+#include "ClosureScope.hpp"
+
 #include <vantor/ast/ASTNode.hpp>
 #include <vantor/ast/StaticAnalysis.hpp>
-#include <vantor/context/AutoContextInfoReset.hpp>
-#include <vantor/context/AutoVariableStoreReset.hpp>
 #include <vantor/context/DynamicContext.hpp>
 #include <vantor/items/Item.hpp>
 #include <vantor/runtime/LazyCreateResult.hpp>
@@ -33,13 +33,8 @@ Result ClosureResult::create(const ASTNode* expression, DynamicContext* context)
 
 Item::Ptr ClosureResult::nextOrTail(Result& tail, DynamicContext* context) {
   context->testInterrupt();
-  // Destroyed in reverse order: the store is given back before the focus.
-  AutoContextInfoReset focus(context);
-  AutoVariableStoreReset store(context, &varStore_);
-  context->setContextItem(contextItem_);
-  context->setContextPosition(contextPosition_);
-  context->setContextSize(contextSize_);
+  const ClosureScope scope(context, contextItem_, contextPosition_, contextSize_, &varStore_);
   // May delete this closure (the hand-over goes straight into `tail`): only
-  // the guards, which live on the stack, are used afterwards.
+  // the scope, which lives on the stack, is used afterwards.
   return result_->nextOrTail(tail, context);
 }

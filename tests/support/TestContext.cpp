@@ -2,6 +2,8 @@
 // namespaces; everything else refused.
 #include "support/TestContext.hpp"
 
+#include "support/TestSupport.hpp"
+
 #include <vantor/context/Collation.hpp>
 #include <vantor/context/VantorNSResolver.hpp>
 #include <vantor/context/VariableTypeStore.hpp>
@@ -23,17 +25,6 @@
 XERCES_CPP_NAMESPACE_USE
 
 namespace vt {
-
-namespace {
-
-[[noreturn]] void unsupported(const XMLCh* operation) {
-  XMLBuffer what(127, XMLPlatformUtils::fgMemoryManager);
-  what.append(u"TestContext does not support ");
-  what.append(operation);
-  vantorRaiseInternal(what.getRawBuffer(), __FILE__, __LINE__);
-}
-
-}  // namespace
 
 TestContext::TestContext()
   : currentMM_(&memMgr_),
@@ -118,7 +109,7 @@ void TestContext::testInterrupt() const {
 }
 
 // Unsupported operations.
-#define VT_UNSUPPORTED(name) unsupported(u"" #name)
+#define VT_UNSUPPORTED(name) raiseUnsupported(u"TestContext", u"" #name)
 
 StaticContext* TestContext::createModuleContext(MemoryManager*) const {
   VT_UNSUPPORTED(createModuleContext);

@@ -2,8 +2,8 @@
 #include "support/TestExpressions.hpp"
 
 #include "support/TestItems.hpp"
+#include "support/TestSupport.hpp"
 
-#include <vantor/exceptions/XQException.hpp>
 #include <vantor/runtime/Result.hpp>
 
 #include <string>
@@ -14,7 +14,7 @@ namespace vt {
 namespace {
 
 [[noreturn]] void unsupported() {
-  vantorRaiseInternal(u"TestExpression supports only createResult and generateEvents", __FILE__, __LINE__);
+  raiseUnsupported(u"TestExpression", u"anything but createResult and generateEvents");
 }
 
 }  // namespace

@@ -1,28 +1,16 @@
 // Small item classes for tests.
 #include "support/TestItems.hpp"
 
-#include <vantor/exceptions/XQException.hpp>
+#include "support/TestSupport.hpp"
+
 #include <vantor/runtime/Result.hpp>
 #include <vantor/runtime/Sequence.hpp>
 
-#include <xercesc/framework/XMLBuffer.hpp>
-#include <xercesc/util/PlatformUtils.hpp>
 #include <xercesc/util/XMLString.hpp>
 
 XERCES_CPP_NAMESPACE_USE
 
 namespace vt {
-
-namespace {
-
-[[noreturn]] void unsupported(const XMLCh* operation) {
-  XMLBuffer what(127, XMLPlatformUtils::fgMemoryManager);
-  what.append(u"TestNode does not support ");
-  what.append(operation);
-  vantorRaiseInternal(what.getRawBuffer(), __FILE__, __LINE__);
-}
-
-}  // namespace
 
 TestAtomic::TestAtomic(const std::u16string& text, AtomicObjectType index, const XMLCh* typeURI, const XMLCh* typeName)
   : text_(text),
@@ -112,52 +100,52 @@ bool TestNode::uniqueLessThan(const Node::Ptr& other, const DynamicContext* cont
 }
 
 void TestNode::generateEvents(EventHandler*, const DynamicContext*, bool, bool) const {
-  unsupported(u"generateEvents");
+  raiseUnsupported(u"TestNode", u"generateEvents");
 }
 void* TestNode::getInterface(const XMLCh*) const {
   return nullptr;
 }
 bool TestNode::hasInstanceOfType(const XMLCh*, const XMLCh*, const DynamicContext*) const {
-  unsupported(u"hasInstanceOfType");
+  raiseUnsupported(u"TestNode", u"hasInstanceOfType");
 }
 Sequence TestNode::dmBaseURI(const DynamicContext*) const {
-  unsupported(u"dmBaseURI");
+  raiseUnsupported(u"TestNode", u"dmBaseURI");
 }
 Sequence TestNode::dmTypedValue(const DynamicContext*) const {
-  unsupported(u"dmTypedValue");
+  raiseUnsupported(u"TestNode", u"dmTypedValue");
 }
 Sequence TestNode::dmDocumentURI(const DynamicContext*) const {
-  unsupported(u"dmDocumentURI");
+  raiseUnsupported(u"TestNode", u"dmDocumentURI");
 }
 RefCountPointer<const ATQNameOrDerived> TestNode::dmTypeName(const DynamicContext*) const {
-  unsupported(u"dmTypeName");
+  raiseUnsupported(u"TestNode", u"dmTypeName");
 }
 RefCountPointer<const ATBooleanOrDerived> TestNode::dmNilled(const DynamicContext*) const {
-  unsupported(u"dmNilled");
+  raiseUnsupported(u"TestNode", u"dmNilled");
 }
 Node::Ptr TestNode::root(const DynamicContext*) const {
-  unsupported(u"root");
+  raiseUnsupported(u"TestNode", u"root");
 }
 Node::Ptr TestNode::dmParent(const DynamicContext*) const {
-  unsupported(u"dmParent");
+  raiseUnsupported(u"TestNode", u"dmParent");
 }
 Result TestNode::dmAttributes(const DynamicContext*, const LocationInfo*) const {
-  unsupported(u"dmAttributes");
+  raiseUnsupported(u"TestNode", u"dmAttributes");
 }
 Result TestNode::dmNamespaceNodes(const DynamicContext*, const LocationInfo*) const {
-  unsupported(u"dmNamespaceNodes");
+  raiseUnsupported(u"TestNode", u"dmNamespaceNodes");
 }
 Result TestNode::dmChildren(const DynamicContext*, const LocationInfo*) const {
-  unsupported(u"dmChildren");
+  raiseUnsupported(u"TestNode", u"dmChildren");
 }
 Result TestNode::getAxisResult(XQStepEnums::Axis, const NodeTest*, const DynamicContext*, const LocationInfo*) const {
-  unsupported(u"getAxisResult");
+  raiseUnsupported(u"TestNode", u"getAxisResult");
 }
 RefCountPointer<const ATBooleanOrDerived> TestNode::dmIsId(const DynamicContext*) const {
-  unsupported(u"dmIsId");
+  raiseUnsupported(u"TestNode", u"dmIsId");
 }
 RefCountPointer<const ATBooleanOrDerived> TestNode::dmIsIdRefs(const DynamicContext*) const {
-  unsupported(u"dmIsIdRefs");
+  raiseUnsupported(u"TestNode", u"dmIsIdRefs");
 }
 
 }  // namespace vt
