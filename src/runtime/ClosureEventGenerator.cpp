@@ -21,7 +21,12 @@ ClosureEventGenerator::ClosureEventGenerator(const ASTNode* expression, DynamicC
 ClosureEventGenerator::~ClosureEventGenerator() = default;
 
 EventGenerator::Ptr ClosureEventGenerator::generateEvents(EventHandler* handler, DynamicContext* context) {
+  if (started_ && pending_.isNull()) return Ptr();
   context->testInterrupt();
   const ClosureScope scope(context, contextItem_, contextPosition_, contextSize_, &varStore_);
-  return ASTNodeEventGenerator::generateEvents(handler, context);
+  Ptr next =
+      started_ ? pending_->generateEvents(handler, context) : ASTNodeEventGenerator::generateEvents(handler, context);
+  started_ = true;
+  pending_ = next;
+  return pending_.notNull() ? Ptr(this) : Ptr();
 }

@@ -31,10 +31,8 @@ Result ClosureResult::create(const ASTNode* expression, DynamicContext* context)
   return create(expression->getStaticAnalysis(), context, new LazyCreateResult(expression));
 }
 
-Item::Ptr ClosureResult::nextOrTail(Result& tail, DynamicContext* context) {
+Item::Ptr ClosureResult::next(DynamicContext* context) {
   context->testInterrupt();
   const ClosureScope scope(context, contextItem_, contextPosition_, contextSize_, &varStore_);
-  // May delete this closure (the hand-over goes straight into `tail`): only
-  // the scope, which lives on the stack, is used afterwards.
-  return result_->nextOrTail(tail, context);
+  return result_->next(context);
 }

@@ -43,6 +43,20 @@ std::string text(const Item::Ptr& item, DynamicContext* context) {
   return item.isNull() ? "<null>" : vt::utf8(item->asString(context));
 }
 
+// Two further steps of event generation, each recording the context item.
+class StepGenerator : public EventGenerator {
+public:
+  StepGenerator(std::string* seen, int* steps) : seen_(seen), steps_(steps) {}
+  Ptr generateEvents(EventHandler*, DynamicContext* context) override {
+    *seen_ += text(context->getContextItem(), context);
+    return ++*steps_ < 2 ? Ptr(new StepGenerator(seen_, steps_)) : Ptr();
+  }
+
+private:
+  std::string* seen_;
+  int* steps_;
+};
+
 class ClosureResultTest : public ::testing::Test {
 protected:
   ClosureResultTest() : analysis(context.getMemoryManager()) {
@@ -156,26 +170,74 @@ TEST_F(ClosureResultTest, WrapsOnlyWhenTheFocusOrVariablesAreUsed) {
   EXPECT_NE(wrapped.get(), reader);
 }
 
+TEST_F(ClosureResultTest, ContinuationsRunWithTheCapturedFocus) {
+  // The first pull replaces the lazy result by one that reads the focus on
+  // every pull; it still sees A.
+  TestExpression lazyFocus(context.getMemoryManager(), [](DynamicContext*) { return Result(new FocusReader(3)); });
+  lazyFocus.analysis().contextItemUsed(true);
+  Result r = ClosureResult::create(&lazyFocus, &context);
+  switchToB();
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(text(r->next(&context), &context), "A");
+    expectFocusB();
+  }
+  EXPECT_TRUE(r->next(&context).isNull());
+}
+
+// Keeps the store that was current when it was made and reads it on every pull.
+class StoreReader : public ResultImpl {
+public:
+  explicit StoreReader(const VariableStore* store) : ResultImpl(nullptr), store_(store) {}
+  Item::Ptr next(DynamicContext* context) override {
+    if (++pulls_ > 2) return Item::Ptr();
+    return store_->getVar(nullptr, u"x")->next(context);
+  }
+
+private:
+  const VariableStore* store_;
+  int pulls_ = 0;
+};
+
+TEST_F(ClosureResultTest, AContinuationMayKeepTheCapturedStore) {
+  context.setExternalVariable(nullptr, u"x", Result(Item::Ptr(TestAtomic::make(u"captured"))));
+  TestExpression keepsStore(context.getMemoryManager(),
+                            [](DynamicContext* ctx) { return Result(new StoreReader(ctx->getVariableStore())); });
+  keepsStore.analysis().variableUsed(nullptr, u"x");
+  Result r = ClosureResult::create(&keepsStore, &context);
+  context.setExternalVariable(nullptr, u"x", Result(Item::Ptr(TestAtomic::make(u"later"))));
+  EXPECT_EQ(text(r->next(&context), &context), "captured");
+  EXPECT_EQ(text(r->next(&context), &context), "captured");
+  EXPECT_TRUE(r->next(&context).isNull());
+}
+
 TEST_F(ClosureResultTest, EventGeneratorUsesTheCapturedFocus) {
   std::string seen;
-  bool fail = false;
+  int steps = 0;
   TestExpression events(
       context.getMemoryManager(), [](DynamicContext*) { return Result(); },
       [&](EventHandler*, DynamicContext* ctx) {
         seen += text(ctx->getContextItem(), ctx);
-        if (fail) VANTOR_RAISE(DynamicErrorException, u"test", u"stop [err:FOER0000]", nullptr);
-        return EventGenerator::Ptr();
+        // The rest of the work, handed back to the trampoline.
+        return EventGenerator::Ptr(new StepGenerator(&seen, &steps));
       });
   events.analysis().contextItemUsed(true);
   EventGenerator::Ptr generator(new ClosureEventGenerator(&events, &context, true, true));
   switchToB();
   EventGenerator::run(generator, nullptr, &context);
-  EXPECT_EQ(seen, "A");
+  EXPECT_EQ(seen, "AAA");
   expectFocusB();
+}
 
-  fail = true;
-  EXPECT_EQ(vt::errorCode([&] { generator->generateEvents(nullptr, &context); }), "FOER0000");
-  EXPECT_EQ(seen, "AA");
+TEST_F(ClosureResultTest, EventGeneratorRestoresTheFocusOnError) {
+  TestExpression failing(
+      context.getMemoryManager(), [](DynamicContext*) { return Result(); },
+      [](EventHandler*, DynamicContext*) -> EventGenerator::Ptr {
+        VANTOR_RAISE(DynamicErrorException, u"test", u"stop [err:FOER0000]", nullptr);
+      });
+  failing.analysis().contextItemUsed(true);
+  EventGenerator::Ptr generator(new ClosureEventGenerator(&failing, &context, true, true));
+  switchToB();
+  EXPECT_EQ(vt::errorCode([&] { EventGenerator::run(generator, nullptr, &context); }), "FOER0000");
   expectFocusB();
 }
 

@@ -9,7 +9,9 @@
 
 /// Captures the context item, position, size and the values of the variables
 /// `expression` uses; `generateEvents` installs them around the expression's
-/// own `generateEvents` and restores the context's, also on error.
+/// own `generateEvents` and restores the context's, also on error. While the
+/// expression has work left, the closure hands back itself and runs that
+/// work under the captured context too.
 class ClosureEventGenerator : public ASTNodeEventGenerator {
 public:
   ClosureEventGenerator(const ASTNode* expression, DynamicContext* context, bool preserveNS, bool preserveType);
@@ -22,4 +24,6 @@ private:
   std::size_t contextPosition_;
   std::size_t contextSize_;
   VarStoreImpl varStore_;
+  bool started_ = false;
+  Ptr pending_;
 };

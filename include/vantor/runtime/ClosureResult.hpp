@@ -14,9 +14,9 @@ class StaticAnalysis;
 /// Wraps an iterator with the captured context item, position, size and the
 /// values of the variables the expression uses. Each pull tests for an
 /// interrupt, installs what was captured, pulls, and restores the context's
-/// own focus and store, also when an error passes. Once the wrapped iterator
-/// hands over, its continuation replaces the closure and runs without the
-/// captured context.
+/// own focus and store, also when an error passes. Continuations the wrapped
+/// iterator hands over to stay inside the closure, so they too run with what
+/// was captured, and whatever they keep of the captured store stays alive.
 class ClosureResult : public ResultImpl {
 public:
   /// Takes `iterator` over (null: empty) and captures from `context` now.
@@ -29,7 +29,7 @@ public:
   /// variables of this call. The expression must outlive the result.
   static Result create(const ASTNode* expression, DynamicContext* context);
 
-  RefCountPointer<const Item> nextOrTail(Result& tail, DynamicContext* context) override;
+  RefCountPointer<const Item> next(DynamicContext* context) override;
 
 private:
   RefCountPointer<const Item> contextItem_;
