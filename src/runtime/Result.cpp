@@ -19,7 +19,7 @@ Result::Result(const Item::Ptr& item) {
 }
 
 Result::Result(const Sequence& sequence) {
-  adopt(new SequenceResult(nullptr, sequence));
+  if (!sequence.isEmpty()) adopt(new SequenceResult(nullptr, sequence));
 }
 
 Result::Result(ResultImpl* impl) {

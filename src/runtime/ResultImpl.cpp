@@ -2,20 +2,24 @@
 #include <vantor/runtime/ResultImpl.hpp>
 
 #include <vantor/context/DynamicContext.hpp>
+#include <vantor/exceptions/XQException.hpp>
 #include <vantor/items/Item.hpp>
 #include <vantor/runtime/Result.hpp>
 #include <vantor/runtime/ResultBuffer.hpp>
 #include <vantor/runtime/ResultBufferImpl.hpp>
 #include <vantor/runtime/Sequence.hpp>
 
-#include <cassert>
 
 ResultImpl::~ResultImpl() = default;
 
+Result& ResultImpl::owner() const {
+  if (owner_ == nullptr) VANTOR_UNREACHABLE(u"ResultImpl read without the Result that owns it");
+  return *owner_;
+}
+
 Item::Ptr ResultImpl::next(DynamicContext* context) {
   // The first call may delete this iterator: from here on only the owner is used.
-  assert(owner_ != nullptr && "an iterator is read through the Result that owns it");
-  Result& owner = *owner_;
+  Result& owner = this->owner();
   while (ResultImpl* current = owner.get()) {
     Item::Ptr item = current->nextOrTail(owner, context);
     if (item.notNull()) return item;
@@ -43,8 +47,7 @@ void ResultImpl::toResultBuffer(unsigned int readCount, ResultBuffer& into) {
 
 void ResultImpl::skip(unsigned int count, DynamicContext* context) {
   if (count == 0) return;
-  assert(owner_ != nullptr && "an iterator is read through the Result that owns it");
-  Result& owner = *owner_;
+  Result& owner = this->owner();
   while (count > 0) {
     ResultImpl* current = owner.get();
     if (current == nullptr) return;

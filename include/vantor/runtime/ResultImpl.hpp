@@ -45,5 +45,8 @@ public:
 private:
   friend class Result;
 
+  /// Raises an internal error for an iterator that no `Result` owns.
+  Result& owner() const;
+
   Result* owner_ = nullptr;
 };
