@@ -113,11 +113,13 @@ StaticType::StaticType(XPath2MemoryManager* mm, unsigned int minArgs, unsigned i
   returnType_ = copyReturnType(&returnType);
 }
 
-StaticType::StaticType(const StaticType& o)
+StaticType::StaticType(const StaticType& o) : StaticType(o, o.memMgr_) {}
+
+StaticType::StaticType(const StaticType& o, XPath2MemoryManager* mm)
   : flags_(o.flags_),
     min_(o.min_),
     max_(o.max_),
-    memMgr_(o.memMgr_),
+    memMgr_(mm),
     minArgs_(o.minArgs_),
     maxArgs_(o.maxArgs_),
     returnType_(copyReturnType(o.returnType_)) {}
@@ -143,7 +145,8 @@ StaticType::~StaticType() {
 
 StaticType* StaticType::copyReturnType(const StaticType* returnType) const {
   if (returnType == nullptr) return nullptr;
-  if (memMgr_ != nullptr) return new (memMgr_) StaticType(*returnType);
+  // The whole copy, nested return types included, lives in this type's manager.
+  if (memMgr_ != nullptr) return new (memMgr_) StaticType(*returnType, memMgr_);
   return new StaticType(*returnType);
 }
 

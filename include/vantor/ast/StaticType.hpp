@@ -133,6 +133,8 @@ public:
   const StaticType* getReturnType() const { return returnType_; }
 
 private:
+  /// A deep copy whose return types come from `mm`.
+  StaticType(const StaticType& o, XPath2MemoryManager* mm);
   StaticType* copyReturnType(const StaticType* returnType) const;
   void dropFunctionPart();
   void unionFunctionPart(const StaticType& o, bool hadFunction);
