@@ -46,7 +46,7 @@ private:
   void adopt(ResultImpl* impl);
   void takeFrom(const Result& o);
 
-  // Mutable: the design's copy from a const reference moves.
+  // Mutable: copying from a const reference moves the iterator.
   mutable ResultImpl* impl_ = nullptr;
 
   static EmptyResult _empty;
