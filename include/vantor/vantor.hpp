@@ -1,10 +1,30 @@
 // The umbrella header: everything an application uses of Vantor.
 #pragma once
 
+#include <vantor/context/Collation.hpp>
+#include <vantor/context/CollationHelper.hpp>
+#include <vantor/context/DynamicContext.hpp>
+#include <vantor/context/StaticContext.hpp>
+#include <vantor/context/VariableStore.hpp>
+#include <vantor/events/EventHandler.hpp>
 #include <vantor/exceptions/ExceptionKinds.hpp>
 #include <vantor/exceptions/LocationInfo.hpp>
 #include <vantor/exceptions/VantorException.hpp>
 #include <vantor/exceptions/XQException.hpp>
+#include <vantor/items/ATAnySimpleType.hpp>
+#include <vantor/items/ATAnyURIOrDerived.hpp>
+#include <vantor/items/ATBase64BinaryOrDerived.hpp>
+#include <vantor/items/ATBooleanOrDerived.hpp>
+#include <vantor/items/ATDurationOrDerived.hpp>
+#include <vantor/items/ATHexBinaryOrDerived.hpp>
+#include <vantor/items/ATNotationOrDerived.hpp>
+#include <vantor/items/ATQNameOrDerived.hpp>
+#include <vantor/items/ATStringOrDerived.hpp>
+#include <vantor/items/ATUntypedAtomic.hpp>
+#include <vantor/items/AnyAtomicType.hpp>
+#include <vantor/items/FunctionRef.hpp>
+#include <vantor/items/Item.hpp>
+#include <vantor/items/Node.hpp>
 #include <vantor/memory/AutoDelete.hpp>
 #include <vantor/memory/BaseMemoryManager.hpp>
 #include <vantor/memory/ProxyMemoryManager.hpp>
@@ -13,6 +33,9 @@
 #include <vantor/memory/VantorAllocator.hpp>
 #include <vantor/memory/XPath2MemoryManager.hpp>
 #include <vantor/memory/XPath2MemoryManagerImpl.hpp>
+#include <vantor/runtime/Result.hpp>
+#include <vantor/runtime/ResultImpl.hpp>
+#include <vantor/runtime/Sequence.hpp>
 #include <vantor/utils/QNameSort.hpp>
 #include <vantor/utils/UTF8Str.hpp>
 #include <vantor/utils/UnicodeTransformer.hpp>

@@ -1,6 +1,9 @@
 // The arena: every block carries a header linking it into a list, newest first.
 #include <vantor/memory/BaseMemoryManager.hpp>
 
+#include <vantor/context/impl/CollationImpl.hpp>
+#include <vantor/context/impl/VantorNSResolverImpl.hpp>
+#include <vantor/context/impl/VarTypeStoreImpl.hpp>
 #include <vantor/exceptions/VantorException.hpp>
 #include <vantor/exceptions/XQException.hpp>
 #include <vantor/memory/StringPool.hpp>
@@ -112,16 +115,16 @@ const XMLCh* BaseMemoryManager::getPooledString(const char* src) {
   return stringPool_->getPooledString(src);
 }
 
-Collation* BaseMemoryManager::createCollation(CollationHelper*) {
-  VANTOR_UNREACHABLE(u"Collations are not available in this build");
+Collation* BaseMemoryManager::createCollation(CollationHelper* helper) {
+  return new (allocate(sizeof(CollationImpl))) CollationImpl(this, helper);
 }
 
-VantorNSResolver* BaseMemoryManager::createNSResolver(DOMNode*) {
-  VANTOR_UNREACHABLE(u"Namespace resolvers are not available in this build");
+VantorNSResolver* BaseMemoryManager::createNSResolver(DOMNode* resolverNode) {
+  return new (this) VantorNSResolverImpl(this, resolverNode, nullptr);
 }
 
 VariableTypeStore* BaseMemoryManager::createVariableTypeStore() {
-  VANTOR_UNREACHABLE(u"Variable type stores are not available in this build");
+  return new (this) VarTypeStoreImpl(this);
 }
 
 RefCountPointer<const ATDecimalOrDerived> BaseMemoryManager::createInteger(int) {

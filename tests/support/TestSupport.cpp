@@ -3,6 +3,7 @@
 
 #include <vantor/utils/UTF8Str.hpp>
 
+#include <xercesc/framework/XMLBuffer.hpp>
 #include <xercesc/util/OutOfMemoryException.hpp>
 #include <xercesc/util/PlatformUtils.hpp>
 
@@ -41,6 +42,14 @@ std::string errorCode(const std::function<void()>& f) {
     return reason.substr(start + 5, end - start - 5);
   }
   return "";
+}
+
+void raiseUnsupported(const XMLCh* who, const XMLCh* operation) {
+  XMLBuffer what(127, XMLPlatformUtils::fgMemoryManager);
+  what.append(who);
+  what.append(u" does not support ");
+  what.append(operation);
+  vantorRaiseInternal(what.getRawBuffer(), __FILE__, __LINE__);
 }
 
 std::string dataPath(const std::string& relative) {

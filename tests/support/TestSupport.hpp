@@ -21,6 +21,9 @@ std::string errorCode(const std::function<void()>& f);
 /// The reason text of the XQException `f` raises, "" when none.
 std::string errorReason(const std::function<void()>& f);
 
+/// Raises an internal error "<who> does not support <operation>", for test doubles.
+[[noreturn]] void raiseUnsupported(const XMLCh* who, const XMLCh* operation);
+
 /// Path of a file under tests/data.
 std::string dataPath(const std::string& relative);
 

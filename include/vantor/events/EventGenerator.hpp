@@ -1,0 +1,31 @@
+// Producers of event streams that hand back the rest of their work, so that
+// deep or long content is generated at constant stack depth.
+#pragma once
+
+#include <vantor/memory/ReferenceCounted.hpp>
+
+class ASTNode;
+class DynamicContext;
+class EventHandler;
+
+/// One piece of event generation. Instead of recursing, a generator pushes
+/// part of a stream and returns the generator for the rest; `run` keeps
+/// calling whatever comes back until null.
+class EventGenerator : public ReferenceCounted {
+public:
+  typedef RefCountPointer<EventGenerator> Ptr;
+
+  ~EventGenerator() override;
+
+  /// Pushes part of a stream into `handler`; returns the next generator to
+  /// run, or null when everything was pushed.
+  virtual Ptr generateEvents(EventHandler* handler, DynamicContext* context) = 0;
+
+  /// The trampoline: runs `generator` and each generator it hands back until
+  /// one returns null. Errors pass through; generators are released as they finish.
+  static void run(Ptr generator, EventHandler* handler, DynamicContext* context);
+  /// Runs the trampoline from the generator that `expression`'s
+  /// `generateEvents` returns after pushing its first events.
+  static void run(const ASTNode* expression, EventHandler* handler, DynamicContext* context, bool preserveNS,
+                  bool preserveType);
+};

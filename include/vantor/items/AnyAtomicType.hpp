@@ -1,0 +1,58 @@
+// The base of the atomic value classes.
+#pragma once
+
+#include <vantor/events/AnyAtomicTypeEnums.hpp>
+#include <vantor/items/Item.hpp>
+
+class StaticContext;
+
+/// An atomic value of a primitive type or of a type derived from it; each
+/// value knows its own type URI and name. Every atomic value answers the tag
+/// `Item::gVantor`.
+class AnyAtomicType : public Item, public AnyAtomicTypeEnums {
+public:
+  typedef RefCountPointer<const AnyAtomicType> Ptr;
+
+  /// "anyAtomicType".
+  static const XMLCh fgDT_ANYATOMICTYPE[];
+
+  ~AnyAtomicType() override;
+
+  bool isNode() const override;
+  bool isAtomicValue() const override;
+  bool isFunction() const override;
+  /// One `atomicItemEvent` (primitive index, canonical text, type URI, type
+  /// name); the flags are ignored.
+  void generateEvents(EventHandler* events, const DynamicContext* context, bool preserveNS,
+                      bool preserveType) const override;
+  /// This value for `Item::gVantor` itself; another array with the same text gives null.
+  void* getInterface(const XMLCh* interfaceName) const override;
+  /// "{" type URI "}" (when the URI is not null) and the type name.
+  void typeToBuffer(DynamicContext* context, XERCES_CPP_NAMESPACE::XMLBuffer& buffer) const override;
+
+  virtual bool isNumericValue() const;
+  virtual bool isDateOrTimeTypeValue() const;
+  /// The XML Schema namespace, for every class.
+  virtual const XMLCh* getPrimitiveTypeURI() const;
+  virtual const XMLCh* getPrimitiveTypeName() const = 0;
+  /// Whether this value can be cast to the target; never raises. Needs the cast table.
+  virtual bool castable(AtomicObjectType targetIndex, const XMLCh* targetTypeURI, const XMLCh* targetTypeName,
+                        const DynamicContext* context) const;
+  virtual bool equals(const AnyAtomicType::Ptr& target, const DynamicContext* context) const = 0;
+  /// Exactly this type (no derivation); names compare as text, null equal to empty.
+  virtual bool isOfType(const XMLCh* typeURI, const XMLCh* typeName, const DynamicContext* context) const;
+  /// This value's type is the given type or derives from it (asked of the static context).
+  virtual bool isInstanceOfType(const XMLCh* typeURI, const XMLCh* typeName, const StaticContext* context) const;
+  virtual AtomicObjectType getPrimitiveTypeIndex() const = 0;
+  /// Builds the target value without consulting the cast table; raises the
+  /// target type's construction errors. Needs the cast machinery.
+  virtual AnyAtomicType::Ptr castAsInternal(AtomicObjectType targetIndex, const XMLCh* targetTypeURI,
+                                            const XMLCh* targetTypeName, const DynamicContext* context) const;
+
+  /// The unchecked cast to a primitive type. Defined by the cast machinery.
+  AnyAtomicType::Ptr castAs(AtomicObjectType targetIndex, const DynamicContext* context) const;
+  /// The cast checked against the cast table; a forbidden cast raises
+  /// `XPath2TypeCastException` (XPTY0004). Defined by the cast machinery.
+  AnyAtomicType::Ptr castAs(AtomicObjectType targetIndex, const XMLCh* targetTypeURI, const XMLCh* targetTypeName,
+                            const DynamicContext* context) const;
+};

@@ -1,0 +1,46 @@
+// The base of every data-model value: atomic values, nodes and function items.
+#pragma once
+
+#include <vantor/memory/ReferenceCounted.hpp>
+
+#include <xercesc/util/XercesDefs.hpp>
+
+XERCES_CPP_NAMESPACE_BEGIN
+class XMLBuffer;
+XERCES_CPP_NAMESPACE_END
+
+class DynamicContext;
+class EventHandler;
+
+/// An immutable heap object counted by its `Ptr`s; it deletes itself with the
+/// last one. The texts it points to belong to the memory manager of the
+/// context that made it (or are static), so it must not outlive that context.
+class Item : public ReferenceCounted {
+public:
+  typedef RefCountPointer<const Item> Ptr;
+
+  /// "Vantor": the interface tag atomic values answer in `getInterface`,
+  /// matched by address.
+  static const XMLCh gVantor[];
+
+  ~Item() override;
+
+  virtual bool isNode() const = 0;
+  virtual bool isAtomicValue() const = 0;
+  virtual bool isFunction() const = 0;
+
+  /// The item as text, allocated or pooled in the context's memory manager:
+  /// an atomic value's canonical form, a node's XML, a function's signature.
+  virtual const XMLCh* asString(const DynamicContext* context) const = 0;
+  virtual const XMLCh* getTypeURI() const = 0;
+  virtual const XMLCh* getTypeName() const = 0;
+
+  /// Pushes the item into `events`.
+  virtual void generateEvents(EventHandler* events, const DynamicContext* context, bool preserveNS,
+                              bool preserveType) const = 0;
+  /// The object itself when `interfaceName` is the tag its class answers
+  /// (compared by address), else null.
+  virtual void* getInterface(const XMLCh* interfaceName) const = 0;
+  /// Appends a text naming the item's type, for error messages.
+  virtual void typeToBuffer(DynamicContext* context, XERCES_CPP_NAMESPACE::XMLBuffer& buffer) const = 0;
+};

@@ -1,0 +1,4 @@
+// The expression node interface.
+#include <vantor/ast/ASTNode.hpp>
+
+ASTNode::~ASTNode() = default;

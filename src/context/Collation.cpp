@@ -1,0 +1,4 @@
+// The collation interface.
+#include <vantor/context/Collation.hpp>
+
+Collation::~Collation() = default;

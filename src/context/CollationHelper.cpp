@@ -1,0 +1,4 @@
+// The application collation interface.
+#include <vantor/context/CollationHelper.hpp>
+
+CollationHelper::~CollationHelper() = default;

@@ -1,0 +1,4 @@
+// The dynamic context interface.
+#include <vantor/context/DynamicContext.hpp>
+
+DynamicContext::~DynamicContext() = default;

@@ -1,0 +1,4 @@
+// The static context interface.
+#include <vantor/context/StaticContext.hpp>
+
+StaticContext::~StaticContext() = default;

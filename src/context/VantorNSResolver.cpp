@@ -1,0 +1,4 @@
+// The namespace resolver interface.
+#include <vantor/context/VantorNSResolver.hpp>
+
+VantorNSResolver::~VantorNSResolver() = default;

@@ -1,0 +1,4 @@
+// The run-time variable store interface.
+#include <vantor/context/VariableStore.hpp>
+
+VariableStore::~VariableStore() = default;

@@ -1,0 +1,4 @@
+// The interface of xs:anySimpleType values.
+#include <vantor/items/ATAnySimpleType.hpp>
+
+ATAnySimpleType::~ATAnySimpleType() = default;

@@ -1,0 +1,4 @@
+// The interface of xs:anyURI values.
+#include <vantor/items/ATAnyURIOrDerived.hpp>
+
+ATAnyURIOrDerived::~ATAnyURIOrDerived() = default;

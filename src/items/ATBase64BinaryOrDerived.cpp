@@ -1,0 +1,4 @@
+// The interface of xs:base64Binary values.
+#include <vantor/items/ATBase64BinaryOrDerived.hpp>
+
+ATBase64BinaryOrDerived::~ATBase64BinaryOrDerived() = default;

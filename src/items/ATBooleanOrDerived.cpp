@@ -1,0 +1,4 @@
+// The interface of xs:boolean values.
+#include <vantor/items/ATBooleanOrDerived.hpp>
+
+ATBooleanOrDerived::~ATBooleanOrDerived() = default;

@@ -1,0 +1,4 @@
+// The interface of xs:hexBinary values.
+#include <vantor/items/ATHexBinaryOrDerived.hpp>
+
+ATHexBinaryOrDerived::~ATHexBinaryOrDerived() = default;

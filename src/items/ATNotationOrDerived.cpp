@@ -1,0 +1,4 @@
+// The interface of xs:NOTATION values.
+#include <vantor/items/ATNotationOrDerived.hpp>
+
+ATNotationOrDerived::~ATNotationOrDerived() = default;

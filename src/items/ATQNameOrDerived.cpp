@@ -1,0 +1,4 @@
+// The interface of xs:QName values.
+#include <vantor/items/ATQNameOrDerived.hpp>
+
+ATQNameOrDerived::~ATQNameOrDerived() = default;

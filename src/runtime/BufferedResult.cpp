@@ -1,0 +1,38 @@
+// One reader of a result buffer.
+#include <vantor/runtime/BufferedResult.hpp>
+
+#include <vantor/items/Item.hpp>
+#include <vantor/runtime/Result.hpp>
+#include <vantor/runtime/ResultBuffer.hpp>
+#include <vantor/runtime/ResultBufferImpl.hpp>
+
+BufferedResult::BufferedResult(ResultBufferImpl* impl, std::size_t position)
+  : ResultImpl(nullptr), impl_(impl), position_(position) {}
+
+BufferedResult::~BufferedResult() = default;
+
+Item::Ptr BufferedResult::nextOrTail(Result& tail, DynamicContext* context) {
+  if (impl_->getRefCount() == 1 && position_ >= impl_->getCachedCount()) {
+    Result& source = impl_->getSource();
+    source->skip(static_cast<unsigned int>(position_ - impl_->getCachedCount()), context);
+    // Deletes this reader and the buffer; only the source iterator lives on.
+    tail = source;
+    return Item::Ptr();
+  }
+  Item::Ptr item = impl_->item(position_, context);
+  if (item.isNull()) {
+    tail = Result();
+    return item;
+  }
+  ++position_;
+  return item;
+}
+
+void BufferedResult::skip(unsigned int count, DynamicContext*) {
+  position_ += count;
+}
+
+void BufferedResult::toResultBuffer(unsigned int readCount, ResultBuffer& into) {
+  impl_->increaseMaxReadCount(readCount);
+  into = ResultBuffer(impl_.get(), position_);
+}

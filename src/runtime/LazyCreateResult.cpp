@@ -1,0 +1,15 @@
+// Defers an expression's createResult to the first pull.
+#include <vantor/runtime/LazyCreateResult.hpp>
+
+#include <vantor/ast/ASTNode.hpp>
+#include <vantor/items/Item.hpp>
+#include <vantor/runtime/Result.hpp>
+
+LazyCreateResult::LazyCreateResult(const ASTNode* expression) : ResultImpl(expression), expression_(expression) {}
+
+LazyCreateResult::~LazyCreateResult() = default;
+
+Item::Ptr LazyCreateResult::nextOrTail(Result& tail, DynamicContext* context) {
+  tail = expression_->createResult(context, 0);
+  return Item::Ptr();
+}
