@@ -15,9 +15,10 @@ struct Operands {
 };
 
 const Operands& operands(int which) {
-  static const Operands small{MAPM("12345.678"), MAPM("-0.0042")};
+  // Same signs, so comparisons look at the digits.
+  static const Operands small{MAPM("12345.678"), MAPM("12345.6781")};
   static const Operands large{MAPM("1234567890123456789.012345678901234567891"),
-                              MAPM("-98765432109876543210987654321.09876543219")};
+                              MAPM("1234567890123456789.012345678901234567892")};
   return which == 0 ? small : large;
 }
 

@@ -13,6 +13,10 @@
 #include <vantor/memory/VantorAllocator.hpp>
 #include <vantor/memory/XPath2MemoryManager.hpp>
 #include <vantor/memory/XPath2MemoryManagerImpl.hpp>
+#include <vantor/utils/ContextUtils.hpp>
+#include <vantor/utils/DateUtils.hpp>
+#include <vantor/utils/MAPM.hpp>
+#include <vantor/utils/NumUtils.hpp>
 #include <vantor/utils/QNameSort.hpp>
 #include <vantor/utils/UTF8Str.hpp>
 #include <vantor/utils/XMLChSort.hpp>

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <system_error>
@@ -118,9 +119,13 @@ int compareScaled(const MAPM& a, long long sa, const MAPM& b, long long sb) {
 
 int compareMagnitudes(const MAPM& a, const MAPM& b) {
   const long long ea = MAPMAccess::exp(a), eb = MAPMAccess::exp(b);
-  if (ea == eb && !MAPMAccess::isBig(a) && !MAPMAccess::isBig(b)) {
-    const u128 x = MAPMAccess::small(a), y = MAPMAccess::small(b);
-    return x < y ? -1 : (x > y ? 1 : 0);
+  if (ea == eb) {
+    if (!MAPMAccess::isBig(a) && !MAPMAccess::isBig(b)) {
+      const u128 x = MAPMAccess::small(a), y = MAPMAccess::small(b);
+      return x < y ? -1 : (x > y ? 1 : 0);
+    }
+    const int c = mpz_cmp(MagView(a).get(), MagView(b).get());
+    return c < 0 ? -1 : (c > 0 ? 1 : 0);
   }
   const long long xa = sciExp(a), xb = sciExp(b);
   if (xa != xb) return xa < xb ? -1 : 1;
@@ -340,7 +345,7 @@ MAPM parseNumber(const char* text) {
   long long fractionDigits = 0;
   if (*p == '.') {
     ++p;
-    while (isDigit(*p)) ++p, ++fractionDigits;
+    for (; isDigit(*p); ++p) ++fractionDigits;
   }
   if (!intDigits && fractionDigits == 0) raiseInvalidText();
   const char* last = p;
@@ -385,7 +390,7 @@ MAPM MAPMAccess::make(int sign, u128 mag, long long exp) {
   while ((static_cast<std::uint64_t>(mag) & 1) == 0) {
     if ((mag >> 64) == 0) {
       auto v = static_cast<std::uint64_t>(mag);
-      while (v % 10 == 0) v /= 10, ++exp;
+      for (; v % 10 == 0; ++exp) v /= 10;
       mag = v;
       break;
     }
@@ -405,8 +410,8 @@ MAPM MAPMAccess::make(int sign, Mpz& mag, long long exp) {
   if (mpz_sgn(z) == 0) return MAPM();
   if (mpz_divisible_ui_p(z, 10)) {
     constexpr unsigned long tenPow19 = 10000000000000000000UL;
-    while (mpz_divisible_ui_p(z, tenPow19)) mpz_divexact_ui(z, z, tenPow19), exp += 19;
-    while (mpz_divisible_ui_p(z, 10)) mpz_divexact_ui(z, z, 10), ++exp;
+    for (; mpz_divisible_ui_p(z, tenPow19); exp += 19) mpz_divexact_ui(z, z, tenPow19);
+    for (; mpz_divisible_ui_p(z, 10); ++exp) mpz_divexact_ui(z, z, 10);
   }
   if (mpz_sizeinbase(z, 2) <= 128) {
     const u128 small = static_cast<u128>(mpz_getlimbn(z, 1)) << 64 | mpz_getlimbn(z, 0);
@@ -527,59 +532,39 @@ MAPM addSigned(const MAPM& a, const MAPM& b, int flip) {
 
 }  // namespace
 
-MAPM MAPM::operator+(const MAPM& b) const {
-  return addSigned(*this, b, 1);
+MAPM operator+(const MAPM& a, const MAPM& b) {
+  return addSigned(a, b, 1);
 }
 
-MAPM MAPM::operator-(const MAPM& b) const {
-  return addSigned(*this, b, -1);
+MAPM operator-(const MAPM& a, const MAPM& b) {
+  return addSigned(a, b, -1);
 }
 
-MAPM MAPM::operator*(const MAPM& b) const {
-  if (sign_ == 0 || b.sign_ == 0) return MAPM();
-  const int sign = sign_ * b.sign_;
-  const long long e = exp_ + b.exp_;
-  if (!big_ && !b.big_) {
-    const u128 x = MAPMAccess::small(*this), y = MAPMAccess::small(b);
+MAPM operator*(const MAPM& a, const MAPM& b) {
+  if (a.sign_ == 0 || b.sign_ == 0) return MAPM();
+  const int sign = a.sign_ * b.sign_;
+  const long long e = a.exp_ + b.exp_;
+  if (!a.big_ && !b.big_) {
+    const u128 x = MAPMAccess::small(a), y = MAPMAccess::small(b);
     u128 p;
     if ((x >> 64) == 0 && (y >> 64) == 0) return MAPMAccess::make(sign, x * y, e);
     if (!__builtin_mul_overflow(x, y, &p)) return MAPMAccess::make(sign, p, e);
   }
-  checkDigits(digitsBound(*this) + digitsBound(b), u"MAPM::multiply");
+  checkDigits(digitsBound(a) + digitsBound(b), u"MAPM::multiply");
   Mpz p;
-  mpz_mul(p.get(), MagView(*this).get(), MagView(b).get());
+  mpz_mul(p.get(), MagView(a).get(), MagView(b).get());
   return MAPMAccess::make(sign, p, e);
 }
 
-MAPM MAPM::operator/(const MAPM& b) const {
-  const long long places = std::max({30LL, significant_digits(), b.significant_digits()});
-  return divide(b, static_cast<int>(std::min(places, kMaxDigits)));
-}
-
-MAPM MAPM::operator%(const MAPM& b) const {
-  return rem(b);
+MAPM operator/(const MAPM& a, const MAPM& b) {
+  const long long places = std::max({30LL, a.significant_digits(), b.significant_digits()});
+  return a.divide(b, static_cast<int>(std::min(places, kMaxDigits)));
 }
 
 MAPM MAPM::operator-() const {
   MAPM r(*this);
   r.sign_ = static_cast<signed char>(-r.sign_);
   return r;
-}
-
-MAPM& MAPM::operator+=(const MAPM& b) {
-  return *this = *this + b;
-}
-
-MAPM& MAPM::operator-=(const MAPM& b) {
-  return *this = *this - b;
-}
-
-MAPM& MAPM::operator*=(const MAPM& b) {
-  return *this = *this * b;
-}
-
-MAPM& MAPM::operator/=(const MAPM& b) {
-  return *this = *this / b;
 }
 
 int MAPM::compare(const MAPM& b) const {
@@ -710,12 +695,13 @@ long long MAPM::significant_digits() const {
 // ---- texts -----------------------------------------------------------------
 
 std::string MAPM::toString(int places) const {
+  checkDigits(places, u"MAPM::toString");
   if (sign_ == 0) {
     std::string s = "0";
     if (places != 0) s.append(".").append(static_cast<std::size_t>(places < 0 ? 1 : places), '0');
     return s.append("E0");
   }
-  if (places < 0) places = static_cast<int>(significant_digits() - 1);
+  if (places < 0) places = static_cast<int>(std::min(significant_digits() - 1, kMaxDigits));
   const MAPM r = round(places);
   const std::string digits = mantissaDigits(r);
   std::string s = sign_ < 0 ? "-" : "";

@@ -369,7 +369,10 @@ MAPM MAPM::sqrt(int places) const {
   Mpz n, root, scale;
   MAPMAccess::magnitude(*this, n.get());
   long long e = exp_;
-  if ((e & 1) != 0) mpz_mul_ui(n.get(), n.get(), 10), --e;
+  if ((e & 1) != 0) {
+    mpz_mul_ui(n.get(), n.get(), 10);
+    --e;
+  }
   const auto radicandDigits = static_cast<long long>(mpz_sizeinbase(n.get(), 10));
   const long long widen = std::max(0LL, digits + 2 - (radicandDigits + 1) / 2);
   mpz_mul(n.get(), n.get(), pow10Mpz(static_cast<unsigned long>(2 * widen), scale));

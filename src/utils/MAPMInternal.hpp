@@ -11,7 +11,7 @@
 #include <new>
 
 static_assert(GMP_LIMB_BITS == 64, "the inline mantissa is two 64-bit limbs");
-static_assert(sizeof(__mpz_struct) <= 16, "a GMP integer fits the inline store");
+static_assert(sizeof(__mpz_struct) <= 16 && alignof(__mpz_struct) <= 8, "a GMP integer fits the inline store");
 
 __extension__ using u128 = unsigned __int128;
 

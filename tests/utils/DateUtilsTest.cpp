@@ -4,6 +4,7 @@
 #include <vantor/utils/DateUtils.hpp>
 #include <vantor/utils/MAPM.hpp>
 
+#include "MAPMPrinter.hpp"
 #include "support/TestSupport.hpp"
 
 #include <xercesc/framework/XMLBuffer.hpp>

@@ -1,6 +1,8 @@
 // The functions of the number class against independent references (bc -l at 80 digits, rounded half away).
 #include <vantor/utils/MAPM.hpp>
 
+#include "MAPMPrinter.hpp"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -69,7 +71,7 @@ TEST(MAPMFunctions, AgreeWithTheReferenceInEveryDigit) {
   for (const FunctionCase& c : referenceCases) {
     SCOPED_TRACE(std::string(c.x) + " at " + std::to_string(c.places));
     const MAPM r = apply(c.f, MAPM(c.x), c.places);
-    EXPECT_EQ(r, MAPM(c.expected)) << r.toString(-1);
+    EXPECT_EQ(r, MAPM(c.expected));
   }
 }
 

@@ -2,6 +2,7 @@
 #include <vantor/exceptions/ExceptionKinds.hpp>
 #include <vantor/utils/MAPM.hpp>
 
+#include "MAPMPrinter.hpp"
 #include "support/TestSupport.hpp"
 
 #include <gmp.h>

@@ -78,26 +78,26 @@ public:
     if (big_) releaseBig();
   }
 
-  // Exact arithmetic.
-  MAPM operator+(const MAPM& b) const;
-  MAPM operator-(const MAPM& b) const;
-  MAPM operator*(const MAPM& b) const;
+  // Exact arithmetic; the operators take a number on either side.
+  friend MAPM operator+(const MAPM& a, const MAPM& b);
+  friend MAPM operator-(const MAPM& a, const MAPM& b);
+  friend MAPM operator*(const MAPM& a, const MAPM& b);
   /// `divide` at max(30, significant digits of both).
-  MAPM operator/(const MAPM& b) const;
+  friend MAPM operator/(const MAPM& a, const MAPM& b);
   /// `rem`.
-  MAPM operator%(const MAPM& b) const;
+  friend MAPM operator%(const MAPM& a, const MAPM& b) { return a.rem(b); }
   MAPM operator-() const;
-  MAPM& operator+=(const MAPM& b);
-  MAPM& operator-=(const MAPM& b);
-  MAPM& operator*=(const MAPM& b);
-  MAPM& operator/=(const MAPM& b);
+  MAPM& operator+=(const MAPM& b) { return *this = *this + b; }
+  MAPM& operator-=(const MAPM& b) { return *this = *this - b; }
+  MAPM& operator*=(const MAPM& b) { return *this = *this * b; }
+  MAPM& operator/=(const MAPM& b) { return *this = *this / b; }
 
-  bool operator==(const MAPM& b) const { return compare(b) == 0; }
-  bool operator!=(const MAPM& b) const { return compare(b) != 0; }
-  bool operator<(const MAPM& b) const { return compare(b) < 0; }
-  bool operator<=(const MAPM& b) const { return compare(b) <= 0; }
-  bool operator>(const MAPM& b) const { return compare(b) > 0; }
-  bool operator>=(const MAPM& b) const { return compare(b) >= 0; }
+  friend bool operator==(const MAPM& a, const MAPM& b) { return a.compare(b) == 0; }
+  friend bool operator!=(const MAPM& a, const MAPM& b) { return a.compare(b) != 0; }
+  friend bool operator<(const MAPM& a, const MAPM& b) { return a.compare(b) < 0; }
+  friend bool operator<=(const MAPM& a, const MAPM& b) { return a.compare(b) <= 0; }
+  friend bool operator>(const MAPM& a, const MAPM& b) { return a.compare(b) > 0; }
+  friend bool operator>=(const MAPM& a, const MAPM& b) { return a.compare(b) >= 0; }
 
   /// −1, 0 or 1.
   int compare(const MAPM& b) const;
@@ -135,9 +135,10 @@ public:
   long long significant_digits() const;
 
   /// x^y at max(30, significant digits of both). y = 0 gives 1; x = 0 then
-  /// gives 0 for every y (0^−1 = 0). An integer y goes through `ipow`;
-  /// otherwise exp(y · log x), which for x < 0 is 1 (the logarithm of a
-  /// negative number counting as 0). See `powerExponentLimit`.
+  /// gives 0 for every y (0^−1 = 0). An integer y of any size squares and
+  /// multiplies as `ipow` does; otherwise exp(y · log x), which for x < 0 is
+  /// 1 (the logarithm of a negative number counting as 0). See
+  /// `powerExponentLimit`.
   MAPM pow(const MAPM& y) const;
   MAPM pow(const MAPM& y, int places) const;
   /// Square and multiply, rounding every step to places + 8 and the result
@@ -148,7 +149,8 @@ public:
   /// The functions below are rounded half away from zero to places from a
   /// result whose error is bounded; exact results (sqrt(4), exp(0), log(1))
   /// are exact. Outside the domain they give 0: sqrt and log of a negative
-  /// number (log also of 0), asin and acos beyond ±1.
+  /// number (log also of 0), asin and acos beyond ±1; so do sin, cos and tan
+  /// of arguments beyond 10^powerExponentLimit.
   MAPM sqrt() const;
   MAPM sqrt(int places) const;
   MAPM log() const;
@@ -185,8 +187,8 @@ public:
   std::string toFixPtString(int places) const;
   /// The integer part (truncated toward zero).
   std::string toIntegerString() const;
-  /// Through the 26-digit exponent text and `strtod`; ±HUGE_VAL beyond the
-  /// double range.
+  /// The nearest double to the value rounded to 26 significant digits (what
+  /// `strtod` makes of the 26-digit exponent text); ±HUGE_VAL beyond the range.
   double toDouble() const;
 
 private:
@@ -203,9 +205,10 @@ private:
     big_ = false;
   }
 
-  // Inline magnitude (an unsigned 128-bit integer) when !big_, otherwise a
-  // GMP integer; both stay in the .cpp files.
-  alignas(16) unsigned char store_[16] = {};
+  // Inline magnitude (an unsigned 128-bit integer, read by memcpy) when
+  // !big_, otherwise a GMP integer; both stay in the .cpp files. Eight-byte
+  // alignment is all either needs, so values may sit in arena memory.
+  alignas(8) unsigned char store_[16] = {};
   long long exp_ = 0;
   signed char sign_ = 0;
   bool big_ = false;
