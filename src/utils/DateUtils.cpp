@@ -36,8 +36,12 @@ long long floorMod(long long a, long long b) {
   return a - floorDiv(a, b) * b;
 }
 
-bool isLeap(long long year) {
+bool leapYear(long long year) {
   return floorMod(year, 4) == 0 && (floorMod(year, 400) == 0 || floorMod(year, 100) != 0);
+}
+
+bool leapYear(const MAPM& year) {
+  return DateUtils::isLeapYear(year);
 }
 
 int daysIn(long long year, int month) {
@@ -48,7 +52,7 @@ int daysIn(long long year, int month) {
     case 11:
       return 30;
     case 2:
-      return isLeap(year) ? 29 : 28;
+      return leapYear(year) ? 29 : 28;
     default:
       return 31;
   }
@@ -72,7 +76,6 @@ void appendPadded(const std::string& digits, bool negative, int minDigits, XMLBu
   for (auto n = static_cast<long long>(digits.size()); n < minDigits; ++n) buffer.append(u'0');
   for (const char c : digits) buffer.append(static_cast<XMLCh>(c));
 }
-
 
 // The calendar conversions run on `long long` while the values are far from
 // its limits, and on MAPM beyond; the steps are the same for both.
@@ -100,14 +103,6 @@ long long truncDiv(long long a, long long b) {
 
 MAPM truncDiv(const MAPM& a, long long b) {
   return a.integer_divide(b);
-}
-
-bool leapYear(long long year) {
-  return isLeap(year);
-}
-
-bool leapYear(const MAPM& year) {
-  return DateUtils::isLeapYear(year);
 }
 
 template <class N>
