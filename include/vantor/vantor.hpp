@@ -36,6 +36,10 @@
 #include <vantor/runtime/Result.hpp>
 #include <vantor/runtime/ResultImpl.hpp>
 #include <vantor/runtime/Sequence.hpp>
+#include <vantor/utils/ContextUtils.hpp>
+#include <vantor/utils/DateUtils.hpp>
+#include <vantor/utils/MAPM.hpp>
+#include <vantor/utils/NumUtils.hpp>
 #include <vantor/utils/QNameSort.hpp>
 #include <vantor/utils/UTF8Str.hpp>
 #include <vantor/utils/UnicodeTransformer.hpp>
