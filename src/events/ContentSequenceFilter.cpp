@@ -9,8 +9,8 @@ void ContentSequenceFilter::endDocumentEvent() {}
 
 void ContentSequenceFilter::endEvent() {}
 
-void ContentSequenceFilter::atomicItemEvent(AnyAtomicTypeEnums::AtomicObjectType, const XMLCh* value,
-                                            const XMLCh*, const XMLCh*) {
+void ContentSequenceFilter::atomicItemEvent(AnyAtomicTypeEnums::AtomicObjectType, const XMLCh* value, const XMLCh*,
+                                            const XMLCh*) {
   if (lastWasAtomic_) next_->textEvent(u" ");
   next_->textEvent(value);
   lastWasAtomic_ = true;

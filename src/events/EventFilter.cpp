@@ -19,8 +19,8 @@ void EventFilter::startElementEvent(const XMLCh* prefix, const XMLCh* uri, const
   next_->startElementEvent(prefix, uri, localname);
 }
 
-void EventFilter::endElementEvent(const XMLCh* prefix, const XMLCh* uri, const XMLCh* localname,
-                                  const XMLCh* typeURI, const XMLCh* typeName) {
+void EventFilter::endElementEvent(const XMLCh* prefix, const XMLCh* uri, const XMLCh* localname, const XMLCh* typeURI,
+                                  const XMLCh* typeName) {
   next_->endElementEvent(prefix, uri, localname, typeURI, typeName);
 }
 
@@ -49,8 +49,8 @@ void EventFilter::namespaceEvent(const XMLCh* prefix, const XMLCh* uri) {
   next_->namespaceEvent(prefix, uri);
 }
 
-void EventFilter::atomicItemEvent(AnyAtomicTypeEnums::AtomicObjectType type, const XMLCh* value,
-                                  const XMLCh* typeURI, const XMLCh* typeName) {
+void EventFilter::atomicItemEvent(AnyAtomicTypeEnums::AtomicObjectType type, const XMLCh* value, const XMLCh* typeURI,
+                                  const XMLCh* typeName) {
   next_->atomicItemEvent(type, value, typeURI, typeName);
 }
 

@@ -148,8 +148,8 @@ void EventSerializer::commentEvent(const XMLCh* value) {
   topLevelLineEnd();
 }
 
-void EventSerializer::attributeEvent(const XMLCh* prefix, const XMLCh* uri, const XMLCh* localname,
-                                     const XMLCh* value, const XMLCh*, const XMLCh*) {
+void EventSerializer::attributeEvent(const XMLCh* prefix, const XMLCh* uri, const XMLCh* localname, const XMLCh* value,
+                                     const XMLCh*, const XMLCh*) {
   if (startTagOpen_) {
     write(u" ", MARKUP);
     writeName(prefix, localname);

@@ -109,8 +109,8 @@ void NSFixupFilter::startElementEvent(const XMLCh* prefix, const XMLCh* uri, con
   if (declare) next_->namespaceEvent(prefix, uri);
 }
 
-void NSFixupFilter::endElementEvent(const XMLCh* prefix, const XMLCh* uri, const XMLCh* localname,
-                                    const XMLCh* typeURI, const XMLCh* typeName) {
+void NSFixupFilter::endElementEvent(const XMLCh* prefix, const XMLCh* uri, const XMLCh* localname, const XMLCh* typeURI,
+                                    const XMLCh* typeName) {
   if (!elementPrefixes_.empty()) {
     prefix = elementPrefixes_.back();
     elementPrefixes_.pop_back();
@@ -120,8 +120,8 @@ void NSFixupFilter::endElementEvent(const XMLCh* prefix, const XMLCh* uri, const
   while (!bindings_.empty() && bindings_.back().depth > depth_) bindings_.pop_back();
 }
 
-void NSFixupFilter::attributeEvent(const XMLCh* prefix, const XMLCh* uri, const XMLCh* localname,
-                                   const XMLCh* value, const XMLCh* typeURI, const XMLCh* typeName) {
+void NSFixupFilter::attributeEvent(const XMLCh* prefix, const XMLCh* uri, const XMLCh* localname, const XMLCh* value,
+                                   const XMLCh* typeURI, const XMLCh* typeName) {
   if (depth_ != 0 && definePrefix(prefix, uri, /*isAttribute=*/true, /*allowRename=*/true)) {
     next_->namespaceEvent(prefix, uri);
   }

@@ -75,8 +75,8 @@ void NoInheritFilter::endElementEvent(const XMLCh* prefix, const XMLCh* uri, con
   --depth_;
 }
 
-void NoInheritFilter::attributeEvent(const XMLCh* prefix, const XMLCh* uri, const XMLCh* localname,
-                                     const XMLCh* value, const XMLCh* typeURI, const XMLCh* typeName) {
+void NoInheritFilter::attributeEvent(const XMLCh* prefix, const XMLCh* uri, const XMLCh* localname, const XMLCh* value,
+                                     const XMLCh* typeURI, const XMLCh* typeName) {
   next_->attributeEvent(prefix, uri, localname, value, typeURI, typeName);
   addPrefix(prefix, uri, /*anyURIAtChild=*/false);
 }

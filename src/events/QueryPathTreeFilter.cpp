@@ -49,7 +49,10 @@ void QueryPathTreeFilter::StackEntry::reset() {
   nodes.clear();
 }
 
+// Every use of the list asks whether some node qualifies, so a node met on
+// two routes is kept once; lists then stay as short as the tree.
 void QueryPathTreeFilter::StackEntry::addNode(const QueryPathNode* node) {
+  if (std::find(nodes.begin(), nodes.end(), node) != nodes.end()) return;
   nodes.push_back(node);
   switch (node->getType()) {
     case QueryPathNode::ATTRIBUTE:
@@ -119,8 +122,7 @@ void QueryPathTreeFilter::checkAncestors(std::size_t index) {
 }
 
 void QueryPathTreeFilter::startDocumentEvent(const XMLCh* documentURI, const XMLCh* encoding) {
-  push();
-  StackEntry& entry = top();
+  StackEntry& entry = push();
   const StackEntry& parent = stack_[depth_ - 2];
   for (const QueryPathNode* n : parent.nodes) {
     switch (n->getType()) {
@@ -145,18 +147,15 @@ void QueryPathTreeFilter::startDocumentEvent(const XMLCh* documentURI, const XML
   next_->startDocumentEvent(documentURI, encoding);
 }
 
-// An end without its start (depth_ 1 is the stream itself) is passed on unchanged.
-
+// An end without its start finds only the stream itself (always matched) open, and passes.
 void QueryPathTreeFilter::endDocumentEvent() {
-  if (depth_ == 1) return next_->endDocumentEvent();
   const bool matched = top().matched;
-  --depth_;
+  if (depth_ > 1) --depth_;
   if (matched) next_->endDocumentEvent();
 }
 
 void QueryPathTreeFilter::startElementEvent(const XMLCh* prefix, const XMLCh* uri, const XMLCh* localname) {
-  push();
-  StackEntry& entry = top();
+  StackEntry& entry = push();
   const StackEntry& parent = stack_[depth_ - 2];
   for (const QueryPathNode* n : parent.nodes) {
     switch (n->getType()) {
@@ -193,9 +192,8 @@ void QueryPathTreeFilter::startElementEvent(const XMLCh* prefix, const XMLCh* ur
 
 void QueryPathTreeFilter::endElementEvent(const XMLCh* prefix, const XMLCh* uri, const XMLCh* localname,
                                           const XMLCh* typeURI, const XMLCh* typeName) {
-  if (depth_ == 1) return next_->endElementEvent(prefix, uri, localname, typeURI, typeName);
   const bool matched = top().matched;
-  --depth_;
+  if (depth_ > 1) --depth_;
   if (matched) next_->endElementEvent(prefix, uri, localname, typeURI, typeName);
 }
 

@@ -41,8 +41,8 @@ TEST(ContentSequenceFilter, NodesSeparateAtomicValuesAndDocumentsDissolve) {
   filter.attributeEvent(nullptr, nullptr, u"x", u"v", nullptr, nullptr);
   atomic(filter, u"5");
   filter.endEvent();
-  EXPECT_EQ(out.events, (Events{"text:1", "<e", "</e", "text:2", "text:t", "text:3", "comment:c", "text:4", "@x=v",
-                                "text:5"}));
+  EXPECT_EQ(out.events,
+            (Events{"text:1", "<e", "</e", "text:2", "text:t", "text:3", "comment:c", "text:4", "@x=v", "text:5"}));
 }
 
 TEST(ContentSequenceFilter, AnEndTagDoesNotSeparateAtomicValues) {

@@ -141,9 +141,8 @@ protected:
                                }};
   const vt::TestNodeTest documentTest_{Node::document_string, nullptr, nullptr};
   const vt::TestNodeTest aTest_ = vt::TestNodeTest::element(u"a");
-  std::unique_ptr<QueryPathNode> tree_{
-      new (XMLPlatformUtils::fgMemoryManager) QueryPathNode(&documentTest_, QueryPathNode::ROOT,
-                                                          XMLPlatformUtils::fgMemoryManager)};
+  std::unique_ptr<QueryPathNode> tree_{new (XMLPlatformUtils::fgMemoryManager) QueryPathNode(
+      &documentTest_, QueryPathNode::ROOT, XMLPlatformUtils::fgMemoryManager)};
 
   void SetUp() override {
     tree_->appendChild(new (XMLPlatformUtils::fgMemoryManager)

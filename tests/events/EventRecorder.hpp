@@ -24,8 +24,7 @@ public:
   void startElementEvent(const XMLCh* prefix, const XMLCh* uri, const XMLCh* localname) override {
     events.push_back("<" + name(prefix, uri, localname));
   }
-  void endElementEvent(const XMLCh* prefix, const XMLCh*, const XMLCh* localname, const XMLCh*,
-                       const XMLCh*) override {
+  void endElementEvent(const XMLCh* prefix, const XMLCh*, const XMLCh* localname, const XMLCh*, const XMLCh*) override {
     events.push_back("</" + name(prefix, nullptr, localname));
   }
   void piEvent(const XMLCh* target, const XMLCh* value) override {
@@ -36,16 +35,15 @@ public:
     events.push_back("text:" + utf8(std::u16string(chars, length).c_str()));
   }
   void commentEvent(const XMLCh* value) override { events.push_back("comment:" + utf8(value)); }
-  void attributeEvent(const XMLCh* prefix, const XMLCh* uri, const XMLCh* localname, const XMLCh* value,
-                      const XMLCh*, const XMLCh*) override {
+  void attributeEvent(const XMLCh* prefix, const XMLCh* uri, const XMLCh* localname, const XMLCh* value, const XMLCh*,
+                      const XMLCh*) override {
     events.push_back("@" + name(prefix, uri, localname) + "=" + utf8(value));
   }
   void namespaceEvent(const XMLCh* prefix, const XMLCh* uri) override {
     events.push_back((prefix != nullptr ? "xmlns:" + utf8(prefix) : std::string("xmlns")) + "=" +
                      (uri != nullptr ? utf8(uri) : "(null)"));
   }
-  void atomicItemEvent(AnyAtomicTypeEnums::AtomicObjectType, const XMLCh* value, const XMLCh*,
-                       const XMLCh*) override {
+  void atomicItemEvent(AnyAtomicTypeEnums::AtomicObjectType, const XMLCh* value, const XMLCh*, const XMLCh*) override {
     events.push_back("atomic:" + utf8(value));
   }
   void endEvent() override { events.push_back("end"); }

@@ -86,10 +86,9 @@ TEST(EventSerializer, WritesStreamsExactly) {
          element(h, nullptr, u"b", [&] { h.piEvent(u"t", u"x < y"); });
        },
        "<a><!-- c & <d> --></a><b><?t x < y?></b>"},
-      {"a processing instruction with an empty value keeps its space",
-       [](EventHandler& h) { h.piEvent(u"t", u""); }, "<?t ?>"},
-      {"text of a given length, not null-terminated", [](EventHandler& h) { h.textEvent(u"abc<def", 4); },
-       "abc&lt;"},
+      {"a processing instruction with an empty value keeps its space", [](EventHandler& h) { h.piEvent(u"t", u""); },
+       "<?t ?>"},
+      {"text of a given length, not null-terminated", [](EventHandler& h) { h.textEvent(u"abc<def", 4); }, "abc&lt;"},
       {"top-level text is escaped, a top-level atomic value is not",
        [](EventHandler& h) {
          h.textEvent(u"a < b");
@@ -102,7 +101,8 @@ TEST(EventSerializer, WritesStreamsExactly) {
          h.attributeEvent(nullptr, nullptr, u"n", u"v", nullptr, nullptr);
        },
        "{U}n=\"v&quot;\"n=\"v\""},
-      {"a namespace node on its own", [](EventHandler& h) {
+      {"a namespace node on its own",
+       [](EventHandler& h) {
          h.namespaceEvent(u"p", u"U");
          h.namespaceEvent(nullptr, u"D");
        },

@@ -29,7 +29,9 @@ protected:
     filter_.attributeEvent(u"r", u"R", u"x", u"1", nullptr, nullptr);
     filter_.namespaceEvent(u"none", nullptr);  // an undeclaration binds nothing to hand on
   }
-  void end(const XMLCh* prefix, const XMLCh* local) { filter_.endElementEvent(prefix, nullptr, local, nullptr, nullptr); }
+  void end(const XMLCh* prefix, const XMLCh* local) {
+    filter_.endElementEvent(prefix, nullptr, local, nullptr, nullptr);
+  }
   // The undeclarations that follow the event at `from`, sorted (their order is free).
   Events undeclarationsAfter(std::size_t from) const {
     Events found;
@@ -48,9 +50,8 @@ TEST_F(NoInheritFilterTest, AChildUndeclaresWhatItNeitherUsesNorDeclares) {
   end(nullptr, u"child");
   end(u"p", u"top");
   // The child uses no prefix (so it settles the default namespace) and r.
-  EXPECT_EQ(out_.events,
-            (Events{"<p:top{P}", "xmlns:q=Q", "xmlns=D", "@r:x{R}=1", "xmlns:none=(null)", "<child", "@r:y{R}=2",
-                    "xmlns:p=(null)", "xmlns:q=(null)", "text:t", "</child", "</p:top"}));
+  EXPECT_EQ(out_.events, (Events{"<p:top{P}", "xmlns:q=Q", "xmlns=D", "@r:x{R}=1", "xmlns:none=(null)", "<child",
+                                 "@r:y{R}=2", "xmlns:p=(null)", "xmlns:q=(null)", "text:t", "</child", "</p:top"}));
 }
 
 TEST_F(NoInheritFilterTest, EachChildIsCheckedOnItsOwnAndGrandchildrenAreLeftAlone) {

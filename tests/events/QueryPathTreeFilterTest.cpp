@@ -111,8 +111,8 @@ TEST_F(QueryPathTreeFilterTest, AChildStepKeepsOnlyItsElement) {
 
 TEST_F(QueryPathTreeFilterTest, ADescendantStepKeepsItsElementsAtAnyDepth) {
   const Tree tree(root({step(QueryPathNode::DESCENDANT, &c_)}));
-  EXPECT_EQ(project(tree.get(), {u"doc", u"<x", u"<c", u"#t", u"</", u"<y", u"<c", u"<c", u"</", u"</", u"</",
-                                 u"<b", u"</", u"</", u"/doc"}),
+  EXPECT_EQ(project(tree.get(), {u"doc", u"<x", u"<c", u"#t", u"</", u"<y", u"<c", u"<c", u"</", u"</", u"</", u"<b",
+                                 u"</", u"</", u"/doc"}),
             (Events{"doc", "<c", "</c", "<c", "<c", "</c", "</c", "/doc", "end"}));
 }
 
@@ -126,8 +126,8 @@ TEST_F(QueryPathTreeFilterTest, AStepOfAnyKindKeepsTextAndAttributesNeedTheirSte
 
 TEST_F(QueryPathTreeFilterTest, ASelectedAttributeBringsOutItsHeldBackElement) {
   const Tree tree(root({step(QueryPathNode::DESCENDANT_ATTR, &id_)}));
-  EXPECT_EQ(project(tree.get(), {u"doc", u"<a", u"<b", u"@x=0", u"@id=1", u"#t", u"</", u"<c", u"@x=2", u"</",
-                                 u"</", u"/doc"}),
+  EXPECT_EQ(project(tree.get(),
+                    {u"doc", u"<a", u"<b", u"@x=0", u"@id=1", u"#t", u"</", u"<c", u"@x=2", u"</", u"</", u"/doc"}),
             (Events{"doc", "<b", "@id=1", "</b", "/doc", "end"}));
 }
 
@@ -138,8 +138,7 @@ TEST_F(QueryPathTreeFilterTest, ANamespaceDeclarationBringsOutItsElement) {
 }
 
 TEST_F(QueryPathTreeFilterTest, WithoutATreeOnlyDocumentsAndNamespaceCarriersPass) {
-  EXPECT_EQ(project(nullptr, {u"doc", u"<a", u"@id=1", u"#t", u"<p:b{P}", u"xmlns:p=P", u"#u", u"</", u"</",
-                              u"/doc"}),
+  EXPECT_EQ(project(nullptr, {u"doc", u"<a", u"@id=1", u"#t", u"<p:b{P}", u"xmlns:p=P", u"#u", u"</", u"</", u"/doc"}),
             (Events{"doc", "<p:b{P}", "xmlns:p=P", "</p:b", "/doc", "end"}));
 }
 
@@ -148,8 +147,8 @@ TEST_F(QueryPathTreeFilterTest, WithoutATreeOnlyDocumentsAndNamespaceCarriersPas
 TEST_F(QueryPathTreeFilterTest, HeldBackAncestorsAreReleasedWhenAChildStepLeadsThere) {
   // The text of x is wanted (a descendant processing-instruction step named t);
   // x is released because a's child step t may lead there.
-  const Tree text(root({step(QueryPathNode::CHILD, &a_, {step(QueryPathNode::CHILD, &t_)}),
-                        step(QueryPathNode::DESCENDANT, &piT_)}));
+  const Tree text(root(
+      {step(QueryPathNode::CHILD, &a_, {step(QueryPathNode::CHILD, &t_)}), step(QueryPathNode::DESCENDANT, &piT_)}));
   EXPECT_EQ(project(text.get(), {u"doc", u"<a", u"<x", u"#t", u"</", u"</", u"/doc"}),
             (Events{"doc", "<a", "<x", "text:t", "</x", "</a", "/doc", "end"}));
 

@@ -78,7 +78,8 @@ TEST(QueryPathNode, WritesItsTreeAsIndentedLines) {
   const TestNodeTest id(Node::attribute_string, u"urn:x", u"id");
   std::unique_ptr<QueryPathNode> root(makeNode(&document, QueryPathNode::ROOT));
   QueryPathNode* child = root->appendChild(makeNode(&item, QueryPathNode::CHILD));
-  EXPECT_EQ(root->toString(0), "<root uri=\"*\" name=\"*\" nodeType=\"*\">\n  <child uri=\"\" name=\"item\"/>\n</root>\n");
+  EXPECT_EQ(root->toString(0),
+            "<root uri=\"*\" name=\"*\" nodeType=\"*\">\n  <child uri=\"\" name=\"item\"/>\n</root>\n");
 
   child->appendChild(makeNode(&id, QueryPathNode::ATTRIBUTE));
   child->appendChild(makeNode(nullptr, QueryPathNode::DESCENDANT_ATTR));

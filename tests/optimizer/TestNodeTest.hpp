@@ -11,8 +11,12 @@ namespace vt {
 /// fields afterwards. The strings must outlive the test.
 struct TestNodeTest : NodeTestView {
   TestNodeTest(const XMLCh* nodeKind, const XMLCh* nodeUri, const XMLCh* nodeName)
-    : kind(nodeKind), uri(nodeUri), name(nodeName), nameWildcard(nodeName == nullptr),
-      namespaceWildcard(nodeName == nullptr), typeWildcard(nodeKind == nullptr) {}
+    : kind(nodeKind),
+      uri(nodeUri),
+      name(nodeName),
+      nameWildcard(nodeName == nullptr),
+      namespaceWildcard(nodeName == nullptr),
+      typeWildcard(nodeKind == nullptr) {}
   static TestNodeTest element(const XMLCh* name, const XMLCh* uri = nullptr) {
     return TestNodeTest(Node::element_string, uri, name);
   }

@@ -51,7 +51,7 @@ private:
     void addChildren(const QueryPathNode* node);
   };
 
-  /// Pushes a fresh entry; entries are reused, so references to others may move.
+  /// Pushes a fresh entry and returns it; entries are reused, and references to others may move.
   StackEntry& push();
   StackEntry& top() { return stack_[depth_ - 1]; }
   void passStart(StackEntry& entry);
