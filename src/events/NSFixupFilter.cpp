@@ -3,6 +3,7 @@
 
 #include <vantor/utils/XPath2Utils.hpp>
 
+#include <xercesc/framework/XMLBuffer.hpp>
 #include <xercesc/util/XMLString.hpp>
 #include <xercesc/util/XMLUni.hpp>
 
@@ -15,7 +16,7 @@ bool isEmpty(const XMLCh* s) {
 }
 
 bool isXMLPrefix(const XMLCh* prefix) {
-  return prefix == XMLUni::fgXMLString || XMLString::equals(prefix, XMLUni::fgXMLString);
+  return XMLString::equals(prefix, XMLUni::fgXMLString) && prefix != nullptr;
 }
 
 }  // namespace

@@ -128,8 +128,7 @@ void QueryPathTreeFilter::startDocumentEvent(const XMLCh* documentURI, const XML
     switch (n->getType()) {
       case QueryPathNode::DESCENDANT:
         entry.addNode(n);
-        if (n->isWildcardNodeType()) entry.addChildren(n);
-        break;
+        [[fallthrough]];
       case QueryPathNode::CHILD:
         if (n->isWildcardNodeType()) entry.addChildren(n);
         break;
@@ -159,16 +158,12 @@ void QueryPathTreeFilter::startElementEvent(const XMLCh* prefix, const XMLCh* ur
   const StackEntry& parent = stack_[depth_ - 2];
   for (const QueryPathNode* n : parent.nodes) {
     switch (n->getType()) {
-      case QueryPathNode::DESCENDANT:
-        entry.addNode(n);
-        if (passesNameTest(n, localname, uri)) {
-          entry.matched = true;
-          entry.addChildren(n);
-        }
-        break;
       case QueryPathNode::DESCENDANT_ATTR:
         entry.addNode(n);
         break;
+      case QueryPathNode::DESCENDANT:
+        entry.addNode(n);
+        [[fallthrough]];
       case QueryPathNode::CHILD:
         if (passesNameTest(n, localname, uri)) {
           entry.matched = true;
@@ -222,16 +217,12 @@ void QueryPathTreeFilter::commentEvent(const XMLCh* value) {
 void QueryPathTreeFilter::attributeEvent(const XMLCh* prefix, const XMLCh* uri, const XMLCh* localname,
                                          const XMLCh* value, const XMLCh* typeURI, const XMLCh* typeName) {
   StackEntry& entry = top();
-  if (!entry.attributes) return;
-  bool selected = false;
-  for (const QueryPathNode* n : entry.nodes) {
-    const QueryPathNode::Type type = n->getType();
-    if (type != QueryPathNode::ATTRIBUTE && type != QueryPathNode::DESCENDANT_ATTR) continue;
-    if (passesNameTest(n, localname, uri)) {
-      selected = true;
-      break;
-    }
-  }
+  const bool selected =
+      entry.attributes && std::any_of(entry.nodes.begin(), entry.nodes.end(), [&](const QueryPathNode* n) {
+        const QueryPathNode::Type type = n->getType();
+        return (type == QueryPathNode::ATTRIBUTE || type == QueryPathNode::DESCENDANT_ATTR) &&
+               passesNameTest(n, localname, uri);
+      });
   if (!selected) return;
   if (!entry.matched) passStart(entry);
   next_->attributeEvent(prefix, uri, localname, value, typeURI, typeName);

@@ -84,14 +84,11 @@ const char* typeName(QueryPathNode::Type type) {
   return "UNKNOWN";
 }
 
-void appendAttribute(std::string& out, const char* name, bool wildcard, const XMLCh* value) {
+void appendAttribute(std::string& out, const char* name, const char* value) {
   out += ' ';
   out += name;
   out += "=\"";
-  if (wildcard)
-    out += '*';
-  else
-    out += UTF8Str(value).str();
+  out += value;
   out += '"';
 }
 
@@ -100,8 +97,8 @@ void appendAttribute(std::string& out, const char* name, bool wildcard, const XM
 std::string QueryPathNode::toString(int indent) const {
   const std::string margin(static_cast<std::size_t>(indent > 0 ? indent : 0) * 2, ' ');
   std::string out = margin + "<" + typeName(type_);
-  appendAttribute(out, "uri", isWildcardURI(), isWildcardURI() ? nullptr : getURI());
-  appendAttribute(out, "name", isWildcardName(), isWildcardName() ? nullptr : getName());
+  appendAttribute(out, "uri", isWildcardURI() ? "*" : UTF8Str(getURI()).str());
+  appendAttribute(out, "name", isWildcardName() ? "*" : UTF8Str(getName()).str());
   if (isWildcardNodeType()) out += " nodeType=\"*\"";
   if (firstChild_ == nullptr) return out + "/>\n";
   out += ">\n";
