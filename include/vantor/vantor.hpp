@@ -7,6 +7,7 @@
 #include <vantor/context/StaticContext.hpp>
 #include <vantor/context/VariableStore.hpp>
 #include <vantor/events/EventHandler.hpp>
+#include <vantor/events/EventSerializer.hpp>
 #include <vantor/exceptions/ExceptionKinds.hpp>
 #include <vantor/exceptions/LocationInfo.hpp>
 #include <vantor/exceptions/VantorException.hpp>

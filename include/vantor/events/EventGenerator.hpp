@@ -7,6 +7,8 @@
 class ASTNode;
 class DynamicContext;
 class EventHandler;
+class QueryPathNode;
+class Result;
 
 /// One piece of event generation. Instead of recursing, a generator pushes
 /// part of a stream and returns the generator for the rest; `run` keeps
@@ -28,4 +30,11 @@ public:
   /// `generateEvents` returns after pushing its first events.
   static void run(const ASTNode* expression, EventHandler* handler, DynamicContext* context, bool preserveNS,
                   bool preserveType);
+
+  /// Runs `expression`'s events (both flags true) into a new sequence
+  /// builder of `context` and returns a result over the items built. With a
+  /// `projection` tree (may be null) and the context's projection setting
+  /// on, the events pass a `QueryPathTreeFilter` over that tree first. The
+  /// builder is deleted before the call returns, also on error.
+  static Result createResult(const ASTNode* expression, const QueryPathNode* projection, DynamicContext* context);
 };

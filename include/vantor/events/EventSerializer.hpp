@@ -1,0 +1,79 @@
+// The library's writer of XML text: an event stream out through a Xerces-C formatter.
+#pragma once
+
+#include <vantor/events/EventHandler.hpp>
+
+#include <xercesc/util/XercesDefs.hpp>
+
+XERCES_CPP_NAMESPACE_BEGIN
+class MemoryManager;
+class XMLFormatTarget;
+class XMLFormatter;
+XERCES_CPP_NAMESPACE_END
+
+/// Writes the events it receives as XML text onto `target` (not owned; it
+/// must outlive the serialiser). Text is escaped as character content,
+/// attribute and namespace values as attribute values, and characters the
+/// encoding cannot represent there become character references; in names
+/// and markup they make the formatter raise Xerces-C's `TranscodingException`,
+/// which reaches the caller, as do the target's errors. Namespace
+/// well-formedness is the caller's affair (put an `NSFixupFilter` in front).
+/// Attributes, namespaces and atomic values on their own are written only at
+/// top level: `{uri}name="v"`, `[prefix="uri"]` and the bare value.
+/// `endEvent` flushes the target.
+class EventSerializer : public EventHandler {
+public:
+  /// `encoding` and `xmlVersion` as 8-bit strings, for example "UTF-8" and "1.0".
+  EventSerializer(const char* encoding, const char* xmlVersion, XERCES_CPP_NAMESPACE::XMLFormatTarget* target,
+                  XERCES_CPP_NAMESPACE::MemoryManager* mm);
+  /// Encoding "UTF-16", XML version "1.1".
+  EventSerializer(XERCES_CPP_NAMESPACE::XMLFormatTarget* target, XERCES_CPP_NAMESPACE::MemoryManager* mm);
+  ~EventSerializer() override;
+  EventSerializer(const EventSerializer&) = delete;
+  EventSerializer& operator=(const EventSerializer&) = delete;
+
+  /// A line feed after each top-level item; off by default.
+  void setLineEndsAtTopLevel(bool value) { lineEnds_ = value; }
+  /// An element without content as one tag ending "/>"; on by default.
+  void setSelfClosingElements(bool value) { selfClosing_ = value; }
+  /// An XML declaration (the serialiser's own version and encoding) at each
+  /// document start; on by default.
+  void setXMLDeclaration(bool value) { xmlDeclaration_ = value; }
+
+  void startDocumentEvent(const XMLCh* documentURI, const XMLCh* encoding) override;
+  void endDocumentEvent() override;
+  void startElementEvent(const XMLCh* prefix, const XMLCh* uri, const XMLCh* localname) override;
+  void endElementEvent(const XMLCh* prefix, const XMLCh* uri, const XMLCh* localname, const XMLCh* typeURI,
+                       const XMLCh* typeName) override;
+  void piEvent(const XMLCh* target, const XMLCh* value) override;
+  void textEvent(const XMLCh* value) override;
+  void textEvent(const XMLCh* chars, unsigned int length) override;
+  void commentEvent(const XMLCh* value) override;
+  void attributeEvent(const XMLCh* prefix, const XMLCh* uri, const XMLCh* localname, const XMLCh* value,
+                      const XMLCh* typeURI, const XMLCh* typeName) override;
+  void namespaceEvent(const XMLCh* prefix, const XMLCh* uri) override;
+  void atomicItemEvent(AnyAtomicTypeEnums::AtomicObjectType type, const XMLCh* value, const XMLCh* typeURI,
+                       const XMLCh* typeName) override;
+  void endEvent() override;
+
+private:
+  enum Mode { MARKUP, TEXT, ATTRIBUTE };
+
+  void write(const XMLCh* s, Mode mode);
+  void write(const XMLCh* s, unsigned int length, Mode mode);
+  void writeName(const XMLCh* prefix, const XMLCh* localname);
+  void writeQuoted(const XMLCh* value);
+  void closeStartTag();
+  void topLevelLineEnd();
+
+  XERCES_CPP_NAMESPACE::XMLFormatter* formatter_;
+  XERCES_CPP_NAMESPACE::XMLFormatTarget* target_;
+  bool startTagOpen_ = false;
+  unsigned int level_ = 0;
+  XMLCh* version_;
+  XMLCh* encoding_;
+  bool lineEnds_ = false;
+  bool selfClosing_ = true;
+  bool xmlDeclaration_ = true;
+  XERCES_CPP_NAMESPACE::MemoryManager* mm_;
+};

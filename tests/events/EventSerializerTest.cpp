@@ -1,0 +1,259 @@
+// The XML writer: hand-written event streams and the exact bytes they become.
+#include <vantor/events/EventSerializer.hpp>
+
+#include <xercesc/framework/MemBufFormatTarget.hpp>
+#include <xercesc/framework/XMLFormatter.hpp>
+#include <xercesc/util/PlatformUtils.hpp>
+#include <xercesc/util/TranscodingException.hpp>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+XERCES_CPP_NAMESPACE_USE
+
+namespace {
+
+using Stream = std::function<void(EventHandler&)>;
+
+struct Options {
+  const char* encoding = "UTF-8";
+  const char* version = "1.0";
+  bool lineEnds = false;
+  bool selfClosing = true;
+  bool declaration = true;
+};
+
+std::string serialize(const Stream& stream, const Options& options = Options()) {
+  MemBufFormatTarget target;
+  EventSerializer serializer(options.encoding, options.version, &target, XMLPlatformUtils::fgMemoryManager);
+  serializer.setLineEndsAtTopLevel(options.lineEnds);
+  serializer.setSelfClosingElements(options.selfClosing);
+  serializer.setXMLDeclaration(options.declaration);
+  stream(serializer);
+  serializer.endEvent();
+  return std::string(reinterpret_cast<const char*>(target.getRawBuffer()), target.getLen());
+}
+
+// The bytes of UTF-16 text in the machine's order, as Xerces-C writes "UTF-16" (no byte order mark).
+std::string utf16Bytes(const std::u16string& text) {
+  return std::string(reinterpret_cast<const char*>(text.data()), text.size() * sizeof(char16_t));
+}
+
+void element(EventHandler& h, const XMLCh* prefix, const XMLCh* local, const std::function<void()>& content = {}) {
+  h.startElementEvent(prefix, nullptr, local);
+  if (content) content();
+  h.endElementEvent(prefix, nullptr, local, nullptr, nullptr);
+}
+
+struct StreamCase {
+  const char* name;
+  Stream stream;
+  const char* expected;
+};
+
+TEST(EventSerializer, WritesStreamsExactly) {
+  const StreamCase cases[] = {
+      {"element with namespace, attribute and text",
+       [](EventHandler& h) {
+         h.startElementEvent(nullptr, u"U", u"r");
+         h.namespaceEvent(nullptr, u"U");
+         h.attributeEvent(nullptr, nullptr, u"a", u"1 < 2", nullptr, nullptr);
+         h.textEvent(u"x & y");
+         h.endElementEvent(nullptr, u"U", u"r", nullptr, nullptr);
+       },
+       "<r xmlns=\"U\" a=\"1 &lt; 2\">x &amp; y</r>"},
+      {"text escapes <, & and >, not quotes; a carriage return becomes a reference",
+       [](EventHandler& h) { element(h, nullptr, u"t", [&] { h.textEvent(u"<&>\"'\r\n"); }); },
+       "<t>&lt;&amp;&gt;\"'&#xD;\n</t>"},
+      {"attribute values escape quotes and line ends, not >",
+       [](EventHandler& h) {
+         element(h, nullptr, u"t", [&] { h.attributeEvent(u"p", u"P", u"a", u"\"<&>'\t\n\r", nullptr, nullptr); });
+       },
+       "<t p:a=\"&quot;&lt;&amp;>'&#x9;&#xA;&#xD;\"/>"},
+      {"prefixed names, nested, and a prefix declaration",
+       [](EventHandler& h) {
+         h.startElementEvent(u"p", u"P", u"a");
+         h.namespaceEvent(u"p", u"P");
+         element(h, u"p", u"b");
+         h.endElementEvent(u"p", u"P", u"a", nullptr, nullptr);
+       },
+       "<p:a xmlns:p=\"P\"><p:b/></p:a>"},
+      {"a comment or a processing instruction closes the start tag first",
+       [](EventHandler& h) {
+         element(h, nullptr, u"a", [&] { h.commentEvent(u" c & <d> "); });
+         element(h, nullptr, u"b", [&] { h.piEvent(u"t", u"x < y"); });
+       },
+       "<a><!-- c & <d> --></a><b><?t x < y?></b>"},
+      {"a processing instruction with an empty value keeps its space", [](EventHandler& h) { h.piEvent(u"t", u""); },
+       "<?t ?>"},
+      {"text of a given length, not null-terminated", [](EventHandler& h) { h.textEvent(u"abc<def", 4); }, "abc&lt;"},
+      {"top-level text is escaped, a top-level atomic value is not",
+       [](EventHandler& h) {
+         h.textEvent(u"a < b");
+         h.atomicItemEvent(AnyAtomicTypeEnums::AOT_STRING, u"a < b", nullptr, nullptr);
+       },
+       "a &lt; ba < b"},
+      {"an attribute node on its own, with and without a URI",
+       [](EventHandler& h) {
+         h.attributeEvent(u"p", u"U", u"n", u"v\"", nullptr, nullptr);
+         h.attributeEvent(nullptr, nullptr, u"n", u"v", nullptr, nullptr);
+       },
+       "{U}n=\"v&quot;\"n=\"v\""},
+      {"a namespace node on its own",
+       [](EventHandler& h) {
+         h.namespaceEvent(u"p", u"U");
+         h.namespaceEvent(nullptr, u"D");
+       },
+       "[p=\"U\"][=\"D\"]"},
+      {"the declaration comes with a document start, not with the stream",
+       [](EventHandler& h) {
+         element(h, nullptr, u"a");
+         h.startDocumentEvent(nullptr, nullptr);
+         element(h, nullptr, u"r");
+         h.endDocumentEvent();
+       },
+       "<a/><?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<r/>"},
+  };
+  for (const StreamCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(serialize(c.stream), c.expected);
+  }
+}
+
+TEST(EventSerializer, EmptyElementsAreSelfClosedOnlyWhenAsked) {
+  const Stream stream = [](EventHandler& h) {
+    element(h, nullptr, u"a", [&] {
+      h.attributeEvent(nullptr, nullptr, u"x", u"1", nullptr, nullptr);
+      element(h, u"p", u"b");
+    });
+  };
+  EXPECT_EQ(serialize(stream), "<a x=\"1\"><p:b/></a>");
+  Options open;
+  open.selfClosing = false;
+  EXPECT_EQ(serialize(stream, open), "<a x=\"1\"><p:b></p:b></a>");
+}
+
+TEST(EventSerializer, LineEndsFollowTopLevelItemsOnly) {
+  Options options;
+  options.lineEnds = true;
+  options.declaration = false;
+  const Stream stream = [](EventHandler& h) {
+    element(h, nullptr, u"a", [&] {
+      element(h, nullptr, u"b");
+      h.textEvent(u"t");
+      h.commentEvent(u"c");
+    });
+    h.atomicItemEvent(AnyAtomicTypeEnums::AOT_DECIMAL, u"1", nullptr, nullptr);
+    h.textEvent(u"x");
+    h.commentEvent(u"c");
+    h.piEvent(u"p", u"v");
+    h.attributeEvent(nullptr, nullptr, u"n", u"v", nullptr, nullptr);
+    h.namespaceEvent(u"p", u"U");
+    h.startDocumentEvent(nullptr, nullptr);
+    element(h, nullptr, u"r");
+    h.endDocumentEvent();
+  };
+  EXPECT_EQ(serialize(stream, options), "<a><b/>t<!--c--></a>\n1\nx\n<!--c-->\n<?p v?>\nn=\"v\"\n[p=\"U\"]\n<r/>\n");
+}
+
+TEST(EventSerializer, DeclarationCarriesTheSerializersOwnVersionAndEncoding) {
+  const Stream document = [](EventHandler& h) {
+    h.startDocumentEvent(u"file:///ignored.xml", u"ISO-8859-1");
+    element(h, nullptr, u"r");
+    h.endDocumentEvent();
+  };
+  struct DeclarationCase {
+    const char* encoding;
+    const char* version;
+    bool declaration;
+    std::string expected;
+  };
+  const DeclarationCase cases[] = {
+      {"UTF-8", "1.0", true, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<r/>"},
+      {"UTF-8", "1.1", true, "<?xml version=\"1.1\" encoding=\"UTF-8\"?>\n<r/>"},
+      {"UTF-8", "1.0", false, "<r/>"},
+      {"UTF-16", "1.0", true, utf16Bytes(u"<?xml version=\"1.0\" encoding=\"UTF-16\"?>\n<r/>")},
+      {"UTF-16", "1.1", true, utf16Bytes(u"<?xml version=\"1.1\" encoding=\"UTF-16\"?>\n<r/>")},
+      {"UTF-16", "1.1", false, utf16Bytes(u"<r/>")},
+  };
+  for (const DeclarationCase& c : cases) {
+    SCOPED_TRACE(std::string(c.encoding) + " " + c.version + (c.declaration ? " with" : " without"));
+    Options options;
+    options.encoding = c.encoding;
+    options.version = c.version;
+    options.declaration = c.declaration;
+    EXPECT_EQ(serialize(document, options), c.expected);
+  }
+}
+
+TEST(EventSerializer, DefaultsToUTF16AndVersion11) {
+  MemBufFormatTarget target;
+  {
+    EventSerializer serializer(&target, XMLPlatformUtils::fgMemoryManager);
+    serializer.startDocumentEvent(nullptr, nullptr);
+    serializer.textEvent(u"\u00e9");
+    serializer.endDocumentEvent();
+    serializer.endEvent();
+  }
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(target.getRawBuffer()), target.getLen()),
+            utf16Bytes(u"<?xml version=\"1.1\" encoding=\"UTF-16\"?>\n\u00e9"));
+}
+
+TEST(EventSerializer, UnrepresentableCharactersBecomeReferencesInValuesAndFailInNames) {
+  Options ascii;
+  ascii.encoding = "US-ASCII";
+  EXPECT_EQ(serialize(
+                [](EventHandler& h) {
+                  h.startElementEvent(nullptr, nullptr, u"a");
+                  h.attributeEvent(nullptr, nullptr, u"x", u"\u00e9", nullptr, nullptr);
+                  h.namespaceEvent(u"p", u"urn:\u00e9");
+                  h.textEvent(u"\u00e9\U0001F600");
+                  h.endElementEvent(nullptr, nullptr, u"a", nullptr, nullptr);
+                },
+                ascii),
+            "<a x=\"&#xE9;\" xmlns:p=\"urn:&#xE9;\">&#xE9;&#x1F600;</a>");
+
+  // The error leaves the serialiser in the middle of a start tag; it must still be destroyable.
+  EXPECT_THROW(serialize([](EventHandler& h) { h.startElementEvent(nullptr, nullptr, u"\u00e9"); }, ascii),
+               TranscodingException);
+  EXPECT_THROW(serialize([](EventHandler& h) { h.commentEvent(u"\u00e9"); }, ascii), TranscodingException);
+}
+
+TEST(EventSerializer, AnUnknownEncodingIsRefusedAtConstruction) {
+  MemBufFormatTarget target;
+  EXPECT_THROW(EventSerializer("no-such-encoding", "1.0", &target, XMLPlatformUtils::fgMemoryManager),
+               TranscodingException);
+}
+
+// Counts flushes; callers writing to files and pipes rely on the last one.
+class FlushCounter : public XMLFormatTarget {
+public:
+  void writeChars(const XMLByte* const, const XMLSize_t, XMLFormatter* const) override {}
+  void flush() override { ++flushes; }
+  int flushes = 0;
+};
+
+TEST(EventSerializer, EndEventFlushesTheTarget) {
+  FlushCounter target;
+  EventSerializer serializer(&target, XMLPlatformUtils::fgMemoryManager);
+  serializer.textEvent(u"x");
+  EXPECT_EQ(target.flushes, 0);
+  serializer.endEvent();
+  EXPECT_EQ(target.flushes, 1);
+}
+
+TEST(EventSerializer, AStreamCutShortLeavesNothingBehind) {
+  MemBufFormatTarget target;
+  {
+    EventSerializer serializer("UTF-8", "1.0", &target, XMLPlatformUtils::fgMemoryManager);
+    serializer.startDocumentEvent(nullptr, nullptr);
+    serializer.startElementEvent(nullptr, nullptr, u"a");
+    serializer.startElementEvent(nullptr, nullptr, u"b");
+  }
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(target.getRawBuffer()), target.getLen()),
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<a><b");
+}
+
+}  // namespace
