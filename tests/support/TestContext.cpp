@@ -283,7 +283,7 @@ const XMLCh* TestContext::allocateTempVarName(const XMLCh*) {
 void TestContext::setFTCase(FTCaseOption) {
   VT_UNSUPPORTED(setFTCase);
 }
-StaticContext::FTCaseOption TestContext::getFTCase() {
+StaticContext::FTCaseOption TestContext::getFTCase() const {
   VT_UNSUPPORTED(getFTCase);
 }
 DynamicContext* TestContext::createModuleDynamicContext(const DynamicContext*, MemoryManager*) const {

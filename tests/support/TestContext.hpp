@@ -127,7 +127,7 @@ public:
   void setDoLintWarnings(bool enabled) override;
   const XMLCh* allocateTempVarName(const XMLCh* prefix) override;
   void setFTCase(FTCaseOption option) override;
-  FTCaseOption getFTCase() override;
+  FTCaseOption getFTCase() const override;
 
   DynamicContext* createModuleDynamicContext(const DynamicContext* moduleCtx,
                                              XERCES_CPP_NAMESPACE::MemoryManager* mm) const override;
