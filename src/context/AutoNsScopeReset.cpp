@@ -3,8 +3,7 @@
 
 #include <vantor/context/StaticContext.hpp>
 
-AutoNsScopeReset::AutoNsScopeReset(StaticContext* context,
-                                   const XERCES_CPP_NAMESPACE::DOMXPathNSResolver* resolver)
+AutoNsScopeReset::AutoNsScopeReset(StaticContext* context, const XERCES_CPP_NAMESPACE::DOMXPathNSResolver* resolver)
   : context_(context) {
   if (context_ == nullptr) return;
   savedResolver_ = context_->getNSResolver();

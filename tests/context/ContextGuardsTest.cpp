@@ -57,12 +57,11 @@ TEST_F(ContextGuardsTest, NamespaceScopeIsRestored) {
 
 TEST_F(ContextGuardsTest, ContextItemTypeIsRestored) {
   const StaticType elements(StaticType::ELEMENT_TYPE, 0, 1);
-  raiseUnder<AutoContextItemTypeReset>(
-      [&] { return new AutoContextItemTypeReset(&context, elements); },
-      [&] {
-        EXPECT_EQ(context.getContextItemType().getFlags(), StaticType::ELEMENT_TYPE);
-        context.setContextItemType(StaticType());
-      });
+  raiseUnder<AutoContextItemTypeReset>([&] { return new AutoContextItemTypeReset(&context, elements); },
+                                       [&] {
+                                         EXPECT_EQ(context.getContextItemType().getFlags(), StaticType::ELEMENT_TYPE);
+                                         context.setContextItemType(StaticType());
+                                       });
   EXPECT_EQ(context.getContextItemType().getFlags(), StaticType::ITEM_TYPE);
   raiseUnder<AutoContextItemTypeReset>([&] { return new AutoContextItemTypeReset(&context); },
                                        [&] { context.setContextItemType(elements); });

@@ -89,8 +89,7 @@ TEST_F(XQContextImplTest, ANewContextHasTheDocumentedDefaults) {
   EXPECT_EQ(context->getConfiguration(), &config);
   EXPECT_EQ(vt::utf8(context->getDefaultFuncNS()), "http://www.w3.org/2005/xpath-functions");
   EXPECT_EQ(context->getDefaultElementAndTypeNS(), nullptr);
-  EXPECT_EQ(context->getDefaultCollation(nullptr)->getCollationName(),
-            CodepointCollation::getCodepointCollationName());
+  EXPECT_EQ(context->getDefaultCollation(nullptr)->getCollationName(), CodepointCollation::getCodepointCollationName());
   EXPECT_EQ(context->getConstructionMode(), StaticContext::CONSTRUCT_PRESERVE);
   EXPECT_EQ(context->getNodeSetOrdering(), StaticContext::NODES_ORDERED);
   EXPECT_EQ(context->getDefaultFLWOROrderingMode(), StaticContext::EMPTY_SORTS_LEAST);
@@ -234,8 +233,8 @@ TEST_F(XQContextImplTest, OneArgumentCallsOfNoAtomicTypeFindNoConstructorFunctio
     const XMLCh* name;
     std::size_t count;
   } cases[] = {
-      {xsNS, u"noSuchType", 1}, {testNS, u"integer", 1},   {xsNS, u"NOTATION", 1},
-      {xsNS, u"anyAtomicType", 1}, {xsNS, u"integer", 2}, {xsNS, u"integer", 0},
+      {xsNS, u"noSuchType", 1},    {testNS, u"integer", 1}, {xsNS, u"NOTATION", 1},
+      {xsNS, u"anyAtomicType", 1}, {xsNS, u"integer", 2},   {xsNS, u"integer", 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(vt::utf8(c.name));
@@ -257,8 +256,7 @@ private:
 class RepeatingResolver : public ExternalFunctionResolver {
 public:
   explicit RepeatingResolver(ExternalFunction* function) : function_(function) {}
-  ExternalFunction* findExternalFunction(const XMLCh*, const XMLCh* name, std::size_t,
-                                         const StaticContext*) override {
+  ExternalFunction* findExternalFunction(const XMLCh*, const XMLCh* name, std::size_t, const StaticContext*) override {
     ++questions;
     return XERCES_CPP_NAMESPACE::XMLString::equals(name, u"same") ? function_ : nullptr;
   }
@@ -344,7 +342,8 @@ TEST_F(XQContextImplTest, AModuleContextInheritsCollationsAndExternalFunctionsBu
   context->setExternalFunctionResolver(&externals);
   context->setMessageListener(&listener);
 
-  std::unique_ptr<StaticContext> module(context->createModuleContext(XERCES_CPP_NAMESPACE::XMLPlatformUtils::fgMemoryManager));
+  std::unique_ptr<StaticContext> module(
+      context->createModuleContext(XERCES_CPP_NAMESPACE::XMLPlatformUtils::fgMemoryManager));
   EXPECT_EQ(config.staticContextsPopulated, 1);
   EXPECT_EQ(module->getMemoryManager(), mm);
   EXPECT_EQ(vt::utf8(module->getCollation(u"urn:coll", nullptr)->getCollationName()), "urn:coll");

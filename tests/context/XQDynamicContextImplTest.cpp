@@ -85,7 +85,8 @@ class XQDynamicContextImplTest : public ::testing::Test {
 protected:
   XQDynamicContextImplTest()
     : staticContext(&config, VantorEnums::LANG_XQUERY, XMLPlatformUtils::fgMemoryManager),
-      context(static_cast<XQDynamicContextImpl*>(staticContext.createDynamicContext(XMLPlatformUtils::fgMemoryManager))) {}
+      context(
+          static_cast<XQDynamicContextImpl*>(staticContext.createDynamicContext(XMLPlatformUtils::fgMemoryManager))) {}
 
   std::string items(const Sequence& sequence) {
     std::string out;
@@ -415,9 +416,18 @@ TEST_F(XQDynamicContextImplTest, AnInvalidImplicitTimezoneIsRefusedAndTheOldOneK
     const char16_t* text;
     const char* reason;  // nullptr: accepted
   } cases[] = {
-      {u"PT14H", nullptr},  {u"-PT14H", nullptr},  {u"PT0S", nullptr},     {u"PT13H59M", nullptr},
-      {u"PT14H1M", range},  {u"-PT14H1M", range},  {u"PT14H0.5S", range},  {u"P1D", range},
-      {u"P1Y", range},      {u"PT30S", minutes},   {u"PT5H0.5S", minutes}, {u"-PT1M1S", minutes},
+      {u"PT14H", nullptr},
+      {u"-PT14H", nullptr},
+      {u"PT0S", nullptr},
+      {u"PT13H59M", nullptr},
+      {u"PT14H1M", range},
+      {u"-PT14H1M", range},
+      {u"PT14H0.5S", range},
+      {u"P1D", range},
+      {u"P1Y", range},
+      {u"PT30S", minutes},
+      {u"PT5H0.5S", minutes},
+      {u"-PT1M1S", minutes},
       {u"PT99999999999999999999H", range},
   };
   for (const auto& c : cases) {

@@ -81,8 +81,8 @@ TEST_F(FunctionLookupTest, OverlappingRangesRaiseXQST0034NamingTheClashingCount)
     std::size_t existingMin, existingMax, addedMin, addedMax;
     const char* number;  // nullptr: accepted
   } cases[] = {
-      {1, 2, 2, 3, "2"}, {1, 2, 0, 5, "1"}, {3, 4, 1, 3, "3"},  {2, 2, 2, 2, "2"},
-      {1, 2, 3, 4, nullptr}, {3, 4, 0, 2, nullptr},
+      {1, 2, 2, 3, "2"}, {1, 2, 0, 5, "1"},     {3, 4, 1, 3, "3"},
+      {2, 2, 2, 2, "2"}, {1, 2, 3, 4, nullptr}, {3, 4, 0, 2, nullptr},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.addedMin) + "-" + std::to_string(c.addedMax));

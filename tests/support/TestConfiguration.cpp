@@ -19,10 +19,10 @@ const XMLCh schemaNamespace[] = u"http://www.w3.org/2001/XMLSchema";
 
 // In the order of AnyAtomicType::AtomicObjectType.
 const XMLCh* const primitiveNames[] = {
-    u"anySimpleType", u"anyURI",  u"base64Binary", u"boolean",   u"date",       u"dateTime",
-    u"dayTimeDuration", u"decimal", u"double",     u"duration",  u"float",      u"gDay",
-    u"gMonth",        u"gMonthDay", u"gYear",      u"gYearMonth", u"hexBinary", u"NOTATION",
-    u"QName",         u"string",  u"time",         u"untypedAtomic", u"yearMonthDuration"};
+    u"anySimpleType", u"anyURI",           u"base64Binary", u"boolean",  u"date",  u"dateTime", u"dayTimeDuration",
+    u"decimal",       u"double",           u"duration",     u"float",    u"gDay",  u"gMonth",   u"gMonthDay",
+    u"gYear",         u"gYearMonth",       u"hexBinary",    u"NOTATION", u"QName", u"string",   u"time",
+    u"untypedAtomic", u"yearMonthDuration"};
 
 }  // namespace
 
@@ -43,18 +43,20 @@ bool TestDuration::equals(const AnyAtomicType::Ptr& target, const DynamicContext
 }
 
 #define VT_UNSUPPORTED(cls, result, name, params) \
-  result cls::name params const { raiseUnsupported(u"" #cls, u"" #name); }
+  result cls::name params const {                 \
+    raiseUnsupported(u"" #cls, u"" #name);        \
+  }
 
 VT_UNSUPPORTED(TestDuration, int, compare, (const ATDurationOrDerived::Ptr&, const DynamicContext*))
-VT_UNSUPPORTED(TestDuration, ATDurationOrDerived::Ptr, divide, (const RefCountPointer<const Numeric>&,
-                                                                 const DynamicContext*))
-VT_UNSUPPORTED(TestDuration, RefCountPointer<const Numeric>, divide, (const ATDurationOrDerived::Ptr&,
-                                                                       const DynamicContext*))
-VT_UNSUPPORTED(TestDuration, ATDurationOrDerived::Ptr, multiply, (const RefCountPointer<const Numeric>&,
-                                                                   const DynamicContext*))
+VT_UNSUPPORTED(TestDuration, ATDurationOrDerived::Ptr, divide,
+               (const RefCountPointer<const Numeric>&, const DynamicContext*))
+VT_UNSUPPORTED(TestDuration, RefCountPointer<const Numeric>, divide,
+               (const ATDurationOrDerived::Ptr&, const DynamicContext*))
+VT_UNSUPPORTED(TestDuration, ATDurationOrDerived::Ptr, multiply,
+               (const RefCountPointer<const Numeric>&, const DynamicContext*))
 VT_UNSUPPORTED(TestDuration, ATDurationOrDerived::Ptr, add, (const ATDurationOrDerived::Ptr&, const DynamicContext*))
-VT_UNSUPPORTED(TestDuration, ATDurationOrDerived::Ptr, subtract, (const ATDurationOrDerived::Ptr&,
-                                                                   const DynamicContext*))
+VT_UNSUPPORTED(TestDuration, ATDurationOrDerived::Ptr, subtract,
+               (const ATDurationOrDerived::Ptr&, const DynamicContext*))
 VT_UNSUPPORTED(TestDuration, RefCountPointer<const ATDecimalOrDerived>, getYears, (const DynamicContext*))
 VT_UNSUPPORTED(TestDuration, RefCountPointer<const ATDecimalOrDerived>, getMonths, (const DynamicContext*))
 VT_UNSUPPORTED(TestDuration, RefCountPointer<const ATDecimalOrDerived>, getDays, (const DynamicContext*))
@@ -67,8 +69,7 @@ VT_UNSUPPORTED(TestDuration, RefCountPointer<const ATDecimalOrDerived>, asMonths
 
 TestItemFactory::~TestItemFactory() = default;
 
-AnyAtomicTypeEnums::AtomicObjectType TestItemFactory::getPrimitiveTypeIndex(const XMLCh* typeURI,
-                                                                            const XMLCh* typeName,
+AnyAtomicTypeEnums::AtomicObjectType TestItemFactory::getPrimitiveTypeIndex(const XMLCh* typeURI, const XMLCh* typeName,
                                                                             bool& isPrimitive) const {
   if (XMLString::equals(typeURI, schemaNamespace)) {
     for (int i = 0; i < AnyAtomicTypeEnums::NumAtomicObjectTypes; ++i) {
@@ -94,22 +95,22 @@ RefCountPointer<const ATDurationOrDerived> TestItemFactory::createDayTimeDuratio
   return new TestDuration(value);
 }
 
-#define VT_UNSUPPORTED(result, name, params) \
-  result TestItemFactory::name params { raiseUnsupported(u"TestItemFactory", u"" #name); }
+#define VT_UNSUPPORTED(result, name, params)         \
+  result TestItemFactory::name params {              \
+    raiseUnsupported(u"TestItemFactory", u"" #name); \
+  }
 #define VT_TEXT(result, name) VT_UNSUPPORTED(result, name, (const XMLCh*, const DynamicContext*))
 #define VT_NUMBER(result, name) VT_UNSUPPORTED(result, name, (const MAPM&, const DynamicContext*))
 #define VT_DERIVED(result, name) \
   VT_UNSUPPORTED(result, name, (const XMLCh*, const XMLCh*, const XMLCh*, const DynamicContext*))
 
-void TestItemFactory::getPrimitiveTypeName(AnyAtomicTypeEnums::AtomicObjectType, const XMLCh*&,
-                                           const XMLCh*&) const {
+void TestItemFactory::getPrimitiveTypeName(AnyAtomicTypeEnums::AtomicObjectType, const XMLCh*&, const XMLCh*&) const {
   raiseUnsupported(u"TestItemFactory", u"getPrimitiveTypeName");
 }
 VT_UNSUPPORTED(ItemFactory::AnyAtomicTypePtr, createDerivedFromAtomicType,
                (AnyAtomicTypeEnums::AtomicObjectType, const XMLCh*, const DynamicContext*))
 VT_UNSUPPORTED(ItemFactory::AnyAtomicTypePtr, createDerivedFromAtomicType,
-               (AnyAtomicTypeEnums::AtomicObjectType, const XMLCh*, const XMLCh*, const XMLCh*,
-                const DynamicContext*))
+               (AnyAtomicTypeEnums::AtomicObjectType, const XMLCh*, const XMLCh*, const XMLCh*, const DynamicContext*))
 VT_DERIVED(ItemFactory::AnyAtomicTypePtr, createDerivedFromAtomicType)
 VT_NUMBER(RefCountPointer<const ATDoubleOrDerived>, createDouble)
 VT_TEXT(RefCountPointer<const ATDoubleOrDerived>, createDouble)
@@ -186,7 +187,9 @@ DocumentCache* TestDocumentCache::createDerivedCache(MemoryManager* mm) {
 }
 
 #define VT_UNSUPPORTED(result, name, params, qualifier) \
-  result TestDocumentCache::name params qualifier { raiseUnsupported(u"TestDocumentCache", u"" #name); }
+  result TestDocumentCache::name params qualifier {     \
+    raiseUnsupported(u"TestDocumentCache", u"" #name);  \
+  }
 
 VT_UNSUPPORTED(Node::Ptr, loadDocument, (const XMLCh*, DynamicContext*, const QueryPathNode*), )
 VT_UNSUPPORTED(void, parseDocument, (InputSource&, EventHandler*, DynamicContext*), )

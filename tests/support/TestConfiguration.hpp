@@ -101,8 +101,7 @@ public:
   RefCountPointer<const ATDateOrDerived> createDateOrDerived(const XMLCh* typeURI, const XMLCh* typeName,
                                                              const XMLCh* value,
                                                              const DynamicContext* context) override;
-  RefCountPointer<const ATDateTimeOrDerived> createDateTime(const XMLCh* value,
-                                                            const DynamicContext* context) override;
+  RefCountPointer<const ATDateTimeOrDerived> createDateTime(const XMLCh* value, const DynamicContext* context) override;
   RefCountPointer<const ATDateTimeOrDerived> createDateTimeOrDerived(const XMLCh* typeURI, const XMLCh* typeName,
                                                                      const XMLCh* value,
                                                                      const DynamicContext* context) override;
@@ -119,8 +118,8 @@ public:
   RefCountPointer<const ATGMonthOrDerived> createGMonthOrDerived(const XMLCh* typeURI, const XMLCh* typeName,
                                                                  const XMLCh* value,
                                                                  const DynamicContext* context) override;
-  RefCountPointer<const ATGYearMonthOrDerived> createGYearMonthOrDerived(const XMLCh* typeURI,
-                                                                         const XMLCh* typeName, const XMLCh* value,
+  RefCountPointer<const ATGYearMonthOrDerived> createGYearMonthOrDerived(const XMLCh* typeURI, const XMLCh* typeName,
+                                                                         const XMLCh* value,
                                                                          const DynamicContext* context) override;
   RefCountPointer<const ATGYearOrDerived> createGYearOrDerived(const XMLCh* typeURI, const XMLCh* typeName,
                                                                const XMLCh* value,
@@ -151,8 +150,7 @@ public:
   RefCountPointer<const ATQNameOrDerived> createQName(const XMLCh* uri, const XMLCh* prefix, const XMLCh* name,
                                                       const DynamicContext* context) override;
   RefCountPointer<const ATQNameOrDerived> createQNameOrDerived(const XMLCh* typeURI, const XMLCh* typeName,
-                                                               const XMLCh* uri, const XMLCh* prefix,
-                                                               const XMLCh* name,
+                                                               const XMLCh* uri, const XMLCh* prefix, const XMLCh* name,
                                                                const DynamicContext* context) override;
 };
 
@@ -186,8 +184,7 @@ public:
   unsigned int getSchemaUriId(const XMLCh* uri) const override;
   const XMLCh* getSchemaUri(unsigned int id) const override;
   XERCES_CPP_NAMESPACE::GrammarResolver* getGrammarResolver() const override;
-  XERCES_CPP_NAMESPACE::DatatypeValidator* getDatatypeValidator(const XMLCh* uri,
-                                                                const XMLCh* typeName) const override;
+  XERCES_CPP_NAMESPACE::DatatypeValidator* getDatatypeValidator(const XMLCh* uri, const XMLCh* typeName) const override;
   XERCES_CPP_NAMESPACE::ComplexTypeInfo* getComplexTypeInfo(const XMLCh* uri, const XMLCh* typeName) const override;
   XERCES_CPP_NAMESPACE::SchemaElementDecl* getElementDecl(const XMLCh* elementUri,
                                                           const XMLCh* elementName) const override;

@@ -6,7 +6,8 @@
 namespace vt {
 
 TestContext::TestContext()
-  : XQContextImpl(&testConfiguration, VantorEnums::LANG_XQUERY, XERCES_CPP_NAMESPACE::XMLPlatformUtils::fgMemoryManager) {}
+  : XQContextImpl(&testConfiguration, VantorEnums::LANG_XQUERY,
+                  XERCES_CPP_NAMESPACE::XMLPlatformUtils::fgMemoryManager) {}
 
 TestContext::~TestContext() = default;
 

@@ -45,13 +45,13 @@ public:
   virtual void getPrimitiveTypeName(AnyAtomicTypeEnums::AtomicObjectType type, const XMLCh*& typeURI,
                                     const XMLCh*& typeName) const = 0;
 
-  virtual AnyAtomicTypePtr createDerivedFromAtomicType(AnyAtomicTypeEnums::AtomicObjectType type,
-                                                       const XMLCh* value, const DynamicContext* context) = 0;
-  virtual AnyAtomicTypePtr createDerivedFromAtomicType(AnyAtomicTypeEnums::AtomicObjectType type,
-                                                       const XMLCh* typeURI, const XMLCh* typeName,
-                                                       const XMLCh* value, const DynamicContext* context) = 0;
-  virtual AnyAtomicTypePtr createDerivedFromAtomicType(const XMLCh* typeURI, const XMLCh* typeName,
-                                                       const XMLCh* value, const DynamicContext* context) = 0;
+  virtual AnyAtomicTypePtr createDerivedFromAtomicType(AnyAtomicTypeEnums::AtomicObjectType type, const XMLCh* value,
+                                                       const DynamicContext* context) = 0;
+  virtual AnyAtomicTypePtr createDerivedFromAtomicType(AnyAtomicTypeEnums::AtomicObjectType type, const XMLCh* typeURI,
+                                                       const XMLCh* typeName, const XMLCh* value,
+                                                       const DynamicContext* context) = 0;
+  virtual AnyAtomicTypePtr createDerivedFromAtomicType(const XMLCh* typeURI, const XMLCh* typeName, const XMLCh* value,
+                                                       const DynamicContext* context) = 0;
 
   virtual RefCountPointer<const ATDoubleOrDerived> createDouble(const MAPM& value, const DynamicContext* context) = 0;
   virtual RefCountPointer<const ATDoubleOrDerived> createDouble(const XMLCh* value, const DynamicContext* context) = 0;
@@ -71,21 +71,19 @@ public:
                                                                        const DynamicContext* context) = 0;
 
   virtual RefCountPointer<const ATDecimalOrDerived> createInteger(int value, const DynamicContext* context) = 0;
-  virtual RefCountPointer<const ATDecimalOrDerived> createInteger(const MAPM& value,
-                                                                  const DynamicContext* context) = 0;
+  virtual RefCountPointer<const ATDecimalOrDerived> createInteger(const MAPM& value, const DynamicContext* context) = 0;
   virtual RefCountPointer<const ATDecimalOrDerived> createInteger(const XMLCh* value,
                                                                   const DynamicContext* context) = 0;
   virtual RefCountPointer<const ATDecimalOrDerived> createNonNegativeInteger(const MAPM& value,
                                                                              const DynamicContext* context) = 0;
-  virtual RefCountPointer<const ATDecimalOrDerived> createDecimal(const MAPM& value,
-                                                                  const DynamicContext* context) = 0;
+  virtual RefCountPointer<const ATDecimalOrDerived> createDecimal(const MAPM& value, const DynamicContext* context) = 0;
   virtual RefCountPointer<const ATDecimalOrDerived> createDecimal(const XMLCh* value,
                                                                   const DynamicContext* context) = 0;
-  virtual RefCountPointer<const ATDecimalOrDerived> createDecimalOrDerived(const XMLCh* typeURI,
-                                                                           const XMLCh* typeName, const MAPM& value,
+  virtual RefCountPointer<const ATDecimalOrDerived> createDecimalOrDerived(const XMLCh* typeURI, const XMLCh* typeName,
+                                                                           const MAPM& value,
                                                                            const DynamicContext* context) = 0;
-  virtual RefCountPointer<const ATDecimalOrDerived> createDecimalOrDerived(const XMLCh* typeURI,
-                                                                           const XMLCh* typeName, const XMLCh* value,
+  virtual RefCountPointer<const ATDecimalOrDerived> createDecimalOrDerived(const XMLCh* typeURI, const XMLCh* typeName,
+                                                                           const XMLCh* value,
                                                                            const DynamicContext* context) = 0;
 
   virtual RefCountPointer<const ATDateOrDerived> createDate(const XMLCh* value, const DynamicContext* context) = 0;
@@ -95,8 +93,7 @@ public:
   virtual RefCountPointer<const ATDateTimeOrDerived> createDateTime(const XMLCh* value,
                                                                     const DynamicContext* context) = 0;
   virtual RefCountPointer<const ATDateTimeOrDerived> createDateTimeOrDerived(const XMLCh* typeURI,
-                                                                             const XMLCh* typeName,
-                                                                             const XMLCh* value,
+                                                                             const XMLCh* typeName, const XMLCh* value,
                                                                              const DynamicContext* context) = 0;
   virtual RefCountPointer<const ATTimeOrDerived> createTime(const XMLCh* value, const DynamicContext* context) = 0;
   virtual RefCountPointer<const ATTimeOrDerived> createTimeOrDerived(const XMLCh* typeURI, const XMLCh* typeName,
@@ -131,8 +128,7 @@ public:
   virtual RefCountPointer<const ATDurationOrDerived> createYearMonthDuration(const MAPM& months,
                                                                              const DynamicContext* context) = 0;
 
-  virtual RefCountPointer<const ATStringOrDerived> createString(const XMLCh* value,
-                                                                const DynamicContext* context) = 0;
+  virtual RefCountPointer<const ATStringOrDerived> createString(const XMLCh* value, const DynamicContext* context) = 0;
   virtual RefCountPointer<const ATStringOrDerived> createStringOrDerived(const XMLCh* typeURI, const XMLCh* typeName,
                                                                          const XMLCh* value,
                                                                          const DynamicContext* context) = 0;
@@ -145,19 +141,19 @@ public:
   virtual RefCountPointer<const ATBooleanOrDerived> createBoolean(const XMLCh* value,
                                                                   const DynamicContext* context) = 0;
   /// Not validated against the named type.
-  virtual RefCountPointer<const ATBooleanOrDerived> createBooleanOrDerived(const XMLCh* typeURI,
-                                                                           const XMLCh* typeName, bool value,
+  virtual RefCountPointer<const ATBooleanOrDerived> createBooleanOrDerived(const XMLCh* typeURI, const XMLCh* typeName,
+                                                                           bool value,
                                                                            const DynamicContext* context) = 0;
-  virtual RefCountPointer<const ATBooleanOrDerived> createBooleanOrDerived(const XMLCh* typeURI,
-                                                                           const XMLCh* typeName, const XMLCh* value,
+  virtual RefCountPointer<const ATBooleanOrDerived> createBooleanOrDerived(const XMLCh* typeURI, const XMLCh* typeName,
+                                                                           const XMLCh* value,
                                                                            const DynamicContext* context) = 0;
 
   virtual AnyAtomicTypePtr createAnyURI(const XMLCh* value, const DynamicContext* context) = 0;
 
   /// The namespace URI must be a valid anyURI and the local name an NCName;
   /// the prefix is not checked.
-  virtual RefCountPointer<const ATQNameOrDerived> createQName(const XMLCh* uri, const XMLCh* prefix,
-                                                              const XMLCh* name, const DynamicContext* context) = 0;
+  virtual RefCountPointer<const ATQNameOrDerived> createQName(const XMLCh* uri, const XMLCh* prefix, const XMLCh* name,
+                                                              const DynamicContext* context) = 0;
   virtual RefCountPointer<const ATQNameOrDerived> createQNameOrDerived(const XMLCh* typeURI, const XMLCh* typeName,
                                                                        const XMLCh* uri, const XMLCh* prefix,
                                                                        const XMLCh* name,

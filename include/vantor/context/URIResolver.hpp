@@ -25,9 +25,7 @@ public:
   /// Appends the collection's nodes to `result`.
   virtual bool resolveCollection(Sequence& result, const XMLCh* uri, DynamicContext* context,
                                  const QueryPathNode* projection) = 0;
-  virtual bool resolveDefaultCollection(Sequence& result, DynamicContext* context,
-                                        const QueryPathNode* projection) = 0;
+  virtual bool resolveDefaultCollection(Sequence& result, DynamicContext* context, const QueryPathNode* projection) = 0;
   /// Stores `document` under `uri`.
-  virtual bool putDocument(const RefCountPointer<const Node>& document, const XMLCh* uri,
-                           DynamicContext* context) = 0;
+  virtual bool putDocument(const RefCountPointer<const Node>& document, const XMLCh* uri, DynamicContext* context) = 0;
 };

@@ -70,8 +70,7 @@ public:
   static ASTNode* lookUpGlobalFunction(const XMLCh* uri, const XMLCh* name, const VectorOfASTNodes& args,
                                        XPath2MemoryManager* mm, const FunctionLookup* contextTable);
   /// The process-wide table's entry, else `contextTable`'s (when given).
-  static const ExternalFunction* lookUpGlobalExternalFunction(const XMLCh* uri, const XMLCh* name,
-                                                              std::size_t numArgs,
+  static const ExternalFunction* lookUpGlobalExternalFunction(const XMLCh* uri, const XMLCh* name, std::size_t numArgs,
                                                               const FunctionLookup* contextTable);
 
 private:

@@ -66,8 +66,7 @@ public:
   virtual XERCES_CPP_NAMESPACE::GrammarResolver* getGrammarResolver() const = 0;
   virtual XERCES_CPP_NAMESPACE::DatatypeValidator* getDatatypeValidator(const XMLCh* uri,
                                                                         const XMLCh* typeName) const = 0;
-  virtual XERCES_CPP_NAMESPACE::ComplexTypeInfo* getComplexTypeInfo(const XMLCh* uri,
-                                                                    const XMLCh* typeName) const = 0;
+  virtual XERCES_CPP_NAMESPACE::ComplexTypeInfo* getComplexTypeInfo(const XMLCh* uri, const XMLCh* typeName) const = 0;
   virtual XERCES_CPP_NAMESPACE::SchemaElementDecl* getElementDecl(const XMLCh* elementUri,
                                                                   const XMLCh* elementName) const = 0;
   virtual XERCES_CPP_NAMESPACE::SchemaAttDef* getAttributeDecl(const XMLCh* attributeUri,

@@ -152,16 +152,14 @@ RefCountPointer<const Node> DynamicContextBase::parseDocument(InputSource& srcTo
 
 Sequence DynamicContextBase::resolveDocument(const XMLCh* uri, const LocationInfo* location,
                                              const QueryPathNode* projection) {
-  return askResolvers(uriResolvers_, defaultURIResolver_, currentMM_, location, [&](URIResolver* r, Sequence& out) {
-    return r->resolveDocument(out, uri, this, projection);
-  });
+  return askResolvers(uriResolvers_, defaultURIResolver_, currentMM_, location,
+                      [&](URIResolver* r, Sequence& out) { return r->resolveDocument(out, uri, this, projection); });
 }
 
 Sequence DynamicContextBase::resolveCollection(const XMLCh* uri, const LocationInfo* location,
                                                const QueryPathNode* projection) {
-  return askResolvers(uriResolvers_, defaultURIResolver_, currentMM_, location, [&](URIResolver* r, Sequence& out) {
-    return r->resolveCollection(out, uri, this, projection);
-  });
+  return askResolvers(uriResolvers_, defaultURIResolver_, currentMM_, location,
+                      [&](URIResolver* r, Sequence& out) { return r->resolveCollection(out, uri, this, projection); });
 }
 
 Sequence DynamicContextBase::resolveDefaultCollection(const QueryPathNode* projection) {

@@ -5,12 +5,11 @@
 #include <vantor/context/ItemFactory.hpp>
 #include <vantor/exceptions/ExceptionKinds.hpp>
 #include <vantor/items/ATDurationOrDerived.hpp>
+#include <vantor/utils/ContextUtils.hpp>
 
 #include <xercesc/framework/XMLBuffer.hpp>
 #include <xercesc/util/PlatformUtils.hpp>
 #include <xercesc/util/XMLString.hpp>
-
-#include <ctime>
 
 XERCES_CPP_NAMESPACE_USE
 
@@ -63,13 +62,18 @@ Magnitude readMagnitude(const XMLCh* text) {
       continue;
     }
     switch (designator) {
-      case u'H': m.wholeSeconds += value * 3600; break;
-      case u'M': m.wholeSeconds += value * 60; break;
+      case u'H':
+        m.wholeSeconds += value * 3600;
+        break;
+      case u'M':
+        m.wholeSeconds += value * 60;
+        break;
       case u'S':
         m.wholeSeconds += value;
         m.fraction = fraction;
         break;
-      default: return Magnitude{0, false, true};
+      default:
+        return Magnitude{0, false, true};
     }
   }
   return m;
@@ -84,10 +88,7 @@ Magnitude readMagnitude(const XMLCh* text) {
 namespace ImplicitTimezone {
 
 RefCountPointer<const ATDurationOrDerived> fromHost(const DynamicContext* context) {
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  long offset = local.tm_gmtoff;
+  long offset = ContextUtils::getTimezone();
   XMLBuffer text(31, XMLPlatformUtils::fgMemoryManager);
   if (offset < 0) {
     text.append(u'-');
@@ -105,7 +106,8 @@ void check(const ATDurationOrDerived& duration, const DynamicContext* context) {
   const Magnitude m = readMagnitude(duration.asString(context));
   if (m.outOfRange || m.wholeSeconds > MAX_OFFSET || (m.wholeSeconds == MAX_OFFSET && m.fraction))
     raise(u"Timezone outside of valid range created [err:FODT0003].");
-  if (m.fraction || m.wholeSeconds % 60 != 0) raise(u"Timezone must have an integral number of minutes [err:FODT0003].");
+  if (m.fraction || m.wholeSeconds % 60 != 0)
+    raise(u"Timezone must have an integral number of minutes [err:FODT0003].");
 }
 
 }  // namespace ImplicitTimezone

@@ -1,6 +1,6 @@
 // The implicit timezone of the contexts: the host's offset as a duration,
-// and the check of a timezone the application sets. The calendar values
-// will give both through their Timezone class.
+// and the check of a timezone the application sets. Both move to the
+// Timezone class of the calendar values when it exists.
 #pragma once
 
 #include <vantor/memory/ReferenceCounted.hpp>

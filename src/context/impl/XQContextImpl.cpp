@@ -178,8 +178,8 @@ XMLEntityResolver* XQContextImpl::getXMLEntityResolver() const {
 }
 
 VectorOfStrings* XQContextImpl::resolveModuleURI(const XMLCh* uri) const {
-  VectorOfStrings* locations = new (currentMM_->allocate(sizeof(VectorOfStrings)))
-      VectorOfStrings(VantorAllocator<const XMLCh*>(currentMM_));
+  VectorOfStrings* locations =
+      new (currentMM_->allocate(sizeof(VectorOfStrings))) VectorOfStrings(VantorAllocator<const XMLCh*>(currentMM_));
   if (moduleResolver_ != nullptr) moduleResolver_->findModuleLocations(*locations, uri, this);
   return locations;
 }
@@ -227,8 +227,7 @@ ASTNode* XQContextImpl::lookUpFunction(const XMLCh* uri, const XMLCh* name,
 }
 
 // T($a) means $a cast as T?, for an atomic type T other than xs:NOTATION and xs:anyAtomicType.
-ASTNode* XQContextImpl::constructorFunction(const XMLCh* uri, const XMLCh* name, ASTNode*,
-                                            const LocationInfo*) const {
+ASTNode* XQContextImpl::constructorFunction(const XMLCh* uri, const XMLCh* name, ASTNode*, const LocationInfo*) const {
   try {
     bool isPrimitive = false;
     itemFactory_->getPrimitiveTypeIndex(uri, name, isPrimitive);

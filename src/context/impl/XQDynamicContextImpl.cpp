@@ -113,8 +113,7 @@ DynamicContext* XQDynamicContextImpl::createDebugQueryContext(const RefCountPoin
                                                               std::size_t contextPosition, std::size_t contextSize,
                                                               const VariableStore* variables,
                                                               const DOMXPathNSResolver* nsResolver,
-                                                              const XMLCh* defaultElementNS,
-                                                              MemoryManager* mm) const {
+                                                              const XMLCh* defaultElementNS, MemoryManager* mm) const {
   return staticContext_->createDebugQueryContext(contextItem, contextPosition, contextSize, variables, nsResolver,
                                                  defaultElementNS, mm);
 }
@@ -123,8 +122,8 @@ VantorEnums::Language XQDynamicContextImpl::getLanguage() const {
   return staticContext_->getLanguage();
 }
 
-bool XQDynamicContextImpl::isTypeOrDerivedFromType(const XMLCh* uri, const XMLCh* typeName,
-                                                   const XMLCh* uriToCheck, const XMLCh* typeNameToCheck) const {
+bool XQDynamicContextImpl::isTypeOrDerivedFromType(const XMLCh* uri, const XMLCh* typeName, const XMLCh* uriToCheck,
+                                                   const XMLCh* typeNameToCheck) const {
   return staticContext_->isTypeOrDerivedFromType(uri, typeName, uriToCheck, typeNameToCheck);
 }
 

@@ -88,7 +88,9 @@ public:
   ASTNode* lookUpFunction(const XMLCh* uri, const XMLCh* name,
                           const std::vector<ASTNode*, VantorAllocator<ASTNode*>>& args,
                           const LocationInfo* location) const override;
-  void setExternalFunctionResolver(ExternalFunctionResolver* resolver) override { externalFunctionResolver_ = resolver; }
+  void setExternalFunctionResolver(ExternalFunctionResolver* resolver) override {
+    externalFunctionResolver_ = resolver;
+  }
   ExternalFunctionResolver* getExternalFunctionResolver() const override { return externalFunctionResolver_; }
   void addExternalFunction(const ExternalFunction* func) override;
   /// The resolver's answer first (kept and deleted with the context), then the tables.
