@@ -492,6 +492,9 @@ TEST_F(XQDynamicContextImplTest, GivenCachesAndFactoriesAreDeletedWithTheContext
     owner->setDocumentCache(first);
     owner->setItemFactory(new vt::TestItemFactory());
     EXPECT_EQ(owner->getDocumentCache(), first);
+    // Putting the static context's own back hands nothing over.
+    owner->setItemFactory(staticContext.getItemFactory());
+    owner->setDocumentCache(staticContext.getDocumentCache());
   }
   EXPECT_EQ(deleted, 2);
 }

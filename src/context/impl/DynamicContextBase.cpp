@@ -54,7 +54,6 @@ Sequence askResolvers(const Resolvers& resolvers, URIResolver* defaultResolver, 
 
 DynamicContextBase::DynamicContextBase(VantorConfiguration* configuration, MemoryManager* creatingMM)
   : configuration_(configuration),
-    creatingMM_(creatingMM),
     internalMM_(creatingMM),
     currentMM_(&internalMM_),
     currentTime_(std::time(nullptr)),

@@ -23,9 +23,11 @@ namespace {
                u"The static context is not available from a proxying dynamic context", nullptr);
 }
 
+/// Takes `object` over once; the static context's own (`shared`) stays its owner's, so putting it back is safe.
 template <class T, class List>
-void adopt(T* object, List& owned) {
-  if (object != nullptr && std::find(owned.begin(), owned.end(), object) == owned.end()) owned.push_back(object);
+void adopt(T* object, const T* shared, List& owned) {
+  if (object == nullptr || object == shared) return;
+  if (std::find(owned.begin(), owned.end(), object) == owned.end()) owned.push_back(object);
 }
 
 }  // namespace
@@ -66,7 +68,7 @@ XQDynamicContextImpl::~XQDynamicContextImpl() {
 }
 
 void XQDynamicContextImpl::setItemFactory(ItemFactory* factory) {
-  adopt(factory, ownedItemFactories_);
+  adopt(factory, staticContext_->getItemFactory(), ownedItemFactories_);
   itemFactory_ = factory;
 }
 
@@ -75,7 +77,7 @@ const XMLCh* XQDynamicContextImpl::getUriBoundToPrefix(const XMLCh* prefix, cons
 }
 
 void XQDynamicContextImpl::setDocumentCache(DocumentCache* docCache) {
-  adopt(docCache, ownedDocumentCaches_);
+  adopt(docCache, staticContext_->getDocumentCache(), ownedDocumentCaches_);
   documentCache_ = docCache;
 }
 

@@ -112,7 +112,6 @@ protected:
   VarStoreImpl* getDefaultVariableStore() const { return defaultVariableStore_; }
 
   VantorConfiguration* configuration_;
-  XERCES_CPP_NAMESPACE::MemoryManager* creatingMM_;
   // Mutable: const operations hand the arena to the factories they call.
   mutable ProxyMemoryManager internalMM_;
   XPath2MemoryManager* currentMM_;

@@ -16,7 +16,8 @@
 /// proxying dynamic context" for reads), changing nothing. The static
 /// context is not owned and must outlive this one. Its document cache is
 /// derived from the static context's; it deletes that cache and every cache
-/// and item factory it is given when it is destroyed.
+/// and item factory it is given (other than the static context's own) when
+/// it is destroyed.
 class XQDynamicContextImpl : public DynamicContextBase {
 public:
   /// `defaultVariableStore` is shared and not owned; null makes an own one.
