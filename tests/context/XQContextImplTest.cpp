@@ -395,7 +395,9 @@ TEST_F(XQContextImplTest, ADebugQueryContextSeesTheFrameVariablesAsGlobals) {
 class CountingResolver : public URIResolver {
 public:
   explicit CountingResolver(int* deleted) : deleted_(deleted) {}
-  ~CountingResolver() override { ++*deleted_; }
+  ~CountingResolver() override {
+    if (deleted_ != nullptr) ++*deleted_;
+  }
   bool resolveDocument(Sequence&, const XMLCh*, DynamicContext*, const QueryPathNode*) override { return false; }
   bool resolveCollection(Sequence&, const XMLCh*, DynamicContext*, const QueryPathNode*) override { return false; }
   bool resolveDefaultCollection(Sequence&, DynamicContext*, const QueryPathNode*) override { return false; }
@@ -433,6 +435,9 @@ TEST_F(XQContextImplTest, AFailingFactoryLeavesNothingBehind) {
 }
 
 TEST_F(XQContextImplTest, EveryFailedAllocationRaisesOutOfMemoryAndLeaksNothing) {
+  config.makeDefaultResolver = [](XERCES_CPP_NAMESPACE::MemoryManager* mm) -> URIResolver* {
+    return new (mm) CountingResolver(nullptr);
+  };
   for (std::size_t n = 1;; ++n) {
     SCOPED_TRACE(n);
     vt::FailingMemoryManager outer;
@@ -443,6 +448,11 @@ TEST_F(XQContextImplTest, EveryFailedAllocationRaisesOutOfMemoryAndLeaksNothing)
       context->setBaseURI(u"http://example.com/");
       context->setNamespaceBinding(u"p", u"urn:p");
       context->allocateTempVarName(nullptr);
+      std::unique_ptr<DynamicContext> dynamic(context->createDynamicContext(&outer));
+      dynamic->setExternalVariable(nullptr, u"x", Result());
+      std::unique_ptr<StaticContext> module(context->createModuleContext(&outer));
+      std::unique_ptr<DynamicContext> moduleDynamic(
+          dynamic->createModuleDynamicContext(static_cast<DynamicContext*>(module.get()), &outer));
       completed = true;
     } catch (const VantorException& e) {
       EXPECT_EQ(e.getCode(), 54);

@@ -59,7 +59,7 @@ public:
   static void terminate();
   /// The arena of the process-wide tables; null outside initialize/terminate.
   static XPath2MemoryManager* getMemoryManager();
-  /// Registers in the process-wide table (XQST0034 on overlap).
+  /// Registers in the process-wide table, which must exist (XQST0034 on overlap).
   static void insertGlobalFunction(FuncFactory* factory);
   /// Registers a function that `insertUpdateFunctions` adds to the tables of
   /// updating queries' contexts; it is not in the process-wide table.
