@@ -4,7 +4,11 @@
 #include <vantor/context/Collation.hpp>
 #include <vantor/context/CollationHelper.hpp>
 #include <vantor/context/DynamicContext.hpp>
+#include <vantor/context/ExternalFunctionResolver.hpp>
+#include <vantor/context/MessageListener.hpp>
+#include <vantor/context/ModuleResolver.hpp>
 #include <vantor/context/StaticContext.hpp>
+#include <vantor/context/URIResolver.hpp>
 #include <vantor/context/VariableStore.hpp>
 #include <vantor/events/EventHandler.hpp>
 #include <vantor/events/EventSerializer.hpp>
@@ -12,6 +16,7 @@
 #include <vantor/exceptions/LocationInfo.hpp>
 #include <vantor/exceptions/VantorException.hpp>
 #include <vantor/exceptions/XQException.hpp>
+#include <vantor/functions/ExternalFunction.hpp>
 #include <vantor/items/ATAnySimpleType.hpp>
 #include <vantor/items/ATAnyURIOrDerived.hpp>
 #include <vantor/items/ATBase64BinaryOrDerived.hpp>
@@ -37,6 +42,7 @@
 #include <vantor/runtime/Result.hpp>
 #include <vantor/runtime/ResultImpl.hpp>
 #include <vantor/runtime/Sequence.hpp>
+#include <vantor/simple-api/VantorConfiguration.hpp>
 #include <vantor/utils/ContextUtils.hpp>
 #include <vantor/utils/DateUtils.hpp>
 #include <vantor/utils/MAPM.hpp>

@@ -1,4 +1,6 @@
 // Test entry point: a fixed timezone and locale, and the platform initialised once.
+#include <vantor/functions/FunctionLookup.hpp>
+
 #include <xercesc/util/PlatformUtils.hpp>
 
 #include <gtest/gtest.h>
@@ -11,8 +13,14 @@ namespace {
 
 class PlatformEnvironment : public ::testing::Environment {
 public:
-  void SetUp() override { XERCES_CPP_NAMESPACE::XMLPlatformUtils::Initialize(); }
-  void TearDown() override { XERCES_CPP_NAMESPACE::XMLPlatformUtils::Terminate(); }
+  void SetUp() override {
+    XERCES_CPP_NAMESPACE::XMLPlatformUtils::Initialize();
+    FunctionLookup::initialize();
+  }
+  void TearDown() override {
+    FunctionLookup::terminate();
+    XERCES_CPP_NAMESPACE::XMLPlatformUtils::Terminate();
+  }
 };
 
 }  // namespace

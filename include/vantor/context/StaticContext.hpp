@@ -191,6 +191,5 @@ public:
   virtual void setMemoryManager(XPath2MemoryManager* memMgr) = 0;
 
   virtual void setFTCase(FTCaseOption option) = 0;
-  /// Not a const operation.
-  virtual FTCaseOption getFTCase() = 0;
+  virtual FTCaseOption getFTCase() const = 0;
 };

@@ -1,0 +1,4 @@
+// The item factory interface.
+#include <vantor/context/ItemFactory.hpp>
+
+ItemFactory::~ItemFactory() = default;
