@@ -190,6 +190,9 @@ void DocumentCacheImpl::parseDocument(InputSource& source, EventHandler* handler
   pendingAttrCount_ = 0;
   psviElement_ = nullptr;
   scanner->setDoSchema(doPSVI_);
+  // The scanner looks every element's namespace up in the pool, allocating
+  // each time; with nothing in the pool there is nothing to find.
+  scanner->useCachedGrammarInParse(grammarResolver_->getGrammarPool()->getGrammarEnumerator().hasMoreElements());
   try {
     scanner->scanDocument(source);
   } catch (const SAXParseException& e) {
