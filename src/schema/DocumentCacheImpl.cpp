@@ -136,8 +136,7 @@ XMLScanner* DocumentCacheImpl::getScanner() {
   return scanner_.get();
 }
 
-Node::Ptr DocumentCacheImpl::loadDocument(const XMLCh* uri, DynamicContext* context,
-                                          const QueryPathNode* projection) {
+Node::Ptr DocumentCacheImpl::loadDocument(const XMLCh* uri, DynamicContext* context, const QueryPathNode* projection) {
   InputSource* source = nullptr;
   if (entityResolver_ != nullptr) {
     XMLResourceIdentifier resource(XMLResourceIdentifier::UnKnown, uri, nullptr, XMLUni::fgZeroLenString,
@@ -276,8 +275,8 @@ void DocumentCacheImpl::loadSchema(const XMLCh* uri, const XMLCh* schemaLocation
   XMLScanner* scanner = getScanner();
   InputSource* resolved = nullptr;
   if (entityResolver_ != nullptr) {
-    XMLResourceIdentifier resource(XMLResourceIdentifier::SchemaGrammar, schemaLocation, uri,
-                                   XMLUni::fgZeroLenString, context->getBaseURI());
+    XMLResourceIdentifier resource(XMLResourceIdentifier::SchemaGrammar, schemaLocation, uri, XMLUni::fgZeroLenString,
+                                   context->getBaseURI());
     resolved = entityResolver_->resolveEntity(&resource);
   }
   Janitor<InputSource> guard(resolved);
@@ -472,8 +471,8 @@ void DocumentCacheImpl::endElement(const XMLElementDecl& elemDecl, unsigned int 
     typeURI = type != nullptr ? type->getNamespace() : SchemaSymbols::fgURI_SCHEMAFORSCHEMA;
     typeName = type != nullptr ? type->getName() : SchemaSymbols::fgATTVAL_ANYTYPE;
   }
-  handler_->endElementEvent(nullIfEmpty(prefixName), nullIfEmpty(scanner_->getURIText(uriId)),
-                            elemDecl.getBaseName(), nullIfEmpty(typeURI), typeName);
+  handler_->endElementEvent(nullIfEmpty(prefixName), nullIfEmpty(scanner_->getURIText(uriId)), elemDecl.getBaseName(),
+                            nullIfEmpty(typeURI), typeName);
   psviElement_ = nullptr;
 }
 

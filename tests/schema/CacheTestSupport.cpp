@@ -50,8 +50,8 @@ void RecordingBuilder::startElementEvent(const XMLCh* prefix, const XMLCh* uri, 
   events_->push_back("<" + name(prefix, uri, localname));
 }
 
-void RecordingBuilder::endElementEvent(const XMLCh* prefix, const XMLCh*, const XMLCh* localname,
-                                       const XMLCh* typeURI, const XMLCh* typeName) {
+void RecordingBuilder::endElementEvent(const XMLCh* prefix, const XMLCh*, const XMLCh* localname, const XMLCh* typeURI,
+                                       const XMLCh* typeName) {
   events_->push_back("</" + name(prefix, nullptr, localname) + " " + type(typeURI, typeName));
 }
 
@@ -76,8 +76,8 @@ void RecordingBuilder::commentEvent(const XMLCh* value) {
   events_->push_back("comment:" + utf8(value));
 }
 
-void RecordingBuilder::attributeEvent(const XMLCh* prefix, const XMLCh* uri, const XMLCh* localname,
-                                      const XMLCh* value, const XMLCh* typeURI, const XMLCh* typeName) {
+void RecordingBuilder::attributeEvent(const XMLCh* prefix, const XMLCh* uri, const XMLCh* localname, const XMLCh* value,
+                                      const XMLCh* typeURI, const XMLCh* typeName) {
   events_->push_back("@" + name(prefix, uri, localname) + "=" + utf8(value) + " " + type(typeURI, typeName));
 }
 
@@ -102,8 +102,8 @@ SequenceBuilder* CacheConfiguration::createSequenceBuilder(const DynamicContext*
 }
 
 InputSource* MapResolver::resolveEntity(XMLResourceIdentifier* resource) {
-  asked.push_back(std::to_string(resource->getResourceIdentifierType()) + "|" + utf8(resource->getSystemId()) +
-                  "|" + utf8(resource->getBaseURI()) + "|" + utf8(resource->getNameSpace()));
+  asked.push_back(std::to_string(resource->getResourceIdentifierType()) + "|" + utf8(resource->getSystemId()) + "|" +
+                  utf8(resource->getBaseURI()) + "|" + utf8(resource->getNameSpace()));
   const auto found = texts.find(u16(resource->getSystemId()));
   if (found == texts.end()) return nullptr;
   const std::u16string id = u"mem:" + found->first;

@@ -64,8 +64,7 @@ public:
   std::map<std::u16string, std::string> texts;
   std::vector<std::string> asked;
 
-  XERCES_CPP_NAMESPACE::InputSource* resolveEntity(
-      XERCES_CPP_NAMESPACE::XMLResourceIdentifier* resource) override;
+  XERCES_CPP_NAMESPACE::InputSource* resolveEntity(XERCES_CPP_NAMESPACE::XMLResourceIdentifier* resource) override;
 };
 
 /// A static context over a `CacheConfiguration` whose base URI is the

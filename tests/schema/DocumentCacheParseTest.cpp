@@ -62,8 +62,12 @@ TEST_F(DocumentCacheParse, EventStreamOfADocument) {
 // An element the scanner reports empty gives its start, its attributes and its end, in that order.
 TEST_F(DocumentCacheParse, SystemIdWithASpaceIsEscaped) {
   const Events expected = {
-      "doc " + vt::utf8(baseURI_.c_str()) + "space%20name.xml", "<a", "@id=1 xs:untypedAtomic", "</a xs:untyped",
-      "/doc", "end",
+      "doc " + vt::utf8(baseURI_.c_str()) + "space%20name.xml",
+      "<a",
+      "@id=1 xs:untypedAtomic",
+      "</a xs:untyped",
+      "/doc",
+      "end",
   };
   EXPECT_EQ(load(u"space name.xml"), expected);
 }
@@ -102,6 +106,22 @@ TEST_F(DocumentCacheParse, InvalidPartsOfAnImportedSchemaAreUntyped) {
       "end",
   };
   EXPECT_EQ(load(u"tiny.xml"), expected);
+}
+
+// The root lacks its required children: it is untyped, its attribute still typed.
+TEST_F(DocumentCacheParse, AnEmptyElementUnderASchemaSendsItsAttributesFirst) {
+  vt::MapResolver resolver;
+  resolver.texts[u"empty.xml"] = "<t:root xmlns:t='urn:tiny' code='AB'/>";
+  cache().setXMLEntityResolver(&resolver);
+  import(u"urn:tiny", {u"tiny.xsd"});
+  const Events expected = {"doc mem:empty.xml",
+                           "<t:root{urn:tiny}",
+                           "xmlns:t=urn:tiny",
+                           "@code=AB {urn:tiny}code",
+                           "</t:root xs:untyped",
+                           "/doc",
+                           "end"};
+  EXPECT_EQ(load(u"empty.xml"), expected);
 }
 
 TEST_F(DocumentCacheParse, WithoutPsviEverythingIsUntyped) {

@@ -89,9 +89,10 @@ TEST_F(DocumentCacheSchema, TheXmlSchemaNamespaceImportsSilently) {
 
 TEST_F(DocumentCacheSchema, EntityResolverSuppliesSchemas) {
   vt::MapResolver resolver;
-  resolver.texts[u""] = "<xs:schema xmlns:xs='http://www.w3.org/2001/XMLSchema' targetNamespace='urn:mem'>"
-                        "<xs:simpleType name='word'><xs:restriction base='xs:string'/></xs:simpleType>"
-                        "<xs:element name='w' type='xs:int'/></xs:schema>";
+  resolver.texts[u""] =
+      "<xs:schema xmlns:xs='http://www.w3.org/2001/XMLSchema' targetNamespace='urn:mem'>"
+      "<xs:simpleType name='word'><xs:restriction base='xs:string'/></xs:simpleType>"
+      "<xs:element name='w' type='xs:int'/></xs:schema>";
   cache().setXMLEntityResolver(&resolver);
   importWithoutLocations(u"urn:mem");
   ASSERT_EQ(resolver.asked.size(), 1u);

@@ -35,7 +35,8 @@ class DocumentCacheImpl : public DocumentCache,
 public:
   /// `grammarPool` is not owned and may be null (the resolver then makes and
   /// owns a pool of its own); grammars found while parsing are cached in a given pool.
-  DocumentCacheImpl(XERCES_CPP_NAMESPACE::MemoryManager* mm, XERCES_CPP_NAMESPACE::XMLGrammarPool* grammarPool = nullptr);
+  DocumentCacheImpl(XERCES_CPP_NAMESPACE::MemoryManager* mm,
+                    XERCES_CPP_NAMESPACE::XMLGrammarPool* grammarPool = nullptr);
   /// A derived cache over `parent`'s grammar pool; see `createDerivedCache`.
   DocumentCacheImpl(const DocumentCacheImpl* parent, XERCES_CPP_NAMESPACE::MemoryManager* mm);
   ~DocumentCacheImpl() override;
@@ -125,13 +126,12 @@ public:
   XERCES_CPP_NAMESPACE::InputSource* resolveEntity(
       XERCES_CPP_NAMESPACE::XMLResourceIdentifier* resourceIdentifier) override;
   /// Xerces-C 3 no longer calls this form; it answers null.
-  XERCES_CPP_NAMESPACE::InputSource* resolveEntity(const XMLCh* publicId, const XMLCh* systemId,
-                                                   const XMLCh* baseURI);
+  XERCES_CPP_NAMESPACE::InputSource* resolveEntity(const XMLCh* publicId, const XMLCh* systemId, const XMLCh* baseURI);
   void startInputSource(const XERCES_CPP_NAMESPACE::InputSource& inputSource) override;
 
   /// Ignores validity reports and warnings; raises `SAXParseException` for the rest.
-  void error(unsigned int errCode, const XMLCh* errDomain, ErrTypes type, const XMLCh* errorText,
-             const XMLCh* systemId, const XMLCh* publicId, XMLFileLoc lineNum, XMLFileLoc colNum) override;
+  void error(unsigned int errCode, const XMLCh* errDomain, ErrTypes type, const XMLCh* errorText, const XMLCh* systemId,
+             const XMLCh* publicId, XMLFileLoc lineNum, XMLFileLoc colNum) override;
   void resetErrors() override;
 
 private:
