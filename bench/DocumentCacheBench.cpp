@@ -2,7 +2,8 @@
 // counting handler, against a bare Xerces-C SAX2 scan of the same bytes.
 // The document is the first argument left after the benchmark flags, else
 // $VANTOR_XMARK, else ../shared/bench/xmark/auction-0.1.xml beside the repository.
-#include <vantor/events/EventHandler.hpp>
+#include "CountingHandler.hpp"
+
 #include <vantor/schema/DocumentCacheImpl.hpp>
 
 #include <xercesc/framework/MemBufInputSource.hpp>
@@ -29,31 +30,7 @@ namespace {
 
 std::string gDocument;
 
-// Counts the events of one stream, as a node store's builder would receive them.
-class CountingHandler : public EventHandler {
-public:
-  void startDocumentEvent(const XMLCh*, const XMLCh*) override { ++events; }
-  void endDocumentEvent() override { ++events; }
-  void startElementEvent(const XMLCh*, const XMLCh*, const XMLCh*) override { ++events; }
-  void endElementEvent(const XMLCh*, const XMLCh*, const XMLCh*, const XMLCh*, const XMLCh*) override { ++events; }
-  void piEvent(const XMLCh*, const XMLCh*) override { ++events; }
-  void textEvent(const XMLCh*) override { ++events; }
-  void textEvent(const XMLCh*, unsigned int length) override {
-    ++events;
-    chars += length;
-  }
-  void commentEvent(const XMLCh*) override { ++events; }
-  void attributeEvent(const XMLCh*, const XMLCh*, const XMLCh*, const XMLCh*, const XMLCh*, const XMLCh*) override {
-    ++events;
-  }
-  void namespaceEvent(const XMLCh*, const XMLCh*) override { ++events; }
-  void endEvent() override { ++events; }
-
-  std::int64_t events = 0;
-  std::int64_t chars = 0;
-};
-
-// The same counts from SAX2 callbacks.
+// The counts of `CountingHandler` from SAX2 callbacks.
 class CountingSaxHandler : public DefaultHandler {
 public:
   void startDocument() override { ++events; }
@@ -62,14 +39,10 @@ public:
     events += 1 + static_cast<std::int64_t>(attributes.getLength());
   }
   void endElement(const XMLCh*, const XMLCh*, const XMLCh*) override { ++events; }
-  void characters(const XMLCh*, const XMLSize_t length) override {
-    ++events;
-    chars += static_cast<std::int64_t>(length);
-  }
+  void characters(const XMLCh*, const XMLSize_t) override { ++events; }
   void processingInstruction(const XMLCh*, const XMLCh*) override { ++events; }
 
   std::int64_t events = 0;
-  std::int64_t chars = 0;
 };
 
 MemBufInputSource documentSource() {
@@ -84,7 +57,6 @@ void documentCacheScan(benchmark::State& state) {
     MemBufInputSource source = documentSource();
     cache.parseDocument(source, &handler, nullptr);
     events = handler.events;
-    benchmark::DoNotOptimize(handler.chars);
   }
   state.counters["events"] = static_cast<double>(events);
   state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(gDocument.size()));
@@ -101,7 +73,6 @@ void bareSaxScan(benchmark::State& state) {
     MemBufInputSource source = documentSource();
     reader->parse(source);
     events = handler.events;
-    benchmark::DoNotOptimize(handler.chars);
   }
   state.counters["events"] = static_cast<double>(events);
   state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(gDocument.size()));
