@@ -61,11 +61,14 @@ bool isSchemaName(const XMLCh* uri, const XMLCh* name, const XMLCh* expected) {
   return XMLString::equals(uri, SchemaSymbols::fgURI_SCHEMAFORSCHEMA) && XMLString::equals(name, expected);
 }
 
-// The type a valid PSVI item reports: its member type, else its type, else none.
-XSTypeDefinition* validType(PSVIItem* item) {
-  if (item == nullptr || item->getValidity() != PSVIItem::VALIDITY_VALID) return nullptr;
-  XSTypeDefinition* member = item->getMemberTypeDefinition();
-  return member != nullptr ? member : item->getTypeDefinition();
+// The type of a valid PSVI item: its member type, else its type, else xs:`anyName`.
+// Leaves the type as it is for a missing item or one that is not valid.
+void psviType(PSVIItem* item, const XMLCh* anyName, const XMLCh*& typeURI, const XMLCh*& typeName) {
+  if (item == nullptr || item->getValidity() != PSVIItem::VALIDITY_VALID) return;
+  const XSTypeDefinition* type = item->getMemberTypeDefinition();
+  if (type == nullptr) type = item->getTypeDefinition();
+  typeURI = type != nullptr ? type->getNamespace() : SchemaSymbols::fgURI_SCHEMAFORSCHEMA;
+  typeName = type != nullptr ? type->getName() : anyName;
 }
 
 // Walks `validator` and its bases for one named (uri, name).
@@ -450,11 +453,9 @@ void DocumentCacheImpl::sendAttributes(PSVIAttributeList* psviAttributes) {
     const XMLCh* uri = nullIfEmpty(scanner_->getURIText(attr->getURIId()));
     const XMLCh* typeURI = SchemaSymbols::fgURI_SCHEMAFORSCHEMA;
     const XMLCh* typeName = ATUntypedAtomic::fgDT_UNTYPEDATOMIC;
-    PSVIAttribute* psvi = psviAttributes != nullptr ? psviAttributes->getAttributePSVIByName(localName, uri) : nullptr;
-    if (psvi != nullptr && psvi->getValidity() == PSVIItem::VALIDITY_VALID) {
-      const XSTypeDefinition* type = validType(psvi);
-      typeURI = type != nullptr ? type->getNamespace() : SchemaSymbols::fgURI_SCHEMAFORSCHEMA;
-      typeName = type != nullptr ? type->getName() : SchemaSymbols::fgDT_ANYSIMPLETYPE;
+    if (psviAttributes != nullptr) {
+      psviType(psviAttributes->getAttributePSVIByName(localName, uri), SchemaSymbols::fgDT_ANYSIMPLETYPE, typeURI,
+               typeName);
     }
     handler_->attributeEvent(prefix, uri, localName, attr->getValue(), nullIfEmpty(typeURI), typeName);
   }
@@ -466,11 +467,7 @@ void DocumentCacheImpl::endElement(const XMLElementDecl& elemDecl, unsigned int 
   updateLocation();
   const XMLCh* typeURI = SchemaSymbols::fgURI_SCHEMAFORSCHEMA;
   const XMLCh* typeName = DocumentCache::g_szUntyped;
-  if (psviElement_ != nullptr && psviElement_->getValidity() == PSVIItem::VALIDITY_VALID) {
-    const XSTypeDefinition* type = validType(psviElement_);
-    typeURI = type != nullptr ? type->getNamespace() : SchemaSymbols::fgURI_SCHEMAFORSCHEMA;
-    typeName = type != nullptr ? type->getName() : SchemaSymbols::fgATTVAL_ANYTYPE;
-  }
+  psviType(psviElement_, SchemaSymbols::fgATTVAL_ANYTYPE, typeURI, typeName);
   handler_->endElementEvent(nullIfEmpty(prefixName), nullIfEmpty(scanner_->getURIText(uriId)), elemDecl.getBaseName(),
                             nullIfEmpty(typeURI), typeName);
   psviElement_ = nullptr;
@@ -532,9 +529,10 @@ void DocumentCacheImpl::error(unsigned int, const XMLCh* errDomain, ErrTypes typ
                               const XMLCh* systemId, const XMLCh* publicId, XMLFileLoc lineNum, XMLFileLoc colNum) {
   if (XMLString::equals(errDomain, XMLUni::fgValidityDomain) || type == ErrType_Warning) return;
   // The schema validator reports a value its datatype refuses as a plain
-  // error outside the validity domain; while a document is scanned every
-  // error short of fatal is such a report (well-formedness errors are all
-  // fatal), so the document still loads, its invalid nodes untyped.
+  // error outside the validity domain. Well-formedness errors are all fatal,
+  // so while a document is scanned the errors short of fatal are such
+  // reports, or faults of a schema the document names: either way the
+  // document loads, the nodes the schema cannot type untyped.
   if (handler_ != nullptr && type == ErrType_Error) return;
   throw SAXParseException(errorText, publicId, systemId, lineNum, colNum, mm_);
 }

@@ -33,8 +33,9 @@ class DocumentCacheImpl : public DocumentCache,
                           public XERCES_CPP_NAMESPACE::XMLEntityHandler,
                           public XERCES_CPP_NAMESPACE::XMLErrorReporter {
 public:
-  /// `grammarPool` is not owned and may be null (the resolver then makes and
-  /// owns a pool of its own); grammars found while parsing are cached in a given pool.
+  /// `grammarPool` is not owned, must outlive the cache and may be null (the
+  /// resolver then makes a pool of its own). Imported schemas are cached in
+  /// the pool; the schemas a document names itself are read for that parse.
   DocumentCacheImpl(XERCES_CPP_NAMESPACE::MemoryManager* mm,
                     XERCES_CPP_NAMESPACE::XMLGrammarPool* grammarPool = nullptr);
   /// A derived cache over `parent`'s grammar pool; see `createDerivedCache`.
