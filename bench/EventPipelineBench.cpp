@@ -1,5 +1,7 @@
 // Throughput of the event pipeline on an XMark-like stream of items: XML text
 // through the namespace fix-up and the serialiser, and document projection.
+#include "CountingHandler.hpp"
+
 #include <vantor/axis/NodeTestView.hpp>
 #include <vantor/events/EventSerializer.hpp>
 #include <vantor/events/NSFixupFilter.hpp>
@@ -13,7 +15,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstdint>
 #include <memory>
 
 XERCES_CPP_NAMESPACE_USE
@@ -59,25 +60,6 @@ void serializeWithFixup(benchmark::State& state) {
 }
 BENCHMARK(serializeWithFixup)->Unit(benchmark::kMillisecond);
 
-// Counts what reaches it.
-class Sink : public EventHandler {
-public:
-  void startDocumentEvent(const XMLCh*, const XMLCh*) override { ++events; }
-  void endDocumentEvent() override { ++events; }
-  void startElementEvent(const XMLCh*, const XMLCh*, const XMLCh*) override { ++events; }
-  void endElementEvent(const XMLCh*, const XMLCh*, const XMLCh*, const XMLCh*, const XMLCh*) override { ++events; }
-  void piEvent(const XMLCh*, const XMLCh*) override { ++events; }
-  void textEvent(const XMLCh*) override { ++events; }
-  void textEvent(const XMLCh*, unsigned int) override { ++events; }
-  void commentEvent(const XMLCh*) override { ++events; }
-  void attributeEvent(const XMLCh*, const XMLCh*, const XMLCh*, const XMLCh*, const XMLCh*, const XMLCh*) override {
-    ++events;
-  }
-  void namespaceEvent(const XMLCh*, const XMLCh*) override { ++events; }
-  void endEvent() override { ++events; }
-  std::int64_t events = 0;
-};
-
 class ElementTest : public NodeTestView {
 public:
   explicit ElementTest(const XMLCh* name) : name_(name) {}
@@ -102,7 +84,7 @@ void projectItemNames(benchmark::State& state) {
   QueryPathNode* names = items->appendChild(new (mm) QueryPathNode(&name, QueryPathNode::CHILD, mm));
   names->appendChild(new (mm) QueryPathNode(nullptr, QueryPathNode::DESCENDANT, mm));
   for (auto _ : state) {
-    Sink sink;
+    CountingHandler sink;
     QueryPathTreeFilter filter(root.get(), &sink);
     pushDocument(filter);
     benchmark::DoNotOptimize(sink.events);

@@ -42,6 +42,8 @@
 #include <vantor/runtime/Result.hpp>
 #include <vantor/runtime/ResultImpl.hpp>
 #include <vantor/runtime/Sequence.hpp>
+#include <vantor/schema/DocumentCache.hpp>
+#include <vantor/schema/DocumentCacheImpl.hpp>
 #include <vantor/simple-api/VantorConfiguration.hpp>
 #include <vantor/utils/ContextUtils.hpp>
 #include <vantor/utils/DateUtils.hpp>

@@ -1,0 +1,538 @@
+// The document cache: Xerces-C scans documents into data-model events with
+// PSVI types, loads imported schemas and answers type questions over them.
+#include <vantor/schema/DocumentCacheImpl.hpp>
+
+#include "SharedGrammarPool.hpp"
+
+#include <vantor/context/DynamicContext.hpp>
+#include <vantor/context/StaticContext.hpp>
+#include <vantor/events/EventHandler.hpp>
+#include <vantor/events/QueryPathTreeFilter.hpp>
+#include <vantor/events/SequenceBuilder.hpp>
+#include <vantor/exceptions/ExceptionKinds.hpp>
+#include <vantor/items/ATUntypedAtomic.hpp>
+#include <vantor/items/AnyAtomicType.hpp>
+#include <vantor/memory/AutoDelete.hpp>
+#include <vantor/runtime/Sequence.hpp>
+
+#include <xercesc/framework/LocalFileInputSource.hpp>
+#include <xercesc/framework/URLInputSource.hpp>
+#include <xercesc/framework/XMLGrammarPool.hpp>
+#include <xercesc/framework/XMLSchemaDescription.hpp>
+#include <xercesc/framework/psvi/PSVIAttribute.hpp>
+#include <xercesc/framework/psvi/PSVIAttributeList.hpp>
+#include <xercesc/framework/psvi/PSVIElement.hpp>
+#include <xercesc/framework/psvi/XSSimpleTypeDefinition.hpp>
+#include <xercesc/framework/psvi/XSTypeDefinition.hpp>
+#include <xercesc/internal/IGXMLScanner.hpp>
+#include <xercesc/internal/ReaderMgr.hpp>
+#include <xercesc/sax/SAXParseException.hpp>
+#include <xercesc/util/Janitor.hpp>
+#include <xercesc/util/StringPool.hpp>
+#include <xercesc/util/XMLEntityResolver.hpp>
+#include <xercesc/util/XMLResourceIdentifier.hpp>
+#include <xercesc/util/XMLURL.hpp>
+#include <xercesc/util/XMLUni.hpp>
+#include <xercesc/validators/common/GrammarResolver.hpp>
+#include <xercesc/validators/datatype/DatatypeValidator.hpp>
+#include <xercesc/validators/schema/ComplexTypeInfo.hpp>
+#include <xercesc/validators/schema/SchemaAttDef.hpp>
+#include <xercesc/validators/schema/SchemaElementDecl.hpp>
+#include <xercesc/validators/schema/SchemaGrammar.hpp>
+#include <xercesc/validators/schema/SchemaSymbols.hpp>
+
+#include <climits>
+
+XERCES_CPP_NAMESPACE_USE
+
+namespace {
+
+constexpr XMLSize_t kBufferCapacity = 1023;
+
+const XMLCh* nullIfEmpty(const XMLCh* s) {
+  return s == nullptr || *s == 0 ? nullptr : s;
+}
+
+const XMLCh* emptyIfNull(const XMLCh* s) {
+  return s == nullptr ? XMLUni::fgZeroLenString : s;
+}
+
+bool isSchemaName(const XMLCh* uri, const XMLCh* name, const XMLCh* expected) {
+  return XMLString::equals(uri, SchemaSymbols::fgURI_SCHEMAFORSCHEMA) && XMLString::equals(name, expected);
+}
+
+// The type of a valid PSVI item: its member type, else its type, else xs:`anyName`.
+// Leaves the type as it is for a missing item or one that is not valid.
+void psviType(PSVIItem* item, const XMLCh* anyName, const XMLCh*& typeURI, const XMLCh*& typeName) {
+  if (item == nullptr || item->getValidity() != PSVIItem::VALIDITY_VALID) return;
+  const XSTypeDefinition* type = item->getMemberTypeDefinition();
+  if (type == nullptr) type = item->getTypeDefinition();
+  typeURI = type != nullptr ? type->getNamespace() : SchemaSymbols::fgURI_SCHEMAFORSCHEMA;
+  typeName = type != nullptr ? type->getName() : anyName;
+}
+
+// Walks `validator` and its bases for one named (uri, name).
+bool validatorChainHas(const DatatypeValidator* validator, const XMLCh* uri, const XMLCh* name) {
+  for (; validator != nullptr; validator = validator->getBaseValidator()) {
+    if (XMLString::equals(validator->getTypeUri(), uri) && XMLString::equals(validator->getTypeLocalName(), name)) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// `grammar` when it is a schema grammar, else null.
+SchemaGrammar* schemaGrammar(Grammar* grammar) {
+  return grammar != nullptr && grammar->getGrammarType() == Grammar::SchemaGrammarType
+             ? static_cast<SchemaGrammar*>(grammar)
+             : nullptr;
+}
+
+}  // namespace
+
+DocumentCacheImpl::DocumentCacheImpl(MemoryManager* mm, XMLGrammarPool* grammarPool)
+  : sharedPool_(grammarPool != nullptr ? new (mm) SharedGrammarPool(grammarPool) : nullptr),
+    grammarResolver_(new (mm) GrammarResolver(sharedPool_.get(), mm)),
+    schemaLocations_(kBufferCapacity, mm),
+    noNamespaceLocation_(kBufferCapacity, mm),
+    mm_(mm) {
+  if (grammarPool != nullptr) {
+    grammarResolver_->cacheGrammarFromParse(true);
+    grammarResolver_->useCachedGrammarInParse(true);
+  }
+}
+
+DocumentCacheImpl::DocumentCacheImpl(const DocumentCacheImpl* parent, MemoryManager* mm)
+  : DocumentCacheImpl(mm, parent->grammarResolver_->getGrammarPool()) {
+  doPSVI_ = parent->doPSVI_;
+  schemaLocations_.set(parent->schemaLocations_.getRawBuffer());
+  noNamespaceLocation_.set(parent->noNamespaceLocation_.getRawBuffer());
+}
+
+DocumentCacheImpl::~DocumentCacheImpl() = default;
+
+// An IGXMLScanner costs dozens of allocations, and a derived cache is made
+// for every execution: it is made here, on the first parse or import, and
+// given the schema locations recorded until then.
+XMLScanner* DocumentCacheImpl::getScanner() {
+  if (scanner_.get() != nullptr) return scanner_.get();
+  AutoDelete<XMLScanner> scanner(new (mm_) IGXMLScanner(nullptr, grammarResolver_.get(), mm_));
+  scanner->setURIStringPool(grammarResolver_->getStringPool());
+  scanner->setDoNamespaces(true);
+  scanner->setValidationConstraintFatal(false);
+  scanner->setValidationScheme(XMLScanner::Val_Auto);
+  scanner->setDoSchema(true);
+  // Caching the grammars a document brings along would refuse every
+  // document with an internal DTD subset; imported schemas are cached by
+  // `loadSchema` and used from the pool all the same.
+  scanner->cacheGrammarFromParse(false);
+  scanner->useCachedGrammarInParse(true);
+  scanner->setDocHandler(this);
+  scanner->setEntityHandler(this);
+  scanner->setErrorReporter(this);
+  scanner->setPSVIHandler(this);
+  if (!schemaLocations_.isEmpty()) scanner->setExternalSchemaLocation(schemaLocations_.getRawBuffer());
+  if (!noNamespaceLocation_.isEmpty()) {
+    scanner->setExternalNoNamespaceSchemaLocation(noNamespaceLocation_.getRawBuffer());
+  }
+  scanner_.set(scanner.release());
+  return scanner_.get();
+}
+
+Node::Ptr DocumentCacheImpl::loadDocument(const XMLCh* uri, DynamicContext* context, const QueryPathNode* projection) {
+  InputSource* source = nullptr;
+  if (entityResolver_ != nullptr) {
+    XMLResourceIdentifier resource(XMLResourceIdentifier::UnKnown, uri, nullptr, XMLUni::fgZeroLenString,
+                                   context->getBaseURI());
+    source = entityResolver_->resolveEntity(&resource);
+  }
+  if (source == nullptr) source = resolveURI(uri, context->getBaseURI(), mm_);
+  Janitor<InputSource> guard(source);
+  return parseDocument(*source, context, projection);
+}
+
+InputSource* DocumentCacheImpl::resolveURI(const XMLCh* uri, const XMLCh* baseURI, MemoryManager* mm) {
+  XMLURL url(mm);
+  if (url.setURL(baseURI, uri, url) && !url.isRelative()) return new (mm) URLInputSource(url, mm);
+  if (baseURI != nullptr && *baseURI != 0) return new (mm) LocalFileInputSource(baseURI, uri, mm);
+  return new (mm) LocalFileInputSource(uri, mm);
+}
+
+Node::Ptr DocumentCacheImpl::parseDocument(InputSource& source, DynamicContext* context,
+                                           const QueryPathNode* projection) {
+  AutoDelete<SequenceBuilder> builder(context->createSequenceBuilder());
+  if (builder.get() == nullptr) {
+    vantorRaiseInternal(u"DocumentCacheImpl::parseDocument: the configuration made no sequence builder", __FILE__,
+                        __LINE__);
+  }
+  QueryPathTreeFilter filter(projection, builder.get());
+  EventHandler* handler = projection != nullptr ? static_cast<EventHandler*>(&filter) : builder.get();
+  parseDocument(source, handler, context);
+  handler->endEvent();
+  const Sequence built = builder->getSequence();
+  const Sequence::ItemPtr& document = built.first();
+  if (!document->isNode()) {
+    vantorRaiseInternal(u"DocumentCacheImpl::parseDocument: the sequence builder made no document node", __FILE__,
+                        __LINE__);
+  }
+  return Node::Ptr(static_cast<const Node*>(document.get()));
+}
+
+void DocumentCacheImpl::parseDocument(InputSource& source, EventHandler* handler, DynamicContext*) {
+  XMLScanner* scanner = getScanner();
+  // A handler is set exactly while a document is scanned (see `error`).
+  struct HandlerScope {
+    EventHandler*& current;
+    HandlerScope(EventHandler*& slot, EventHandler* handler) : current(slot) { current = handler; }
+    ~HandlerScope() { current = nullptr; }
+    HandlerScope(const HandlerScope&) = delete;
+    HandlerScope& operator=(const HandlerScope&) = delete;
+  } scope(handler_, handler);
+  pendingAttrs_ = nullptr;
+  pendingAttrCount_ = 0;
+  psviElement_ = nullptr;
+  scanner->setDoSchema(doPSVI_);
+  // The scanner looks every element's namespace up in the pool, allocating
+  // each time; with nothing in the pool there is nothing to find.
+  scanner->useCachedGrammarInParse(grammarResolver_->getGrammarPool()->getGrammarEnumerator().hasMoreElements());
+  try {
+    scanner->scanDocument(source);
+  } catch (const SAXParseException& e) {
+    // The error's position is the place in the document where the parser stopped.
+    const LocationInfo where(nullIfEmpty(e.getSystemId()), static_cast<unsigned int>(e.getLineNumber()),
+                             static_cast<unsigned int>(e.getColumnNumber()));
+    VANTOR_RAISE(XMLParseException, u"DocumentCacheImpl::parseDocument", e.getMessage(), &where);
+  } catch (const SAXException& e) {
+    VANTOR_RAISE(XMLParseException, u"DocumentCacheImpl::parseDocument", e.getMessage(), nullptr);
+  } catch (const XMLException& e) {
+    VANTOR_RAISE(XMLParseException, u"DocumentCacheImpl::parseDocument", e.getMessage(), nullptr);
+  }
+}
+
+// Schema import
+
+void DocumentCacheImpl::addSchemaLocation(const XMLCh* uri, VectorOfStrings* locations, StaticContext* context,
+                                          const LocationInfo* location) {
+  const XMLCh* ns = emptyIfNull(uri);
+  if (importedNamespaces_.get() == nullptr) importedNamespaces_.set(new (mm_) XMLStringPool(3, mm_));
+  if (importedNamespaces_->exists(ns)) {
+    XMLBuffer reason(kBufferCapacity, mm_);
+    reason.append(u"More than one 'import schema' specifies the same target namespace \"");
+    reason.append(ns);
+    reason.append(u"\" [err:XQST0058]");
+    VANTOR_RAISE(StaticErrorException, u"DocumentCacheImpl::addSchemaLocation", reason.getRawBuffer(), location);
+  }
+  importedNamespaces_->addOrFind(ns);
+
+  // The message of the last location that did not parse; the list is empty when nothing was tried.
+  XMLBuffer loadError(kBufferCapacity, mm_);
+  const XMLCh* failedLocation = nullptr;
+  bool failed = false;
+  auto tryLoad = [&](const XMLCh* schemaLocation) {
+    try {
+      loadSchema(uri, schemaLocation, context, location);
+      return true;
+    } catch (const SAXParseException& e) {
+      loadError.set(e.getMessage());
+      failedLocation = schemaLocation;
+      failed = true;
+      return false;
+    }
+  };
+  if (locations == nullptr) {
+    if (tryLoad(nullptr)) return;
+  } else {
+    for (const XMLCh* schemaLocation : *locations) {
+      if (tryLoad(schemaLocation)) return;
+    }
+  }
+  if (failed) raiseLoadError(ns, failedLocation, loadError.getRawBuffer(), location);
+
+  XMLBuffer reason(kBufferCapacity, mm_);
+  reason.append(u"Schema for namespace \"");
+  reason.append(ns);
+  reason.append(u"\" not found [err:XQST0059]");
+  VANTOR_RAISE(StaticErrorException, u"DocumentCacheImpl::addSchemaLocation", reason.getRawBuffer(), location);
+}
+
+void DocumentCacheImpl::raiseLoadError(const XMLCh* uri, const XMLCh* failedLocation, const XMLCh* message,
+                                       const LocationInfo* location) const {
+  XMLBuffer reason(kBufferCapacity, mm_);
+  reason.append(u"An error occurred while trying to load the schema for namespace \"");
+  reason.append(uri);
+  reason.append(u'"');
+  if (failedLocation != nullptr) {
+    reason.append(u" from \"");
+    reason.append(failedLocation);
+    reason.append(u'"');
+  }
+  reason.append(u": ");
+  reason.append(message);
+  reason.append(u" [err:XQST0059]");
+  VANTOR_RAISE(StaticErrorException, u"DocumentCacheImpl::addSchemaLocation", reason.getRawBuffer(), location);
+}
+
+void DocumentCacheImpl::loadSchema(const XMLCh* uri, const XMLCh* schemaLocation, StaticContext* context,
+                                   const LocationInfo* location) {
+  if (XMLString::equals(uri, SchemaSymbols::fgURI_SCHEMAFORSCHEMA)) return;
+  XMLScanner* scanner = getScanner();
+  InputSource* resolved = nullptr;
+  if (entityResolver_ != nullptr) {
+    XMLResourceIdentifier resource(XMLResourceIdentifier::SchemaGrammar, schemaLocation, uri, XMLUni::fgZeroLenString,
+                                   context->getBaseURI());
+    resolved = entityResolver_->resolveEntity(&resource);
+  }
+  Janitor<InputSource> guard(resolved);
+  Grammar* grammar = nullptr;
+  if (resolved != nullptr) {
+    if (schemaLocation == nullptr) schemaLocation = resolved->getSystemId();
+    grammar = scanner->loadGrammar(*resolved, Grammar::SchemaGrammarType, /*toCache=*/true);
+  } else if (schemaLocation != nullptr) {
+    XMLURL url(context->getMemoryManager());
+    const XMLCh* systemId = url.setURL(context->getBaseURI(), schemaLocation, url) ? url.getURLText() : schemaLocation;
+    grammar = scanner->loadGrammar(systemId, Grammar::SchemaGrammarType, /*toCache=*/true);
+  }
+  if (grammar == nullptr) {
+    VANTOR_RAISE(StaticErrorException, u"DocumentCacheImpl::loadSchema", u"Schema not found [err:XQST0059]", location);
+  }
+  recordImport(uri, schemaLocation);
+}
+
+void DocumentCacheImpl::recordImport(const XMLCh* uri, const XMLCh* schemaLocation) {
+  if (uri != nullptr && *uri != 0) {
+    schemaLocations_.append(u' ');
+    schemaLocations_.append(uri);
+    schemaLocations_.append(u' ');
+    schemaLocations_.append(schemaLocation);
+    getScanner()->setExternalSchemaLocation(schemaLocations_.getRawBuffer());
+  } else {
+    noNamespaceLocation_.set(schemaLocation);
+    getScanner()->setExternalNoNamespaceSchemaLocation(noNamespaceLocation_.getRawBuffer());
+  }
+}
+
+DocumentCache* DocumentCacheImpl::createDerivedCache(MemoryManager* mm) {
+  grammarResolver_->getGrammarPool()->lockPool();
+  return new (mm) DocumentCacheImpl(this, mm);
+}
+
+// Type lookups
+
+unsigned int DocumentCacheImpl::getSchemaUriId(const XMLCh* uri) const {
+  return grammarResolver_->getStringPool()->getId(emptyIfNull(uri));
+}
+
+const XMLCh* DocumentCacheImpl::getSchemaUri(unsigned int id) const {
+  const XMLStringPool* pool = grammarResolver_->getStringPool();
+  return pool->exists(id) ? pool->getValueForId(id) : nullptr;
+}
+
+DatatypeValidator* DocumentCacheImpl::getDatatypeValidator(const XMLCh* uri, const XMLCh* typeName) const {
+  if (typeName == nullptr) return nullptr;
+  return grammarResolver_->getDatatypeValidator(emptyIfNull(uri), typeName);
+}
+
+ComplexTypeInfo* DocumentCacheImpl::getComplexTypeInfo(const XMLCh* uri, const XMLCh* typeName) const {
+  const XMLCh* ns = emptyIfNull(uri);
+  SchemaGrammar* grammar = schemaGrammar(grammarResolver_->getGrammar(ns));
+  if (grammar == nullptr || grammar->getComplexTypeRegistry() == nullptr) return nullptr;
+  XMLBuffer key(kBufferCapacity, mm_);
+  key.set(ns);
+  key.append(u',');
+  key.append(typeName);
+  return grammar->getComplexTypeRegistry()->get(key.getRawBuffer());
+}
+
+SchemaElementDecl* DocumentCacheImpl::getElementDecl(const XMLCh* elementUri, const XMLCh* elementName) const {
+  const XMLCh* ns = emptyIfNull(elementUri);
+  XMLSchemaDescription* description = grammarResolver_->getGrammarPool()->createSchemaDescription(ns);
+  Janitor<XMLSchemaDescription> guard(description);
+  SchemaGrammar* grammar = schemaGrammar(grammarResolver_->getGrammar(description));
+  if (grammar == nullptr) return nullptr;
+  return static_cast<SchemaElementDecl*>(
+      grammar->getElemDecl(getSchemaUriId(ns), elementName, nullptr, Grammar::TOP_LEVEL_SCOPE));
+}
+
+SchemaAttDef* DocumentCacheImpl::getAttributeDecl(const XMLCh* attributeUri, const XMLCh* attributeName) const {
+  XMLSchemaDescription* description =
+      grammarResolver_->getGrammarPool()->createSchemaDescription(emptyIfNull(attributeUri));
+  Janitor<XMLSchemaDescription> guard(description);
+  SchemaGrammar* grammar = schemaGrammar(grammarResolver_->getGrammar(description));
+  if (grammar == nullptr || grammar->getAttributeDeclRegistry() == nullptr) return nullptr;
+  return static_cast<SchemaAttDef*>(grammar->getAttributeDeclRegistry()->get(attributeName));
+}
+
+bool DocumentCacheImpl::isTypeOrDerivedFromType(const XMLCh* uri, const XMLCh* typeName, const XMLCh* uriToCheck,
+                                                const XMLCh* typeNameToCheck) const {
+  if (XMLString::equals(typeName, typeNameToCheck) && XMLString::equals(uri, uriToCheck)) return true;
+  if (isSchemaName(uriToCheck, typeNameToCheck, SchemaSymbols::fgATTVAL_ANYTYPE)) return true;
+
+  if (const DatatypeValidator* validator = getDatatypeValidator(uri, typeName)) {
+    if (isSchemaName(uriToCheck, typeNameToCheck, SchemaSymbols::fgDT_ANYSIMPLETYPE)) return true;
+    if (isSchemaName(uriToCheck, typeNameToCheck, AnyAtomicType::fgDT_ANYATOMICTYPE)) return validator->isAtomic();
+    const DatatypeValidator* toCheck = getDatatypeValidator(uriToCheck, typeNameToCheck);
+    return toCheck != nullptr && validatorChainHas(validator, toCheck->getTypeUri(), toCheck->getTypeLocalName());
+  }
+
+  const ComplexTypeInfo* complexType = getComplexTypeInfo(uri, typeName);
+  if (complexType == nullptr) return false;
+  for (;;) {
+    if (XMLString::equals(complexType->getTypeUri(), uriToCheck) &&
+        XMLString::equals(complexType->getTypeLocalName(), typeNameToCheck)) {
+      return true;
+    }
+    if (complexType->getBaseComplexTypeInfo() == nullptr) break;
+    complexType = complexType->getBaseComplexTypeInfo();
+  }
+  return validatorChainHas(complexType->getDatatypeValidator(), uriToCheck, typeNameToCheck);
+}
+
+bool DocumentCacheImpl::isTypeDefined(const XMLCh* uri, const XMLCh* typeName) const {
+  if (getComplexTypeInfo(uri, typeName) != nullptr) return true;
+  if (getDatatypeValidator(uri, typeName) != nullptr) return true;
+  return isSchemaName(uri, typeName, DocumentCache::g_szUntyped) ||
+         isSchemaName(uri, typeName, SchemaSymbols::fgATTVAL_ANYTYPE);
+}
+
+// Scanner callbacks
+
+void DocumentCacheImpl::updateLocation() {
+  ReaderMgr::LastExtEntityInfo info;
+  scanner_->getReaderMgr()->getLastExtEntityInfo(info);
+  location_.setLocationInfo(info.systemId, static_cast<unsigned int>(info.lineNumber),
+                            static_cast<unsigned int>(info.colNumber));
+}
+
+void DocumentCacheImpl::startDocument() {
+  updateLocation();
+  handler_->setLocationInfo(&location_);
+  const XMLCh* systemId = nullIfEmpty(location_.getFile());
+  XMLBuffer documentURI(kBufferCapacity, mm_);
+  for (const XMLCh* c = systemId; c != nullptr && *c != 0; ++c) {
+    if (*c == u' ') {
+      documentURI.append(u"%20");
+    } else {
+      documentURI.append(*c);
+    }
+  }
+  handler_->startDocumentEvent(systemId != nullptr ? documentURI.getRawBuffer() : nullptr,
+                               scanner_->getReaderMgr()->getCurrentEncodingStr());
+}
+
+void DocumentCacheImpl::endDocument() {
+  updateLocation();
+  handler_->endDocumentEvent();
+}
+
+void DocumentCacheImpl::startElement(const XMLElementDecl& elemDecl, unsigned int uriId, const XMLCh* prefixName,
+                                     const RefVectorOf<XMLAttr>& attrList, XMLSize_t attrCount, bool isEmpty,
+                                     bool isRoot) {
+  updateLocation();
+  handler_->startElementEvent(nullIfEmpty(prefixName), nullIfEmpty(scanner_->getURIText(uriId)),
+                              elemDecl.getBaseName());
+  pendingAttrs_ = &attrList;
+  pendingAttrCount_ = attrCount;
+  if (!scanner_->getDoSchema() || scanner_->getCurrentGrammarType() != Grammar::SchemaGrammarType) {
+    sendAttributes(nullptr);
+  }
+  if (isEmpty) endElement(elemDecl, uriId, isRoot, prefixName);
+}
+
+void DocumentCacheImpl::sendAttributes(PSVIAttributeList* psviAttributes) {
+  if (pendingAttrs_ == nullptr) return;
+  const unsigned int xmlnsId = scanner_->getXMLNSNamespaceId();
+  for (XMLSize_t i = 0; i < pendingAttrCount_; ++i) {
+    const XMLAttr* attr = pendingAttrs_->elementAt(i);
+    const XMLCh* localName = attr->getName();
+    const XMLCh* prefix = nullIfEmpty(attr->getPrefix());
+    // xmlns="" undeclares the default namespace: a null URI in the event stream.
+    if (attr->getURIId() == xmlnsId || (prefix == nullptr && XMLString::equals(localName, XMLUni::fgXMLNSString))) {
+      handler_->namespaceEvent(prefix != nullptr ? localName : nullptr, nullIfEmpty(attr->getValue()));
+      continue;
+    }
+    const XMLCh* uri = nullIfEmpty(scanner_->getURIText(attr->getURIId()));
+    const XMLCh* typeURI = SchemaSymbols::fgURI_SCHEMAFORSCHEMA;
+    const XMLCh* typeName = ATUntypedAtomic::fgDT_UNTYPEDATOMIC;
+    if (psviAttributes != nullptr) {
+      psviType(psviAttributes->getAttributePSVIByName(localName, uri), SchemaSymbols::fgDT_ANYSIMPLETYPE, typeURI,
+               typeName);
+    }
+    handler_->attributeEvent(prefix, uri, localName, attr->getValue(), nullIfEmpty(typeURI), typeName);
+  }
+  pendingAttrs_ = nullptr;
+  pendingAttrCount_ = 0;
+}
+
+void DocumentCacheImpl::endElement(const XMLElementDecl& elemDecl, unsigned int uriId, bool, const XMLCh* prefixName) {
+  updateLocation();
+  const XMLCh* typeURI = SchemaSymbols::fgURI_SCHEMAFORSCHEMA;
+  const XMLCh* typeName = DocumentCache::g_szUntyped;
+  psviType(psviElement_, SchemaSymbols::fgATTVAL_ANYTYPE, typeURI, typeName);
+  handler_->endElementEvent(nullIfEmpty(prefixName), nullIfEmpty(scanner_->getURIText(uriId)), elemDecl.getBaseName(),
+                            nullIfEmpty(typeURI), typeName);
+  psviElement_ = nullptr;
+}
+
+// Text longer than an event can carry goes out in pieces.
+void DocumentCacheImpl::docCharacters(const XMLCh* chars, XMLSize_t length, bool) {
+  updateLocation();
+  while (length > UINT_MAX) {
+    handler_->textEvent(chars, UINT_MAX);
+    chars += UINT_MAX;
+    length -= UINT_MAX;
+  }
+  if (length != 0) handler_->textEvent(chars, static_cast<unsigned int>(length));
+}
+
+void DocumentCacheImpl::docComment(const XMLCh* comment) {
+  updateLocation();
+  handler_->commentEvent(comment);
+}
+
+void DocumentCacheImpl::docPI(const XMLCh* target, const XMLCh* data) {
+  updateLocation();
+  handler_->piEvent(target, data);
+}
+
+void DocumentCacheImpl::handleElementPSVI(const XMLCh*, const XMLCh*, PSVIElement* elementInfo) {
+  psviElement_ = elementInfo;
+}
+
+void DocumentCacheImpl::handleAttributesPSVI(const XMLCh*, const XMLCh*, PSVIAttributeList* psviAttributes) {
+  sendAttributes(psviAttributes);
+}
+
+void DocumentCacheImpl::handlePartialElementPSVI(const XMLCh*, const XMLCh*, PSVIElement*) {}
+void DocumentCacheImpl::ignorableWhitespace(const XMLCh*, XMLSize_t, bool) {}
+void DocumentCacheImpl::XMLDecl(const XMLCh*, const XMLCh*, const XMLCh*, const XMLCh*) {}
+void DocumentCacheImpl::startEntityReference(const XMLEntityDecl&) {}
+void DocumentCacheImpl::endEntityReference(const XMLEntityDecl&) {}
+void DocumentCacheImpl::resetDocument() {}
+void DocumentCacheImpl::startInputSource(const InputSource&) {}
+void DocumentCacheImpl::endInputSource(const InputSource&) {}
+void DocumentCacheImpl::resetEntities() {}
+void DocumentCacheImpl::resetErrors() {}
+
+bool DocumentCacheImpl::expandSystemId(const XMLCh*, XMLBuffer&) {
+  return false;
+}
+
+InputSource* DocumentCacheImpl::resolveEntity(XMLResourceIdentifier* resourceIdentifier) {
+  return entityResolver_ != nullptr ? entityResolver_->resolveEntity(resourceIdentifier) : nullptr;
+}
+
+InputSource* DocumentCacheImpl::resolveEntity(const XMLCh*, const XMLCh*, const XMLCh*) {
+  return nullptr;
+}
+
+void DocumentCacheImpl::error(unsigned int, const XMLCh* errDomain, ErrTypes type, const XMLCh* errorText,
+                              const XMLCh* systemId, const XMLCh* publicId, XMLFileLoc lineNum, XMLFileLoc colNum) {
+  if (XMLString::equals(errDomain, XMLUni::fgValidityDomain) || type == ErrType_Warning) return;
+  // The schema validator reports a value its datatype refuses as a plain
+  // error outside the validity domain. Well-formedness errors are all fatal,
+  // so while a document is scanned the errors short of fatal are such
+  // reports, or faults of a schema the document names: either way the
+  // document loads, the nodes the schema cannot type untyped.
+  if (handler_ != nullptr && type == ErrType_Error) return;
+  throw SAXParseException(errorText, publicId, systemId, lineNum, colNum, mm_);
+}
