@@ -106,11 +106,12 @@ AnyAtomicTypeEnums::AtomicObjectType ItemFactoryImpl::getPrimitiveTypeIndex(cons
   return datatypeLookup_->lookupDatatype(typeURI, typeName, isPrimitive)->getPrimitiveTypeIndex();
 }
 
+// Every factory answers the XML Schema namespace and its primitive's name; the
+// names are known before every factory is.
 void ItemFactoryImpl::getPrimitiveTypeName(AnyAtomicTypeEnums::AtomicObjectType type, const XMLCh*& typeURI,
                                            const XMLCh*& typeName) const {
-  const DatatypeFactory* factory = factoryFor(type);
-  typeURI = factory->getPrimitiveTypeURI();
-  typeName = factory->getPrimitiveTypeName();
+  typeURI = xs;
+  typeName = DatatypeLookup::getPrimitiveTypeName(type);
 }
 
 ItemFactory::AnyAtomicTypePtr ItemFactoryImpl::createDerivedFromAtomicType(AnyAtomicTypeEnums::AtomicObjectType type,
