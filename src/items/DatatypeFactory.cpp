@@ -2,6 +2,8 @@
 // the whitespace rule each validator applies first.
 #include <vantor/items/DatatypeFactory.hpp>
 
+#include "items/impl/ValueUtils.hpp"
+
 #include <vantor/context/DynamicContext.hpp>
 #include <vantor/exceptions/ExceptionKinds.hpp>
 #include <vantor/memory/XPath2MemoryManager.hpp>
@@ -82,14 +84,8 @@ void DatatypeFactory::validate(DatatypeValidator* validator, const XMLCh* value,
 
 DatatypeValidator* DatatypeFactory::namedValidator(const XMLCh* typeURI, const XMLCh* typeName) const {
   DatatypeValidator* validator = documentCache_->getDatatypeValidator(typeURI, typeName);
-  if (validator != nullptr) return validator;
-  XMLBuffer reason(127, XMLPlatformUtils::fgMemoryManager);
-  reason.append(u"Type ");
-  reason.append(typeURI);
-  reason.append(u':');
-  reason.append(typeName);
-  reason.append(u" not found");
-  VANTOR_RAISE(TypeNotFoundException, u"DatatypeFactoryTemplate::createInstance", reason.getRawBuffer(), nullptr);
+  if (validator == nullptr) raiseTypeNotFound(u"DatatypeFactoryTemplate::createInstance", typeURI, typeName, u"");
+  return validator;
 }
 
 AnyAtomicType::Ptr DatatypeFactory::createInstance(const XMLCh* value, const DynamicContext* context) const {

@@ -1,6 +1,8 @@
 // The 23 primitive datatype factories and the derivation walk to a type's primitive.
 #include <vantor/items/DatatypeLookup.hpp>
 
+#include "items/impl/ValueUtils.hpp"
+
 #include <vantor/exceptions/ExceptionKinds.hpp>
 #include <vantor/items/DatatypeFactoryTemplate.hpp>
 #include <vantor/items/impl/ATAnySimpleTypeImpl.hpp>
@@ -77,6 +79,8 @@ constexpr Primitive primitives[] = {
     {AnyAtomicTypeEnums::AOT_YEAR_MONTH_DURATION, ATDurationOrDerived::fgDT_YEARMONTHDURATION, nullptr},
 };
 
+const XMLCh notFoundCode[] = u" [err:XPST0051]";
+
 constexpr bool inIndexOrder() {
   for (int i = 0; i < AnyAtomicTypeEnums::NumAtomicObjectTypes; ++i)
     if (primitives[i].index != i) return false;
@@ -84,16 +88,6 @@ constexpr bool inIndexOrder() {
 }
 static_assert(sizeof primitives / sizeof primitives[0] == AnyAtomicTypeEnums::NumAtomicObjectTypes && inIndexOrder(),
               "one entry per primitive type, by index");
-
-[[noreturn]] void typeNotFound(const XMLCh* typeURI, const XMLCh* typeName) {
-  XMLBuffer reason(127, XMLPlatformUtils::fgMemoryManager);
-  reason.append(u"Type ");
-  reason.append(typeURI);
-  reason.append(u':');
-  reason.append(typeName);
-  reason.append(u" not found [err:XPST0051]");
-  VANTOR_RAISE(TypeNotFoundException, u"DatatypeLookup::lookupDatatype", reason.getRawBuffer(), nullptr);
-}
 
 }  // namespace
 
@@ -111,6 +105,8 @@ DatatypeLookup::DatatypeLookup(const DocumentCache* documentCache, MemoryManager
     if (primitive.make == nullptr) continue;
     DatatypeValidator* validator =
         documentCache->getDatatypeValidator(SchemaSymbols::fgURI_SCHEMAFORSCHEMA, primitive.name);
+    if (validator == nullptr)
+      raiseTypeNotFound(u"DatatypeLookup::DatatypeLookup", SchemaSymbols::fgURI_SCHEMAFORSCHEMA, primitive.name, u"");
     insertDatatype(primitive.make(documentCache, validator, mm));
   }
   guard.lookup = nullptr;
@@ -155,14 +151,14 @@ const DatatypeFactory* DatatypeLookup::lookupDatatype(const XMLCh* typeURI, cons
   }
   isPrimitive = false;
   DatatypeValidator* validator = documentCache_->getDatatypeValidator(typeURI, typeName);
-  if (validator == nullptr) typeNotFound(typeURI, typeName);
+  if (validator == nullptr) raiseTypeNotFound(u"DatatypeLookup::lookupDatatype", typeURI, typeName, notFoundCode);
   DatatypeValidator* beforeRoot = nullptr;
   while (validator->getBaseValidator() != nullptr) {
     beforeRoot = validator;
     validator = validator->getBaseValidator();
   }
   const DatatypeFactory* root = table_->get(validator->getTypeLocalName());
-  if (root == nullptr) typeNotFound(typeURI, typeName);
+  if (root == nullptr) raiseTypeNotFound(u"DatatypeLookup::lookupDatatype", typeURI, typeName, notFoundCode);
   if (root->getPrimitiveTypeIndex() == AnyAtomicTypeEnums::AOT_DURATION && beforeRoot != nullptr) {
     const DatatypeFactory* subtype = table_->get(beforeRoot->getTypeLocalName());
     if (subtype != nullptr) return subtype;

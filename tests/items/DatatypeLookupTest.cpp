@@ -3,6 +3,8 @@
 #include <vantor/exceptions/ExceptionKinds.hpp>
 #include <vantor/items/DatatypeFactory.hpp>
 #include <vantor/items/DatatypeLookup.hpp>
+#include <vantor/memory/ProxyMemoryManager.hpp>
+#include <vantor/exceptions/VantorException.hpp>
 
 #include "items/ValueTestFixture.hpp"
 
@@ -159,6 +161,27 @@ TEST_F(DatatypeLookupTest, DerivedTypesCarryTheirNameAndFacets) {
   // A cast to the derived type whose facets the value breaks.
   EXPECT_EQ(vt::errorReason([&] { integer("11")->castAs(AnyAtomicType::AOT_DECIMAL, u"urn:t", u"small", &context); }),
             "Value does not conform to facets [err:FORG0001]");
+}
+
+TEST_F(DatatypeLookupTest, FailedAllocationsLeaveNothingBehind) {
+  for (std::size_t n = 1;; ++n) {
+    SCOPED_TRACE(n);
+    vt::FailingMemoryManager outer;
+    bool completed = false;
+    {
+      ProxyMemoryManager mm(&outer);
+      outer.failAt(n);
+      try {
+        const DatatypeLookup failing(&context.schemaCache(), &mm);
+        for (int i = 0; i < 100; ++i) mm.createInteger(i);
+        completed = true;
+      } catch (const VantorException& e) {
+        EXPECT_EQ(e.getCode(), 54);
+      }
+    }
+    EXPECT_EQ(outer.live(), 0u);
+    if (completed) break;
+  }
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 // datatype lookup; numbers, booleans and QNames are also made directly.
 #include <vantor/context/impl/ItemFactoryImpl.hpp>
 
+#include "items/impl/ValueUtils.hpp"
+
 #include <vantor/context/DynamicContext.hpp>
 #include <vantor/exceptions/ExceptionKinds.hpp>
 #include <vantor/items/ATDurationOrDerived.hpp>
@@ -36,28 +38,17 @@ RefCountPointer<const T> narrow(const AnyAtomicType::Ptr& value) {
   return RefCountPointer<const T>(static_cast<const T*>(value.get()));
 }
 
-void appendTypeName(XMLBuffer& buffer, const XMLCh* typeURI, const XMLCh* typeName) {
-  buffer.append(u"Type ");
-  buffer.append(typeURI);
-  buffer.append(u':');
-  buffer.append(typeName);
-  buffer.append(u" not found");
-}
-
 // The named type's validator must accept the value's canonical text.
 template <class T>
 RefCountPointer<const T> checkedAgainstSchema(const RefCountPointer<const T>& value, const XMLCh* typeURI,
                                               const XMLCh* typeName, const XMLCh* operation,
                                               const DynamicContext* context) {
   DatatypeValidator* validator = context->getDocumentCache()->getDatatypeValidator(typeURI, typeName);
-  XMLBuffer reason(127, XMLPlatformUtils::fgMemoryManager);
-  if (validator == nullptr) {
-    appendTypeName(reason, typeURI, typeName);
-    VANTOR_RAISE(TypeNotFoundException, operation, reason.getRawBuffer(), nullptr);
-  }
+  if (validator == nullptr) raiseTypeNotFound(operation, typeURI, typeName, u"");
   try {
     validator->validate(value->asString(context), nullptr, context->getMemoryManager());
   } catch (const XMLException& e) {
+    XMLBuffer reason(127, XMLPlatformUtils::fgMemoryManager);
     reason.append(e.getMessage());
     reason.append(u" [err:FORG0001]");
     VANTOR_RAISE(InvalidLexicalSpaceException, operation, reason.getRawBuffer(), nullptr);
@@ -95,10 +86,9 @@ ItemFactoryImpl::~ItemFactoryImpl() {
 
 const DatatypeFactory* ItemFactoryImpl::factoryFor(AnyAtomicTypeEnums::AtomicObjectType type) const {
   const DatatypeFactory* factory = datatypeLookup_->lookupDatatype(type);
-  if (factory != nullptr) return factory;
-  XMLBuffer reason(127, XMLPlatformUtils::fgMemoryManager);
-  appendTypeName(reason, xs, DatatypeLookup::getPrimitiveTypeName(type));
-  VANTOR_RAISE(TypeNotFoundException, u"ItemFactoryImpl::factoryFor", reason.getRawBuffer(), nullptr);
+  if (factory == nullptr)
+    raiseTypeNotFound(u"ItemFactoryImpl::factoryFor", xs, DatatypeLookup::getPrimitiveTypeName(type), u"");
+  return factory;
 }
 
 AnyAtomicTypeEnums::AtomicObjectType ItemFactoryImpl::getPrimitiveTypeIndex(const XMLCh* typeURI, const XMLCh* typeName,

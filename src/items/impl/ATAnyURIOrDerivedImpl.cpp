@@ -18,24 +18,8 @@ ATAnyURIOrDerivedImpl::ATAnyURIOrDerivedImpl(const XMLCh* typeURI, const XMLCh* 
 
 ATAnyURIOrDerivedImpl::~ATAnyURIOrDerivedImpl() = default;
 
-const XMLCh* ATAnyURIOrDerivedImpl::getPrimitiveName() {
-  return SchemaSymbols::fgDT_ANYURI;
-}
-
-AnyAtomicType::AtomicObjectType ATAnyURIOrDerivedImpl::getTypeIndex() {
-  return AOT_ANY_URI;
-}
-
 const XMLCh* ATAnyURIOrDerivedImpl::asString(const DynamicContext*) const {
   return value_;
-}
-
-const XMLCh* ATAnyURIOrDerivedImpl::getPrimitiveTypeName() const {
-  return getPrimitiveName();
-}
-
-AnyAtomicType::AtomicObjectType ATAnyURIOrDerivedImpl::getPrimitiveTypeIndex() const {
-  return getTypeIndex();
 }
 
 bool ATAnyURIOrDerivedImpl::equals(const AnyAtomicType::Ptr& target, const DynamicContext* context) const {

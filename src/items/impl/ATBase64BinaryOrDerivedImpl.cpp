@@ -26,10 +26,6 @@ XMLByte* decodeBase64(const XMLCh* text, XMLSize_t& length, MemoryManager* mm) {
   return Base64::decode(reinterpret_cast<const XMLByte*>(narrow.c_str()), &length, mm, Base64::Conf_Schema);
 }
 
-bool isXMLSpace(XMLByte c) {
-  return c == ' ' || c == '\t' || c == '\n' || c == '\r';
-}
-
 // The encoder breaks its output into lines: the canonical text has no white space.
 const XMLCh* canonicalBase64(const XMLCh* text, XPath2MemoryManager* mm) {
   if (text == nullptr || *text == 0) return XMLUni::fgZeroLenString;
@@ -46,7 +42,7 @@ const XMLCh* canonicalBase64(const XMLCh* text, XPath2MemoryManager* mm) {
   XMLCh* canonical = static_cast<XMLCh*>(mm->allocate((encodedLength + 1) * sizeof(XMLCh)));
   XMLCh* out = canonical;
   for (XMLSize_t i = 0; i < encodedLength; ++i)
-    if (!isXMLSpace(encoded[i])) *out++ = encoded[i];
+    if (!isXMLWhitespace(encoded[i])) *out++ = encoded[i];
   *out = 0;
   mm->deallocate(encoded);
   return canonical;
@@ -60,24 +56,8 @@ ATBase64BinaryOrDerivedImpl::ATBase64BinaryOrDerivedImpl(const XMLCh* typeURI, c
 
 ATBase64BinaryOrDerivedImpl::~ATBase64BinaryOrDerivedImpl() = default;
 
-const XMLCh* ATBase64BinaryOrDerivedImpl::getPrimitiveName() {
-  return SchemaSymbols::fgDT_BASE64BINARY;
-}
-
-AnyAtomicType::AtomicObjectType ATBase64BinaryOrDerivedImpl::getTypeIndex() {
-  return AOT_BASE64_BINARY;
-}
-
 const XMLCh* ATBase64BinaryOrDerivedImpl::asString(const DynamicContext*) const {
   return value_;
-}
-
-const XMLCh* ATBase64BinaryOrDerivedImpl::getPrimitiveTypeName() const {
-  return getPrimitiveName();
-}
-
-AnyAtomicType::AtomicObjectType ATBase64BinaryOrDerivedImpl::getPrimitiveTypeIndex() const {
-  return getTypeIndex();
 }
 
 bool ATBase64BinaryOrDerivedImpl::equals(const AnyAtomicType::Ptr& target, const DynamicContext* context) const {

@@ -41,28 +41,12 @@ ATBooleanOrDerivedImpl::ATBooleanOrDerivedImpl(const XMLCh* typeURI, const XMLCh
 
 ATBooleanOrDerivedImpl::~ATBooleanOrDerivedImpl() = default;
 
-const XMLCh* ATBooleanOrDerivedImpl::getPrimitiveName() {
-  return SchemaSymbols::fgDT_BOOLEAN;
-}
-
-AnyAtomicType::AtomicObjectType ATBooleanOrDerivedImpl::getTypeIndex() {
-  return AOT_BOOLEAN;
-}
-
 const XMLCh* ATBooleanOrDerivedImpl::asString(const DynamicContext*) const {
   return asString();
 }
 
 const XMLCh* ATBooleanOrDerivedImpl::asString() const {
   return value_ ? SchemaSymbols::fgATTVAL_TRUE : SchemaSymbols::fgATTVAL_FALSE;
-}
-
-const XMLCh* ATBooleanOrDerivedImpl::getPrimitiveTypeName() const {
-  return getPrimitiveName();
-}
-
-AnyAtomicType::AtomicObjectType ATBooleanOrDerivedImpl::getPrimitiveTypeIndex() const {
-  return getTypeIndex();
 }
 
 bool ATBooleanOrDerivedImpl::equals(const AnyAtomicType::Ptr& target, const DynamicContext* context) const {

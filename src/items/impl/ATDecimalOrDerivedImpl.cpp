@@ -3,6 +3,7 @@
 #include <vantor/items/impl/ATDecimalOrDerivedImpl.hpp>
 
 #include "items/impl/NumericUtils.hpp"
+#include "items/impl/ValueUtils.hpp"
 
 #include <vantor/context/DynamicContext.hpp>
 #include <vantor/context/ItemFactory.hpp>
@@ -33,10 +34,6 @@ bool integerFlag(const XMLCh* uri, const XMLCh* name, const StaticContext* conte
   if (isSchemaType(uri, name, SchemaSymbols::fgDT_DECIMAL)) return false;
   return context->isTypeOrDerivedFromType(uri, name, SchemaSymbols::fgURI_SCHEMAFORSCHEMA,
                                           SchemaSymbols::fgDT_INTEGER);
-}
-
-bool isBlank(XMLCh c) {
-  return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r';
 }
 
 [[noreturn]] void invalidDecimal() {
@@ -79,8 +76,8 @@ MAPM ATDecimalOrDerivedImpl::parseDecimal(const XMLCh* value) {
   if (value == nullptr) invalidDecimal();
   const XMLCh* begin = value;
   const XMLCh* end = value + XMLString::stringLen(value);
-  while (begin < end && isBlank(*begin)) ++begin;
-  while (end > begin && isBlank(end[-1])) --end;
+  while (begin < end && isXMLWhitespace(*begin)) ++begin;
+  while (end > begin && isXMLWhitespace(end[-1])) --end;
 
   std::string kept;
   kept.reserve(static_cast<std::size_t>(end - begin));
@@ -105,22 +102,6 @@ MAPM ATDecimalOrDerivedImpl::parseDecimal(const XMLCh* value) {
 
 void ATDecimalOrDerivedImpl::setDecimal(const XMLCh* value) {
   value_ = parseDecimal(value);
-}
-
-const XMLCh* ATDecimalOrDerivedImpl::getPrimitiveName() {
-  return SchemaSymbols::fgDT_DECIMAL;
-}
-
-AnyAtomicType::AtomicObjectType ATDecimalOrDerivedImpl::getTypeIndex() {
-  return AOT_DECIMAL;
-}
-
-const XMLCh* ATDecimalOrDerivedImpl::getPrimitiveTypeName() const {
-  return getPrimitiveName();
-}
-
-AnyAtomicType::AtomicObjectType ATDecimalOrDerivedImpl::getPrimitiveTypeIndex() const {
-  return getTypeIndex();
 }
 
 const XMLCh* ATDecimalOrDerivedImpl::asString(const DynamicContext* context) const {

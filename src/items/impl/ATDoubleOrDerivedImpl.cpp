@@ -1,10 +1,6 @@
 // xs:double values; the operations are those of `ATFloatingImpl`.
 #include <vantor/items/impl/ATDoubleOrDerivedImpl.hpp>
 
-#include <xercesc/validators/schema/SchemaSymbols.hpp>
-
-XERCES_CPP_NAMESPACE_USE
-
 int ATDoubleOrDerivedImpl::g_nSignificantDigits = 25;
 
 ATDoubleOrDerivedImpl::ATDoubleOrDerivedImpl(const XMLCh* typeURI, const XMLCh* typeName, const MAPM& value,
@@ -21,14 +17,6 @@ MAPM ATDoubleOrDerivedImpl::parseDouble(const XMLCh* value, State& state) {
   MAPM result = readText(value, state);
   limit(state, result);
   return result;
-}
-
-const XMLCh* ATDoubleOrDerivedImpl::getPrimitiveName() {
-  return SchemaSymbols::fgDT_DOUBLE;
-}
-
-AnyAtomicType::AtomicObjectType ATDoubleOrDerivedImpl::getTypeIndex() {
-  return AOT_DOUBLE;
 }
 
 Numeric::Ptr ATDoubleOrDerivedImpl::newDouble(const MAPM& value, const DynamicContext* context) const {

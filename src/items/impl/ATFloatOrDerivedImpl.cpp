@@ -1,10 +1,6 @@
 // xs:float values; the operations are those of `ATFloatingImpl`.
 #include <vantor/items/impl/ATFloatOrDerivedImpl.hpp>
 
-#include <xercesc/validators/schema/SchemaSymbols.hpp>
-
-XERCES_CPP_NAMESPACE_USE
-
 int ATFloatOrDerivedImpl::g_nSignificantDigits = 25;
 
 ATFloatOrDerivedImpl::ATFloatOrDerivedImpl(const XMLCh* typeURI, const XMLCh* typeName, const MAPM& value,
@@ -21,14 +17,6 @@ MAPM ATFloatOrDerivedImpl::parseFloat(const XMLCh* value, State& state) {
   MAPM result = readText(value, state);
   limit(state, result);
   return result;
-}
-
-const XMLCh* ATFloatOrDerivedImpl::getPrimitiveName() {
-  return SchemaSymbols::fgDT_FLOAT;
-}
-
-AnyAtomicType::AtomicObjectType ATFloatOrDerivedImpl::getTypeIndex() {
-  return AOT_FLOAT;
 }
 
 Numeric::Ptr ATFloatOrDerivedImpl::newFloat(const MAPM& value, const DynamicContext* context) const {

@@ -3,6 +3,7 @@
 #include <vantor/items/impl/ATFloatingImpl.hpp>
 
 #include "items/impl/NumericUtils.hpp"
+#include "items/impl/ValueUtils.hpp"
 
 #include <vantor/context/DynamicContext.hpp>
 #include <vantor/context/ItemFactory.hpp>
@@ -20,10 +21,6 @@ XERCES_CPP_NAMESPACE_USE
 #define FLOATING ATFloatingImpl<Interface, Self, Kind>
 
 namespace {
-
-bool isBlank(XMLCh c) {
-  return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r';
-}
 
 // One scan over mantissa and exponent; the kept characters go to `kept`.
 bool scanFloatingText(const XMLCh* begin, const XMLCh* end, std::string& kept, bool& negative) {
@@ -65,8 +62,8 @@ MAPM FLOATING::readText(const XMLCh* value, Numeric::State& state) {
   if (value == nullptr) return MAPM();
   const XMLCh* begin = value;
   const XMLCh* end = value + XMLString::stringLen(value);
-  while (begin < end && isBlank(*begin)) ++begin;
-  while (end > begin && isBlank(end[-1])) --end;
+  while (begin < end && isXMLWhitespace(*begin)) ++begin;
+  while (end > begin && isXMLWhitespace(end[-1])) --end;
 
   std::string kept;
   bool negative = false;

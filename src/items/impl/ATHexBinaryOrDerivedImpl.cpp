@@ -35,24 +35,8 @@ ATHexBinaryOrDerivedImpl::ATHexBinaryOrDerivedImpl(const XMLCh* typeURI, const X
 
 ATHexBinaryOrDerivedImpl::~ATHexBinaryOrDerivedImpl() = default;
 
-const XMLCh* ATHexBinaryOrDerivedImpl::getPrimitiveName() {
-  return SchemaSymbols::fgDT_HEXBINARY;
-}
-
-AnyAtomicType::AtomicObjectType ATHexBinaryOrDerivedImpl::getTypeIndex() {
-  return AOT_HEX_BINARY;
-}
-
 const XMLCh* ATHexBinaryOrDerivedImpl::asString(const DynamicContext*) const {
   return value_;
-}
-
-const XMLCh* ATHexBinaryOrDerivedImpl::getPrimitiveTypeName() const {
-  return getPrimitiveName();
-}
-
-AnyAtomicType::AtomicObjectType ATHexBinaryOrDerivedImpl::getPrimitiveTypeIndex() const {
-  return getTypeIndex();
 }
 
 bool ATHexBinaryOrDerivedImpl::equals(const AnyAtomicType::Ptr& target, const DynamicContext* context) const {

@@ -39,24 +39,8 @@ ATNotationOrDerivedImpl::ATNotationOrDerivedImpl(const XMLCh* typeURI, const XML
 
 ATNotationOrDerivedImpl::~ATNotationOrDerivedImpl() = default;
 
-const XMLCh* ATNotationOrDerivedImpl::getPrimitiveName() {
-  return XMLUni::fgNotationString;
-}
-
-AnyAtomicType::AtomicObjectType ATNotationOrDerivedImpl::getTypeIndex() {
-  return AOT_NOTATION;
-}
-
 const XMLCh* ATNotationOrDerivedImpl::asString(const DynamicContext*) const {
   return value_;
-}
-
-const XMLCh* ATNotationOrDerivedImpl::getPrimitiveTypeName() const {
-  return getPrimitiveName();
-}
-
-AnyAtomicType::AtomicObjectType ATNotationOrDerivedImpl::getPrimitiveTypeIndex() const {
-  return getTypeIndex();
 }
 
 bool ATNotationOrDerivedImpl::equals(const AnyAtomicType::Ptr& target, const DynamicContext* context) const {

@@ -60,14 +60,6 @@ ATQNameOrDerivedImpl::ATQNameOrDerivedImpl(const XMLCh* typeURI, const XMLCh* ty
 
 ATQNameOrDerivedImpl::~ATQNameOrDerivedImpl() = default;
 
-const XMLCh* ATQNameOrDerivedImpl::getPrimitiveName() {
-  return SchemaSymbols::fgDT_QNAME;
-}
-
-AnyAtomicType::AtomicObjectType ATQNameOrDerivedImpl::getTypeIndex() {
-  return AOT_QNAME;
-}
-
 const XMLCh* ATQNameOrDerivedImpl::asString(const DynamicContext* context) const {
   return prefixed(prefix_, name_, context->getMemoryManager());
 }
@@ -92,14 +84,6 @@ const XMLCh* ATQNameOrDerivedImpl::asLexicalString(const DynamicContext* context
     VANTOR_RAISE(NamespaceLookupException, u"ATQNameOrDerivedImpl::asLexicalString", reason.getRawBuffer(), nullptr);
   }
   return prefixed(prefix, name_, context->getMemoryManager());
-}
-
-const XMLCh* ATQNameOrDerivedImpl::getPrimitiveTypeName() const {
-  return getPrimitiveName();
-}
-
-AnyAtomicType::AtomicObjectType ATQNameOrDerivedImpl::getPrimitiveTypeIndex() const {
-  return getTypeIndex();
 }
 
 bool ATQNameOrDerivedImpl::equals(const AnyAtomicType::Ptr& target, const DynamicContext* context) const {

@@ -61,24 +61,8 @@ ATStringOrDerivedImpl::ATStringOrDerivedImpl(const XMLCh* typeURI, const XMLCh* 
 
 ATStringOrDerivedImpl::~ATStringOrDerivedImpl() = default;
 
-const XMLCh* ATStringOrDerivedImpl::getPrimitiveName() {
-  return SchemaSymbols::fgDT_STRING;
-}
-
-AnyAtomicType::AtomicObjectType ATStringOrDerivedImpl::getTypeIndex() {
-  return AOT_STRING;
-}
-
 const XMLCh* ATStringOrDerivedImpl::asString(const DynamicContext*) const {
   return value_;
-}
-
-const XMLCh* ATStringOrDerivedImpl::getPrimitiveTypeName() const {
-  return getPrimitiveName();
-}
-
-AnyAtomicType::AtomicObjectType ATStringOrDerivedImpl::getPrimitiveTypeIndex() const {
-  return getTypeIndex();
 }
 
 bool ATStringOrDerivedImpl::equals(const AnyAtomicType::Ptr& target, const DynamicContext* context) const {

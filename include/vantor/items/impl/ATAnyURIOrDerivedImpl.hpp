@@ -3,6 +3,8 @@
 
 #include <vantor/items/ATAnyURIOrDerived.hpp>
 
+#include <xercesc/validators/schema/SchemaSymbols.hpp>
+
 /// The text is pooled in the context's memory manager as given; the type URI
 /// and name are not owned.
 class ATAnyURIOrDerivedImpl : public ATAnyURIOrDerived {
@@ -11,14 +13,14 @@ public:
                         const StaticContext* context);
   ~ATAnyURIOrDerivedImpl() override;
 
-  static const XMLCh* getPrimitiveName();
-  static AtomicObjectType getTypeIndex();
+  static const XMLCh* getPrimitiveName() { return XERCES_CPP_NAMESPACE::SchemaSymbols::fgDT_ANYURI; }
+  static AtomicObjectType getTypeIndex() { return AOT_ANY_URI; }
 
   const XMLCh* asString(const DynamicContext* context) const override;
   const XMLCh* getTypeURI() const override { return typeURI_; }
   const XMLCh* getTypeName() const override { return typeName_; }
-  const XMLCh* getPrimitiveTypeName() const override;
-  AtomicObjectType getPrimitiveTypeIndex() const override;
+  const XMLCh* getPrimitiveTypeName() const override { return getPrimitiveName(); }
+  AtomicObjectType getPrimitiveTypeIndex() const override { return getTypeIndex(); }
   /// Equal texts with an xs:anyURI or an xs:string; another primitive type
   /// raises `IllegalArgumentException` (XPTY0004).
   bool equals(const AnyAtomicType::Ptr& target, const DynamicContext* context) const override;

@@ -3,6 +3,8 @@
 
 #include <vantor/items/ATBase64BinaryOrDerived.hpp>
 
+#include <xercesc/validators/schema/SchemaSymbols.hpp>
+
 /// Holds its one canonical Base64 encoding, without white space, in the
 /// context's memory manager; two values are equal exactly when their octets
 /// are. The type URI and name are not owned.
@@ -12,14 +14,14 @@ public:
   ATBase64BinaryOrDerivedImpl(const XMLCh* typeURI, const XMLCh* typeName, const XMLCh* value, const StaticContext* context);
   ~ATBase64BinaryOrDerivedImpl() override;
 
-  static const XMLCh* getPrimitiveName();
-  static AtomicObjectType getTypeIndex();
+  static const XMLCh* getPrimitiveName() { return XERCES_CPP_NAMESPACE::SchemaSymbols::fgDT_BASE64BINARY; }
+  static AtomicObjectType getTypeIndex() { return AOT_BASE64_BINARY; }
 
   const XMLCh* asString(const DynamicContext* context) const override;
   const XMLCh* getTypeURI() const override { return typeURI_; }
   const XMLCh* getTypeName() const override { return typeName_; }
-  const XMLCh* getPrimitiveTypeName() const override;
-  AtomicObjectType getPrimitiveTypeIndex() const override;
+  const XMLCh* getPrimitiveTypeName() const override { return getPrimitiveName(); }
+  AtomicObjectType getPrimitiveTypeIndex() const override { return getTypeIndex(); }
   /// Another primitive type raises `IllegalArgumentException` (XPTY0004).
   bool equals(const AnyAtomicType::Ptr& target, const DynamicContext* context) const override;
   /// To xs:hexBinary by re-encoding the octets, without validation.

@@ -3,6 +3,8 @@
 
 #include <vantor/items/ATBooleanOrDerived.hpp>
 
+#include <xercesc/validators/schema/SchemaSymbols.hpp>
+
 /// The type URI and name are not owned (pooled or static).
 class ATBooleanOrDerivedImpl : public ATBooleanOrDerived {
 public:
@@ -13,16 +15,16 @@ public:
   ATBooleanOrDerivedImpl(const XMLCh* typeURI, const XMLCh* typeName, bool value, const StaticContext* context);
   ~ATBooleanOrDerivedImpl() override;
 
-  static const XMLCh* getPrimitiveName();
-  static AtomicObjectType getTypeIndex();
+  static const XMLCh* getPrimitiveName() { return XERCES_CPP_NAMESPACE::SchemaSymbols::fgDT_BOOLEAN; }
+  static AtomicObjectType getTypeIndex() { return AOT_BOOLEAN; }
 
   using ATBooleanOrDerived::asString;
   const XMLCh* asString(const DynamicContext* context) const override;
   const XMLCh* asString() const override;
   const XMLCh* getTypeURI() const override { return typeURI_; }
   const XMLCh* getTypeName() const override { return typeName_; }
-  const XMLCh* getPrimitiveTypeName() const override;
-  AtomicObjectType getPrimitiveTypeIndex() const override;
+  const XMLCh* getPrimitiveTypeName() const override { return getPrimitiveName(); }
+  AtomicObjectType getPrimitiveTypeIndex() const override { return getTypeIndex(); }
   /// Another primitive type raises `IllegalArgumentException` (XPTY0004).
   bool equals(const AnyAtomicType::Ptr& target, const DynamicContext* context) const override;
   /// To the numeric types through "1" and "0".

@@ -3,6 +3,8 @@
 
 #include <vantor/items/ATDecimalOrDerived.hpp>
 
+#include <xercesc/validators/schema/SchemaSymbols.hpp>
+
 /// An exact decimal carrying its own type's URI and name (not owned: pooled
 /// or static). Sums, differences, products, remainders, rounding and negation
 /// are xs:integer when the type is xs:integer or derives from it, else
@@ -25,13 +27,13 @@ public:
 
   /// The value of a decimal text, as `setDecimal` reads it.
   static MAPM parseDecimal(const XMLCh* value);
-  static const XMLCh* getPrimitiveName();
-  static AtomicObjectType getTypeIndex();
+  static const XMLCh* getPrimitiveName() { return XERCES_CPP_NAMESPACE::SchemaSymbols::fgDT_DECIMAL; }
+  static AtomicObjectType getTypeIndex() { return AOT_DECIMAL; }
 
   const XMLCh* getTypeURI() const override { return typeURI_; }
   const XMLCh* getTypeName() const override { return typeName_; }
-  const XMLCh* getPrimitiveTypeName() const override;
-  AtomicObjectType getPrimitiveTypeIndex() const override;
+  const XMLCh* getPrimitiveTypeName() const override { return getPrimitiveName(); }
+  AtomicObjectType getPrimitiveTypeIndex() const override { return getTypeIndex(); }
   const XMLCh* asString(const DynamicContext* context) const override;
 
   AnyAtomicType::Ptr promoteTypeIfApplicable(AtomicObjectType typeIndex,

@@ -4,6 +4,8 @@
 #include <vantor/items/ATDoubleOrDerived.hpp>
 #include <vantor/items/impl/ATFloatingImpl.hpp>
 
+#include <xercesc/validators/schema/SchemaSymbols.hpp>
+
 class ATDoubleOrDerivedImpl;
 extern template class ATFloatingImpl<ATDoubleOrDerived, ATDoubleOrDerivedImpl, AnyAtomicTypeEnums::AOT_DOUBLE>;
 
@@ -22,8 +24,8 @@ public:
 
   /// The lexical reader followed by the double limits.
   static MAPM parseDouble(const XMLCh* value, State& state);
-  static const XMLCh* getPrimitiveName();
-  static AtomicObjectType getTypeIndex();
+  static const XMLCh* getPrimitiveName() { return XERCES_CPP_NAMESPACE::SchemaSymbols::fgDT_DOUBLE; }
+  static AtomicObjectType getTypeIndex() { return AOT_DOUBLE; }
 
   /// A new xs:double.
   Numeric::Ptr newDouble(const MAPM& value, const DynamicContext* context) const;

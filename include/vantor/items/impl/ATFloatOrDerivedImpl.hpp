@@ -4,6 +4,8 @@
 #include <vantor/items/ATFloatOrDerived.hpp>
 #include <vantor/items/impl/ATFloatingImpl.hpp>
 
+#include <xercesc/validators/schema/SchemaSymbols.hpp>
+
 class ATFloatOrDerivedImpl;
 extern template class ATFloatingImpl<ATFloatOrDerived, ATFloatOrDerivedImpl, AnyAtomicTypeEnums::AOT_FLOAT>;
 
@@ -22,8 +24,8 @@ public:
 
   /// The lexical reader followed by the float limits.
   static MAPM parseFloat(const XMLCh* value, State& state);
-  static const XMLCh* getPrimitiveName();
-  static AtomicObjectType getTypeIndex();
+  static const XMLCh* getPrimitiveName() { return XERCES_CPP_NAMESPACE::SchemaSymbols::fgDT_FLOAT; }
+  static AtomicObjectType getTypeIndex() { return AOT_FLOAT; }
 
   /// A new xs:float.
   Numeric::Ptr newFloat(const MAPM& value, const DynamicContext* context) const;

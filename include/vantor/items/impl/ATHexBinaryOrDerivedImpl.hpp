@@ -3,6 +3,8 @@
 
 #include <vantor/items/ATHexBinaryOrDerived.hpp>
 
+#include <xercesc/validators/schema/SchemaSymbols.hpp>
+
 /// Holds upper-case hexadecimal digits, in the
 /// context's memory manager; two values are equal exactly when their octets
 /// are. The type URI and name are not owned.
@@ -12,14 +14,14 @@ public:
   ATHexBinaryOrDerivedImpl(const XMLCh* typeURI, const XMLCh* typeName, const XMLCh* value, const StaticContext* context);
   ~ATHexBinaryOrDerivedImpl() override;
 
-  static const XMLCh* getPrimitiveName();
-  static AtomicObjectType getTypeIndex();
+  static const XMLCh* getPrimitiveName() { return XERCES_CPP_NAMESPACE::SchemaSymbols::fgDT_HEXBINARY; }
+  static AtomicObjectType getTypeIndex() { return AOT_HEX_BINARY; }
 
   const XMLCh* asString(const DynamicContext* context) const override;
   const XMLCh* getTypeURI() const override { return typeURI_; }
   const XMLCh* getTypeName() const override { return typeName_; }
-  const XMLCh* getPrimitiveTypeName() const override;
-  AtomicObjectType getPrimitiveTypeIndex() const override;
+  const XMLCh* getPrimitiveTypeName() const override { return getPrimitiveName(); }
+  AtomicObjectType getPrimitiveTypeIndex() const override { return getTypeIndex(); }
   /// Another primitive type raises `IllegalArgumentException` (XPTY0004).
   bool equals(const AnyAtomicType::Ptr& target, const DynamicContext* context) const override;
   /// To xs:base64Binary by re-encoding the octets, without validation.

@@ -3,6 +3,8 @@
 
 #include <vantor/items/ATNotationOrDerived.hpp>
 
+#include <xercesc/util/XMLUni.hpp>
+
 /// The lexical text as given, with its namespace URI (null without a
 /// prefix: no default namespace applies) and local name, all pooled in the
 /// context's memory manager; the type URI and name are not owned. Casts
@@ -14,14 +16,14 @@ public:
                           const StaticContext* context);
   ~ATNotationOrDerivedImpl() override;
 
-  static const XMLCh* getPrimitiveName();
-  static AtomicObjectType getTypeIndex();
+  static const XMLCh* getPrimitiveName() { return XERCES_CPP_NAMESPACE::XMLUni::fgNotationString; }
+  static AtomicObjectType getTypeIndex() { return AOT_NOTATION; }
 
   const XMLCh* asString(const DynamicContext* context) const override;
   const XMLCh* getTypeURI() const override { return typeURI_; }
   const XMLCh* getTypeName() const override { return typeName_; }
-  const XMLCh* getPrimitiveTypeName() const override;
-  AtomicObjectType getPrimitiveTypeIndex() const override;
+  const XMLCh* getPrimitiveTypeName() const override { return getPrimitiveName(); }
+  AtomicObjectType getPrimitiveTypeIndex() const override { return getTypeIndex(); }
   /// Another primitive type raises `IllegalArgumentException` (XPTY0004).
   bool equals(const AnyAtomicType::Ptr& target, const DynamicContext* context) const override;
   /// Local names, then namespace URIs; `other` must be of this class.

@@ -3,6 +3,8 @@
 
 #include <vantor/items/ATQNameOrDerived.hpp>
 
+#include <xercesc/validators/schema/SchemaSymbols.hpp>
+
 /// Namespace URI, prefix and local name, pooled in the context's memory
 /// manager (URI and prefix may be null or empty); the type URI and name are
 /// not owned.
@@ -18,8 +20,8 @@ public:
                        const XMLCh* name, const StaticContext* context);
   ~ATQNameOrDerivedImpl() override;
 
-  static const XMLCh* getPrimitiveName();
-  static AtomicObjectType getTypeIndex();
+  static const XMLCh* getPrimitiveName() { return XERCES_CPP_NAMESPACE::SchemaSymbols::fgDT_QNAME; }
+  static AtomicObjectType getTypeIndex() { return AOT_QNAME; }
 
   /// "prefix:name", or the name without a prefix.
   const XMLCh* asString(const DynamicContext* context) const override;
@@ -29,8 +31,8 @@ public:
   const XMLCh* asLexicalString(const DynamicContext* context) const;
   const XMLCh* getTypeURI() const override { return typeURI_; }
   const XMLCh* getTypeName() const override { return typeName_; }
-  const XMLCh* getPrimitiveTypeName() const override;
-  AtomicObjectType getPrimitiveTypeIndex() const override;
+  const XMLCh* getPrimitiveTypeName() const override { return getPrimitiveName(); }
+  AtomicObjectType getPrimitiveTypeIndex() const override { return getTypeIndex(); }
   /// Another primitive type raises `IllegalArgumentException` (XPTY0004).
   bool equals(const AnyAtomicType::Ptr& target, const DynamicContext* context) const override;
   /// To xs:QName a copy with the target type; to the string-like types the lexical form.

@@ -3,6 +3,8 @@
 
 #include <vantor/items/ATStringOrDerived.hpp>
 
+#include <xercesc/validators/schema/SchemaSymbols.hpp>
+
 /// The text is pooled in the context's memory manager as given (the datatype
 /// factory has applied the type's whitespace rule); the type URI and name are
 /// not owned. Results of the string operations are new xs:string values.
@@ -12,14 +14,14 @@ public:
                         const StaticContext* context);
   ~ATStringOrDerivedImpl() override;
 
-  static const XMLCh* getPrimitiveName();
-  static AtomicObjectType getTypeIndex();
+  static const XMLCh* getPrimitiveName() { return XERCES_CPP_NAMESPACE::SchemaSymbols::fgDT_STRING; }
+  static AtomicObjectType getTypeIndex() { return AOT_STRING; }
 
   const XMLCh* asString(const DynamicContext* context) const override;
   const XMLCh* getTypeURI() const override { return typeURI_; }
   const XMLCh* getTypeName() const override { return typeName_; }
-  const XMLCh* getPrimitiveTypeName() const override;
-  AtomicObjectType getPrimitiveTypeIndex() const override;
+  const XMLCh* getPrimitiveTypeName() const override { return getPrimitiveName(); }
+  AtomicObjectType getPrimitiveTypeIndex() const override { return getTypeIndex(); }
   /// Equal texts; another primitive type than xs:string raises
   /// `IllegalArgumentException` (XPTY0004).
   bool equals(const AnyAtomicType::Ptr& target, const DynamicContext* context) const override;
