@@ -20,7 +20,6 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
 #include <limits>
 #include <string>
 
@@ -40,25 +39,12 @@ const char floatMin[] = "1.1754944e-38";
 const char doubleMax[] = "1.7976931348623157e+308";
 const char doubleMin[] = "2.2250738585072014e-308";
 
-constexpr long long pow10[] = {1LL,
-                               10LL,
-                               100LL,
-                               1000LL,
-                               10000LL,
-                               100000LL,
-                               1000000LL,
-                               10000000LL,
-                               100000000LL,
-                               1000000000LL,
-                               10000000000LL,
-                               100000000000LL,
-                               1000000000000LL,
-                               10000000000000LL,
-                               100000000000000LL,
-                               1000000000000000LL,
-                               10000000000000000LL,
-                               100000000000000000LL,
-                               1000000000000000000LL};
+constexpr long long pow10(long long n) {
+  long long p = 1;
+  while (n-- > 0) p *= 10;
+  return p;
+}
+// Digits of the texts written without the number class's own (heap) texts.
 constexpr long long shortDigits = 18;
 
 // The limits are read only at the boundary exponent, which is rare.
@@ -130,11 +116,11 @@ bool shortDecimalText(const MAPM& value, int precision, char (&out)[32], std::si
   if (fraction > precision || whole + fraction > shortDigits) return false;
 
   MAPM scaled = value.abs();
-  if (fraction > 0) scaled = scaled * MAPM(pow10[fraction]);
+  if (fraction > 0) scaled = scaled * MAPM(pow10(fraction));
   MAPM high, low;
-  scaled.integer_div_rem(MAPM(pow10[9]), high, low);
+  scaled.integer_div_rem(MAPM(pow10(9)), high, low);
   // Both halves are below 10^9, so their doubles are exact.
-  const auto magnitude = static_cast<std::uint64_t>(high.toDouble()) * static_cast<std::uint64_t>(pow10[9]) +
+  const auto magnitude = static_cast<std::uint64_t>(high.toDouble()) * static_cast<std::uint64_t>(pow10(9)) +
                          static_cast<std::uint64_t>(low.toDouble());
   char digitText[24];
   const auto count =

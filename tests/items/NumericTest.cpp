@@ -483,7 +483,7 @@ TEST_F(NumericTest, DoubleReaderGivesNaNForWhatIsNotADouble) {
       {"-INF", Numeric::NEG_INF, "-INF"},  {"INF", Numeric::INF, "INF"},      {"NaN", Numeric::NaN, "NaN"},
       {"-0", Numeric::NEG_NUM, "-0"},      {" 1.5e3 ", Numeric::NUM, "1500"}, {"1E5", Numeric::NUM, "100000"},
       {"1e", Numeric::NaN, "NaN"},         {"1.2.3", Numeric::NaN, "NaN"},    {"1 2", Numeric::NaN, "NaN"},
-      {"+INF", Numeric::NaN, "NaN"},       {" INF", Numeric::INF, "INF"},     {"inf", Numeric::NaN, "NaN"},
+      {"+INF", Numeric::NaN, "NaN"},       {" INF", Numeric::NaN, "NaN"},     {"inf", Numeric::NaN, "NaN"},
       {"e5", Numeric::NaN, "NaN"},         {"1e+-5", Numeric::NaN, "NaN"},    {"1e400", Numeric::INF, "INF"},
       {"-1e-400", Numeric::NEG_NUM, "-0"},
   };

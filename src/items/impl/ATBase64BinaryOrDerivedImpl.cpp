@@ -70,8 +70,7 @@ int ATBase64BinaryOrDerivedImpl::compare(const AnyAtomicType::Ptr& other, const 
   return XMLString::compareString(value_, other->asString(context));
 }
 
-AnyAtomicType::Ptr ATBase64BinaryOrDerivedImpl::castAsInternal(AtomicObjectType targetIndex,
-                                                               const XMLCh* targetTypeURI,
+AnyAtomicType::Ptr ATBase64BinaryOrDerivedImpl::castAsInternal(AtomicObjectType targetIndex, const XMLCh* targetTypeURI,
                                                                const XMLCh* targetTypeName,
                                                                const DynamicContext* context) const {
   if (targetIndex != AOT_HEX_BINARY)

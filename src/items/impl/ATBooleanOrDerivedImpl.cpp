@@ -65,7 +65,6 @@ AnyAtomicType::Ptr ATBooleanOrDerivedImpl::castAsInternal(AtomicObjectType targe
   const XMLCh* digit = value_ ? u"1" : u"0";
   if (targetIndex == AOT_DOUBLE) return factory->createDoubleOrDerived(targetTypeURI, targetTypeName, digit, context);
   if (targetIndex == AOT_FLOAT) return factory->createFloatOrDerived(targetTypeURI, targetTypeName, digit, context);
-  if (targetIndex == AOT_DECIMAL)
-    return factory->createDecimalOrDerived(targetTypeURI, targetTypeName, digit, context);
+  if (targetIndex == AOT_DECIMAL) return factory->createDecimalOrDerived(targetTypeURI, targetTypeName, digit, context);
   return AnyAtomicType::castAsInternal(targetIndex, targetTypeURI, targetTypeName, context);
 }

@@ -14,6 +14,7 @@
 #include <xercesc/util/XMLString.hpp>
 #include <xercesc/validators/schema/SchemaSymbols.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -32,8 +33,7 @@ bool isSchemaType(const XMLCh* uri, const XMLCh* name, const XMLCh* expected) {
 bool integerFlag(const XMLCh* uri, const XMLCh* name, const StaticContext* context) {
   if (isSchemaType(uri, name, SchemaSymbols::fgDT_INTEGER)) return true;
   if (isSchemaType(uri, name, SchemaSymbols::fgDT_DECIMAL)) return false;
-  return context->isTypeOrDerivedFromType(uri, name, SchemaSymbols::fgURI_SCHEMAFORSCHEMA,
-                                          SchemaSymbols::fgDT_INTEGER);
+  return context->isTypeOrDerivedFromType(uri, name, SchemaSymbols::fgURI_SCHEMAFORSCHEMA, SchemaSymbols::fgDT_INTEGER);
 }
 
 [[noreturn]] void invalidDecimal() {

@@ -4,11 +4,11 @@
 int ATDoubleOrDerivedImpl::g_nSignificantDigits = 25;
 
 ATDoubleOrDerivedImpl::ATDoubleOrDerivedImpl(const XMLCh* typeURI, const XMLCh* typeName, const MAPM& value,
-                                           const StaticContext*)
+                                             const StaticContext*)
   : ATFloatingImpl(typeURI, typeName, value) {}
 
 ATDoubleOrDerivedImpl::ATDoubleOrDerivedImpl(const XMLCh* typeURI, const XMLCh* typeName, const XMLCh* value,
-                                           const StaticContext*)
+                                             const StaticContext*)
   : ATFloatingImpl(typeURI, typeName, value) {}
 
 ATDoubleOrDerivedImpl::~ATDoubleOrDerivedImpl() = default;

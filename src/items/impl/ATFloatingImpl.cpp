@@ -49,11 +49,6 @@ bool scanFloatingText(const XMLCh* begin, const XMLCh* end, std::string& kept, b
   return digit;
 }
 
-bool equalsText(const XMLCh* begin, const XMLCh* end, const XMLCh* text) {
-  const auto length = static_cast<XMLSize_t>(end - begin);
-  return XMLString::stringLen(text) == length && XMLString::equalsN(begin, text, length);
-}
-
 }  // namespace
 
 FLOATING_TEMPLATE
@@ -71,9 +66,10 @@ MAPM FLOATING::readText(const XMLCh* value, Numeric::State& state) {
     state = negative ? Numeric::NEG_NUM : Numeric::NUM;
     return MAPM(kept.c_str());
   }
-  if (equalsText(begin, end, Numeric::NegINF_string))
+  // The infinities only as the whole text: " INF" is not one.
+  if (XMLString::equals(value, Numeric::NegINF_string))
     state = Numeric::NEG_INF;
-  else if (equalsText(begin, end, Numeric::INF_string))
+  else if (XMLString::equals(value, Numeric::INF_string))
     state = Numeric::INF;
   return MAPM();
 }
@@ -170,7 +166,8 @@ Numeric::Ptr FLOATING::mod(const Numeric::Ptr& other, const DynamicContext* cont
 FLOATING_TEMPLATE
 Numeric::Ptr FLOATING::power(const Numeric::Ptr& other, const DynamicContext* context) const {
   const AtomicObjectType otherKind = other->getPrimitiveTypeIndex();
-  if (otherKind == Kind) return finishFloat(*this, floatPower(FloatOperand(*this), FloatOperand(*other)), other, context);
+  if (otherKind == Kind)
+    return finishFloat(*this, floatPower(FloatOperand(*this), FloatOperand(*other)), other, context);
   if (otherKind == AnyAtomicTypeEnums::AOT_DOUBLE)
     return asNumeric(this->castAs(otherKind, context))->power(other, context);
   return power(asNumeric(other->castAs(Kind, context)), context);
@@ -184,10 +181,10 @@ Numeric::Ptr FLOATING::floor(const DynamicContext* context) const {
   return unaryFunction(*this, FloatFunction::Floor, context);
 }
 
-#define FLOATING_FUNCTION(name, function)                                   \
-  FLOATING_TEMPLATE                                                         \
-  Numeric::Ptr FLOATING::name(const DynamicContext* context) const {       \
-    return unaryFunction(*this, FloatFunction::function, context);          \
+#define FLOATING_FUNCTION(name, function)                            \
+  FLOATING_TEMPLATE                                                  \
+  Numeric::Ptr FLOATING::name(const DynamicContext* context) const { \
+    return unaryFunction(*this, FloatFunction::function, context);   \
   }
 
 FLOATING_FUNCTION(ceiling, Ceiling)

@@ -123,8 +123,7 @@ long ATStringOrDerivedImpl::find(const ATStringOrDerived::Ptr& search, Collation
   return -1;
 }
 
-ATStringOrDerived::Ptr ATStringOrDerivedImpl::substringAfter(const ATStringOrDerived::Ptr& search,
-                                                             Collation* collation,
+ATStringOrDerived::Ptr ATStringOrDerivedImpl::substringAfter(const ATStringOrDerived::Ptr& search, Collation* collation,
                                                              const DynamicContext* context) const {
   if (search->getLength() == 0) return ATStringOrDerived::Ptr(this);
   const long at = find(search, collation, context);

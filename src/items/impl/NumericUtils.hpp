@@ -51,8 +51,9 @@ struct FloatResult {
   Kind kind;
   MAPM value;
 
-  FloatResult(Kind k) : kind(k) {}  // NOLINT: the kinds read as results
-  FloatResult(MAPM v) : kind(Number), value(std::move(v)) {}  // NOLINT
+  // Implicit, so that the tables read as lists of results.
+  FloatResult(Kind k) : kind(k) {}
+  FloatResult(MAPM v) : kind(Number), value(std::move(v)) {}
 };
 
 FloatResult floatBinary(NumericOperation op, const FloatOperand& x, const FloatOperand& y);

@@ -9,8 +9,7 @@
 /// and name are not owned.
 class ATAnyURIOrDerivedImpl : public ATAnyURIOrDerived {
 public:
-  ATAnyURIOrDerivedImpl(const XMLCh* typeURI, const XMLCh* typeName, const XMLCh* value,
-                        const StaticContext* context);
+  ATAnyURIOrDerivedImpl(const XMLCh* typeURI, const XMLCh* typeName, const XMLCh* value, const StaticContext* context);
   ~ATAnyURIOrDerivedImpl() override;
 
   static const XMLCh* getPrimitiveName() { return XERCES_CPP_NAMESPACE::SchemaSymbols::fgDT_ANYURI; }

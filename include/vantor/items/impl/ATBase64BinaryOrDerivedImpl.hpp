@@ -11,7 +11,8 @@
 class ATBase64BinaryOrDerivedImpl : public ATBase64BinaryOrDerived {
 public:
   /// A text that does not decode raises `XPath2TypeCastException` (FORG0001).
-  ATBase64BinaryOrDerivedImpl(const XMLCh* typeURI, const XMLCh* typeName, const XMLCh* value, const StaticContext* context);
+  ATBase64BinaryOrDerivedImpl(const XMLCh* typeURI, const XMLCh* typeName, const XMLCh* value,
+                              const StaticContext* context);
   ~ATBase64BinaryOrDerivedImpl() override;
 
   static const XMLCh* getPrimitiveName() { return XERCES_CPP_NAMESPACE::SchemaSymbols::fgDT_BASE64BINARY; }

@@ -10,8 +10,7 @@ class ATBooleanOrDerivedImpl : public ATBooleanOrDerived {
 public:
   /// "0" and "false" give false, "1" and "true" true; any other text (null
   /// included) raises `XPath2TypeCastException` (FORG0001).
-  ATBooleanOrDerivedImpl(const XMLCh* typeURI, const XMLCh* typeName, const XMLCh* value,
-                         const StaticContext* context);
+  ATBooleanOrDerivedImpl(const XMLCh* typeURI, const XMLCh* typeName, const XMLCh* value, const StaticContext* context);
   ATBooleanOrDerivedImpl(const XMLCh* typeURI, const XMLCh* typeName, bool value, const StaticContext* context);
   ~ATBooleanOrDerivedImpl() override;
 

@@ -17,10 +17,8 @@ public:
 
   /// Reads `value` (surrounding whitespace allowed); a text outside the
   /// lexical space raises `XPath2TypeCastException` (FORG0001).
-  ATDecimalOrDerivedImpl(const XMLCh* typeURI, const XMLCh* typeName, const XMLCh* value,
-                         const StaticContext* context);
-  ATDecimalOrDerivedImpl(const XMLCh* typeURI, const XMLCh* typeName, const MAPM& value,
-                         const StaticContext* context);
+  ATDecimalOrDerivedImpl(const XMLCh* typeURI, const XMLCh* typeName, const XMLCh* value, const StaticContext* context);
+  ATDecimalOrDerivedImpl(const XMLCh* typeURI, const XMLCh* typeName, const MAPM& value, const StaticContext* context);
   /// An xs:integer.
   explicit ATDecimalOrDerivedImpl(int value);
   ~ATDecimalOrDerivedImpl() override;
@@ -36,8 +34,7 @@ public:
   AtomicObjectType getPrimitiveTypeIndex() const override { return getTypeIndex(); }
   const XMLCh* asString(const DynamicContext* context) const override;
 
-  AnyAtomicType::Ptr promoteTypeIfApplicable(AtomicObjectType typeIndex,
-                                             const DynamicContext* context) const override;
+  AnyAtomicType::Ptr promoteTypeIfApplicable(AtomicObjectType typeIndex, const DynamicContext* context) const override;
   Numeric::Ptr add(const Numeric::Ptr& other, const DynamicContext* context) const override;
   Numeric::Ptr subtract(const Numeric::Ptr& other, const DynamicContext* context) const override;
   Numeric::Ptr multiply(const Numeric::Ptr& other, const DynamicContext* context) const override;

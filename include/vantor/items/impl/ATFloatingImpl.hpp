@@ -28,8 +28,7 @@ public:
   /// At `Self::g_nSignificantDigits`.
   const XMLCh* asString(const DynamicContext* context) const override;
 
-  AnyAtomicType::Ptr promoteTypeIfApplicable(AtomicObjectType typeIndex,
-                                             const DynamicContext* context) const override;
+  AnyAtomicType::Ptr promoteTypeIfApplicable(AtomicObjectType typeIndex, const DynamicContext* context) const override;
   Numeric::Ptr add(const Numeric::Ptr& other, const DynamicContext* context) const override;
   Numeric::Ptr subtract(const Numeric::Ptr& other, const DynamicContext* context) const override;
   Numeric::Ptr multiply(const Numeric::Ptr& other, const DynamicContext* context) const override;

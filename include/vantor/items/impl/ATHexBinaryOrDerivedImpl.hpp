@@ -11,7 +11,8 @@
 class ATHexBinaryOrDerivedImpl : public ATHexBinaryOrDerived {
 public:
   /// The text is not checked (the datatype factory validates it).
-  ATHexBinaryOrDerivedImpl(const XMLCh* typeURI, const XMLCh* typeName, const XMLCh* value, const StaticContext* context);
+  ATHexBinaryOrDerivedImpl(const XMLCh* typeURI, const XMLCh* typeName, const XMLCh* value,
+                           const StaticContext* context);
   ~ATHexBinaryOrDerivedImpl() override;
 
   static const XMLCh* getPrimitiveName() { return XERCES_CPP_NAMESPACE::SchemaSymbols::fgDT_HEXBINARY; }

@@ -13,8 +13,7 @@ public:
   /// From a lexical QName: a prefix is resolved in the context (unbound:
   /// `StaticErrorException` FONS0004); no prefix takes the default element
   /// and type namespace.
-  ATQNameOrDerivedImpl(const XMLCh* typeURI, const XMLCh* typeName, const XMLCh* value,
-                       const StaticContext* context);
+  ATQNameOrDerivedImpl(const XMLCh* typeURI, const XMLCh* typeName, const XMLCh* value, const StaticContext* context);
   /// From its parts, unchecked.
   ATQNameOrDerivedImpl(const XMLCh* typeURI, const XMLCh* typeName, const XMLCh* uri, const XMLCh* prefix,
                        const XMLCh* name, const StaticContext* context);

@@ -10,8 +10,7 @@
 /// not owned. Results of the string operations are new xs:string values.
 class ATStringOrDerivedImpl : public ATStringOrDerived {
 public:
-  ATStringOrDerivedImpl(const XMLCh* typeURI, const XMLCh* typeName, const XMLCh* value,
-                        const StaticContext* context);
+  ATStringOrDerivedImpl(const XMLCh* typeURI, const XMLCh* typeName, const XMLCh* value, const StaticContext* context);
   ~ATStringOrDerivedImpl() override;
 
   static const XMLCh* getPrimitiveName() { return XERCES_CPP_NAMESPACE::SchemaSymbols::fgDT_STRING; }
