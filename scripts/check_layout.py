@@ -15,7 +15,7 @@ AREAS = {
 }
 # Classes that the design places in a folder of a neighbouring subsystem.
 EXCEPTIONS = {
-    ("context/impl/ItemFactoryImpl.hpp", "items"),
+    ("context/impl/ItemFactoryImpl.hpp", "items"),  # the design puts the item factory in context/impl
 }
 INCLUDE = re.compile(r'^\s*#\s*include\s*<vantor/([^/>]+)/')
 

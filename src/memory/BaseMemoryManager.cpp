@@ -6,13 +6,16 @@
 #include <vantor/context/impl/VarTypeStoreImpl.hpp>
 #include <vantor/exceptions/VantorException.hpp>
 #include <vantor/exceptions/XQException.hpp>
+#include <vantor/items/impl/ATDecimalOrDerivedImpl.hpp>
 #include <vantor/memory/StringPool.hpp>
 
 #include <xercesc/util/OutOfMemoryException.hpp>
 #include <xercesc/util/PlatformUtils.hpp>
+#include <xercesc/util/RefHashTableOf.hpp>
 #include <xercesc/util/XMLException.hpp>
 
 #include <cstddef>
+#include <cstdint>
 #include <iostream>
 #include <limits>
 #include <new>
@@ -89,6 +92,7 @@ void BaseMemoryManager::initialise() {
 }
 
 void BaseMemoryManager::releaseAll() {
+  releaseIntegers();
   // The pool and its entries live in the blocks freed below.
   while (memList_ != nullptr) {
     MemList* next = memList_->next;
@@ -127,8 +131,28 @@ VariableTypeStore* BaseMemoryManager::createVariableTypeStore() {
   return new (this) VarTypeStoreImpl(this);
 }
 
-RefCountPointer<const ATDecimalOrDerived> BaseMemoryManager::createInteger(int) {
-  VANTOR_UNREACHABLE(u"Integer items are not available in this build");
+RefCountPointer<const ATDecimalOrDerived> BaseMemoryManager::createInteger(int value) {
+  if (integerPool_ == nullptr) integerPool_ = new (this) IntegerTable(53, /*adoptElems=*/false, this);
+  // The value sign-extended to 64 bits is the key.
+  void* key = reinterpret_cast<void*>(static_cast<std::intptr_t>(static_cast<std::int64_t>(value)));
+  if (ATDecimalOrDerivedImpl* cached = integerPool_->get(key)) return cached;
+  ATDecimalOrDerivedImpl* item = new ATDecimalOrDerivedImpl(value);
+  item->incrementRefCount();
+  try {
+    integerPool_->put(key, item);
+  } catch (const VantorException&) {
+    item->decrementRefCount();
+    throw;
+  }
+  return item;
+}
+
+void BaseMemoryManager::releaseIntegers() {
+  if (integerPool_ == nullptr) return;
+  // The cache drops its own reference; the table itself lives in the blocks.
+  RefHashTableOfEnumerator<ATDecimalOrDerivedImpl, PtrHasher> items(integerPool_, false, this);
+  while (items.hasMoreElements()) items.nextElement().decrementRefCount();
+  integerPool_ = nullptr;
 }
 
 void BaseMemoryManager::dumpStatistics() const {

@@ -4,8 +4,10 @@
 
 #include <vantor/context/Collation.hpp>
 #include <vantor/exceptions/ExceptionKinds.hpp>
+#include <vantor/items/ATDecimalOrDerived.hpp>
 #include <vantor/items/Item.hpp>
 #include <vantor/items/Node.hpp>
+#include <vantor/utils/NumUtils.hpp>
 
 #include <xercesc/framework/MemoryManager.hpp>
 
@@ -95,6 +97,13 @@ const Sequence::ItemPtr& Sequence::first() const {
 const Sequence::ItemPtr& Sequence::second() const {
   if (size_ < 2) VANTOR_UNREACHABLE(u"Sequence::second called on a sequence of fewer than two items");
   return data_[1];
+}
+
+const Sequence::ItemPtr& Sequence::item(const RefCountPointer<const ATDecimalOrDerived>& index) const {
+  if (index->isNegative()) VANTOR_RAISE(MiscException, u"Sequence:item", u"Index less than zero", nullptr);
+  const int position = NumUtils::MAPMtoInt(index->asMAPM());
+  if (static_cast<std::size_t>(position) >= size_) VANTOR_UNREACHABLE(u"Sequence::item beyond the end of the sequence");
+  return data_[position];
 }
 
 void Sequence::clear() {

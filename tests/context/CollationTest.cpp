@@ -2,9 +2,14 @@
 #include <vantor/context/Collation.hpp>
 #include <vantor/context/CollationHelper.hpp>
 #include <vantor/context/impl/CodepointCollation.hpp>
+#include <vantor/context/ItemFactory.hpp>
+#include <vantor/items/ATDecimalOrDerived.hpp>
+#include <vantor/items/AnyAtomicType.hpp>
 #include <vantor/memory/XPath2MemoryManagerImpl.hpp>
+#include <vantor/runtime/Sequence.hpp>
 
 #include "support/TestSupport.hpp"
+#include "support/TestValueContext.hpp"
 
 #include <gtest/gtest.h>
 
@@ -74,6 +79,21 @@ TEST(CollationImpl, ForwardsToItsHelper) {
   EXPECT_EQ(vt::utf8(collation->getCollationName()), "urn:reverse");
   EXPECT_EQ(collation->compare(u"a", u"b"), 5);  // unchanged, not narrowed to 1
   EXPECT_EQ(collation->compare(u"b", u"a"), -5);
+}
+
+TEST(CollationImpl, SortsTheStringValuesAsNewStrings) {
+  vt::TestValueContext context;
+  ItemFactory* factory = context.getItemFactory();
+  Sequence numbers(context.getMemoryManager());
+  for (int n : {10, 9, 1}) numbers.addItem(factory->createInteger(n, &context));
+  const Sequence sorted = context.getDefaultCollation(nullptr)->sort(numbers, &context);
+  ASSERT_EQ(sorted.getLength(), 3u);
+  const char* expected[] = {"1", "10", "9"};
+  for (std::size_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(vt::utf8(sorted.item(i)->asString(&context)), expected[i]);
+    EXPECT_EQ(static_cast<const AnyAtomicType*>(sorted.item(i).get())->getPrimitiveTypeIndex(),
+              AnyAtomicType::AOT_STRING);
+  }
 }
 
 }  // namespace

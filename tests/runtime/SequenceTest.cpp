@@ -1,7 +1,9 @@
 // Materialised sequences: storage, bounds, and the two sorts.
 #include <vantor/context/Collation.hpp>
 #include <vantor/context/impl/CodepointCollation.hpp>
+#include <vantor/exceptions/ExceptionKinds.hpp>
 #include <vantor/items/Node.hpp>
+#include <vantor/items/impl/ATDecimalOrDerivedImpl.hpp>
 #include <vantor/memory/XPath2MemoryManagerImpl.hpp>
 #include <vantor/runtime/Sequence.hpp>
 
@@ -159,6 +161,23 @@ TEST_F(SequenceTest, CodepointSortOrdersNumbersAsStrings) {
   Sequence empty;
   empty.sortWithCollation(context.getDefaultCollation(nullptr), &context);
   EXPECT_TRUE(empty.isEmpty());
+}
+
+TEST_F(SequenceTest, DecimalIndicesRoundAndRefuseNegatives) {
+  const Sequence s = strings({u"a", u"b", u"c"});
+  const auto index = [&](const char* text) {
+    return ATDecimalOrDerived::Ptr(
+        new ATDecimalOrDerivedImpl(u"http://www.w3.org/2001/XMLSchema", u"decimal", MAPM(text), &context));
+  };
+  EXPECT_EQ(vt::utf8(s.item(index("1"))->asString(&context)), "b");
+  EXPECT_EQ(vt::utf8(s.item(index("1.5"))->asString(&context)), "c");
+  try {
+    s.item(index("-1"));
+    ADD_FAILURE() << "no error";
+  } catch (const MiscException& e) {
+    EXPECT_EQ(vt::utf8(e.getReason()), "Index less than zero");
+  }
+  EXPECT_EQ(vt::errorCode([&] { s.item(index("3")); }), "VANTOR");
 }
 
 }  // namespace

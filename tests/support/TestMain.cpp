@@ -1,7 +1,5 @@
 // Test entry point: a fixed timezone and locale, and the platform initialised once.
-#include <vantor/functions/FunctionLookup.hpp>
-
-#include <xercesc/util/PlatformUtils.hpp>
+#include <vantor/utils/VantorPlatformUtils.hpp>
 
 #include <gtest/gtest.h>
 
@@ -13,14 +11,8 @@ namespace {
 
 class PlatformEnvironment : public ::testing::Environment {
 public:
-  void SetUp() override {
-    XERCES_CPP_NAMESPACE::XMLPlatformUtils::Initialize();
-    FunctionLookup::initialize();
-  }
-  void TearDown() override {
-    FunctionLookup::terminate();
-    XERCES_CPP_NAMESPACE::XMLPlatformUtils::Terminate();
-  }
+  void SetUp() override { VantorPlatformUtils::initialize(); }
+  void TearDown() override { VantorPlatformUtils::terminate(); }
 };
 
 }  // namespace

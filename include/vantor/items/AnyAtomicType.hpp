@@ -35,7 +35,10 @@ public:
   /// The XML Schema namespace, for every class.
   virtual const XMLCh* getPrimitiveTypeURI() const;
   virtual const XMLCh* getPrimitiveTypeName() const = 0;
-  /// Whether this value can be cast to the target; never raises. Needs the cast table.
+  /// Whether this value can be cast to the target type (the primitive
+  /// `targetIndex` itself when `targetTypeName` is null): false when the
+  /// cast table forbids it or building the value raises a cast, lexical,
+  /// type-lookup, namespace or argument error; other errors pass.
   virtual bool castable(AtomicObjectType targetIndex, const XMLCh* targetTypeURI, const XMLCh* targetTypeName,
                         const DynamicContext* context) const;
   virtual bool equals(const AnyAtomicType::Ptr& target, const DynamicContext* context) const = 0;
@@ -44,15 +47,41 @@ public:
   /// This value's type is the given type or derives from it (asked of the static context).
   virtual bool isInstanceOfType(const XMLCh* typeURI, const XMLCh* typeName, const StaticContext* context) const;
   virtual AtomicObjectType getPrimitiveTypeIndex() const = 0;
-  /// Builds the target value without consulting the cast table; raises the
-  /// target type's construction errors. Needs the cast machinery.
+  /// Builds the target value without consulting the cast table, by default
+  /// by re-parsing this value's canonical text as the target type; raises the
+  /// target type's construction errors.
   virtual AnyAtomicType::Ptr castAsInternal(AtomicObjectType targetIndex, const XMLCh* targetTypeURI,
                                             const XMLCh* targetTypeName, const DynamicContext* context) const;
 
-  /// The unchecked cast to a primitive type. Defined by the cast machinery.
+  /// Which casts between primitive types exist at all (row: source).
+  class CastTable {
+  public:
+    constexpr CastTable();
+    /// False for an index outside the 23.
+    constexpr bool getCell(AtomicObjectType source, AtomicObjectType target) const {
+      return source >= 0 && source < NumAtomicObjectTypes && target >= 0 && target < NumAtomicObjectTypes &&
+             cells_[source][target];
+    }
+
+  private:
+    constexpr void allow(AtomicObjectType source, AtomicObjectType target) { cells_[source][target] = true; }
+    constexpr void allowAmong(const AtomicObjectType* types, int count);
+
+    bool cells_[NumAtomicObjectTypes][NumAtomicObjectTypes] = {};
+  };
+  static const CastTable staticCastTable;
+
+  /// Whether the cast table allows a cast from this value's primitive type to `targetIndex`.
+  bool castIsSupported(AtomicObjectType targetIndex, const DynamicContext* context) const;
+  /// `castAsNoCheck` to the primitive type itself: the table is not consulted.
   AnyAtomicType::Ptr castAs(AtomicObjectType targetIndex, const DynamicContext* context) const;
-  /// The cast checked against the cast table; a forbidden cast raises
-  /// `XPath2TypeCastException` (XPTY0004). Defined by the cast machinery.
+  /// The cast checked against the cast table: a forbidden cast raises
+  /// `XPath2TypeCastException` (XPTY0004) naming both types.
   AnyAtomicType::Ptr castAs(AtomicObjectType targetIndex, const XMLCh* targetTypeURI, const XMLCh* targetTypeName,
                             const DynamicContext* context) const;
+  /// `castAsInternal` with its unknown-type, lexical and namespace errors
+  /// raised again as `XPath2TypeCastException` (FORG0001 texts for lexical
+  /// errors); other errors pass unchanged.
+  AnyAtomicType::Ptr castAsNoCheck(AtomicObjectType targetIndex, const XMLCh* targetTypeURI,
+                                   const XMLCh* targetTypeName, const DynamicContext* context) const;
 };

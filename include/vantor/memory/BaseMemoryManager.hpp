@@ -34,6 +34,9 @@ public:
   Collation* createCollation(CollationHelper* helper) override;
   VantorNSResolver* createNSResolver(XERCES_CPP_NAMESPACE::DOMNode* resolverNode) override;
   VariableTypeStore* createVariableTypeStore() override;
+  /// Cached for the arena's life. At `reset` or destruction the cache drops
+  /// its references; an item still referenced elsewhere then outlives the
+  /// cache (its texts are static).
   RefCountPointer<const ATDecimalOrDerived> createInteger(int value) override;
 
   void dumpStatistics() const override;
@@ -52,6 +55,8 @@ protected:
 
 private:
   struct MemList;
+
+  void releaseIntegers();
   using IntegerTable = XERCES_CPP_NAMESPACE::RefHashTableOf<ATDecimalOrDerivedImpl, XERCES_CPP_NAMESPACE::PtrHasher>;
 
   MemList* memList_ = nullptr;

@@ -50,8 +50,9 @@ public:
   const ItemPtr& second() const;
   /// The caller keeps `index` below the length; it is not tested.
   const ItemPtr& item(std::size_t index) const { return data_[index]; }
-  /// The item at a decimal index; a negative index raises `MiscException`
-  /// "Index less than zero". Needs the decimal value class, which defines it.
+  /// The item at a decimal index (rounded half away from zero); a negative
+  /// index raises `MiscException` "Index less than zero", one beyond the end
+  /// an internal error.
   const ItemPtr& item(const RefCountPointer<const ATDecimalOrDerived>& index) const;
 
   iterator begin() { return data_; }

@@ -2,7 +2,10 @@
 #include <vantor/context/impl/CollationImpl.hpp>
 
 #include <vantor/context/CollationHelper.hpp>
-#include <vantor/exceptions/XQException.hpp>
+#include <vantor/context/DynamicContext.hpp>
+#include <vantor/context/ItemFactory.hpp>
+#include <vantor/items/ATStringOrDerived.hpp>
+#include <vantor/memory/XPath2MemoryManager.hpp>
 #include <vantor/runtime/Sequence.hpp>
 
 CollationImpl::CollationImpl(XPath2MemoryManager*, CollationHelper* helper) : helper_(helper) {}
@@ -17,8 +20,10 @@ int CollationImpl::compare(const XMLCh* string1, const XMLCh* string2) const {
   return helper_->compare(string1, string2);
 }
 
-Sequence CollationImpl::sort(const Sequence&, const DynamicContext*) const {
-  // The string values become xs:string items through the context's item
-  // factory, which the value layer supplies.
-  VANTOR_UNREACHABLE(u"CollationImpl::sort needs the item factory");
+Sequence CollationImpl::sort(const Sequence& data, const DynamicContext* context) const {
+  Sequence strings(data.getLength(), context->getMemoryManager());
+  ItemFactory* factory = context->getItemFactory();
+  for (const Sequence::ItemPtr& item : data) strings.addItem(factory->createString(item->asString(context), context));
+  strings.sortWithCollation(this, context);
+  return strings;
 }

@@ -15,7 +15,6 @@ public:
   ~CollationImpl() override;
 
   const XMLCh* getCollationName() const override;
-  /// Needs the context's item factory to make the xs:string items.
   Sequence sort(const Sequence& data, const DynamicContext* context) const override;
   int compare(const XMLCh* string1, const XMLCh* string2) const override;
 

@@ -1,0 +1,4 @@
+// The interface of xs:float values.
+#include <vantor/items/ATFloatOrDerived.hpp>
+
+ATFloatOrDerived::~ATFloatOrDerived() = default;
