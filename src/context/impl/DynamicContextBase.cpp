@@ -126,8 +126,10 @@ RefCountPointer<const ATDurationOrDerived> DynamicContextBase::getImplicitTimezo
 }
 
 void DynamicContextBase::setImplicitTimezone(const RefCountPointer<const ATDurationOrDerived>& timezoneAsDuration) {
-  // Building the timezone checks the duration.
-  if (timezoneAsDuration.notNull()) const Timezone checked(timezoneAsDuration, this);
+  if (timezoneAsDuration.notNull()) {
+    // Building the timezone checks the duration; a refused one leaves the old value.
+    const Timezone checked(timezoneAsDuration, this);
+  }
   implicitTimezone_ = timezoneAsDuration;
 }
 

@@ -53,22 +53,6 @@ void ATDateOrDerivedImpl::setDate(const XMLCh* date) {
   seconds_ = CalendarSupport::daySeconds(MAPM(day), MAPM(month), year) - offset();
 }
 
-const XMLCh* ATDateOrDerivedImpl::getPrimitiveName() {
-  return SchemaSymbols::fgDT_DATE;
-}
-
-AnyAtomicType::AtomicObjectType ATDateOrDerivedImpl::getTypeIndex() {
-  return AOT_DATE;
-}
-
-const XMLCh* ATDateOrDerivedImpl::getPrimitiveTypeName() const {
-  return getPrimitiveName();
-}
-
-AnyAtomicType::AtomicObjectType ATDateOrDerivedImpl::getPrimitiveTypeIndex() const {
-  return getTypeIndex();
-}
-
 const XMLCh* ATDateOrDerivedImpl::asString(const DynamicContext* context) const {
   return CalendarSupport::text(AOT_DATE, CalendarSupport::split(localSeconds()), timezone_, hasTimezone_, context);
 }

@@ -57,22 +57,6 @@ void ATDateTimeOrDerivedImpl::setDateTime(const XMLCh* dateTime) {
              MAPM(hours * DateUtils::g_secondsPerHour + minutes * DateUtils::g_secondsPerMinute) + seconds - offset();
 }
 
-const XMLCh* ATDateTimeOrDerivedImpl::getPrimitiveName() {
-  return SchemaSymbols::fgDT_DATETIME;
-}
-
-AnyAtomicType::AtomicObjectType ATDateTimeOrDerivedImpl::getTypeIndex() {
-  return AOT_DATE_TIME;
-}
-
-const XMLCh* ATDateTimeOrDerivedImpl::getPrimitiveTypeName() const {
-  return getPrimitiveName();
-}
-
-AnyAtomicType::AtomicObjectType ATDateTimeOrDerivedImpl::getPrimitiveTypeIndex() const {
-  return getTypeIndex();
-}
-
 const XMLCh* ATDateTimeOrDerivedImpl::asString(const DynamicContext* context) const {
   return CalendarSupport::text(AOT_DATE_TIME, CalendarSupport::split(localSeconds()), timezone_, hasTimezone_, context);
 }

@@ -33,22 +33,6 @@ void ATGDayOrDerivedImpl::setGDay(const XMLCh* value) {
   hasTimezone_ = timezone.present;
 }
 
-const XMLCh* ATGDayOrDerivedImpl::getPrimitiveName() {
-  return SchemaSymbols::fgDT_DAY;
-}
-
-AnyAtomicType::AtomicObjectType ATGDayOrDerivedImpl::getTypeIndex() {
-  return AOT_G_DAY;
-}
-
-const XMLCh* ATGDayOrDerivedImpl::getPrimitiveTypeName() const {
-  return getPrimitiveName();
-}
-
-AnyAtomicType::AtomicObjectType ATGDayOrDerivedImpl::getPrimitiveTypeIndex() const {
-  return getTypeIndex();
-}
-
 MAPM ATGDayOrDerivedImpl::parseGDay(const XMLCh* value, const MAPM& implicitTimezone) {
   return ATGDayOrDerivedImpl(nullptr, nullptr, value, nullptr).referenceInstant(implicitTimezone);
 }

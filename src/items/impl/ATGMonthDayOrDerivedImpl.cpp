@@ -36,22 +36,6 @@ void ATGMonthDayOrDerivedImpl::setGMonthDay(const XMLCh* value) {
   hasTimezone_ = timezone.present;
 }
 
-const XMLCh* ATGMonthDayOrDerivedImpl::getPrimitiveName() {
-  return SchemaSymbols::fgDT_MONTHDAY;
-}
-
-AnyAtomicType::AtomicObjectType ATGMonthDayOrDerivedImpl::getTypeIndex() {
-  return AOT_G_MONTH_DAY;
-}
-
-const XMLCh* ATGMonthDayOrDerivedImpl::getPrimitiveTypeName() const {
-  return getPrimitiveName();
-}
-
-AnyAtomicType::AtomicObjectType ATGMonthDayOrDerivedImpl::getPrimitiveTypeIndex() const {
-  return getTypeIndex();
-}
-
 MAPM ATGMonthDayOrDerivedImpl::parseGMonthDay(const XMLCh* value, const MAPM& implicitTimezone) {
   return ATGMonthDayOrDerivedImpl(nullptr, nullptr, value, nullptr).referenceInstant(implicitTimezone);
 }

@@ -33,22 +33,6 @@ void ATGMonthOrDerivedImpl::setGMonth(const XMLCh* value) {
   hasTimezone_ = timezone.present;
 }
 
-const XMLCh* ATGMonthOrDerivedImpl::getPrimitiveName() {
-  return SchemaSymbols::fgDT_MONTH;
-}
-
-AnyAtomicType::AtomicObjectType ATGMonthOrDerivedImpl::getTypeIndex() {
-  return AOT_G_MONTH;
-}
-
-const XMLCh* ATGMonthOrDerivedImpl::getPrimitiveTypeName() const {
-  return getPrimitiveName();
-}
-
-AnyAtomicType::AtomicObjectType ATGMonthOrDerivedImpl::getPrimitiveTypeIndex() const {
-  return getTypeIndex();
-}
-
 MAPM ATGMonthOrDerivedImpl::parseGMonth(const XMLCh* value, const MAPM& implicitTimezone) {
   return ATGMonthOrDerivedImpl(nullptr, nullptr, value, nullptr).referenceInstant(implicitTimezone);
 }

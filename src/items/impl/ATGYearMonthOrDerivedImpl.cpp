@@ -33,22 +33,6 @@ void ATGYearMonthOrDerivedImpl::setGYearMonth(const XMLCh* value) {
   hasTimezone_ = timezone.present;
 }
 
-const XMLCh* ATGYearMonthOrDerivedImpl::getPrimitiveName() {
-  return SchemaSymbols::fgDT_YEARMONTH;
-}
-
-AnyAtomicType::AtomicObjectType ATGYearMonthOrDerivedImpl::getTypeIndex() {
-  return AOT_G_YEAR_MONTH;
-}
-
-const XMLCh* ATGYearMonthOrDerivedImpl::getPrimitiveTypeName() const {
-  return getPrimitiveName();
-}
-
-AnyAtomicType::AtomicObjectType ATGYearMonthOrDerivedImpl::getPrimitiveTypeIndex() const {
-  return getTypeIndex();
-}
-
 MAPM ATGYearMonthOrDerivedImpl::parseGYearMonth(const XMLCh* value, const MAPM& implicitTimezone) {
   return ATGYearMonthOrDerivedImpl(nullptr, nullptr, value, nullptr).referenceInstant(implicitTimezone);
 }

@@ -30,22 +30,6 @@ void ATGYearOrDerivedImpl::setGYear(const XMLCh* value) {
   hasTimezone_ = timezone.present;
 }
 
-const XMLCh* ATGYearOrDerivedImpl::getPrimitiveName() {
-  return SchemaSymbols::fgDT_YEAR;
-}
-
-AnyAtomicType::AtomicObjectType ATGYearOrDerivedImpl::getTypeIndex() {
-  return AOT_G_YEAR;
-}
-
-const XMLCh* ATGYearOrDerivedImpl::getPrimitiveTypeName() const {
-  return getPrimitiveName();
-}
-
-AnyAtomicType::AtomicObjectType ATGYearOrDerivedImpl::getPrimitiveTypeIndex() const {
-  return getTypeIndex();
-}
-
 MAPM ATGYearOrDerivedImpl::parseGYear(const XMLCh* value, const MAPM& implicitTimezone) {
   return ATGYearOrDerivedImpl(nullptr, nullptr, value, nullptr).referenceInstant(implicitTimezone);
 }

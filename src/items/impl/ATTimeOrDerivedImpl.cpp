@@ -67,22 +67,6 @@ void ATTimeOrDerivedImpl::setTime(const XMLCh* time) {
       MAPM(hours * DateUtils::g_secondsPerHour + minutes * DateUtils::g_secondsPerMinute) + withDoubleFraction(seconds);
 }
 
-const XMLCh* ATTimeOrDerivedImpl::getPrimitiveName() {
-  return SchemaSymbols::fgDT_TIME;
-}
-
-AnyAtomicType::AtomicObjectType ATTimeOrDerivedImpl::getTypeIndex() {
-  return AOT_TIME;
-}
-
-const XMLCh* ATTimeOrDerivedImpl::getPrimitiveTypeName() const {
-  return getPrimitiveName();
-}
-
-AnyAtomicType::AtomicObjectType ATTimeOrDerivedImpl::getPrimitiveTypeIndex() const {
-  return getTypeIndex();
-}
-
 const XMLCh* ATTimeOrDerivedImpl::asString(const DynamicContext* context) const {
   return CalendarSupport::text(AOT_TIME, CalendarSupport::splitTime(seconds_), timezone_, hasTimezone_, context);
 }

@@ -225,34 +225,8 @@ const XMLCh* CalendarSupport::pooled(const XMLBuffer& buffer, const DynamicConte
 }
 
 bool CalendarSupport::isCalendarType(AnyAtomicType::AtomicObjectType kind) {
-  switch (kind) {
-    case AnyAtomicType::AOT_DATE:
-    case AnyAtomicType::AOT_DATE_TIME:
-    case AnyAtomicType::AOT_TIME:
-    case AnyAtomicType::AOT_G_YEAR_MONTH:
-    case AnyAtomicType::AOT_G_YEAR:
-    case AnyAtomicType::AOT_G_MONTH_DAY:
-    case AnyAtomicType::AOT_G_MONTH:
-    case AnyAtomicType::AOT_G_DAY:
-      return true;
-    case AnyAtomicType::AOT_ANY_SIMPLE_TYPE:
-    case AnyAtomicType::AOT_ANY_URI:
-    case AnyAtomicType::AOT_BASE64_BINARY:
-    case AnyAtomicType::AOT_BOOLEAN:
-    case AnyAtomicType::AOT_DAY_TIME_DURATION:
-    case AnyAtomicType::AOT_DECIMAL:
-    case AnyAtomicType::AOT_DOUBLE:
-    case AnyAtomicType::AOT_DURATION:
-    case AnyAtomicType::AOT_FLOAT:
-    case AnyAtomicType::AOT_HEX_BINARY:
-    case AnyAtomicType::AOT_NOTATION:
-    case AnyAtomicType::AOT_QNAME:
-    case AnyAtomicType::AOT_STRING:
-    case AnyAtomicType::AOT_UNTYPED_ATOMIC:
-    case AnyAtomicType::AOT_YEAR_MONTH_DURATION:
-      return false;
-  }
-  VANTOR_UNREACHABLE(u"CalendarSupport::isCalendarType of an unknown type");
+  return kind == AnyAtomicType::AOT_DATE || kind == AnyAtomicType::AOT_DATE_TIME || kind == AnyAtomicType::AOT_TIME ||
+         (kind >= AnyAtomicType::AOT_G_DAY && kind <= AnyAtomicType::AOT_G_YEAR_MONTH);
 }
 
 bool CalendarSupport::isTextTarget(AnyAtomicType::AtomicObjectType target) {

@@ -5,9 +5,12 @@
 #include <vantor/items/impl/DateOrTimeImpl.hpp>
 #include <vantor/utils/MAPM.hpp>
 
+#include <xercesc/validators/schema/SchemaSymbols.hpp>
+
 /// Seconds on the absolute day scale of the date's local midnight, minus the
 /// offset when the date has a timezone: the local seconds are always whole days.
-class ATDateOrDerivedImpl : public DateOrTimeImpl<ATDateOrDerived> {
+class ATDateOrDerivedImpl
+  : public DateOrTimeImpl<ATDateOrDerived, AnyAtomicType::AOT_DATE, XERCES_CPP_NAMESPACE::SchemaSymbols::fgDT_DATE> {
 public:
   /// Reads `value`: a text outside the date form or its ranges raises
   /// `XPath2TypeCastException` "Invalid representation of date
@@ -17,13 +20,7 @@ public:
                       bool hasTimezone);
   ~ATDateOrDerivedImpl() override;
 
-  /// "date" and its index, for the datatype factory.
-  static const XMLCh* getPrimitiveName();
-  static AtomicObjectType getTypeIndex();
-
   const XMLCh* asString(const DynamicContext* context) const override;
-  const XMLCh* getPrimitiveTypeName() const override;
-  AtomicObjectType getPrimitiveTypeIndex() const override;
   /// Another primitive type raises `IllegalArgumentException` (XPTY0004).
   bool equals(const AnyAtomicType::Ptr& target, const DynamicContext* context) const override;
   /// To dateTime (at midnight) and the Gregorian types by its fields, to the

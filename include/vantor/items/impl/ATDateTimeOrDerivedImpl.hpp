@@ -5,10 +5,13 @@
 #include <vantor/items/impl/DateOrTimeImpl.hpp>
 #include <vantor/utils/MAPM.hpp>
 
+#include <xercesc/validators/schema/SchemaSymbols.hpp>
+
 /// Seconds on the absolute day scale (day number × 86400 plus the time of
 /// day): the UTC instant when the value has a timezone, the wall-clock one
 /// otherwise.
-class ATDateTimeOrDerivedImpl : public DateOrTimeImpl<ATDateTimeOrDerived> {
+class ATDateTimeOrDerivedImpl : public DateOrTimeImpl<ATDateTimeOrDerived, AnyAtomicType::AOT_DATE_TIME,
+                                                      XERCES_CPP_NAMESPACE::SchemaSymbols::fgDT_DATETIME> {
 public:
   /// Reads `value`: a text outside the dateTime form or its ranges raises
   /// `XPath2TypeCastException` "Invalid representation of dateTime
@@ -20,13 +23,7 @@ public:
                           const Timezone::Ptr& timezone, bool hasTimezone);
   ~ATDateTimeOrDerivedImpl() override;
 
-  /// "dateTime" and its index, for the datatype factory.
-  static const XMLCh* getPrimitiveName();
-  static AtomicObjectType getTypeIndex();
-
   const XMLCh* asString(const DynamicContext* context) const override;
-  const XMLCh* getPrimitiveTypeName() const override;
-  AtomicObjectType getPrimitiveTypeIndex() const override;
   /// Another primitive type raises `IllegalArgumentException` (XPTY0004).
   bool equals(const AnyAtomicType::Ptr& target, const DynamicContext* context) const override;
   /// To date, time and the Gregorian types by their fields, to the string

@@ -3,8 +3,11 @@
 
 #include <vantor/items/impl/GregorianImpl.hpp>
 
+#include <xercesc/validators/schema/SchemaSymbols.hpp>
+
 /// A day of a month, recurring every year.
-class ATGMonthDayOrDerivedImpl : public GregorianImpl<ATGMonthDayOrDerived> {
+class ATGMonthDayOrDerivedImpl : public GregorianImpl<ATGMonthDayOrDerived, AnyAtomicType::AOT_G_MONTH_DAY,
+                                                      XERCES_CPP_NAMESPACE::SchemaSymbols::fgDT_MONTHDAY> {
 public:
   /// Reads `value`: a text outside the gMonthDay form or its ranges raises
   /// `XPath2TypeCastException` "Invalid representation of gMonthDay
@@ -12,13 +15,6 @@ public:
   ATGMonthDayOrDerivedImpl(const XMLCh* typeURI, const XMLCh* typeName, const XMLCh* value,
                            const DynamicContext* context);
   ~ATGMonthDayOrDerivedImpl() override;
-
-  /// "gMonthDay" and its index, for the datatype factory.
-  static const XMLCh* getPrimitiveName();
-  static AtomicObjectType getTypeIndex();
-
-  const XMLCh* getPrimitiveTypeName() const override;
-  AtomicObjectType getPrimitiveTypeIndex() const override;
 
   /// The reference instant of a gMonthDay text, `implicitTimezone` seconds taken
   /// for a text without a timezone; the constructor's errors.

@@ -3,8 +3,11 @@
 
 #include <vantor/items/impl/GregorianImpl.hpp>
 
+#include <xercesc/validators/schema/SchemaSymbols.hpp>
+
 /// A month of a year, as written.
-class ATGYearMonthOrDerivedImpl : public GregorianImpl<ATGYearMonthOrDerived> {
+class ATGYearMonthOrDerivedImpl : public GregorianImpl<ATGYearMonthOrDerived, AnyAtomicType::AOT_G_YEAR_MONTH,
+                                                       XERCES_CPP_NAMESPACE::SchemaSymbols::fgDT_YEARMONTH> {
 public:
   /// Reads `value`: a text outside the gYearMonth form or its ranges raises
   /// `XPath2TypeCastException` "Invalid representation of gYearMonth
@@ -12,13 +15,6 @@ public:
   ATGYearMonthOrDerivedImpl(const XMLCh* typeURI, const XMLCh* typeName, const XMLCh* value,
                             const DynamicContext* context);
   ~ATGYearMonthOrDerivedImpl() override;
-
-  /// "gYearMonth" and its index, for the datatype factory.
-  static const XMLCh* getPrimitiveName();
-  static AtomicObjectType getTypeIndex();
-
-  const XMLCh* getPrimitiveTypeName() const override;
-  AtomicObjectType getPrimitiveTypeIndex() const override;
 
   /// The reference instant of a gYearMonth text, `implicitTimezone` seconds taken
   /// for a text without a timezone; the constructor's errors.

@@ -5,10 +5,13 @@
 #include <vantor/items/impl/DateOrTimeImpl.hpp>
 #include <vantor/utils/MAPM.hpp>
 
+#include <xercesc/validators/schema/SchemaSymbols.hpp>
+
 /// The wall-clock time of day in seconds, never shifted by the timezone; it
 /// may leave 0 to 86400 after `addTimezone`, so every reader takes it modulo
 /// one day.
-class ATTimeOrDerivedImpl : public DateOrTimeImpl<ATTimeOrDerived> {
+class ATTimeOrDerivedImpl
+  : public DateOrTimeImpl<ATTimeOrDerived, AnyAtomicType::AOT_TIME, XERCES_CPP_NAMESPACE::SchemaSymbols::fgDT_TIME> {
 public:
   /// Reads `value` (24:00:00 becomes 00:00:00; the fraction of the seconds
   /// keeps 15 significant digits): a text outside the time form or its
@@ -19,13 +22,7 @@ public:
                       bool hasTimezone);
   ~ATTimeOrDerivedImpl() override;
 
-  /// "time" and its index, for the datatype factory.
-  static const XMLCh* getPrimitiveName();
-  static AtomicObjectType getTypeIndex();
-
   const XMLCh* asString(const DynamicContext* context) const override;
-  const XMLCh* getPrimitiveTypeName() const override;
-  AtomicObjectType getPrimitiveTypeIndex() const override;
   /// Another primitive type raises `IllegalArgumentException` (XPTY0004).
   bool equals(const AnyAtomicType::Ptr& target, const DynamicContext* context) const override;
   /// To dateTime on the context's current date, to the string types by the
