@@ -20,6 +20,10 @@ protected:
   std::string read(const XMLCh* kind, const XMLCh* value) {
     return vt::textOrError([&] { return Item::Ptr(new ATDurationOrDerivedImpl(xs, kind, value, &context)); }, &context);
   }
+  /// A dayTimeDuration read by the class itself (the validator may not take every length of digits).
+  ATDurationOrDerived::Ptr exactDayTime(const std::u16string& value) {
+    return new ATDurationOrDerivedImpl(xs, ATDurationOrDerived::fgDT_DAYTIMEDURATION, value.c_str(), &context);
+  }
   Numeric::Ptr decimal(const char* value) { return factory()->createDecimal(MAPM(value), &context); }
   Numeric::Ptr doubleValue(const XMLCh* value) { return factory()->createDouble(value, &context); }
 };
@@ -83,9 +87,9 @@ TEST_F(DurationTest, TheReaderAcceptsTheDurationFormOnly) {
 }
 
 TEST_F(DurationTest, WholeSecondsStayExactAndTheFractionKeepsFifteenDigits) {
-  EXPECT_EQ(text(dayTime(u"PT123456789012345678S")->asSeconds(&context)), "123456789012345678");
-  EXPECT_EQ(text(dayTime(u"PT1.123456789012345678S")->asSeconds(&context)), "1.123456789012346");
-  EXPECT_EQ(text(dayTime(u"PT123456789012345678.5S")->asSeconds(&context)), "123456789012345678.5");
+  EXPECT_EQ(text(exactDayTime(u"PT123456789012345678S")->asSeconds(&context)), "123456789012345678");
+  EXPECT_EQ(text(exactDayTime(u"PT1.123456789012345678S")->asSeconds(&context)), "1.123456789012346");
+  EXPECT_EQ(text(exactDayTime(u"PT123456789012345678.5S")->asSeconds(&context)), "123456789012345678.5");
 }
 
 TEST_F(DurationTest, AccessorsCarryTheSign) {
@@ -106,15 +110,27 @@ TEST_F(DurationTest, AccessorsCarryTheSign) {
   EXPECT_EQ(text(factory()->createYearMonthDuration(MAPM(14), &context)), "P1Y2M");
 }
 
+/// Knows one schema type: {urn:t}shortStay, derived from xs:dayTimeDuration.
+class DerivingContext : public vt::TestContext {
+public:
+  bool isTypeOrDerivedFromType(const XMLCh* uri, const XMLCh* typeName, const XMLCh* uriToCheck,
+                               const XMLCh* typeNameToCheck) const override {
+    if (vt::u16(uri) == u"urn:t" && vt::u16(typeName) == u"shortStay")
+      return TestContext::isTypeOrDerivedFromType(XERCES_CPP_NAMESPACE::SchemaSymbols::fgURI_SCHEMAFORSCHEMA,
+                                                  ATDurationOrDerived::fgDT_DAYTIMEDURATION, uriToCheck,
+                                                  typeNameToCheck);
+    return TestContext::isTypeOrDerivedFromType(uri, typeName, uriToCheck, typeNameToCheck);
+  }
+};
+
 TEST_F(DurationTest, TheKindFollowsTheTypeAndItsDerivations) {
-  static_cast<vt::TestDocumentCache*>(context.getDocumentCache())
-      ->addDerivation(u"urn:t", u"shortStay", xs, ATDurationOrDerived::fgDT_DAYTIMEDURATION);
-  const ATDurationOrDerived::Ptr derived(new ATDurationOrDerivedImpl(u"urn:t", u"shortStay", u"P1DT1H", &context));
+  const DerivingContext schema;
+  const ATDurationOrDerived::Ptr derived(new ATDurationOrDerivedImpl(u"urn:t", u"shortStay", u"P1DT1H", &schema));
   EXPECT_TRUE(derived->isDayTimeDuration());
   EXPECT_EQ(derived->getPrimitiveTypeIndex(), AnyAtomicType::AOT_DAY_TIME_DURATION);
   EXPECT_EQ(utf8(derived->getPrimitiveTypeName()), "dayTimeDuration");
   EXPECT_EQ(utf8(derived->getTypeName()), "shortStay");
-  const ATDurationOrDerived::Ptr other(new ATDurationOrDerivedImpl(u"urn:t", u"other", u"P1M", &context));
+  const ATDurationOrDerived::Ptr other(new ATDurationOrDerivedImpl(u"urn:t", u"other", u"P1M", &schema));
   EXPECT_EQ(other->getPrimitiveTypeIndex(), AnyAtomicType::AOT_DURATION);
   EXPECT_FALSE(other->isYearMonthDuration());
   EXPECT_EQ(ATDurationOrDerivedImpl::getTypeIndex(), AnyAtomicType::AOT_DURATION);
@@ -139,7 +155,7 @@ TEST_F(DurationTest, AddingAndSubtractingNeedTwoDurationsOfOneKind) {
             "add operation not supported for given types");
   EXPECT_EQ(vt::errorReason([&] { duration(u"PT1H")->subtract(duration(u"PT1H"), &context); }),
             "subtract operation not supported for given types");
-  const ATDurationOrDerived::Ptr large = dayTime((u"PT" + std::u16string(51, u'9') + u"S").c_str());
+  const ATDurationOrDerived::Ptr large = exactDayTime(u"PT" + std::u16string(51, u'9') + u"S");
   EXPECT_EQ(vt::errorCode([&] { large->add(large, &context); }), "FODT0002");
 }
 

@@ -129,19 +129,9 @@ Node::Ptr TestDocumentCache::parseDocument(InputSource&, DynamicContext*, const 
   return Node::Ptr();
 }
 
-void TestDocumentCache::addDerivation(const XMLCh* uri, const XMLCh* name, const XMLCh* baseURI,
-                                      const XMLCh* baseName) {
-  derivations_.push_back(Derivation{u16(uri), u16(name), u16(baseURI), u16(baseName)});
-}
-
 bool TestDocumentCache::isTypeOrDerivedFromType(const XMLCh* uri, const XMLCh* typeName, const XMLCh* uriToCheck,
                                                 const XMLCh* typeNameToCheck) const {
-  if (XMLString::equals(uri, uriToCheck) && XMLString::equals(typeName, typeNameToCheck)) return true;
-  for (const Derivation& d : derivations_) {
-    if (u16(uri) == d.uri && u16(typeName) == d.name)
-      return isTypeOrDerivedFromType(d.baseURI.c_str(), d.baseName.c_str(), uriToCheck, typeNameToCheck);
-  }
-  return false;
+  return XMLString::equals(uri, uriToCheck) && XMLString::equals(typeName, typeNameToCheck);
 }
 
 void TestDocumentCache::addSchemaLocation(const XMLCh*, VectorOfStrings*, StaticContext*, const LocationInfo*) {

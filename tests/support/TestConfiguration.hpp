@@ -8,7 +8,6 @@
 
 #include <functional>
 #include <string>
-#include <vector>
 
 namespace vt {
 
@@ -118,7 +117,7 @@ public:
 };
 
 /// Keeps its entity resolver and PSVI flag, answers `isTypeOrDerivedFromType`
-/// by equal names and the derivations added to it, counts schema imports and makes derived caches of its own
+/// by equal names, counts schema imports and makes derived caches of its own
 /// kind. `parseDocument` into a context runs `parseHook` (which may raise) and
 /// yields no node. Every other operation raises an internal error.
 class TestDocumentCache : public DocumentCache {
@@ -129,9 +128,6 @@ public:
   std::function<void()> parseHook;
   int schemaImports = 0;
   int derivedCaches = 0;
-
-  /// Makes {uri}name a type derived from {baseURI}baseName.
-  void addDerivation(const XMLCh* uri, const XMLCh* name, const XMLCh* baseURI, const XMLCh* baseName);
 
   Node::Ptr loadDocument(const XMLCh* uri, DynamicContext* context, const QueryPathNode* projection) override;
   Node::Ptr parseDocument(XERCES_CPP_NAMESPACE::InputSource& source, DynamicContext* context,
@@ -159,13 +155,8 @@ public:
   DocumentCache* createDerivedCache(XERCES_CPP_NAMESPACE::MemoryManager* mm) override;
 
 private:
-  struct Derivation {
-    std::u16string uri, name, baseURI, baseName;
-  };
-
   XERCES_CPP_NAMESPACE::XMLEntityResolver* entityResolver_ = nullptr;
   bool doPSVI_ = true;
-  std::vector<Derivation> derivations_;
 };
 
 /// Makes test doubles for every context it configures: a `TestDocumentCache`,

@@ -9,10 +9,6 @@
 #include <vantor/items/impl/ATDateTimeOrDerivedImpl.hpp>
 #include <vantor/utils/DateUtils.hpp>
 
-#include <xercesc/validators/schema/SchemaSymbols.hpp>
-
-XERCES_CPP_NAMESPACE_USE
-
 namespace {
 
 const XMLCh invalidDate[] = u"Invalid representation of date [err:FORG0001]";

@@ -8,10 +8,6 @@
 #include <vantor/context/ItemFactory.hpp>
 #include <vantor/utils/DateUtils.hpp>
 
-#include <xercesc/validators/schema/SchemaSymbols.hpp>
-
-XERCES_CPP_NAMESPACE_USE
-
 namespace {
 
 const XMLCh invalidDateTime[] = u"Invalid representation of dateTime [err:FORG0001]";

@@ -5,10 +5,6 @@
 
 #include <vantor/utils/DateUtils.hpp>
 
-#include <xercesc/validators/schema/SchemaSymbols.hpp>
-
-XERCES_CPP_NAMESPACE_USE
-
 ATGMonthDayOrDerivedImpl::ATGMonthDayOrDerivedImpl(const XMLCh* typeURI, const XMLCh* typeName, const XMLCh* value,
                                                    const DynamicContext*)
   : GregorianImpl(typeURI, typeName) {

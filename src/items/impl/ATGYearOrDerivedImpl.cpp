@@ -3,12 +3,6 @@
 
 #include "CalendarSupport.hpp"
 
-#include <vantor/utils/DateUtils.hpp>
-
-#include <xercesc/validators/schema/SchemaSymbols.hpp>
-
-XERCES_CPP_NAMESPACE_USE
-
 ATGYearOrDerivedImpl::ATGYearOrDerivedImpl(const XMLCh* typeURI, const XMLCh* typeName, const XMLCh* value,
                                            const DynamicContext*)
   : GregorianImpl(typeURI, typeName) {
