@@ -175,12 +175,18 @@ void absoluteToDMY(N& n, N& day, int& month, N& year) {
   }
 }
 
-// The context's current time in the host's calendar.
-struct tm hostLocalTime(const DynamicContext* context) {
+// The context's current time in the host's calendar as the text of a date,
+// a time or both (a dateTime), pooled in the context's memory manager.
+const XMLCh* currentTimeText(const DynamicContext* context, bool date, bool time) {
   const std::time_t now = context->getCurrentTime();
-  struct tm local;
-  DateUtils::threadsafe_localtime(&now, &local);
-  return local;
+  struct tm t;
+  DateUtils::threadsafe_localtime(&now, &t);
+  char text[256];
+  int length = 0;
+  if (date) length = std::snprintf(text, sizeof text, "%04d-%02d-%02d", t.tm_year + 1900, t.tm_mon + 1, t.tm_mday);
+  if (date && time) text[length++] = 'T';
+  if (time) std::snprintf(text + length, sizeof text - length, "%02d:%02d:%02d", t.tm_hour, t.tm_min, t.tm_sec);
+  return context->getMemoryManager()->getPooledString(text);
 }
 
 Timezone::Ptr hostTimezone() {
@@ -284,30 +290,19 @@ void DateUtils::formatNumber(const MAPM& value, int minDigits, XMLBuffer& buffer
   appendPadded(value.abs().toIntegerString(), value.sign() < 0, minDigits, buffer);
 }
 
-// The texts are at most 256 characters, as the formats allow.
 RefCountPointer<const ATDateOrDerived> DateUtils::getCurrentDate(const DynamicContext* context) {
-  const struct tm t = hostLocalTime(context);
-  char text[256];
-  std::snprintf(text, sizeof text, "%04d-%02d-%02d", t.tm_year + 1900, t.tm_mon + 1, t.tm_mday);
-  const XMLCh* value = context->getMemoryManager()->getPooledString(text);
-  return context->getItemFactory()->createDate(value, context)->setTimezone(hostTimezone(), context);
+  const XMLCh* text = currentTimeText(context, /*date=*/true, /*time=*/false);
+  return context->getItemFactory()->createDate(text, context)->setTimezone(hostTimezone(), context);
 }
 
 RefCountPointer<const ATDateTimeOrDerived> DateUtils::getCurrentDateTime(const DynamicContext* context) {
-  const struct tm t = hostLocalTime(context);
-  char text[256];
-  std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d", t.tm_year + 1900, t.tm_mon + 1, t.tm_mday,
-                t.tm_hour, t.tm_min, t.tm_sec);
-  const XMLCh* value = context->getMemoryManager()->getPooledString(text);
-  return context->getItemFactory()->createDateTime(value, context)->setTimezone(hostTimezone(), context);
+  const XMLCh* text = currentTimeText(context, /*date=*/true, /*time=*/true);
+  return context->getItemFactory()->createDateTime(text, context)->setTimezone(hostTimezone(), context);
 }
 
 RefCountPointer<const ATTimeOrDerived> DateUtils::getCurrentTime(const DynamicContext* context) {
-  const struct tm t = hostLocalTime(context);
-  char text[256];
-  std::snprintf(text, sizeof text, "%02d:%02d:%02d", t.tm_hour, t.tm_min, t.tm_sec);
-  const XMLCh* value = context->getMemoryManager()->getPooledString(text);
-  return context->getItemFactory()->createTime(value, context)->setTimezone(hostTimezone(), context);
+  const XMLCh* text = currentTimeText(context, /*date=*/false, /*time=*/true);
+  return context->getItemFactory()->createTime(text, context)->setTimezone(hostTimezone(), context);
 }
 
 void DateUtils::initialize() {
