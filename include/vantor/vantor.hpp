@@ -25,10 +25,18 @@
 #include <vantor/items/ATDoubleOrDerived.hpp>
 #include <vantor/items/ATDurationOrDerived.hpp>
 #include <vantor/items/ATFloatOrDerived.hpp>
+#include <vantor/items/ATDateOrDerived.hpp>
+#include <vantor/items/ATDateTimeOrDerived.hpp>
+#include <vantor/items/ATGDayOrDerived.hpp>
+#include <vantor/items/ATGMonthDayOrDerived.hpp>
+#include <vantor/items/ATGMonthOrDerived.hpp>
+#include <vantor/items/ATGYearMonthOrDerived.hpp>
+#include <vantor/items/ATGYearOrDerived.hpp>
 #include <vantor/items/ATHexBinaryOrDerived.hpp>
 #include <vantor/items/ATNotationOrDerived.hpp>
 #include <vantor/items/ATQNameOrDerived.hpp>
 #include <vantor/items/ATStringOrDerived.hpp>
+#include <vantor/items/ATTimeOrDerived.hpp>
 #include <vantor/items/ATUntypedAtomic.hpp>
 #include <vantor/items/AnyAtomicType.hpp>
 #include <vantor/items/BoolResult.hpp>
@@ -36,6 +44,8 @@
 #include <vantor/items/Item.hpp>
 #include <vantor/items/Node.hpp>
 #include <vantor/items/Numeric.hpp>
+#include <vantor/items/DateOrTimeType.hpp>
+#include <vantor/items/Timezone.hpp>
 #include <vantor/memory/AutoDelete.hpp>
 #include <vantor/memory/BaseMemoryManager.hpp>
 #include <vantor/memory/ProxyMemoryManager.hpp>

@@ -1,7 +1,15 @@
 // Calendar arithmetic on day numbers, XML Schema's integer functions and the time lock.
 #include <vantor/utils/DateUtils.hpp>
 
+#include <vantor/context/DynamicContext.hpp>
+#include <vantor/context/ItemFactory.hpp>
 #include <vantor/exceptions/ExceptionKinds.hpp>
+#include <vantor/items/ATDateOrDerived.hpp>
+#include <vantor/items/ATDateTimeOrDerived.hpp>
+#include <vantor/items/ATTimeOrDerived.hpp>
+#include <vantor/items/Timezone.hpp>
+#include <vantor/memory/XPath2MemoryManager.hpp>
+#include <vantor/utils/ContextUtils.hpp>
 #include <vantor/utils/NumUtils.hpp>
 
 #include <xercesc/framework/XMLBuffer.hpp>
@@ -11,6 +19,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 
 XERCES_CPP_NAMESPACE_USE
@@ -166,6 +175,24 @@ void absoluteToDMY(N& n, N& day, int& month, N& year) {
   }
 }
 
+// The context's current time in the host's calendar as the text of a date,
+// a time or both (a dateTime), pooled in the context's memory manager.
+const XMLCh* currentTimeText(const DynamicContext* context, bool date, bool time) {
+  const std::time_t now = context->getCurrentTime();
+  struct tm t;
+  DateUtils::threadsafe_localtime(&now, &t);
+  char text[256];
+  int length = 0;
+  if (date) length = std::snprintf(text, sizeof text, "%04d-%02d-%02d", t.tm_year + 1900, t.tm_mon + 1, t.tm_mday);
+  if (date && time) text[length++] = 'T';
+  if (time) std::snprintf(text + length, sizeof text - length, "%02d:%02d:%02d", t.tm_hour, t.tm_min, t.tm_sec);
+  return context->getMemoryManager()->getPooledString(text);
+}
+
+Timezone::Ptr hostTimezone() {
+  return new Timezone(MAPM(ContextUtils::getTimezone()));
+}
+
 }  // namespace
 
 int DateUtils::fQuotient(int a, int b) {
@@ -261,6 +288,21 @@ void DateUtils::formatNumber(int value, int minDigits, XMLBuffer& buffer) {
 
 void DateUtils::formatNumber(const MAPM& value, int minDigits, XMLBuffer& buffer) {
   appendPadded(value.abs().toIntegerString(), value.sign() < 0, minDigits, buffer);
+}
+
+RefCountPointer<const ATDateOrDerived> DateUtils::getCurrentDate(const DynamicContext* context) {
+  const XMLCh* text = currentTimeText(context, /*date=*/true, /*time=*/false);
+  return context->getItemFactory()->createDate(text, context)->setTimezone(hostTimezone(), context);
+}
+
+RefCountPointer<const ATDateTimeOrDerived> DateUtils::getCurrentDateTime(const DynamicContext* context) {
+  const XMLCh* text = currentTimeText(context, /*date=*/true, /*time=*/true);
+  return context->getItemFactory()->createDateTime(text, context)->setTimezone(hostTimezone(), context);
+}
+
+RefCountPointer<const ATTimeOrDerived> DateUtils::getCurrentTime(const DynamicContext* context) {
+  const XMLCh* text = currentTimeText(context, /*date=*/false, /*time=*/true);
+  return context->getItemFactory()->createTime(text, context)->setTimezone(hostTimezone(), context);
 }
 
 void DateUtils::initialize() {

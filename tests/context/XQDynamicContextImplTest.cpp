@@ -12,6 +12,7 @@
 #include <vantor/functions/FunctionLookup.hpp>
 #include <vantor/items/ATDurationOrDerived.hpp>
 #include <vantor/items/Item.hpp>
+#include <vantor/items/impl/ATDurationOrDerivedImpl.hpp>
 #include <vantor/runtime/Result.hpp>
 #include <vantor/runtime/Sequence.hpp>
 
@@ -21,6 +22,7 @@
 
 #include <xercesc/framework/MemBufInputSource.hpp>
 #include <xercesc/util/PlatformUtils.hpp>
+#include <xercesc/validators/schema/SchemaSymbols.hpp>
 
 #include <gtest/gtest.h>
 
@@ -408,7 +410,11 @@ TEST_F(XQDynamicContextImplTest, TheImplicitTimezoneIsTheHostsUntilOneIsSet) {
 }
 
 TEST_F(XQDynamicContextImplTest, AnInvalidImplicitTimezoneIsRefusedAndTheOldOneKept) {
-  const ATDurationOrDerived::Ptr kept(new vt::TestDuration(u"-PT5H30M"));
+  const auto dayTimeDuration = [&](const XMLCh* text) {
+    return ATDurationOrDerived::Ptr(new ATDurationOrDerivedImpl(
+        SchemaSymbols::fgURI_SCHEMAFORSCHEMA, ATDurationOrDerived::fgDT_DAYTIMEDURATION, text, context.get()));
+  };
+  const ATDurationOrDerived::Ptr kept = dayTimeDuration(u"-PT5H30M");
   context->setImplicitTimezone(kept);
   const char* const range = "Timezone outside of valid range created [err:FODT0003].";
   const char* const minutes = "Timezone must have an integral number of minutes [err:FODT0003].";
@@ -432,7 +438,7 @@ TEST_F(XQDynamicContextImplTest, AnInvalidImplicitTimezoneIsRefusedAndTheOldOneK
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(utf8(c.text));
-    const ATDurationOrDerived::Ptr candidate(new vt::TestDuration(c.text));
+    const ATDurationOrDerived::Ptr candidate = dayTimeDuration(c.text);
     const std::string reason = vt::errorReason([&] { context->setImplicitTimezone(candidate); });
     if (c.reason == nullptr) {
       EXPECT_EQ(reason, "");

@@ -1,6 +1,7 @@
-// Test doubles of the configuration, the document cache, the item factory and a duration.
+// Test doubles of the configuration, the document cache and the item factory.
 #include "support/TestConfiguration.hpp"
 
+#include "support/DateTestFactory.hpp"
 #include "support/TestSupport.hpp"
 
 #include <vantor/exceptions/ExceptionKinds.hpp>
@@ -26,47 +27,6 @@ const XMLCh* const primitiveNames[] = {
 
 }  // namespace
 
-const XMLCh* TestDuration::asString(const DynamicContext*) const {
-  return text_.c_str();
-}
-const XMLCh* TestDuration::getTypeURI() const {
-  return schemaNamespace;
-}
-const XMLCh* TestDuration::getTypeName() const {
-  return fgDT_DAYTIMEDURATION;
-}
-const XMLCh* TestDuration::getPrimitiveTypeName() const {
-  return fgDT_DAYTIMEDURATION;
-}
-bool TestDuration::equals(const AnyAtomicType::Ptr& target, const DynamicContext* context) const {
-  return XMLString::equals(asString(context), target->asString(context));
-}
-
-#define VT_UNSUPPORTED(cls, result, name, params) \
-  result cls::name params const {                 \
-    raiseUnsupported(u"" #cls, u"" #name);        \
-  }
-
-VT_UNSUPPORTED(TestDuration, int, compare, (const ATDurationOrDerived::Ptr&, const DynamicContext*))
-VT_UNSUPPORTED(TestDuration, ATDurationOrDerived::Ptr, divide,
-               (const RefCountPointer<const Numeric>&, const DynamicContext*))
-VT_UNSUPPORTED(TestDuration, RefCountPointer<const Numeric>, divide,
-               (const ATDurationOrDerived::Ptr&, const DynamicContext*))
-VT_UNSUPPORTED(TestDuration, ATDurationOrDerived::Ptr, multiply,
-               (const RefCountPointer<const Numeric>&, const DynamicContext*))
-VT_UNSUPPORTED(TestDuration, ATDurationOrDerived::Ptr, add, (const ATDurationOrDerived::Ptr&, const DynamicContext*))
-VT_UNSUPPORTED(TestDuration, ATDurationOrDerived::Ptr, subtract,
-               (const ATDurationOrDerived::Ptr&, const DynamicContext*))
-VT_UNSUPPORTED(TestDuration, RefCountPointer<const ATDecimalOrDerived>, getYears, (const DynamicContext*))
-VT_UNSUPPORTED(TestDuration, RefCountPointer<const ATDecimalOrDerived>, getMonths, (const DynamicContext*))
-VT_UNSUPPORTED(TestDuration, RefCountPointer<const ATDecimalOrDerived>, getDays, (const DynamicContext*))
-VT_UNSUPPORTED(TestDuration, RefCountPointer<const ATDecimalOrDerived>, getHours, (const DynamicContext*))
-VT_UNSUPPORTED(TestDuration, RefCountPointer<const ATDecimalOrDerived>, getMinutes, (const DynamicContext*))
-VT_UNSUPPORTED(TestDuration, RefCountPointer<const ATDecimalOrDerived>, getSeconds, (const DynamicContext*))
-VT_UNSUPPORTED(TestDuration, RefCountPointer<const ATDecimalOrDerived>, asSeconds, (const DynamicContext*))
-VT_UNSUPPORTED(TestDuration, RefCountPointer<const ATDecimalOrDerived>, asMonths, (const DynamicContext*))
-#undef VT_UNSUPPORTED
-
 TestItemFactory::~TestItemFactory() = default;
 
 AnyAtomicTypeEnums::AtomicObjectType TestItemFactory::getPrimitiveTypeIndex(const XMLCh* typeURI, const XMLCh* typeName,
@@ -90,9 +50,10 @@ AnyAtomicTypeEnums::AtomicObjectType TestItemFactory::getPrimitiveTypeIndex(cons
   VANTOR_RAISE(TypeNotFoundException, u"TestItemFactory::getPrimitiveTypeIndex", reason.getRawBuffer(), nullptr);
 }
 
-RefCountPointer<const ATDurationOrDerived> TestItemFactory::createDayTimeDuration(const XMLCh* value,
-                                                                                  const DynamicContext*) {
-  return new TestDuration(value);
+void TestItemFactory::getPrimitiveTypeName(AnyAtomicTypeEnums::AtomicObjectType type, const XMLCh*& typeURI,
+                                           const XMLCh*& typeName) const {
+  typeURI = schemaNamespace;
+  typeName = primitiveNames[type];
 }
 
 #define VT_UNSUPPORTED(result, name, params)         \
@@ -104,9 +65,6 @@ RefCountPointer<const ATDurationOrDerived> TestItemFactory::createDayTimeDuratio
 #define VT_DERIVED(result, name) \
   VT_UNSUPPORTED(result, name, (const XMLCh*, const XMLCh*, const XMLCh*, const DynamicContext*))
 
-void TestItemFactory::getPrimitiveTypeName(AnyAtomicTypeEnums::AtomicObjectType, const XMLCh*&, const XMLCh*&) const {
-  raiseUnsupported(u"TestItemFactory", u"getPrimitiveTypeName");
-}
 VT_UNSUPPORTED(ItemFactory::AnyAtomicTypePtr, createDerivedFromAtomicType,
                (AnyAtomicTypeEnums::AtomicObjectType, const XMLCh*, const DynamicContext*))
 VT_UNSUPPORTED(ItemFactory::AnyAtomicTypePtr, createDerivedFromAtomicType,
@@ -142,6 +100,7 @@ VT_DERIVED(RefCountPointer<const ATGMonthDayOrDerived>, createGMonthDayOrDerived
 VT_DERIVED(RefCountPointer<const ATGMonthOrDerived>, createGMonthOrDerived)
 VT_DERIVED(RefCountPointer<const ATGYearMonthOrDerived>, createGYearMonthOrDerived)
 VT_DERIVED(RefCountPointer<const ATGYearOrDerived>, createGYearOrDerived)
+VT_TEXT(RefCountPointer<const ATDurationOrDerived>, createDayTimeDuration)
 VT_NUMBER(RefCountPointer<const ATDurationOrDerived>, createDayTimeDuration)
 VT_TEXT(RefCountPointer<const ATDurationOrDerived>, createYearMonthDuration)
 VT_NUMBER(RefCountPointer<const ATDurationOrDerived>, createYearMonthDuration)
@@ -213,7 +172,7 @@ SequenceBuilder* TestConfiguration::createSequenceBuilder(const DynamicContext*)
 }
 
 ItemFactory* TestConfiguration::createItemFactory(DocumentCache*, MemoryManager* mm) {
-  return new (mm) TestItemFactory();
+  return new (mm) DateTestFactory();
 }
 
 UpdateFactory* TestConfiguration::createUpdateFactory(MemoryManager*) {

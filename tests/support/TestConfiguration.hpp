@@ -1,9 +1,8 @@
 // A configuration for unit tests of the contexts, with doubles of the
-// document cache, the item factory and a duration value.
+// document cache and the item factory.
 #pragma once
 
 #include <vantor/context/ItemFactory.hpp>
-#include <vantor/items/ATDurationOrDerived.hpp>
 #include <vantor/schema/DocumentCache.hpp>
 #include <vantor/simple-api/VantorConfiguration.hpp>
 
@@ -12,47 +11,10 @@
 
 namespace vt {
 
-/// A duration that knows only its text; `asString` gives it back unchanged.
-class TestDuration : public ATDurationOrDerived {
-public:
-  explicit TestDuration(const std::u16string& text) : text_(text) {}
-
-  const XMLCh* asString(const DynamicContext* context) const override;
-  const XMLCh* getTypeURI() const override;
-  const XMLCh* getTypeName() const override;
-  const XMLCh* getPrimitiveTypeName() const override;
-  bool equals(const AnyAtomicType::Ptr& target, const DynamicContext* context) const override;
-  AtomicObjectType getPrimitiveTypeIndex() const override { return AOT_DAY_TIME_DURATION; }
-  bool isDayTimeDuration() const override { return true; }
-  bool isYearMonthDuration() const override { return false; }
-  bool isNegative() const override { return !text_.empty() && text_[0] == u'-'; }
-  int compare(const ATDurationOrDerived::Ptr& other, const DynamicContext* context) const override;
-  ATDurationOrDerived::Ptr divide(const RefCountPointer<const Numeric>& divisor,
-                                  const DynamicContext* context) const override;
-  RefCountPointer<const Numeric> divide(const ATDurationOrDerived::Ptr& divisor,
-                                        const DynamicContext* context) const override;
-  ATDurationOrDerived::Ptr multiply(const RefCountPointer<const Numeric>& factor,
-                                    const DynamicContext* context) const override;
-  ATDurationOrDerived::Ptr add(const ATDurationOrDerived::Ptr& other, const DynamicContext* context) const override;
-  ATDurationOrDerived::Ptr subtract(const ATDurationOrDerived::Ptr& other,
-                                    const DynamicContext* context) const override;
-  RefCountPointer<const ATDecimalOrDerived> getYears(const DynamicContext* context) const override;
-  RefCountPointer<const ATDecimalOrDerived> getMonths(const DynamicContext* context) const override;
-  RefCountPointer<const ATDecimalOrDerived> getDays(const DynamicContext* context) const override;
-  RefCountPointer<const ATDecimalOrDerived> getHours(const DynamicContext* context) const override;
-  RefCountPointer<const ATDecimalOrDerived> getMinutes(const DynamicContext* context) const override;
-  RefCountPointer<const ATDecimalOrDerived> getSeconds(const DynamicContext* context) const override;
-  RefCountPointer<const ATDecimalOrDerived> asSeconds(const DynamicContext* context) const override;
-  RefCountPointer<const ATDecimalOrDerived> asMonths(const DynamicContext* context) const override;
-
-private:
-  std::u16string text_;
-};
-
 /// Knows the names of the XML Schema primitive types and xs:integer
-/// (`getPrimitiveTypeIndex`; any other name raises `TypeNotFoundException`)
-/// and makes dayTimeDurations from text as `TestDuration`s. Every other
-/// operation raises an internal error naming itself.
+/// (`getPrimitiveTypeIndex`, `getPrimitiveTypeName`; any other name raises
+/// `TypeNotFoundException`). Every other operation raises an internal error
+/// naming itself; `DateTestFactory` makes the calendar values and numbers.
 class TestItemFactory : public ItemFactory {
 public:
   ~TestItemFactory() override;
@@ -198,7 +160,7 @@ private:
 };
 
 /// Makes test doubles for every context it configures: a `TestDocumentCache`,
-/// a `TestItemFactory`, no sequence builder, update factory or plan writer,
+/// a `DateTestFactory`, no sequence builder, update factory or plan writer,
 /// and the default URI resolver `makeDefaultResolver` returns (none when it
 /// is unset). Counts the hook calls; `interruptHook` may raise.
 class TestConfiguration : public VantorConfiguration {

@@ -31,6 +31,15 @@ std::string errorReason(const std::function<void()>& f) {
   return "";
 }
 
+std::string errorOperation(const std::function<void()>& f) {
+  try {
+    f();
+  } catch (const XQException& e) {
+    return utf8(e.getOperation());
+  }
+  return "";
+}
+
 std::string errorCode(const std::function<void()>& f) {
   try {
     f();

@@ -20,6 +20,8 @@ std::u16string u16(const XMLCh* s);
 std::string errorCode(const std::function<void()>& f);
 /// The reason text of the XQException `f` raises, "" when none.
 std::string errorReason(const std::function<void()>& f);
+/// The operation named by the XQException `f` raises, "" when none.
+std::string errorOperation(const std::function<void()>& f);
 
 /// Raises an internal error "<who> does not support <operation>", for test doubles.
 [[noreturn]] void raiseUnsupported(const XMLCh* who, const XMLCh* operation);

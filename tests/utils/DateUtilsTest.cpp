@@ -1,10 +1,15 @@
-// Calendar utilities: day numbers, leap years, month lengths, integer functions, formatting and the host timezone.
+// Calendar utilities: day numbers, leap years, month lengths, integer functions, formatting, the host timezone
+// and the current date and time.
 #include <vantor/exceptions/ExceptionKinds.hpp>
+#include <vantor/items/ATDateOrDerived.hpp>
+#include <vantor/items/ATDateTimeOrDerived.hpp>
+#include <vantor/items/ATTimeOrDerived.hpp>
 #include <vantor/utils/ContextUtils.hpp>
 #include <vantor/utils/DateUtils.hpp>
 #include <vantor/utils/MAPM.hpp>
 
 #include "MAPMPrinter.hpp"
+#include "support/TestContext.hpp"
 #include "support/TestSupport.hpp"
 
 #include <xercesc/framework/XMLBuffer.hpp>
@@ -81,8 +86,8 @@ TEST(DateUtils, DayNumbersStayContiguousForHugeYears) {
 TEST(DateUtils, LeapDaysAndCycleEnds) {
   const struct {
     int day, month, year;
-  } dates[] = {{29, 2, -4}, {29, 2, 4}, {29, 2, 400}, {29, 2, 2000}, {31, 12, 400},  {31, 12, -400},
-               {31, 12, 2000}, {1, 1, -400}, {31, 12, -1}, {1, 3, -1},  {31, 12, 1600}, {1, 1, 401}};
+  } dates[] = {{29, 2, -4},    {29, 2, 4},   {29, 2, 400}, {29, 2, 2000}, {31, 12, 400},  {31, 12, -400},
+               {31, 12, 2000}, {1, 1, -400}, {31, 12, -1}, {1, 3, -1},    {31, 12, 1600}, {1, 1, 401}};
   for (const auto& date : dates) {
     SCOPED_TRACE(std::to_string(date.day) + "/" + std::to_string(date.month) + "/" + std::to_string(date.year));
     MAPM work = absolute(date.day, date.month, date.year), d, m, y;
@@ -97,7 +102,8 @@ TEST(DateUtils, LeapYearsAndMonthLengths) {
   const struct {
     int year;
     bool leap;
-  } years[] = {{2000, true}, {-4, true}, {-400, true}, {4, true}, {1900, false}, {-1, false}, {-100, false}, {2001, false}};
+  } years[] = {{2000, true},  {-4, true},  {-400, true},  {4, true},
+               {1900, false}, {-1, false}, {-100, false}, {2001, false}};
   for (const auto& c : years) {
     SCOPED_TRACE(c.year);
     EXPECT_EQ(DateUtils::isLeapYear(MAPM(c.year)), c.leap);
@@ -154,7 +160,8 @@ TEST(DateUtils, FormatNumberPadsAfterTheSign) {
   const struct {
     int value, digits;
     const char16_t* text;
-  } cases[] = {{-5, 4, u"-0005"}, {12345, 2, u"12345"}, {7, 2, u"07"}, {0, 3, u"000"}, {-2147483647 - 1, 1, u"-2147483648"}};
+  } cases[] = {
+      {-5, 4, u"-0005"}, {12345, 2, u"12345"}, {7, 2, u"07"}, {0, 3, u"000"}, {-2147483647 - 1, 1, u"-2147483648"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.value);
     XERCES_CPP_NAMESPACE::XMLBuffer buffer;
@@ -204,6 +211,18 @@ TEST(ContextUtils, TimezoneFollowsTheHostZone) {
     EXPECT_EQ(ContextUtils::getTimezone(), zone.seconds);
   }
   DateUtils::terminate();
+}
+
+TEST(DateUtils, TheCurrentDateAndTimeAreTheHostsLocalTimeWithItsOffset) {
+  vt::TestContext context;
+  context.setCurrentTime(951782400 + 20 * 3600);  // 2000-02-29T20:00:00Z
+  context.setImplicitTimezone(context.getItemFactory()->createDayTimeDuration(MAPM(-3600), &context));
+  const auto text = [&](const Item::Ptr& item) { return vt::utf8(item->asString(&context)); };
+  EXPECT_EQ(text(DateUtils::getCurrentDateTime(&context)), "2000-02-29T20:00:00Z");
+  TimezoneScope scope("XST-5:30");
+  EXPECT_EQ(text(DateUtils::getCurrentDate(&context)), "2000-03-01+05:30");
+  EXPECT_EQ(text(DateUtils::getCurrentDateTime(&context)), "2000-03-01T01:30:00+05:30");
+  EXPECT_EQ(text(DateUtils::getCurrentTime(&context)), "01:30:00+05:30");
 }
 
 TEST(DateUtils, ThreadSafeCalendarFunctionsCopyTheResult) {

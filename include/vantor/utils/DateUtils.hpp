@@ -2,6 +2,7 @@
 // functions, absolute day numbers, month lengths, padded numbers and the time lock.
 #pragma once
 
+#include <vantor/memory/ReferenceCounted.hpp>
 #include <vantor/utils/MAPM.hpp>
 
 #include <xercesc/util/XercesDefs.hpp>
@@ -11,6 +12,11 @@
 XERCES_CPP_NAMESPACE_BEGIN
 class XMLBuffer;
 XERCES_CPP_NAMESPACE_END
+
+class ATDateOrDerived;
+class ATDateTimeOrDerived;
+class ATTimeOrDerived;
+class DynamicContext;
 
 /// Static functions only. Day numbers count days of the proleptic Gregorian
 /// calendar from 1 January of year 1 (day 0); there is no year 0, so year −1
@@ -55,6 +61,13 @@ public:
   /// sign not counted), then the digits. The MAPM form takes an integer.
   static void formatNumber(int value, int minDigits, XERCES_CPP_NAMESPACE::XMLBuffer& buffer);
   static void formatNumber(const MAPM& value, int minDigits, XERCES_CPP_NAMESPACE::XMLBuffer& buffer);
+
+  /// The context's current time as the host's local date, dateTime or time,
+  /// with the host's offset as timezone (the implicit timezone plays no
+  /// part); made by the context's item factory.
+  static RefCountPointer<const ATDateOrDerived> getCurrentDate(const DynamicContext* context);
+  static RefCountPointer<const ATDateTimeOrDerived> getCurrentDateTime(const DynamicContext* context);
+  static RefCountPointer<const ATTimeOrDerived> getCurrentTime(const DynamicContext* context);
 
   /// Creates the process-wide time lock (on Xerces-C's memory manager) unless
   /// it exists; `terminate` deletes it. Called by platform initialisation.

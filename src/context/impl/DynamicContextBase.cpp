@@ -1,8 +1,6 @@
 // The run-time operations shared by the static and the per-execution dynamic context.
 #include <vantor/context/impl/DynamicContextBase.hpp>
 
-#include "ImplicitTimezone.hpp"
-
 #include <vantor/context/URIResolver.hpp>
 #include <vantor/context/impl/VarStoreImpl.hpp>
 #include <vantor/context/impl/XQDynamicContextImpl.hpp>
@@ -10,12 +8,14 @@
 #include <vantor/items/ATDurationOrDerived.hpp>
 #include <vantor/items/Item.hpp>
 #include <vantor/items/Node.hpp>
+#include <vantor/items/Timezone.hpp>
 #include <vantor/memory/AutoDelete.hpp>
 #include <vantor/runtime/Result.hpp>
 #include <vantor/runtime/ResultBufferImpl.hpp>
 #include <vantor/runtime/Sequence.hpp>
 #include <vantor/schema/DocumentCache.hpp>
 #include <vantor/simple-api/VantorConfiguration.hpp>
+#include <vantor/utils/ContextUtils.hpp>
 #include <vantor/utils/XPath2NSUtils.hpp>
 
 #include <xercesc/dom/DOMXPathNSResolver.hpp>
@@ -120,12 +120,16 @@ void DynamicContextBase::setExternalVariable(const XMLCh* qname, const Result& v
 }
 
 RefCountPointer<const ATDurationOrDerived> DynamicContextBase::getImplicitTimezone() const {
-  if (implicitTimezone_.isNull()) implicitTimezone_ = ImplicitTimezone::fromHost(this);
+  if (implicitTimezone_.isNull())
+    implicitTimezone_ = Timezone(MAPM(ContextUtils::getTimezone())).asDayTimeDuration(this);
   return implicitTimezone_;
 }
 
 void DynamicContextBase::setImplicitTimezone(const RefCountPointer<const ATDurationOrDerived>& timezoneAsDuration) {
-  if (timezoneAsDuration.notNull()) ImplicitTimezone::check(*timezoneAsDuration, this);
+  if (timezoneAsDuration.notNull()) {
+    // Building the timezone checks the duration; a refused one leaves the old value.
+    const Timezone checked(timezoneAsDuration, this);
+  }
   implicitTimezone_ = timezoneAsDuration;
 }
 

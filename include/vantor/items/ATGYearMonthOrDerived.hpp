@@ -1,0 +1,6 @@
+// The interface of xs:gYearMonth values and of the types derived from it.
+#pragma once
+
+#include <vantor/items/GregorianOrDerived.hpp>
+
+VANTOR_GREGORIAN_INTERFACE(ATGYearMonthOrDerived)

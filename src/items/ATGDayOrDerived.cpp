@@ -1,0 +1,4 @@
+// The interface of xs:gDay values.
+#include <vantor/items/ATGDayOrDerived.hpp>
+
+ATGDayOrDerived::~ATGDayOrDerived() = default;

@@ -1,0 +1,4 @@
+// The interface of xs:gMonthDay values.
+#include <vantor/items/ATGMonthDayOrDerived.hpp>
+
+ATGMonthDayOrDerived::~ATGMonthDayOrDerived() = default;

@@ -1,0 +1,4 @@
+// The interface of xs:gMonth values.
+#include <vantor/items/ATGMonthOrDerived.hpp>
+
+ATGMonthOrDerived::~ATGMonthOrDerived() = default;

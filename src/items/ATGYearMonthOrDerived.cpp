@@ -1,0 +1,4 @@
+// The interface of xs:gYearMonth values.
+#include <vantor/items/ATGYearMonthOrDerived.hpp>
+
+ATGYearMonthOrDerived::~ATGYearMonthOrDerived() = default;

@@ -1,0 +1,4 @@
+// The interface of xs:gYear values.
+#include <vantor/items/ATGYearOrDerived.hpp>
+
+ATGYearOrDerived::~ATGYearOrDerived() = default;

@@ -1,0 +1,63 @@
+// The fixture of the date, time and duration tests: a context whose item
+// factory makes the values, and short ways to build and print them.
+#pragma once
+
+#include <vantor/context/ItemFactory.hpp>
+#include <vantor/items/ATDateOrDerived.hpp>
+#include <vantor/items/ATDateTimeOrDerived.hpp>
+#include <vantor/items/ATDurationOrDerived.hpp>
+#include <vantor/items/ATTimeOrDerived.hpp>
+
+#include "support/TestContext.hpp"
+#include "support/TestSupport.hpp"
+#include "utils/MAPMPrinter.hpp"
+
+#include <xercesc/validators/schema/SchemaSymbols.hpp>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+namespace vt {
+
+/// Values made from text go through the context's item factory, so they are
+/// validated when the factory is the real one; tests of the classes' own
+/// readers construct the classes directly.
+class CalendarTest : public ::testing::Test {
+protected:
+  // The context, and with it the item factory, of every calendar test.
+  TestContext context;
+
+  static constexpr const XMLCh* xs = XERCES_CPP_NAMESPACE::SchemaSymbols::fgURI_SCHEMAFORSCHEMA;
+
+  ItemFactory* factory() { return context.getItemFactory(); }
+  std::string text(const Item::Ptr& item) { return utf8(item->asString(&context)); }
+
+  ATDateTimeOrDerived::Ptr dateTime(const XMLCh* value) { return factory()->createDateTime(value, &context); }
+  ATDateOrDerived::Ptr date(const XMLCh* value) { return factory()->createDate(value, &context); }
+  ATTimeOrDerived::Ptr time(const XMLCh* value) { return factory()->createTime(value, &context); }
+  ATDurationOrDerived::Ptr dayTime(const XMLCh* value) { return factory()->createDayTimeDuration(value, &context); }
+  ATDurationOrDerived::Ptr yearMonth(const XMLCh* value) { return factory()->createYearMonthDuration(value, &context); }
+  ATDurationOrDerived::Ptr duration(const XMLCh* value) {
+    const AnyAtomicType::Ptr made =
+        factory()->createDerivedFromAtomicType(AnyAtomicType::AOT_DURATION, value, &context);
+    return ATDurationOrDerived::Ptr(static_cast<const ATDurationOrDerived*>(made.get()));
+  }
+  /// The implicit timezone, from a dayTimeDuration text.
+  void setImplicitTimezone(const XMLCh* offset) { context.setImplicitTimezone(dayTime(offset)); }
+  /// The text of the value cast to the primitive `target`.
+  std::string castText(const AnyAtomicType::Ptr& value, AnyAtomicType::AtomicObjectType target) {
+    return text(value->castAsInternal(target, nullptr, nullptr, &context));
+  }
+};
+
+/// Runs `make` and returns the canonical text of what it made, or the reason
+/// of the error it raised, prefixed "error: ".
+inline std::string textOrError(const std::function<Item::Ptr()>& make, const DynamicContext* context) {
+  std::string result;
+  const std::string reason = errorReason([&] { result = utf8(make()->asString(context)); });
+  return reason.empty() ? result : "error: " + reason;
+}
+
+}  // namespace vt
