@@ -2,6 +2,7 @@
 #include "support/TestValueContext.hpp"
 
 #include <vantor/context/impl/ItemFactoryImpl.hpp>
+#include <vantor/items/AnyAtomicType.hpp>
 
 #include <xercesc/util/KVStringPair.hpp>
 #include <xercesc/util/PlatformUtils.hpp>
