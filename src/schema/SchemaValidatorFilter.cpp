@@ -90,8 +90,8 @@ SchemaValidatorFilter::SchemaValidatorFilter(bool strict, EventHandler* next, Gr
     emptyGrammar_(new (fGrammarPoolMemoryManager) SchemaGrammar(fGrammarPoolMemoryManager)),
     contentBuffer_(kBufferCapacity, mm),
     identityConstraints_(new (mm) IdentityConstraintHandler(this, mm)),
-    undeclared_(new (mm) RefHash3KeysIdPool<SchemaElementDecl>(kUndeclaredBuckets, /*adoptElems=*/true,
-                                                               kUndeclaredRoom, mm)),
+    undeclared_(
+        new (mm) RefHash3KeysIdPool<SchemaElementDecl>(kUndeclaredBuckets, /*adoptElems=*/true, kUndeclaredRoom, mm)),
     strict_(strict),
     prefix_(kBufferCapacity),
     uri_(kBufferCapacity),
@@ -183,8 +183,8 @@ void SchemaValidatorFilter::attributeEvent(const XMLCh* prefix, const XMLCh* uri
                                            const XMLCh* value, const XMLCh*, const XMLCh*) {
   if (!startPending_) {
     if (!fElemStack.isEmpty()) {
-      vantorRaiseInternal(u"SchemaValidatorFilter::attributeEvent: an attribute after the element's content",
-                          __FILE__, __LINE__);
+      vantorRaiseInternal(u"SchemaValidatorFilter::attributeEvent: an attribute after the element's content", __FILE__,
+                          __LINE__);
     }
     next_->attributeEvent(prefix, uri, localname, value, SchemaSymbols::fgURI_SCHEMAFORSCHEMA,
                           ATUntypedAtomic::fgDT_UNTYPEDATOMIC);
@@ -212,6 +212,7 @@ void SchemaValidatorFilter::attributeEvent(const XMLCh* prefix, const XMLCh* uri
     } else if (XMLString::equals(localname, SchemaSymbols::fgATT_NILL) &&
                XMLString::equals(value, SchemaSymbols::fgATTVAL_TRUE)) {
       schemaValidator_->setNillable(true);
+      levels_.back().nilled = true;
     }
   }
 }
@@ -294,8 +295,8 @@ void SchemaValidatorFilter::processStartElement() {
 
   const XMLSize_t attrCount = processAttrs(decl);
   if (fValidate) {
-    identityConstraints_->activateIdentityConstraint(decl, level_, uriId, prefix_.getRawBuffer(), *fAttrList,
-                                                     attrCount, fValidationContext);
+    identityConstraints_->activateIdentityConstraint(decl, level_, uriId, prefix_.getRawBuffer(), *fAttrList, attrCount,
+                                                     fValidationContext);
   }
   if (errorSeen_) levels_.back().error = true;
 }
@@ -388,9 +389,9 @@ SchemaElementDecl* SchemaValidatorFilter::createElementDecl(unsigned int uriId, 
   bool madeUp = false;
   if (decl == nullptr) {
     if (originalUriId != uriId) switchGrammar(originalUri);
-    decl = new (fMemoryManager) SchemaElementDecl(prefix_.getRawBuffer(), localname_.getRawBuffer(),
-                                                  static_cast<int>(uriId), SchemaElementDecl::Any,
-                                                  Grammar::TOP_LEVEL_SCOPE, fMemoryManager);
+    decl = new (fMemoryManager)
+        SchemaElementDecl(prefix_.getRawBuffer(), localname_.getRawBuffer(), static_cast<int>(uriId),
+                          SchemaElementDecl::Any, Grammar::TOP_LEVEL_SCOPE, fMemoryManager);
     decl->setId(static_cast<XMLSize_t>(undeclared_->put(const_cast<XMLCh*>(decl->getBaseName()),
                                                         static_cast<int>(uriId), Grammar::TOP_LEVEL_SCOPE, decl)));
     madeUp = true;
@@ -685,8 +686,8 @@ void SchemaValidatorFilter::validateAttrValue(const SchemaAttDef& def, const XML
 
 void SchemaValidatorFilter::sendAttribute(const XMLAttr& attr, const XMLCh* value, const XMLCh* typeURI,
                                           const XMLCh* typeName) {
-  next_->attributeEvent(nullIfEmpty(attr.getPrefix()), nullIfEmpty(getURIText(attr.getURIId())), attr.getName(),
-                        value, nullIfEmpty(typeURI), typeName);
+  next_->attributeEvent(nullIfEmpty(attr.getPrefix()), nullIfEmpty(getURIText(attr.getURIId())), attr.getName(), value,
+                        nullIfEmpty(typeURI), typeName);
 }
 
 // Character data
@@ -718,8 +719,8 @@ void SchemaValidatorFilter::validateText(const XMLCh* text, unsigned int length)
 
 // Element ends
 
-void SchemaValidatorFilter::endElementEvent(const XMLCh* prefix, const XMLCh* uri, const XMLCh* localname,
-                                            const XMLCh*, const XMLCh*) {
+void SchemaValidatorFilter::endElementEvent(const XMLCh* prefix, const XMLCh* uri, const XMLCh* localname, const XMLCh*,
+                                            const XMLCh*) {
   processStartElement();
   if (fElemStack.isEmpty()) {
     vantorRaiseInternal(u"SchemaValidatorFilter::endElementEvent: an element end with no element open", __FILE__,
@@ -775,6 +776,12 @@ void SchemaValidatorFilter::endElementEvent(const XMLCh* prefix, const XMLCh* ur
 }
 
 void SchemaValidatorFilter::checkContent(const ElemStack::StackElem& top) {
+  // The validator forgets the nil of an element once a child has been
+  // validated; a nilled element must still have no content at all.
+  const SchemaElementDecl* decl = static_cast<const SchemaElementDecl*>(top.fThisElement);
+  if (levels_.back().nilled && (decl->getMiscFlags() & SchemaSymbols::XSD_NILLABLE) != 0) {
+    schemaValidator_->setNillable(true);
+  }
   XMLSize_t failure = 0;
   if (schemaValidator_->checkContent(top.fThisElement, top.fChildren, top.fChildCount, &failure)) return;
   const XMLCh* model = top.fThisElement->getFormattedContentModel();
@@ -790,8 +797,7 @@ void SchemaValidatorFilter::checkContent(const ElemStack::StackElem& top) {
 // Errors
 
 void SchemaValidatorFilter::error(unsigned int, const XMLCh* errDomain, ErrTypes type, const XMLCh* errorText,
-                                  const XMLCh* systemId, const XMLCh* publicId, XMLFileLoc lineNum,
-                                  XMLFileLoc colNum) {
+                                  const XMLCh* systemId, const XMLCh* publicId, XMLFileLoc lineNum, XMLFileLoc colNum) {
   errorSeen_ = true;
   if (!strict_ && type != ErrType_Fatal && XMLString::equals(errDomain, XMLUni::fgValidityDomain)) return;
 

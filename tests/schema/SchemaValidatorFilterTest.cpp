@@ -4,6 +4,7 @@
 
 #include <vantor/exceptions/ExceptionKinds.hpp>
 #include <vantor/exceptions/LocationInfo.hpp>
+#include <vantor/memory/AutoDelete.hpp>
 #include <vantor/schema/DocumentCacheImpl.hpp>
 
 #include "schema/CacheTestSupport.hpp"
@@ -82,21 +83,20 @@ TEST_F(SchemaValidatorFilterTest, UndeclaredAttributeStrictAndLax) {
   // Lax: the attribute and the element and its ancestors are untyped; the
   // declared attribute, the default and the valid child keep their types.
   EXPECT_EQ(validate(xml, false), document({"<v:list{urn:validate}"}, {
-                                                                           "<v:item{urn:validate}",
-                                                                           "@code=A xs:token",
-                                                                           "@extra=x xs:untypedAtomic",
-                                                                           "@status=new xs:string",
-                                                                           "<v:num{urn:validate}",
-                                                                           "text:1",
-                                                                           "</v:num xs:integer",
-                                                                           "</v:item xs:untyped",
-                                                                           "</v:list xs:untyped",
-                                                                       }));
+                                                                          "<v:item{urn:validate}",
+                                                                          "@code=A xs:token",
+                                                                          "@extra=x xs:untypedAtomic",
+                                                                          "@status=new xs:string",
+                                                                          "<v:num{urn:validate}",
+                                                                          "text:1",
+                                                                          "</v:num xs:integer",
+                                                                          "</v:item xs:untyped",
+                                                                          "</v:list xs:untyped",
+                                                                      }));
 }
 
 TEST_F(SchemaValidatorFilterTest, SkipWildcardLeavesItsSubtreeUntyped) {
-  const std::string xml =
-      doc("v:wild", "><o:x xmlns:o='urn:o' a='1'><o:y>t</o:y></o:x><v:num> 5 </v:num></v:wild>");
+  const std::string xml = doc("v:wild", "><o:x xmlns:o='urn:o' a='1'><o:y>t</o:y></o:x><v:num> 5 </v:num></v:wild>");
   EXPECT_EQ(validateBoth(xml), document({"<v:wild{urn:validate}"}, {
                                                                        "<o:x{urn:o}",
                                                                        "xmlns:o=urn:o",
@@ -118,7 +118,8 @@ TEST_F(SchemaValidatorFilterTest, SimpleContentIsNormalisedAndTyped) {
   // xsi:type picks a type derived from the declared one.
   const std::vector<std::string> retyped =
       validateBoth(doc("v:num", " xmlns:xs='http://www.w3.org/2001/XMLSchema' xsi:type='xs:int'>3</v:num>"));
-  EXPECT_EQ(vt::findEvent(retyped, "@xsi:type"), "@xsi:type{http://www.w3.org/2001/XMLSchema-instance}=xs:int xs:QName");
+  EXPECT_EQ(vt::findEvent(retyped, "@xsi:type"),
+            "@xsi:type{http://www.w3.org/2001/XMLSchema-instance}=xs:int xs:QName");
   EXPECT_EQ(vt::findEvent(retyped, "</v:num"), "</v:num xs:int");
 }
 
@@ -127,10 +128,24 @@ TEST_F(SchemaValidatorFilterTest, XsiNil) {
             document({"<v:maybe{urn:validate}"},
                      {"@xsi:nil{http://www.w3.org/2001/XMLSchema-instance}=true xs:boolean", "</v:maybe xs:integer"}));
 
-  const std::string nilledWithContent = doc("v:maybe", " xsi:nil='true'>5</v:maybe>");
-  EXPECT_EQ(errorReason([&] { validate(nilledWithContent, true); }),
-            "Schema validation failed: element 'maybe' is nil and must be empty [err:XQDY0027]");
-  EXPECT_EQ(vt::findEvent(validate(nilledWithContent, false), "</v:maybe"), "</v:maybe xs:untyped");
+  // Text or a child element in a nilled element, and a nilled element before a sibling with content.
+  const struct {
+    std::string xml;
+    const char* element;
+  } nilledWithContent[] = {
+      {doc("v:maybe", " xsi:nil='true'>5</v:maybe>"), "maybe"},
+      {doc("v:item", " xsi:nil='true'><v:num>1</v:num></v:item>"), "item"},
+  };
+  for (const auto& c : nilledWithContent) {
+    SCOPED_TRACE(c.xml);
+    EXPECT_EQ(errorReason([&] { validate(c.xml, true); }), std::string("Schema validation failed: element '") +
+                                                               c.element + "' is nil and must be empty [err:XQDY0027]");
+    EXPECT_EQ(vt::findEvent(validate(c.xml, false), std::string("</v:") + c.element),
+              std::string("</v:") + c.element + " xs:untyped");
+  }
+  const std::vector<std::string> siblings =
+      validate(doc("v:list", "><v:item xsi:nil='true'/><v:item><v:num>2</v:num></v:item></v:list>"), true);
+  EXPECT_EQ(vt::findEvent(siblings, "</v:list"), "</v:list {urn:validate}listType");
 
   // A value the boolean type refuses is an error in either mode.
   for (const bool strict : {true, false}) {
@@ -196,6 +211,16 @@ TEST_F(SchemaValidatorFilterTest, StrictErrors) {
     EXPECT_NE(reason.find(c.reason), std::string::npos) << reason;
     EXPECT_EQ(reason.substr(reason.size() - 15), " [err:XQDY0027]") << reason;
   }
+}
+
+TEST_F(SchemaValidatorFilterTest, ReadsTheGrammarsOfADerivedCache) {
+  AutoDelete<DocumentCache> derived(cache().createDerivedCache(XMLPlatformUtils::fgMemoryManager));
+  SchemaValidatorFilter filter(true, &recorder_, derived->getGrammarResolver(), XMLPlatformUtils::fgMemoryManager,
+                               nullptr);
+  filter.startElementEvent(u"v", V, u"num");
+  filter.textEvent(u"8");
+  filter.endElementEvent(u"v", V, u"num", nullptr, nullptr);
+  EXPECT_EQ(events_, (std::vector<std::string>{"<v:num{urn:validate}", "text:8", "</v:num xs:integer"}));
 }
 
 TEST_F(SchemaValidatorFilterTest, ErrorsAreDynamicErrorsAtTheFiltersLocation) {

@@ -114,9 +114,11 @@ protected:
 
 private:
   // What the element stack does not keep per level in Xerces-C 3.2: the
-  // element's error flag and its content-model position (state and loop).
+  // element's error flag, whether it is nilled, and its content-model
+  // position (state and loop).
   struct LevelState {
     bool error = false;
+    bool nilled = false;
     unsigned int state = 0;
     unsigned int loop = 0;
   };
@@ -130,7 +132,7 @@ private:
   XERCES_CPP_NAMESPACE::SchemaElementDecl* createElementDecl(unsigned int uriId, bool lax);
   XERCES_CPP_NAMESPACE::SchemaElementDecl* findElementDecl(unsigned int uriId, unsigned int scope);
   XERCES_CPP_NAMESPACE::SchemaElementDecl* findQualificationMismatch(unsigned int uriId, unsigned int scope,
-                                                                      const XMLCh* grammarUri);
+                                                                     const XMLCh* grammarUri);
   void switchToTypeGrammar(const XERCES_CPP_NAMESPACE::ComplexTypeInfo* type, bool lax);
   bool switchGrammar(const XMLCh* uri);
   unsigned int grammarUriId() const;
