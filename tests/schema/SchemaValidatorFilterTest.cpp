@@ -203,6 +203,7 @@ TEST_F(SchemaValidatorFilterTest, StrictErrors) {
       {doc("v:item", ">text</v:item>"), "no character data is allowed by content model"},
       {doc("v:list", "><v:item code='A'/><v:item code='A'/></v:list>"), "duplicate"},
       {doc("v:item", "><v:num>1</v:num><v:num> 1 </v:num></v:item>"), "duplicate"},
+      {doc("v:item", " ref='nowhere'/>"), "'nowhere'"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.xml);
@@ -241,6 +242,8 @@ TEST_F(SchemaValidatorFilterTest, ValidatesAStreamWithoutADocumentStart) {
   filter.startElementEvent(u"v", V, u"item");
   filter.namespaceEvent(u"v", V);
   filter.startElementEvent(u"v", V, u"num");
+  const XMLCh unterminated[] = {u'9', u'9'};
+  filter.textEvent(unterminated, 0);
   filter.textEvent(u" 7 \u00A0", 3);
   filter.endElementEvent(u"v", V, u"num", nullptr, nullptr);
   filter.endElementEvent(u"v", V, u"item", nullptr, nullptr);
