@@ -34,6 +34,7 @@ namespace {
 constexpr XMLSize_t kBufferCapacity = 1023;
 constexpr XMLSize_t kUndeclaredBuckets = 29;
 constexpr XMLSize_t kUndeclaredRoom = 128;
+const XMLByte kNoBytes[] = {0};
 
 const XMLCh* nullIfEmpty(const XMLCh* s) {
   return s == nullptr || *s == 0 ? nullptr : s;
@@ -100,7 +101,6 @@ SchemaValidatorFilter::SchemaValidatorFilter(bool strict, EventHandler* next, Gr
   setURIStringPool(grammarResolver->getStringPool());
   // The validator's character tests and error positions read the current
   // reader; an empty one stands in for the document the events replace.
-  static const XMLByte kNoBytes[] = {0};
   const MemBufInputSource empty(kNoBytes, 0, XMLUni::fgZeroLenString, /*adoptBuffer=*/false, mm);
   XMLReader* reader = fReaderMgr.createReader(empty, /*xmlDecl=*/false, XMLReader::RefFrom_NonLiteral,
                                               XMLReader::Type_General, XMLReader::Source_External,
@@ -111,9 +111,9 @@ SchemaValidatorFilter::SchemaValidatorFilter(bool strict, EventHandler* next, Gr
   reader->setXMLVersion(XMLReader::XMLV1_1);
   fReaderMgr.pushReader(reader, nullptr);
 
-  // The base neither sets nor owns a validator it is not given at construction.
   fValidationContext->setElemStack(&fElemStack);
   fValidationContext->setScanner(this);
+  // The base neither sets nor owns a validator it is not given at construction.
   initValidator(schemaValidator_.get());
   fValidator = schemaValidator_.get();
   setDocHandler(this);
@@ -442,10 +442,10 @@ void SchemaValidatorFilter::switchToTypeGrammar(const ComplexTypeInfo* type, boo
   const XMLCh* typeName = type->getTypeName();
   const int comma = XMLString::indexOf(typeName, chComma);
   if (comma < 0) return;
-  XMLBuffer uri(static_cast<XMLSize_t>(comma) + 1, fMemoryManager);
-  if (comma > 0) uri.append(typeName, static_cast<XMLSize_t>(comma));
-  if (!switchGrammar(uri.getRawBuffer()) && fValidate && !lax) {
-    schemaValidator_->emitError(XMLValid::GrammarNotFound, uri.getRawBuffer());
+  fURIBuf.reset();
+  if (comma > 0) fURIBuf.append(typeName, static_cast<XMLSize_t>(comma));
+  if (!switchGrammar(fURIBuf.getRawBuffer()) && fValidate && !lax) {
+    schemaValidator_->emitError(XMLValid::GrammarNotFound, fURIBuf.getRawBuffer());
   }
 }
 
@@ -481,7 +481,7 @@ XMLSize_t SchemaValidatorFilter::processAttrs(SchemaElementDecl* decl) {
 void SchemaValidatorFilter::processAttr(const XMLAttr& attr, SchemaElementDecl* decl, ComplexTypeInfo* type,
                                         bool simpleType) {
   if (!fValidate) {
-    sendAttribute(attr, attr.getValue(), SchemaSymbols::fgURI_SCHEMAFORSCHEMA, ATUntypedAtomic::fgDT_UNTYPEDATOMIC);
+    sendUntyped(attr);
     return;
   }
   if (processXsiAttr(attr)) return;
@@ -499,7 +499,7 @@ void SchemaValidatorFilter::processAttr(const XMLAttr& attr, SchemaElementDecl* 
       name.append(attr.getName());
       schemaValidator_->emitError(XMLValid::AttNotDefinedForElement, name.getRawBuffer(), decl->getFullName());
     }
-    sendAttribute(attr, attr.getValue(), SchemaSymbols::fgURI_SCHEMAFORSCHEMA, ATUntypedAtomic::fgDT_UNTYPEDATOMIC);
+    sendUntyped(attr);
     return;
   }
 
@@ -543,7 +543,7 @@ bool SchemaValidatorFilter::processXsiAttr(const XMLAttr& attr) {
   if (valid) {
     sendAttribute(attr, attr.getValue(), datatype->getTypeUri(), datatype->getTypeLocalName());
   } else {
-    sendAttribute(attr, attr.getValue(), SchemaSymbols::fgURI_SCHEMAFORSCHEMA, ATUntypedAtomic::fgDT_UNTYPEDATOMIC);
+    sendUntyped(attr);
   }
   return true;
 }
@@ -682,6 +682,10 @@ void SchemaValidatorFilter::validateAttrValue(const SchemaAttDef& def, const XML
   }
   typeURI = used->getTypeUri();
   typeName = used->getTypeLocalName();
+}
+
+void SchemaValidatorFilter::sendUntyped(const XMLAttr& attr) {
+  sendAttribute(attr, attr.getValue(), SchemaSymbols::fgURI_SCHEMAFORSCHEMA, ATUntypedAtomic::fgDT_UNTYPEDATOMIC);
 }
 
 void SchemaValidatorFilter::sendAttribute(const XMLAttr& attr, const XMLCh* value, const XMLCh* typeURI,

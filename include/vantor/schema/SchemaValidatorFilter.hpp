@@ -16,7 +16,6 @@
 
 XERCES_CPP_NAMESPACE_BEGIN
 class ComplexTypeInfo;
-class DatatypeValidator;
 class GrammarResolver;
 class IdentityConstraintHandler;
 class MemoryManager;
@@ -36,8 +35,8 @@ class LocationInfo;
 /// parts through untyped, but a value its declaration's datatype refuses
 /// still raises. Errors are `DynamicErrorException`s (XQDY0027) at the
 /// location given; an element end with no element open is an internal
-/// error. One filter validates one stream; it is not reusable across
-/// threads. Neither `next` nor the grammar resolver is owned; both must
+/// error. One filter serves one validation on one thread. Neither `next`
+/// nor the grammar resolver (a document cache's) is owned; both must
 /// outlive the filter.
 class SchemaValidatorFilter : public EventFilter,
                               public XERCES_CPP_NAMESPACE::XMLScanner,
@@ -152,6 +151,7 @@ private:
                        XMLSize_t index);
   void validateAttrValue(const XERCES_CPP_NAMESPACE::SchemaAttDef& def, const XMLCh* value,
                          XERCES_CPP_NAMESPACE::SchemaElementDecl* decl, const XMLCh*& typeURI, const XMLCh*& typeName);
+  void sendUntyped(const XERCES_CPP_NAMESPACE::XMLAttr& attr);
   void sendAttribute(const XERCES_CPP_NAMESPACE::XMLAttr& attr, const XMLCh* value, const XMLCh* typeURI,
                      const XMLCh* typeName);
 
