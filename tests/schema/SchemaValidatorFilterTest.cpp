@@ -66,9 +66,9 @@ std::string doc(const std::string& name, const std::string& rest) {
 const std::vector<std::string> kDeclarations = {"xmlns:v=urn:validate",
                                                 "xmlns:xsi=http://www.w3.org/2001/XMLSchema-instance"};
 
-std::vector<std::string> document(std::initializer_list<std::string> start, std::initializer_list<std::string> rest) {
-  std::vector<std::string> events = {"doc mem:doc"};
-  events.insert(events.end(), start);
+/// The events of a `doc` document: `root`'s start, its declarations, then `rest`.
+std::vector<std::string> document(const std::string& root, std::initializer_list<std::string> rest) {
+  std::vector<std::string> events = {"doc mem:doc", root};
   events.insert(events.end(), kDeclarations.begin(), kDeclarations.end());
   events.insert(events.end(), rest);
   events.push_back("/doc");
@@ -82,39 +82,39 @@ TEST_F(SchemaValidatorFilterTest, UndeclaredAttributeStrictAndLax) {
 
   // Lax: the attribute and the element and its ancestors are untyped; the
   // declared attribute, the default and the valid child keep their types.
-  EXPECT_EQ(validate(xml, false), document({"<v:list{urn:validate}"}, {
-                                                                          "<v:item{urn:validate}",
-                                                                          "@code=A xs:token",
-                                                                          "@extra=x xs:untypedAtomic",
-                                                                          "@status=new xs:string",
-                                                                          "<v:num{urn:validate}",
-                                                                          "text:1",
-                                                                          "</v:num xs:integer",
-                                                                          "</v:item xs:untyped",
-                                                                          "</v:list xs:untyped",
-                                                                      }));
+  EXPECT_EQ(validate(xml, false), document("<v:list{urn:validate}", {
+                                                                        "<v:item{urn:validate}",
+                                                                        "@code=A xs:token",
+                                                                        "@extra=x xs:untypedAtomic",
+                                                                        "@status=new xs:string",
+                                                                        "<v:num{urn:validate}",
+                                                                        "text:1",
+                                                                        "</v:num xs:integer",
+                                                                        "</v:item xs:untyped",
+                                                                        "</v:list xs:untyped",
+                                                                    }));
 }
 
 TEST_F(SchemaValidatorFilterTest, SkipWildcardLeavesItsSubtreeUntyped) {
   const std::string xml = doc("v:wild", "><o:x xmlns:o='urn:o' a='1'><o:y>t</o:y></o:x><v:num> 5 </v:num></v:wild>");
-  EXPECT_EQ(validateBoth(xml), document({"<v:wild{urn:validate}"}, {
-                                                                       "<o:x{urn:o}",
-                                                                       "xmlns:o=urn:o",
-                                                                       "@a=1 xs:untypedAtomic",
-                                                                       "<o:y{urn:o}",
-                                                                       "text:t",
-                                                                       "</o:y xs:untyped",
-                                                                       "</o:x xs:untyped",
-                                                                       "<v:num{urn:validate}",
-                                                                       "text:5",
-                                                                       "</v:num xs:integer",
-                                                                       "</v:wild {urn:validate}wildType",
-                                                                   }));
+  EXPECT_EQ(validateBoth(xml), document("<v:wild{urn:validate}", {
+                                                                     "<o:x{urn:o}",
+                                                                     "xmlns:o=urn:o",
+                                                                     "@a=1 xs:untypedAtomic",
+                                                                     "<o:y{urn:o}",
+                                                                     "text:t",
+                                                                     "</o:y xs:untyped",
+                                                                     "</o:x xs:untyped",
+                                                                     "<v:num{urn:validate}",
+                                                                     "text:5",
+                                                                     "</v:num xs:integer",
+                                                                     "</v:wild {urn:validate}wildType",
+                                                                 }));
 }
 
 TEST_F(SchemaValidatorFilterTest, SimpleContentIsNormalisedAndTyped) {
   EXPECT_EQ(validateBoth(doc("v:num", "> 42 </v:num>")),
-            document({"<v:num{urn:validate}"}, {"text:42", "</v:num xs:integer"}));
+            document("<v:num{urn:validate}", {"text:42", "</v:num xs:integer"}));
   // xsi:type picks a type derived from the declared one.
   const std::vector<std::string> retyped =
       validateBoth(doc("v:num", " xmlns:xs='http://www.w3.org/2001/XMLSchema' xsi:type='xs:int'>3</v:num>"));
@@ -125,7 +125,7 @@ TEST_F(SchemaValidatorFilterTest, SimpleContentIsNormalisedAndTyped) {
 
 TEST_F(SchemaValidatorFilterTest, XsiNil) {
   EXPECT_EQ(validateBoth(doc("v:maybe", " xsi:nil='true'/>")),
-            document({"<v:maybe{urn:validate}"},
+            document("<v:maybe{urn:validate}",
                      {"@xsi:nil{http://www.w3.org/2001/XMLSchema-instance}=true xs:boolean", "</v:maybe xs:integer"}));
 
   // Text or a child element in a nilled element, and a nilled element before a sibling with content.
@@ -156,18 +156,18 @@ TEST_F(SchemaValidatorFilterTest, XsiNil) {
 
 TEST_F(SchemaValidatorFilterTest, DefaultAttributeFollowsTheGivenOnesAndPrecedesTheContent) {
   EXPECT_EQ(validateBoth(doc("v:list", ">\n  <v:item code='B'><v:num>1</v:num></v:item>\n</v:list>")),
-            document({"<v:list{urn:validate}"}, {
-                                                    "text:\n  ",
-                                                    "<v:item{urn:validate}",
-                                                    "@code=B xs:token",
-                                                    "@status=new xs:string",
-                                                    "<v:num{urn:validate}",
-                                                    "text:1",
-                                                    "</v:num xs:integer",
-                                                    "</v:item {urn:validate}itemType",
-                                                    "text:\n",
-                                                    "</v:list {urn:validate}listType",
-                                                }));
+            document("<v:list{urn:validate}", {
+                                                  "text:\n  ",
+                                                  "<v:item{urn:validate}",
+                                                  "@code=B xs:token",
+                                                  "@status=new xs:string",
+                                                  "<v:num{urn:validate}",
+                                                  "text:1",
+                                                  "</v:num xs:integer",
+                                                  "</v:item {urn:validate}itemType",
+                                                  "text:\n",
+                                                  "</v:list {urn:validate}listType",
+                                              }));
 }
 
 TEST_F(SchemaValidatorFilterTest, LaxForgivesMissingDeclarationsOnly) {
