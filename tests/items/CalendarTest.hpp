@@ -8,8 +8,8 @@
 #include <vantor/items/ATDurationOrDerived.hpp>
 #include <vantor/items/ATTimeOrDerived.hpp>
 
-#include "support/TestContext.hpp"
 #include "support/TestSupport.hpp"
+#include "support/TestValueContext.hpp"
 #include "utils/MAPMPrinter.hpp"
 
 #include <xercesc/validators/schema/SchemaSymbols.hpp>
@@ -27,7 +27,7 @@ namespace vt {
 class CalendarTest : public ::testing::Test {
 protected:
   // The context, and with it the item factory, of every calendar test.
-  TestContext context;
+  TestValueContext context;
 
   static constexpr const XMLCh* xs = XERCES_CPP_NAMESPACE::SchemaSymbols::fgURI_SCHEMAFORSCHEMA;
 

@@ -110,27 +110,23 @@ TEST_F(DurationTest, AccessorsCarryTheSign) {
   EXPECT_EQ(text(factory()->createYearMonthDuration(MAPM(14), &context)), "P1Y2M");
 }
 
-/// Knows one schema type: {urn:t}shortStay, derived from xs:dayTimeDuration.
-class DerivingContext : public vt::TestContext {
-public:
-  bool isTypeOrDerivedFromType(const XMLCh* uri, const XMLCh* typeName, const XMLCh* uriToCheck,
-                               const XMLCh* typeNameToCheck) const override {
-    if (vt::u16(uri) == u"urn:t" && vt::u16(typeName) == u"shortStay")
-      return TestContext::isTypeOrDerivedFromType(XERCES_CPP_NAMESPACE::SchemaSymbols::fgURI_SCHEMAFORSCHEMA,
-                                                  ATDurationOrDerived::fgDT_DAYTIMEDURATION, uriToCheck,
-                                                  typeNameToCheck);
-    return TestContext::isTypeOrDerivedFromType(uri, typeName, uriToCheck, typeNameToCheck);
-  }
-};
-
 TEST_F(DurationTest, TheKindFollowsTheTypeAndItsDerivations) {
-  const DerivingContext schema;
-  const ATDurationOrDerived::Ptr derived(new ATDurationOrDerivedImpl(u"urn:t", u"shortStay", u"P1DT1H", &schema));
+  context.schemaCache().addType(
+      u"urn:t", u"shortStay",
+      context.getDocumentCache()->getDatatypeValidator(xs, ATDurationOrDerived::fgDT_DAYTIMEDURATION));
+  const ATDurationOrDerived::Ptr derived(new ATDurationOrDerivedImpl(u"urn:t", u"shortStay", u"P1DT1H", &context));
   EXPECT_TRUE(derived->isDayTimeDuration());
   EXPECT_EQ(derived->getPrimitiveTypeIndex(), AnyAtomicType::AOT_DAY_TIME_DURATION);
   EXPECT_EQ(utf8(derived->getPrimitiveTypeName()), "dayTimeDuration");
   EXPECT_EQ(utf8(derived->getTypeName()), "shortStay");
-  const ATDurationOrDerived::Ptr other(new ATDurationOrDerivedImpl(u"urn:t", u"other", u"P1M", &schema));
+  // Through the item factory: the lookup finds the dayTimeDuration factory,
+  // whose validator refuses months.
+  const AnyAtomicType::Ptr made = factory()->createDerivedFromAtomicType(u"urn:t", u"shortStay", u"PT90M", &context);
+  EXPECT_EQ(made->getPrimitiveTypeIndex(), AnyAtomicType::AOT_DAY_TIME_DURATION);
+  EXPECT_EQ(text(made), "PT1H30M");
+  EXPECT_EQ(vt::errorCode([&] { factory()->createDerivedFromAtomicType(u"urn:t", u"shortStay", u"P1M", &context); }),
+            "FORG0001");
+  const ATDurationOrDerived::Ptr other(new ATDurationOrDerivedImpl(u"urn:t", u"other", u"P1M", &context));
   EXPECT_EQ(other->getPrimitiveTypeIndex(), AnyAtomicType::AOT_DURATION);
   EXPECT_FALSE(other->isYearMonthDuration());
   EXPECT_EQ(ATDurationOrDerivedImpl::getTypeIndex(), AnyAtomicType::AOT_DURATION);
