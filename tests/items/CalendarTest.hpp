@@ -46,6 +46,26 @@ protected:
   }
   /// The implicit timezone, from a dayTimeDuration text.
   void setImplicitTimezone(const XMLCh* offset) { context.setImplicitTimezone(dayTime(offset)); }
+  /// Checks that the item factory, whose validator sees a text before the
+  /// class's reader, makes of `value` what the reader alone made
+  /// (`readerResult`, as `textOrError` gives it): the same text, or an error
+  /// of its own. A text with blanks around it is left out, since the factory
+  /// collapses them first.
+  void expectFactoryAgrees(const XMLCh* typeName, const XMLCh* value, const std::string& readerResult) {
+    const std::u16string text16 = value;
+    if (!text16.empty() && (text16.front() == u' ' || text16.back() == u' ')) return;
+    std::string made;
+    const std::string reason =
+        errorReason([&] { made = text(factory()->createDerivedFromAtomicType(xs, typeName, value, &context)); });
+    const bool readerRefused = readerResult.rfind("error: ", 0) == 0;
+    EXPECT_EQ(reason.empty() ? made : "refused", readerRefused ? "refused" : readerResult);
+  }
+  void expectFactoryAgrees(AnyAtomicType::AtomicObjectType kind, const XMLCh* value, const std::string& readerResult) {
+    const XMLCh* uri = nullptr;
+    const XMLCh* name = nullptr;
+    factory()->getPrimitiveTypeName(kind, uri, name);
+    expectFactoryAgrees(name, value, readerResult);
+  }
   /// The text of the value cast to the primitive `target`.
   std::string castText(const AnyAtomicType::Ptr& value, AnyAtomicType::AtomicObjectType target) {
     return text(value->castAsInternal(target, nullptr, nullptr, &context));

@@ -87,6 +87,7 @@ TEST_F(DateTimeTest, TheReaderKeepsEveryValidFormAndRefusesTheRest) {
   for (const auto& c : cases) {
     SCOPED_TRACE(utf8(c.text));
     EXPECT_EQ(read(c.text), c.expected);
+    expectFactoryAgrees(AnyAtomicType::AOT_DATE_TIME, c.text, c.expected);
   }
 }
 

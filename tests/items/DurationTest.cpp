@@ -20,10 +20,8 @@ protected:
   std::string read(const XMLCh* kind, const XMLCh* value) {
     return vt::textOrError([&] { return Item::Ptr(new ATDurationOrDerivedImpl(xs, kind, value, &context)); }, &context);
   }
-  /// A dayTimeDuration read by the class itself (the validator may not take every length of digits).
-  ATDurationOrDerived::Ptr exactDayTime(const std::u16string& value) {
-    return new ATDurationOrDerivedImpl(xs, ATDurationOrDerived::fgDT_DAYTIMEDURATION, value.c_str(), &context);
-  }
+  ATDurationOrDerived::Ptr dayTime(const std::u16string& value) { return CalendarTest::dayTime(value.c_str()); }
+  using CalendarTest::dayTime;
   Numeric::Ptr decimal(const char* value) { return factory()->createDecimal(MAPM(value), &context); }
   Numeric::Ptr doubleValue(const XMLCh* value) { return factory()->createDouble(value, &context); }
 };
@@ -83,13 +81,14 @@ TEST_F(DurationTest, TheReaderAcceptsTheDurationFormOnly) {
   for (const auto& c : cases) {
     SCOPED_TRACE(utf8(c.text.c_str()));
     EXPECT_EQ(read(c.kind, c.text.c_str()), c.expected);
+    expectFactoryAgrees(c.kind, c.text.c_str(), c.expected);
   }
 }
 
 TEST_F(DurationTest, WholeSecondsStayExactAndTheFractionKeepsFifteenDigits) {
-  EXPECT_EQ(text(exactDayTime(u"PT123456789012345678S")->asSeconds(&context)), "123456789012345678");
-  EXPECT_EQ(text(exactDayTime(u"PT1.123456789012345678S")->asSeconds(&context)), "1.123456789012346");
-  EXPECT_EQ(text(exactDayTime(u"PT123456789012345678.5S")->asSeconds(&context)), "123456789012345678.5");
+  EXPECT_EQ(text(dayTime(u"PT123456789012345678S")->asSeconds(&context)), "123456789012345678");
+  EXPECT_EQ(text(dayTime(u"PT1.123456789012345678S")->asSeconds(&context)), "1.123456789012346");
+  EXPECT_EQ(text(dayTime(u"PT123456789012345678.5S")->asSeconds(&context)), "123456789012345678.5");
 }
 
 TEST_F(DurationTest, AccessorsCarryTheSign) {
@@ -151,7 +150,7 @@ TEST_F(DurationTest, AddingAndSubtractingNeedTwoDurationsOfOneKind) {
             "add operation not supported for given types");
   EXPECT_EQ(vt::errorReason([&] { duration(u"PT1H")->subtract(duration(u"PT1H"), &context); }),
             "subtract operation not supported for given types");
-  const ATDurationOrDerived::Ptr large = exactDayTime(u"PT" + std::u16string(51, u'9') + u"S");
+  const ATDurationOrDerived::Ptr large = dayTime(u"PT" + std::u16string(51, u'9') + u"S");
   EXPECT_EQ(vt::errorCode([&] { large->add(large, &context); }), "FODT0002");
 }
 
