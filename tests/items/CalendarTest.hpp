@@ -1,18 +1,15 @@
-// The fixture of the date, time and duration tests: a context whose item
-// factory makes the values, and short ways to build and print them.
+// The fixture of the date, time and duration tests: the value tests' context
+// and short ways to build and print calendar values.
 #pragma once
 
-#include <vantor/context/ItemFactory.hpp>
 #include <vantor/items/ATDateOrDerived.hpp>
 #include <vantor/items/ATDateTimeOrDerived.hpp>
 #include <vantor/items/ATDurationOrDerived.hpp>
 #include <vantor/items/ATTimeOrDerived.hpp>
 
+#include "items/ValueTestFixture.hpp"
 #include "support/TestSupport.hpp"
-#include "support/TestValueContext.hpp"
 #include "utils/MAPMPrinter.hpp"
-
-#include <xercesc/validators/schema/SchemaSymbols.hpp>
 
 #include <gtest/gtest.h>
 
@@ -21,19 +18,10 @@
 
 namespace vt {
 
-/// Values made from text go through the context's item factory, so they are
-/// validated when the factory is the real one; tests of the classes' own
-/// readers construct the classes directly.
-class CalendarTest : public ::testing::Test {
+/// Values made from text go through the item factory and are validated
+/// first; tests of the classes' own readers construct the classes directly.
+class CalendarTest : public ValueTest {
 protected:
-  // The context, and with it the item factory, of every calendar test.
-  TestValueContext context;
-
-  static constexpr const XMLCh* xs = XERCES_CPP_NAMESPACE::SchemaSymbols::fgURI_SCHEMAFORSCHEMA;
-
-  ItemFactory* factory() { return context.getItemFactory(); }
-  std::string text(const Item::Ptr& item) { return utf8(item->asString(&context)); }
-
   ATDateTimeOrDerived::Ptr dateTime(const XMLCh* value) { return factory()->createDateTime(value, &context); }
   ATDateOrDerived::Ptr date(const XMLCh* value) { return factory()->createDate(value, &context); }
   ATTimeOrDerived::Ptr time(const XMLCh* value) { return factory()->createTime(value, &context); }

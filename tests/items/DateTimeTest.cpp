@@ -10,7 +10,6 @@
 #include <vantor/items/impl/ATGYearMonthOrDerivedImpl.hpp>
 #include <vantor/items/impl/ATGYearOrDerivedImpl.hpp>
 #include <vantor/items/impl/ATTimeOrDerivedImpl.hpp>
-#include <vantor/utils/VantorPlatformUtils.hpp>
 
 #include "items/CalendarTest.hpp"
 
@@ -93,10 +92,7 @@ TEST_F(DateTimeTest, TheReaderKeepsEveryValidFormAndRefusesTheRest) {
 }
 
 TEST_F(DateTimeTest, SecondsFollowTheDecimalPrecisionSetting) {
-  struct StandardPrecision {
-    StandardPrecision() { VantorPlatformUtils::enableExtendedPrecision(false); }
-    ~StandardPrecision() { VantorPlatformUtils::enableExtendedPrecision(true); }
-  } standard;
+  const vt::StandardPrecision standard;
   EXPECT_EQ(text(dateTime(u"2000-01-01T00:00:00.1234567890123456789012345")), "2000-01-01T00:00:00.123456789012345678");
   // Durations keep their seconds below 10^19, one digit more than the precision.
   EXPECT_EQ(text(dayTime(u"PT9999999999999999999S")), "P115740740740740DT17H46M39S");

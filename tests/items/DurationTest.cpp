@@ -22,8 +22,8 @@ protected:
   }
   ATDurationOrDerived::Ptr dayTime(const std::u16string& value) { return CalendarTest::dayTime(value.c_str()); }
   using CalendarTest::dayTime;
-  Numeric::Ptr decimal(const char* value) { return factory()->createDecimal(MAPM(value), &context); }
-  Numeric::Ptr doubleValue(const XMLCh* value) { return factory()->createDouble(value, &context); }
+  /// A decimal as a number, for the duration operations overloaded on numbers and durations.
+  Numeric::Ptr decimal(const char* value) { return ValueTest::decimal(value); }
 };
 
 TEST_F(DurationTest, TheReaderAcceptsTheDurationFormOnly) {
@@ -161,15 +161,15 @@ TEST_F(DurationTest, MultiplicationAndDivisionByNumbers) {
   EXPECT_EQ(text(month->multiply(decimal("1.4"), &context)), "P1M");
   EXPECT_EQ(text(month->multiply(decimal("-1.5"), &context)), "-P1M");
   EXPECT_EQ(text(hour->divide(decimal("2"), &context)), "PT30M");
-  EXPECT_EQ(text(hour->divide(doubleValue(u"INF"), &context)), "PT0S");
+  EXPECT_EQ(text(hour->divide(dbl("INF"), &context)), "PT0S");
   EXPECT_EQ(text(yearMonth(u"P1Y")->divide(decimal("5"), &context)), "P2M");
-  EXPECT_EQ(vt::errorReason([&] { hour->multiply(doubleValue(u"INF"), &context); }),
+  EXPECT_EQ(vt::errorReason([&] { hour->multiply(dbl("INF"), &context); }),
             "Overflow in duration operation [err:FODT0002]");
   EXPECT_EQ(vt::errorReason([&] { month->divide(decimal("0"), &context); }),
             "Overflow in duration operation [err:FODT0002]");
-  EXPECT_EQ(vt::errorReason([&] { hour->multiply(doubleValue(u"NaN"), &context); }),
+  EXPECT_EQ(vt::errorReason([&] { hour->multiply(dbl("NaN"), &context); }),
             "Cannot multiply a duration by NaN [err:FOCA0005].");
-  EXPECT_EQ(vt::errorReason([&] { hour->divide(doubleValue(u"NaN"), &context); }),
+  EXPECT_EQ(vt::errorReason([&] { hour->divide(dbl("NaN"), &context); }),
             "Cannot divide a duration by NaN [err:FOCA0005].");
   EXPECT_EQ(vt::errorReason([&] { duration(u"PT1H")->multiply(decimal("2"), &context); }),
             "multiply operator for given types not supported");

@@ -39,12 +39,6 @@ protected:
   }
 };
 
-// Restores extended precision however the test ends.
-struct StandardPrecision {
-  StandardPrecision() { VantorPlatformUtils::enableExtendedPrecision(false); }
-  ~StandardPrecision() { VantorPlatformUtils::enableExtendedPrecision(true); }
-};
-
 struct TextCase {
   const char* value;
   const char* canonical;
@@ -83,7 +77,7 @@ TEST_F(NumericTest, DoubleTextsAtExtendedPrecision) {
 }
 
 TEST_F(NumericTest, StandardPrecisionPrintsWhatBinaryNumbersWould) {
-  const StandardPrecision standard;
+  const vt::StandardPrecision standard;
   const TextCase doubles[] = {
       {"1e7", "1.0E7"},
       {"12345678.9", "1.23456789E7"},
