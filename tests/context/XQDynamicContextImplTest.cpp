@@ -16,9 +16,9 @@
 #include <vantor/runtime/Result.hpp>
 #include <vantor/runtime/Sequence.hpp>
 
-#include "support/TestValueContext.hpp"
 #include "support/TestItems.hpp"
 #include "support/TestSupport.hpp"
+#include "support/TestValueContext.hpp"
 
 #include <xercesc/framework/MemBufInputSource.hpp>
 #include <xercesc/util/PlatformUtils.hpp>

@@ -9,8 +9,8 @@
 #include <vantor/utils/MAPM.hpp>
 
 #include "MAPMPrinter.hpp"
-#include "support/TestValueContext.hpp"
 #include "support/TestSupport.hpp"
+#include "support/TestValueContext.hpp"
 
 #include <xercesc/framework/XMLBuffer.hpp>
 
