@@ -105,7 +105,11 @@ def double_text(value):
         exponent += 1
         mantissa = round_mantissa(magnitude, exponent, places)
     sign = "-" if value < 0 else ""
-    return "{}{:f}E{}".format(sign, mantissa, exponent)
+    # No zeros end the mantissa, beyond the one digit the point needs.
+    digits = "{:f}".format(mantissa).rstrip("0")
+    if digits.endswith("."):
+        digits += "0"
+    return "{}{}E{}".format(sign, digits, exponent)
 
 
 def operand(kind, text):

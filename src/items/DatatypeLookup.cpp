@@ -9,13 +9,22 @@
 #include <vantor/items/impl/ATAnyURIOrDerivedImpl.hpp>
 #include <vantor/items/impl/ATBase64BinaryOrDerivedImpl.hpp>
 #include <vantor/items/impl/ATBooleanOrDerivedImpl.hpp>
+#include <vantor/items/impl/ATDateOrDerivedImpl.hpp>
+#include <vantor/items/impl/ATDateTimeOrDerivedImpl.hpp>
 #include <vantor/items/impl/ATDecimalOrDerivedImpl.hpp>
 #include <vantor/items/impl/ATDoubleOrDerivedImpl.hpp>
+#include <vantor/items/impl/ATDurationOrDerivedImpl.hpp>
 #include <vantor/items/impl/ATFloatOrDerivedImpl.hpp>
+#include <vantor/items/impl/ATGDayOrDerivedImpl.hpp>
+#include <vantor/items/impl/ATGMonthDayOrDerivedImpl.hpp>
+#include <vantor/items/impl/ATGMonthOrDerivedImpl.hpp>
+#include <vantor/items/impl/ATGYearMonthOrDerivedImpl.hpp>
+#include <vantor/items/impl/ATGYearOrDerivedImpl.hpp>
 #include <vantor/items/impl/ATHexBinaryOrDerivedImpl.hpp>
 #include <vantor/items/impl/ATNotationOrDerivedImpl.hpp>
 #include <vantor/items/impl/ATQNameOrDerivedImpl.hpp>
 #include <vantor/items/impl/ATStringOrDerivedImpl.hpp>
+#include <vantor/items/impl/ATTimeOrDerivedImpl.hpp>
 #include <vantor/items/impl/ATUntypedAtomicImpl.hpp>
 #include <vantor/schema/DocumentCache.hpp>
 
@@ -40,7 +49,6 @@ DatatypeFactory* make(const DocumentCache* cache, DatatypeValidator* validator, 
 struct Primitive {
   AnyAtomicTypeEnums::AtomicObjectType index;
   const XMLCh* name;
-  /// Null until the value class exists; the type is then unknown to the lookup.
   MakeFactory make;
 };
 
@@ -54,29 +62,35 @@ constexpr Primitive primitives[] = {
      &make<DatatypeFactoryTemplate<ATBase64BinaryOrDerivedImpl>>},
     {AnyAtomicTypeEnums::AOT_BOOLEAN, SchemaSymbols::fgDT_BOOLEAN,
      &make<DatatypeFactoryTemplate<ATBooleanOrDerivedImpl>>},
-    {AnyAtomicTypeEnums::AOT_DATE, SchemaSymbols::fgDT_DATE, nullptr},
-    {AnyAtomicTypeEnums::AOT_DATE_TIME, SchemaSymbols::fgDT_DATETIME, nullptr},
-    {AnyAtomicTypeEnums::AOT_DAY_TIME_DURATION, ATDurationOrDerived::fgDT_DAYTIMEDURATION, nullptr},
+    {AnyAtomicTypeEnums::AOT_DATE, SchemaSymbols::fgDT_DATE, &make<DatatypeFactoryTemplate<ATDateOrDerivedImpl>>},
+    {AnyAtomicTypeEnums::AOT_DATE_TIME, SchemaSymbols::fgDT_DATETIME,
+     &make<DatatypeFactoryTemplate<ATDateTimeOrDerivedImpl>>},
+    {AnyAtomicTypeEnums::AOT_DAY_TIME_DURATION, ATDurationOrDerived::fgDT_DAYTIMEDURATION,
+     &make<DayTimeDurationDatatypeFactory<ATDurationOrDerivedImpl>>},
     {AnyAtomicTypeEnums::AOT_DECIMAL, SchemaSymbols::fgDT_DECIMAL,
      &make<DatatypeFactoryTemplate<ATDecimalOrDerivedImpl>>},
     {AnyAtomicTypeEnums::AOT_DOUBLE, SchemaSymbols::fgDT_DOUBLE, &make<DatatypeFactoryTemplate<ATDoubleOrDerivedImpl>>},
-    {AnyAtomicTypeEnums::AOT_DURATION, SchemaSymbols::fgDT_DURATION, nullptr},
+    {AnyAtomicTypeEnums::AOT_DURATION, SchemaSymbols::fgDT_DURATION,
+     &make<DatatypeFactoryTemplate<ATDurationOrDerivedImpl>>},
     {AnyAtomicTypeEnums::AOT_FLOAT, SchemaSymbols::fgDT_FLOAT, &make<DatatypeFactoryTemplate<ATFloatOrDerivedImpl>>},
-    {AnyAtomicTypeEnums::AOT_G_DAY, SchemaSymbols::fgDT_DAY, nullptr},
-    {AnyAtomicTypeEnums::AOT_G_MONTH, SchemaSymbols::fgDT_MONTH, nullptr},
-    {AnyAtomicTypeEnums::AOT_G_MONTH_DAY, SchemaSymbols::fgDT_MONTHDAY, nullptr},
-    {AnyAtomicTypeEnums::AOT_G_YEAR, SchemaSymbols::fgDT_YEAR, nullptr},
-    {AnyAtomicTypeEnums::AOT_G_YEAR_MONTH, SchemaSymbols::fgDT_YEARMONTH, nullptr},
+    {AnyAtomicTypeEnums::AOT_G_DAY, SchemaSymbols::fgDT_DAY, &make<DatatypeFactoryTemplate<ATGDayOrDerivedImpl>>},
+    {AnyAtomicTypeEnums::AOT_G_MONTH, SchemaSymbols::fgDT_MONTH, &make<DatatypeFactoryTemplate<ATGMonthOrDerivedImpl>>},
+    {AnyAtomicTypeEnums::AOT_G_MONTH_DAY, SchemaSymbols::fgDT_MONTHDAY,
+     &make<DatatypeFactoryTemplate<ATGMonthDayOrDerivedImpl>>},
+    {AnyAtomicTypeEnums::AOT_G_YEAR, SchemaSymbols::fgDT_YEAR, &make<DatatypeFactoryTemplate<ATGYearOrDerivedImpl>>},
+    {AnyAtomicTypeEnums::AOT_G_YEAR_MONTH, SchemaSymbols::fgDT_YEARMONTH,
+     &make<DatatypeFactoryTemplate<ATGYearMonthOrDerivedImpl>>},
     {AnyAtomicTypeEnums::AOT_HEX_BINARY, SchemaSymbols::fgDT_HEXBINARY,
      &make<DatatypeFactoryTemplate<ATHexBinaryOrDerivedImpl>>},
     {AnyAtomicTypeEnums::AOT_NOTATION, XMLUni::fgNotationString,
      &make<DatatypeFactoryTemplate<ATNotationOrDerivedImpl>>},
     {AnyAtomicTypeEnums::AOT_QNAME, SchemaSymbols::fgDT_QNAME, &make<DatatypeFactoryTemplate<ATQNameOrDerivedImpl>>},
     {AnyAtomicTypeEnums::AOT_STRING, SchemaSymbols::fgDT_STRING, &make<StringDatatypeFactory<ATStringOrDerivedImpl>>},
-    {AnyAtomicTypeEnums::AOT_TIME, SchemaSymbols::fgDT_TIME, nullptr},
+    {AnyAtomicTypeEnums::AOT_TIME, SchemaSymbols::fgDT_TIME, &make<DatatypeFactoryTemplate<ATTimeOrDerivedImpl>>},
     {AnyAtomicTypeEnums::AOT_UNTYPED_ATOMIC, ATUntypedAtomic::fgDT_UNTYPEDATOMIC,
      &make<StringDatatypeFactory<ATUntypedAtomicImpl>>},
-    {AnyAtomicTypeEnums::AOT_YEAR_MONTH_DURATION, ATDurationOrDerived::fgDT_YEARMONTHDURATION, nullptr},
+    {AnyAtomicTypeEnums::AOT_YEAR_MONTH_DURATION, ATDurationOrDerived::fgDT_YEARMONTHDURATION,
+     &make<YearMonthDurationDatatypeFactory<ATDurationOrDerivedImpl>>},
 };
 
 const XMLCh notFoundCode[] = u" [err:XPST0051]";
@@ -102,7 +116,6 @@ DatatypeLookup::DatatypeLookup(const DocumentCache* documentCache, MemoryManager
   } guard{this};
   table_ = new (mm) FactoryTable(30, false, mm);
   for (const Primitive& primitive : primitives) {
-    if (primitive.make == nullptr) continue;
     DatatypeValidator* validator =
         documentCache->getDatatypeValidator(SchemaSymbols::fgURI_SCHEMAFORSCHEMA, primitive.name);
     if (validator == nullptr)

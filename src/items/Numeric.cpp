@@ -171,7 +171,11 @@ MAPM exponentFormValue(const MAPM& value, int precision, int& places) {
     }
   }
   places = static_cast<int>(std::max<long long>(std::min<long long>(precision, digits - 1), 1));
-  return value;
+  // The rounding may end the mantissa in zeros (3.0549011701335000…E83),
+  // which the canonical form drops down to one digit after the point.
+  const MAPM rounded = value.round(places);
+  places = static_cast<int>(std::max<long long>(std::min<long long>(places, rounded.significant_digits() - 1), 1));
+  return rounded;
 }
 
 }  // namespace

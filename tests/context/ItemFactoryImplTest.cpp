@@ -1,12 +1,22 @@
 // The item factory: direct and validated creation, the NAN rewriting, the
-// integer forms, BoolResult and the QName checks.
+// integer forms, the calendar values, BoolResult and the QName checks.
 #include <vantor/context/impl/ItemFactoryImpl.hpp>
 
 #include <vantor/exceptions/ExceptionKinds.hpp>
+#include <vantor/items/ATDateOrDerived.hpp>
+#include <vantor/items/ATDateTimeOrDerived.hpp>
+#include <vantor/items/ATDurationOrDerived.hpp>
+#include <vantor/items/ATGDayOrDerived.hpp>
+#include <vantor/items/ATGMonthDayOrDerived.hpp>
+#include <vantor/items/ATGMonthOrDerived.hpp>
+#include <vantor/items/ATGYearMonthOrDerived.hpp>
+#include <vantor/items/ATGYearOrDerived.hpp>
+#include <vantor/items/ATTimeOrDerived.hpp>
 #include <vantor/items/BoolResult.hpp>
 
 #include "items/ValueTestFixture.hpp"
 
+#include <functional>
 #include <string>
 
 namespace {
@@ -79,6 +89,66 @@ TEST_F(ItemFactoryImplTest, QNameChecksTheUriAndTheLocalName) {
     EXPECT_THROW(factory()->createQName(u"urn:x", u"p", bad, &context), InvalidLexicalSpaceException);
   }
   EXPECT_THROW(factory()->createQName(u"%%", nullptr, u"a", &context), InvalidLexicalSpaceException);
+}
+
+TEST_F(ItemFactoryImplTest, CalendarValuesComeFromTheirFactories) {
+  typedef std::function<AnyAtomicType::Ptr()> Make;
+  const struct {
+    Make make;
+    AnyAtomicType::AtomicObjectType index;
+    const char* typeName;
+    const char* text;
+  } cases[] = {
+      {[&] { return factory()->createDate(u" 2000-02-29 ", &context); }, AnyAtomicType::AOT_DATE, "date", "2000-02-29"},
+      {[&] { return factory()->createDateOrDerived(xs, u"date", u"2000-02-29Z", &context); }, AnyAtomicType::AOT_DATE,
+       "date", "2000-02-29Z"},
+      {[&] { return factory()->createDateTime(u"2000-02-29T24:00:00", &context); }, AnyAtomicType::AOT_DATE_TIME,
+       "dateTime", "2000-03-01T00:00:00"},
+      {[&] { return factory()->createDateTimeOrDerived(xs, nullptr, u"2000-02-29T10:00:00", &context); },
+       AnyAtomicType::AOT_DATE_TIME, "dateTime", "2000-02-29T10:00:00"},
+      {[&] { return factory()->createTime(u"10:00:00-05:00", &context); }, AnyAtomicType::AOT_TIME, "time",
+       "10:00:00-05:00"},
+      {[&] { return factory()->createTimeOrDerived(xs, u"time", u"10:00:00", &context); }, AnyAtomicType::AOT_TIME,
+       "time", "10:00:00"},
+      {[&] { return factory()->createGDayOrDerived(xs, u"gDay", u"---01", &context); }, AnyAtomicType::AOT_G_DAY,
+       "gDay", "---01"},
+      {[&] { return factory()->createGMonthDayOrDerived(xs, u"gMonthDay", u"--02-29", &context); },
+       AnyAtomicType::AOT_G_MONTH_DAY, "gMonthDay", "--02-29"},
+      {[&] { return factory()->createGMonthOrDerived(xs, u"gMonth", u"--02", &context); }, AnyAtomicType::AOT_G_MONTH,
+       "gMonth", "--02"},
+      {[&] { return factory()->createGYearMonthOrDerived(xs, u"gYearMonth", u"2000-02", &context); },
+       AnyAtomicType::AOT_G_YEAR_MONTH, "gYearMonth", "2000-02"},
+      {[&] { return factory()->createGYearOrDerived(xs, u"gYear", u"2000", &context); }, AnyAtomicType::AOT_G_YEAR,
+       "gYear", "2000"},
+      {[&] { return factory()->createDayTimeDuration(u"PT90M", &context); }, AnyAtomicType::AOT_DAY_TIME_DURATION,
+       "dayTimeDuration", "PT1H30M"},
+      {[&] { return factory()->createYearMonthDuration(u"P14M", &context); }, AnyAtomicType::AOT_YEAR_MONTH_DURATION,
+       "yearMonthDuration", "P1Y2M"},
+      {[&] { return factory()->createDayTimeDuration(MAPM(90), &context); }, AnyAtomicType::AOT_DAY_TIME_DURATION,
+       "dayTimeDuration", "PT1M30S"},
+      {[&] { return factory()->createYearMonthDuration(MAPM(14), &context); }, AnyAtomicType::AOT_YEAR_MONTH_DURATION,
+       "yearMonthDuration", "P1Y2M"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    const AnyAtomicType::Ptr made = c.make();
+    EXPECT_EQ(made->getPrimitiveTypeIndex(), c.index);
+    EXPECT_EQ(typeName(made), c.typeName);
+    EXPECT_EQ(text(made), c.text);
+  }
+  const ATDurationOrDerived::Ptr seconds = factory()->createDayTimeDuration(MAPM(90), &context);
+  EXPECT_EQ(text(seconds->asSeconds(&context)), "90");
+  EXPECT_EQ(text(seconds->asMonths(&context)), "0");
+  const ATDurationOrDerived::Ptr months = factory()->createYearMonthDuration(MAPM(-14), &context);
+  EXPECT_EQ(text(months->asMonths(&context)), "-14");
+  EXPECT_EQ(text(months->asSeconds(&context)), "0");
+  // The validators of the two duration kinds refuse the other kind's part.
+  EXPECT_EQ(errorCode([&] { factory()->createDayTimeDuration(u"P1M", &context); }), "FORG0001");
+  EXPECT_EQ(errorCode([&] { factory()->createYearMonthDuration(u"P1D", &context); }), "FORG0001");
+  EXPECT_THROW(factory()->createDate(u"2001-02-29", &context), InvalidLexicalSpaceException);
+  EXPECT_THROW(factory()->createGYearOrDerived(u"urn:t", u"nothing", u"2000", &context), TypeNotFoundException);
+  EXPECT_THROW(factory()->createDerivedFromAtomicType(static_cast<AnyAtomicType::AtomicObjectType>(23), u"x", &context),
+               TypeNotFoundException);
 }
 
 TEST_F(ItemFactoryImplTest, PrimitiveTypesByName) {

@@ -16,9 +16,9 @@
 #include <vantor/runtime/Result.hpp>
 #include <vantor/runtime/Sequence.hpp>
 
-#include "support/TestConfiguration.hpp"
 #include "support/TestItems.hpp"
 #include "support/TestSupport.hpp"
+#include "support/TestValueContext.hpp"
 
 #include <xercesc/framework/MemBufInputSource.hpp>
 #include <xercesc/util/PlatformUtils.hpp>
@@ -118,7 +118,7 @@ protected:
     return out.str();
   }
 
-  vt::TestConfiguration config;
+  vt::ValueTestConfiguration config;
   XQContextImpl staticContext;
   std::unique_ptr<XQDynamicContextImpl> context;
 };

@@ -1,18 +1,15 @@
-// The fixture of the date, time and duration tests: a context whose item
-// factory makes the values, and short ways to build and print them.
+// The fixture of the date, time and duration tests: the value tests' context
+// and short ways to build and print calendar values.
 #pragma once
 
-#include <vantor/context/ItemFactory.hpp>
 #include <vantor/items/ATDateOrDerived.hpp>
 #include <vantor/items/ATDateTimeOrDerived.hpp>
 #include <vantor/items/ATDurationOrDerived.hpp>
 #include <vantor/items/ATTimeOrDerived.hpp>
 
-#include "support/TestContext.hpp"
+#include "items/ValueTestFixture.hpp"
 #include "support/TestSupport.hpp"
 #include "utils/MAPMPrinter.hpp"
-
-#include <xercesc/validators/schema/SchemaSymbols.hpp>
 
 #include <gtest/gtest.h>
 
@@ -21,19 +18,10 @@
 
 namespace vt {
 
-/// Values made from text go through the context's item factory, so they are
-/// validated when the factory is the real one; tests of the classes' own
-/// readers construct the classes directly.
-class CalendarTest : public ::testing::Test {
+/// Values made from text go through the item factory and are validated
+/// first; tests of the classes' own readers construct the classes directly.
+class CalendarTest : public ValueTest {
 protected:
-  // The context, and with it the item factory, of every calendar test.
-  TestContext context;
-
-  static constexpr const XMLCh* xs = XERCES_CPP_NAMESPACE::SchemaSymbols::fgURI_SCHEMAFORSCHEMA;
-
-  ItemFactory* factory() { return context.getItemFactory(); }
-  std::string text(const Item::Ptr& item) { return utf8(item->asString(&context)); }
-
   ATDateTimeOrDerived::Ptr dateTime(const XMLCh* value) { return factory()->createDateTime(value, &context); }
   ATDateOrDerived::Ptr date(const XMLCh* value) { return factory()->createDate(value, &context); }
   ATTimeOrDerived::Ptr time(const XMLCh* value) { return factory()->createTime(value, &context); }
@@ -46,6 +34,26 @@ protected:
   }
   /// The implicit timezone, from a dayTimeDuration text.
   void setImplicitTimezone(const XMLCh* offset) { context.setImplicitTimezone(dayTime(offset)); }
+  /// Checks that the item factory, whose validator sees a text before the
+  /// class's reader, makes of `value` what the reader alone made
+  /// (`readerResult`, as `textOrError` gives it): the same text, or an error
+  /// of its own. A text with blanks around it is left out, since the factory
+  /// collapses them first.
+  void expectFactoryAgrees(const XMLCh* typeName, const XMLCh* value, const std::string& readerResult) {
+    const std::u16string text16 = value;
+    if (!text16.empty() && (text16.front() == u' ' || text16.back() == u' ')) return;
+    std::string made;
+    const std::string reason =
+        errorReason([&] { made = text(factory()->createDerivedFromAtomicType(xs, typeName, value, &context)); });
+    const bool readerRefused = readerResult.rfind("error: ", 0) == 0;
+    EXPECT_EQ(reason.empty() ? made : "refused", readerRefused ? "refused" : readerResult);
+  }
+  void expectFactoryAgrees(AnyAtomicType::AtomicObjectType kind, const XMLCh* value, const std::string& readerResult) {
+    const XMLCh* uri = nullptr;
+    const XMLCh* name = nullptr;
+    factory()->getPrimitiveTypeName(kind, uri, name);
+    expectFactoryAgrees(name, value, readerResult);
+  }
   /// The text of the value cast to the primitive `target`.
   std::string castText(const AnyAtomicType::Ptr& value, AnyAtomicType::AtomicObjectType target) {
     return text(value->castAsInternal(target, nullptr, nullptr, &context));

@@ -24,12 +24,13 @@ std::string nameOf(int index) {
 
 class CastTest : public vt::ValueTest {
 protected:
-  /// A value of every primitive type whose class exists, by index; null for the others.
+  /// A value of every primitive type, by index.
   AnyAtomicType::Ptr sample(int index) {
-    static const char* const texts[] = {"x",   "http://a/b", "AQID", "true",  nullptr, nullptr, nullptr, "1.5",
-                                        "1.5", nullptr,      "1.5",  nullptr, nullptr, nullptr, nullptr, nullptr,
-                                        "0F",  "n",          "q",    "s",     nullptr, "u",     nullptr};
-    if (texts[index] == nullptr) return AnyAtomicType::Ptr();
+    static const char* const texts[] = {
+        "x",    "http://a/b", "AQID",     "true",    "2000-01-15", "2000-01-15T10:00:00Z",
+        "PT1H", "1.5",        "1.5",      "P1Y1D",   "1.5",        "---15",
+        "--01", "--01-15",    "2000",     "2000-01", "0F",         "n",
+        "q",    "s",          "10:00:00", "u",       "P1Y2M"};
     return factory()->createDerivedFromAtomicType(static_cast<Type>(index), XStr(texts[index]).str(), &context);
   }
 
@@ -89,7 +90,6 @@ TEST_F(CastTest, ForbiddenCastsRaiseXPTY0004NamingBothTypes) {
   int forbidden = 0;
   for (int s = 0; s < AnyAtomicType::NumAtomicObjectTypes; ++s) {
     const AnyAtomicType::Ptr source = sample(s);
-    if (source.isNull()) continue;
     for (int t = 0; t < AnyAtomicType::NumAtomicObjectTypes; ++t) {
       const Type target = static_cast<Type>(t);
       if (source->castIsSupported(target, &context)) continue;
@@ -106,7 +106,137 @@ TEST_F(CastTest, ForbiddenCastsRaiseXPTY0004NamingBothTypes) {
       }
     }
   }
-  EXPECT_EQ(forbidden, 12 * 23 - (3 + 3 + 4 + 6 + 6 + 6 + 6 + 4 + 3 + 3 + 21 + 21));
+  EXPECT_EQ(forbidden, 23 * 23 - 138);
+}
+
+TEST_F(CastTest, CalendarCastsFollowTheTable) {
+  struct Case {
+    const char* sourceType;
+    const char* text;
+    const char* target;
+    const char* expected;  // the cast's text, or "error " and the code
+  };
+  const Case cases[] = {
+      // dateTime to the types it holds, with and without a timezone.
+      {"dateTime", "2000-01-15T10:20:30.5+05:00", "date", "2000-01-15+05:00"},
+      {"dateTime", "2000-01-15T10:20:30.5+05:00", "time", "10:20:30.5+05:00"},
+      {"dateTime", "2000-01-15T10:20:30.5+05:00", "gYearMonth", "2000-01+05:00"},
+      {"dateTime", "2000-01-15T10:20:30.5+05:00", "gYear", "2000+05:00"},
+      {"dateTime", "2000-01-15T10:20:30.5+05:00", "gMonthDay", "--01-15+05:00"},
+      {"dateTime", "2000-01-15T10:20:30.5+05:00", "gMonth", "--01+05:00"},
+      {"dateTime", "2000-01-15T10:20:30.5+05:00", "gDay", "---15+05:00"},
+      {"dateTime", "2000-01-15T10:20:30.5+05:00", "dateTime", "2000-01-15T10:20:30.5+05:00"},
+      {"dateTime", "-0044-03-15T12:00:00", "date", "-0044-03-15"},
+      {"dateTime", "-0044-03-15T12:00:00", "gYear", "-0044"},
+      {"dateTime", "1999-12-31T24:00:00Z", "date", "2000-01-01Z"},
+      {"dateTime", "1999-12-31T24:00:00Z", "string", "2000-01-01T00:00:00Z"},
+      {"dateTime", "2000-01-15T10:00:00", "untypedAtomic", "2000-01-15T10:00:00"},
+      {"dateTime", "2000-01-15T10:00:00Z", "duration", "error XPTY0004"},
+      {"dateTime", "2000-01-15T10:00:00Z", "decimal", "error XPTY0004"},
+      // date.
+      {"date", "2000-01-15+05:00", "dateTime", "2000-01-15T00:00:00+05:00"},
+      {"date", "2000-02-29Z", "gMonthDay", "--02-29Z"},
+      {"date", "2000-02-29", "gYearMonth", "2000-02"},
+      {"date", "-0001-12-31", "gYear", "-0001"},
+      {"date", "2000-02-29-14:00", "gDay", "---29-14:00"},
+      {"date", "2000-02-29", "gMonth", "--02"},
+      {"date", "2000-02-29", "string", "2000-02-29"},
+      {"date", "2000-02-29", "time", "error XPTY0004"},
+      // time.
+      {"time", "24:00:00", "string", "00:00:00"},
+      {"time", "10:00:00-05:00", "dateTime", "error XPTY0004"},
+      {"time", "10:00:00", "untypedAtomic", "10:00:00"},
+      {"time", "10:00:00", "date", "error XPTY0004"},
+      {"time", "10:00:00", "gDay", "error XPTY0004"},
+      // The Gregorian values reach only their own type and the string types.
+      {"gYearMonth", "-0001-12Z", "string", "-0001-12Z"},
+      {"gYear", "2000+14:00", "untypedAtomic", "2000+14:00"},
+      {"gMonthDay", "--02-29", "string", "--02-29"},
+      {"gMonth", "--12-00:00", "string", "--12Z"},
+      {"gDay", "---31", "gDay", "---31"},
+      {"gYear", "2000", "gYearMonth", "error XPTY0004"},
+      {"gMonthDay", "--01-15", "date", "error XPTY0004"},
+      {"gDay", "---15", "string", "---15"},
+      {"gYearMonth", "2000-01", "dateTime", "error XPTY0004"},
+      // Durations keep the part the target has; to the string types the canonical text.
+      {"duration", "P1Y2M3DT4H", "yearMonthDuration", "P1Y2M"},
+      {"duration", "P1Y2M3DT4H", "dayTimeDuration", "P3DT4H"},
+      {"duration", "-P1Y2M3DT4H", "string", "-P1Y2M3DT4H"},
+      {"duration", "P0Y", "untypedAtomic", "PT0S"},
+      {"dayTimeDuration", "-PT36H", "duration", "-P1DT12H"},
+      {"dayTimeDuration", "-PT36H", "yearMonthDuration", "P0M"},
+      {"dayTimeDuration", "-PT36H", "string", "-P1DT12H"},
+      {"yearMonthDuration", "P14M", "duration", "P1Y2M"},
+      {"yearMonthDuration", "P14M", "dayTimeDuration", "PT0S"},
+      {"yearMonthDuration", "-P0M", "untypedAtomic", "P0M"},
+      {"duration", "P1D", "date", "error XPTY0004"},
+      {"dayTimeDuration", "PT1H", "time", "error XPTY0004"},
+      {"yearMonthDuration", "P1M", "integer", "error XPTY0004"},
+      // From the string types: whitespace collapsed, then the target's validator and reader.
+      {"string", " 2000-01-15 ", "date", "2000-01-15"},
+      {"string", "2000-01-15T24:00:00", "dateTime", "2000-01-16T00:00:00"},
+      {"untypedAtomic", "--02-29", "gMonthDay", "--02-29"},
+      {"untypedAtomic", "P1Y13M", "yearMonthDuration", "P2Y1M"},
+      {"string", "PT1H60M", "dayTimeDuration", "PT2H"},
+      {"untypedAtomic", "P1Y1D", "duration", "P1Y1D"},
+      {"string", "0000-01-01", "date", "error FORG0001"},
+      {"string", "2001-02-29", "date", "error FORG0001"},
+      {"untypedAtomic", "2000-13-01", "date", "error FORG0001"},
+      {"string", "2000-01-01T25:00:00", "dateTime", "error FORG0001"},
+      {"string", "24:00:01", "time", "error FORG0001"},
+      {"string", "10:00:00+14:01", "time", "error FORG0001"},
+      {"string", "2000-01", "gYear", "error FORG0001"},
+      {"string", "--13", "gMonth", "error FORG0001"},
+      {"untypedAtomic", "---32", "gDay", "error FORG0001"},
+      {"string", "P1D", "yearMonthDuration", "error FORG0001"},
+      {"string", "P1M", "dayTimeDuration", "error FORG0001"},
+      {"untypedAtomic", "P1Y ", "duration", "P1Y"},
+      {"string", "PT", "duration", "error FORG0001"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.sourceType) + " '" + c.text + "' as " + c.target);
+    const AnyAtomicType::Ptr source = value(c.sourceType, c.text);
+    std::string result;
+    const std::string code = errorCode([&] { result = text(cast(source, c.target)); });
+    EXPECT_EQ(code.empty() ? result : "error " + code, c.expected);
+    bool isPrimitive = false;
+    const XMLCh* target = pooled(c.target);
+    const Type index = factory()->getPrimitiveTypeIndex(xs, target, isPrimitive);
+    EXPECT_EQ(source->castable(index, xs, target, &context), code.empty());
+    if (code.empty()) {
+      EXPECT_EQ(typeName(cast(source, c.target)), c.target);
+    }
+  }
+  // The table forbids time to dateTime; the unchecked cast reaches the time's own, on today's date.
+  context.setCurrentTime(951782400);  // 2000-02-29T00:00:00Z
+  EXPECT_EQ(text(value("time", "10:00:00-05:00")->castAs(AnyAtomicType::AOT_DATE_TIME, &context)),
+            "2000-02-29T10:00:00-05:00");
+  // Refused texts from the string types read alike, whatever the validator said.
+  EXPECT_EQ(errorReason([&] { cast(value("string", "2001-02-29"), "date"); }), "Invalid lexical value [err:FORG0001]");
+  EXPECT_EQ(errorReason([&] { cast(value("date", "2000-01-15"), "time"); }),
+            "Casting from {http://www.w3.org/2001/XMLSchema}date to {http://www.w3.org/2001/XMLSchema}time is not "
+            "supported [err:XPTY0004]");
+}
+
+TEST_F(CastTest, CalendarCastsToDerivedTypesCheckTheirFacets) {
+  DatatypeValidator* dates = context.getDocumentCache()->getDatatypeValidator(xs, u"date");
+  context.schemaCache().addType(u"urn:t", u"lastCentury", dates, u"maxInclusive", u"1999-12-31");
+  const AnyAtomicType::Ptr inRange =
+      value("dateTime", "1999-12-31T23:00:00")->castAs(AnyAtomicType::AOT_DATE, u"urn:t", u"lastCentury", &context);
+  EXPECT_EQ(text(inRange), "1999-12-31");
+  EXPECT_EQ(typeName(inRange), "lastCentury");
+  EXPECT_TRUE(inRange->isInstanceOfType(xs, u"date", &context));
+  // A date to its own derived type: the facets error of a same-primitive cast.
+  EXPECT_EQ(errorReason([&] {
+              value("date", "2000-01-01")->castAs(AnyAtomicType::AOT_DATE, u"urn:t", u"lastCentury", &context);
+            }),
+            "Value does not conform to facets [err:FORG0001]");
+  EXPECT_EQ(errorReason([&] {
+              value("string", "2000-01-01")->castAs(AnyAtomicType::AOT_DATE, u"urn:t", u"lastCentury", &context);
+            }),
+            "Invalid lexical value [err:FORG0001]");
+  EXPECT_FALSE(
+      value("untypedAtomic", "2000-01-01")->castable(AnyAtomicType::AOT_DATE, u"urn:t", u"lastCentury", &context));
 }
 
 TEST_F(CastTest, UncheckedCastIgnoresTheTable) {

@@ -32,28 +32,22 @@ protected:
 };
 
 TEST_F(DatatypeLookupTest, EveryPrimitiveIsMadeFromTextByName) {
-  // The date, time and duration types wait for their value classes; the set
-  // empties when the dates issue registers their factories.
-  const std::set<int> awaitingValueClass = {4, 5, 6, 9, 11, 12, 13, 14, 15, 20, 22};
   const char* const texts[] = {"x",    "http://a/b", "AQID",     "true",    "2024-02-29", "2024-02-29T10:00:00",
-                               "PT1H", "1.5",        "1.5E3",    "P1Y",     "2.5",        "---05",
+                               "PT1H", "1.5",        "1.5E7",    "P1Y",     "2.5",        "---05",
                                "--05", "--05-01",    "2024",     "2024-05", "0F",         "n",
                                "q",    "s",          "10:00:00", "u",       "P1Y2M"};
   for (int i = 0; i < AnyAtomicType::NumAtomicObjectTypes; ++i) {
     const Type index = static_cast<Type>(i);
     const XMLCh* name = DatatypeLookup::getPrimitiveTypeName(index);
     SCOPED_TRACE(vt::utf8(name));
-    if (awaitingValueClass.count(i) != 0) {
-      EXPECT_EQ(lookup.lookupDatatype(index), nullptr);
-      EXPECT_THROW(factory()->createDerivedFromAtomicType(xs, name, XStr(texts[i]).str(), &context),
-                   TypeNotFoundException);
-      continue;
-    }
     const AnyAtomicType::Ptr made = factory()->createDerivedFromAtomicType(xs, name, XStr(texts[i]).str(), &context);
     EXPECT_EQ(made->getPrimitiveTypeIndex(), index);
     EXPECT_EQ(vt::utf8(made->getTypeName()), vt::utf8(name));
     EXPECT_EQ(vt::utf8(made->getPrimitiveTypeName()), vt::utf8(name));
+    EXPECT_EQ(text(made), texts[i]);
+    ASSERT_NE(lookup.lookupDatatype(index), nullptr);
     EXPECT_EQ(lookup.lookupDatatype(index)->getPrimitiveTypeIndex(), index);
+    EXPECT_EQ(vt::utf8(lookup.lookupDatatype(index)->getPrimitiveTypeName()), vt::utf8(name));
   }
   EXPECT_EQ(lookup.lookupDatatype(static_cast<Type>(23)), nullptr);
   EXPECT_EQ(lookup.lookupDatatype(static_cast<Type>(-1)), nullptr);

@@ -50,6 +50,7 @@ TEST_F(DateAndTimeTest, TheDateReaderKeepsValidDatesAndRefusesTheRest) {
   for (const auto& c : cases) {
     SCOPED_TRACE(utf8(c.text));
     EXPECT_EQ(readDate(c.text), c.expected);
+    expectFactoryAgrees(AnyAtomicType::AOT_DATE, c.text, c.expected);
   }
 }
 
@@ -81,6 +82,7 @@ TEST_F(DateAndTimeTest, TheTimeReaderKeepsFifteenDigitsOfTheFractionAndStoresMid
   for (const auto& c : cases) {
     SCOPED_TRACE(utf8(c.text));
     EXPECT_EQ(readTime(c.text), c.expected);
+    expectFactoryAgrees(AnyAtomicType::AOT_TIME, c.text, c.expected);
   }
 }
 

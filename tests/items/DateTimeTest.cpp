@@ -87,7 +87,16 @@ TEST_F(DateTimeTest, TheReaderKeepsEveryValidFormAndRefusesTheRest) {
   for (const auto& c : cases) {
     SCOPED_TRACE(utf8(c.text));
     EXPECT_EQ(read(c.text), c.expected);
+    expectFactoryAgrees(AnyAtomicType::AOT_DATE_TIME, c.text, c.expected);
   }
+}
+
+TEST_F(DateTimeTest, SecondsFollowTheDecimalPrecisionSetting) {
+  const vt::StandardPrecision standard;
+  EXPECT_EQ(text(dateTime(u"2000-01-01T00:00:00.1234567890123456789012345")), "2000-01-01T00:00:00.123456789012345678");
+  // Durations keep their seconds below 10^19, one digit more than the precision.
+  EXPECT_EQ(text(dayTime(u"PT9999999999999999999S")), "P115740740740740DT17H46M39S");
+  EXPECT_EQ(vt::errorCode([&] { dayTime(u"PT10000000000000000000S"); }), "FODT0002");
 }
 
 /// Constructs a value of the class `Impl` from `value` (its type left null).

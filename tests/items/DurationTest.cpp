@@ -20,12 +20,10 @@ protected:
   std::string read(const XMLCh* kind, const XMLCh* value) {
     return vt::textOrError([&] { return Item::Ptr(new ATDurationOrDerivedImpl(xs, kind, value, &context)); }, &context);
   }
-  /// A dayTimeDuration read by the class itself (the validator may not take every length of digits).
-  ATDurationOrDerived::Ptr exactDayTime(const std::u16string& value) {
-    return new ATDurationOrDerivedImpl(xs, ATDurationOrDerived::fgDT_DAYTIMEDURATION, value.c_str(), &context);
-  }
-  Numeric::Ptr decimal(const char* value) { return factory()->createDecimal(MAPM(value), &context); }
-  Numeric::Ptr doubleValue(const XMLCh* value) { return factory()->createDouble(value, &context); }
+  ATDurationOrDerived::Ptr dayTime(const std::u16string& value) { return CalendarTest::dayTime(value.c_str()); }
+  using CalendarTest::dayTime;
+  /// A decimal as a number, for the duration operations overloaded on numbers and durations.
+  Numeric::Ptr decimal(const char* value) { return ValueTest::decimal(value); }
 };
 
 TEST_F(DurationTest, TheReaderAcceptsTheDurationFormOnly) {
@@ -83,13 +81,14 @@ TEST_F(DurationTest, TheReaderAcceptsTheDurationFormOnly) {
   for (const auto& c : cases) {
     SCOPED_TRACE(utf8(c.text.c_str()));
     EXPECT_EQ(read(c.kind, c.text.c_str()), c.expected);
+    expectFactoryAgrees(c.kind, c.text.c_str(), c.expected);
   }
 }
 
 TEST_F(DurationTest, WholeSecondsStayExactAndTheFractionKeepsFifteenDigits) {
-  EXPECT_EQ(text(exactDayTime(u"PT123456789012345678S")->asSeconds(&context)), "123456789012345678");
-  EXPECT_EQ(text(exactDayTime(u"PT1.123456789012345678S")->asSeconds(&context)), "1.123456789012346");
-  EXPECT_EQ(text(exactDayTime(u"PT123456789012345678.5S")->asSeconds(&context)), "123456789012345678.5");
+  EXPECT_EQ(text(dayTime(u"PT123456789012345678S")->asSeconds(&context)), "123456789012345678");
+  EXPECT_EQ(text(dayTime(u"PT1.123456789012345678S")->asSeconds(&context)), "1.123456789012346");
+  EXPECT_EQ(text(dayTime(u"PT123456789012345678.5S")->asSeconds(&context)), "123456789012345678.5");
 }
 
 TEST_F(DurationTest, AccessorsCarryTheSign) {
@@ -110,27 +109,23 @@ TEST_F(DurationTest, AccessorsCarryTheSign) {
   EXPECT_EQ(text(factory()->createYearMonthDuration(MAPM(14), &context)), "P1Y2M");
 }
 
-/// Knows one schema type: {urn:t}shortStay, derived from xs:dayTimeDuration.
-class DerivingContext : public vt::TestContext {
-public:
-  bool isTypeOrDerivedFromType(const XMLCh* uri, const XMLCh* typeName, const XMLCh* uriToCheck,
-                               const XMLCh* typeNameToCheck) const override {
-    if (vt::u16(uri) == u"urn:t" && vt::u16(typeName) == u"shortStay")
-      return TestContext::isTypeOrDerivedFromType(XERCES_CPP_NAMESPACE::SchemaSymbols::fgURI_SCHEMAFORSCHEMA,
-                                                  ATDurationOrDerived::fgDT_DAYTIMEDURATION, uriToCheck,
-                                                  typeNameToCheck);
-    return TestContext::isTypeOrDerivedFromType(uri, typeName, uriToCheck, typeNameToCheck);
-  }
-};
-
 TEST_F(DurationTest, TheKindFollowsTheTypeAndItsDerivations) {
-  const DerivingContext schema;
-  const ATDurationOrDerived::Ptr derived(new ATDurationOrDerivedImpl(u"urn:t", u"shortStay", u"P1DT1H", &schema));
+  context.schemaCache().addType(
+      u"urn:t", u"shortStay",
+      context.getDocumentCache()->getDatatypeValidator(xs, ATDurationOrDerived::fgDT_DAYTIMEDURATION));
+  const ATDurationOrDerived::Ptr derived(new ATDurationOrDerivedImpl(u"urn:t", u"shortStay", u"P1DT1H", &context));
   EXPECT_TRUE(derived->isDayTimeDuration());
   EXPECT_EQ(derived->getPrimitiveTypeIndex(), AnyAtomicType::AOT_DAY_TIME_DURATION);
   EXPECT_EQ(utf8(derived->getPrimitiveTypeName()), "dayTimeDuration");
   EXPECT_EQ(utf8(derived->getTypeName()), "shortStay");
-  const ATDurationOrDerived::Ptr other(new ATDurationOrDerivedImpl(u"urn:t", u"other", u"P1M", &schema));
+  // Through the item factory: the lookup finds the dayTimeDuration factory,
+  // whose validator refuses months.
+  const AnyAtomicType::Ptr made = factory()->createDerivedFromAtomicType(u"urn:t", u"shortStay", u"PT90M", &context);
+  EXPECT_EQ(made->getPrimitiveTypeIndex(), AnyAtomicType::AOT_DAY_TIME_DURATION);
+  EXPECT_EQ(text(made), "PT1H30M");
+  EXPECT_EQ(vt::errorCode([&] { factory()->createDerivedFromAtomicType(u"urn:t", u"shortStay", u"P1M", &context); }),
+            "FORG0001");
+  const ATDurationOrDerived::Ptr other(new ATDurationOrDerivedImpl(u"urn:t", u"other", u"P1M", &context));
   EXPECT_EQ(other->getPrimitiveTypeIndex(), AnyAtomicType::AOT_DURATION);
   EXPECT_FALSE(other->isYearMonthDuration());
   EXPECT_EQ(ATDurationOrDerivedImpl::getTypeIndex(), AnyAtomicType::AOT_DURATION);
@@ -155,7 +150,7 @@ TEST_F(DurationTest, AddingAndSubtractingNeedTwoDurationsOfOneKind) {
             "add operation not supported for given types");
   EXPECT_EQ(vt::errorReason([&] { duration(u"PT1H")->subtract(duration(u"PT1H"), &context); }),
             "subtract operation not supported for given types");
-  const ATDurationOrDerived::Ptr large = exactDayTime(u"PT" + std::u16string(51, u'9') + u"S");
+  const ATDurationOrDerived::Ptr large = dayTime(u"PT" + std::u16string(51, u'9') + u"S");
   EXPECT_EQ(vt::errorCode([&] { large->add(large, &context); }), "FODT0002");
 }
 
@@ -166,15 +161,15 @@ TEST_F(DurationTest, MultiplicationAndDivisionByNumbers) {
   EXPECT_EQ(text(month->multiply(decimal("1.4"), &context)), "P1M");
   EXPECT_EQ(text(month->multiply(decimal("-1.5"), &context)), "-P1M");
   EXPECT_EQ(text(hour->divide(decimal("2"), &context)), "PT30M");
-  EXPECT_EQ(text(hour->divide(doubleValue(u"INF"), &context)), "PT0S");
+  EXPECT_EQ(text(hour->divide(dbl("INF"), &context)), "PT0S");
   EXPECT_EQ(text(yearMonth(u"P1Y")->divide(decimal("5"), &context)), "P2M");
-  EXPECT_EQ(vt::errorReason([&] { hour->multiply(doubleValue(u"INF"), &context); }),
+  EXPECT_EQ(vt::errorReason([&] { hour->multiply(dbl("INF"), &context); }),
             "Overflow in duration operation [err:FODT0002]");
   EXPECT_EQ(vt::errorReason([&] { month->divide(decimal("0"), &context); }),
             "Overflow in duration operation [err:FODT0002]");
-  EXPECT_EQ(vt::errorReason([&] { hour->multiply(doubleValue(u"NaN"), &context); }),
+  EXPECT_EQ(vt::errorReason([&] { hour->multiply(dbl("NaN"), &context); }),
             "Cannot multiply a duration by NaN [err:FOCA0005].");
-  EXPECT_EQ(vt::errorReason([&] { hour->divide(doubleValue(u"NaN"), &context); }),
+  EXPECT_EQ(vt::errorReason([&] { hour->divide(dbl("NaN"), &context); }),
             "Cannot divide a duration by NaN [err:FOCA0005].");
   EXPECT_EQ(vt::errorReason([&] { duration(u"PT1H")->multiply(decimal("2"), &context); }),
             "multiply operator for given types not supported");

@@ -103,6 +103,7 @@ TEST_F(GregorianTest, EachReaderKeepsItsFormAsWrittenAndRefusesTheRest) {
   for (const auto& c : cases) {
     SCOPED_TRACE(utf8(c.text));
     EXPECT_EQ(read(c.kind, c.text), c.expected);
+    expectFactoryAgrees(c.kind, c.text, c.expected);
   }
 }
 

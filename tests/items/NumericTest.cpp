@@ -39,12 +39,6 @@ protected:
   }
 };
 
-// Restores extended precision however the test ends.
-struct StandardPrecision {
-  StandardPrecision() { VantorPlatformUtils::enableExtendedPrecision(false); }
-  ~StandardPrecision() { VantorPlatformUtils::enableExtendedPrecision(true); }
-};
-
 struct TextCase {
   const char* value;
   const char* canonical;
@@ -69,16 +63,21 @@ TEST_F(NumericTest, DoubleTextsAtExtendedPrecision) {
       {"1e400", "INF"},
       {"-1e400", "-INF"},
       {"1.00000000000000000001E10", "1.00000000000000000001E10"},
+      // Rounded to 26 digits, the mantissa ends in zeros, which are dropped.
+      {"3.05490117013349999999999999999E83", "3.0549011701335E83"},
+      {"-9.999999999999999999999999999E20", "-1.0E21"},
       {"NaN", "NaN"},
   };
   for (const TextCase& c : cases) {
     SCOPED_TRACE(c.value);
     EXPECT_EQ(text(dbl(c.value)), c.canonical);
   }
+  EXPECT_EQ(text(flt("1.2345000000000000000000000001E30")), "1.2345E30");
+  EXPECT_EQ(text(dbl("3.0549011701335e83")->add(dbl("-329209.167050e27"), &context)), "3.0549011701335E83");
 }
 
 TEST_F(NumericTest, StandardPrecisionPrintsWhatBinaryNumbersWould) {
-  const StandardPrecision standard;
+  const vt::StandardPrecision standard;
   const TextCase doubles[] = {
       {"1e7", "1.0E7"},
       {"12345678.9", "1.23456789E7"},

@@ -11,6 +11,7 @@
 #include <vantor/items/ATStringOrDerived.hpp>
 #include <vantor/items/Numeric.hpp>
 #include <vantor/memory/XPath2MemoryManager.hpp>
+#include <vantor/utils/VantorPlatformUtils.hpp>
 #include <vantor/utils/XStr.hpp>
 
 #include "support/TestSupport.hpp"
@@ -23,6 +24,12 @@
 #include <string>
 
 namespace vt {
+
+/// Standard precision (18, 7 and 16 digits) while it lives, extended precision again after.
+struct StandardPrecision {
+  StandardPrecision() { VantorPlatformUtils::enableExtendedPrecision(false); }
+  ~StandardPrecision() { VantorPlatformUtils::enableExtendedPrecision(true); }
+};
 
 class ValueTest : public ::testing::Test {
 protected:

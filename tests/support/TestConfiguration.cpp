@@ -1,7 +1,6 @@
 // Test doubles of the configuration, the document cache and the item factory.
 #include "support/TestConfiguration.hpp"
 
-#include "support/DateTestFactory.hpp"
 #include "support/TestSupport.hpp"
 
 #include <vantor/exceptions/ExceptionKinds.hpp>
@@ -172,7 +171,7 @@ SequenceBuilder* TestConfiguration::createSequenceBuilder(const DynamicContext*)
 }
 
 ItemFactory* TestConfiguration::createItemFactory(DocumentCache*, MemoryManager* mm) {
-  return new (mm) DateTestFactory();
+  return new (mm) TestItemFactory();
 }
 
 UpdateFactory* TestConfiguration::createUpdateFactory(MemoryManager*) {

@@ -14,7 +14,8 @@ namespace vt {
 /// Knows the names of the XML Schema primitive types and xs:integer
 /// (`getPrimitiveTypeIndex`, `getPrimitiveTypeName`; any other name raises
 /// `TypeNotFoundException`). Every other operation raises an internal error
-/// naming itself; `DateTestFactory` makes the calendar values and numbers.
+/// naming itself; tests that need values use the real item factory of
+/// `TestValueContext`.
 class TestItemFactory : public ItemFactory {
 public:
   ~TestItemFactory() override;
@@ -160,7 +161,7 @@ private:
 };
 
 /// Makes test doubles for every context it configures: a `TestDocumentCache`,
-/// a `DateTestFactory`, no sequence builder, update factory or plan writer,
+/// a `TestItemFactory`, no sequence builder, update factory or plan writer,
 /// and the default URI resolver `makeDefaultResolver` returns (none when it
 /// is unset). Counts the hook calls; `interruptHook` may raise.
 class TestConfiguration : public VantorConfiguration {

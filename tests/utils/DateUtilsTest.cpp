@@ -9,8 +9,8 @@
 #include <vantor/utils/MAPM.hpp>
 
 #include "MAPMPrinter.hpp"
-#include "support/TestContext.hpp"
 #include "support/TestSupport.hpp"
+#include "support/TestValueContext.hpp"
 
 #include <xercesc/framework/XMLBuffer.hpp>
 
@@ -214,7 +214,7 @@ TEST(ContextUtils, TimezoneFollowsTheHostZone) {
 }
 
 TEST(DateUtils, TheCurrentDateAndTimeAreTheHostsLocalTimeWithItsOffset) {
-  vt::TestContext context;
+  vt::TestValueContext context;
   context.setCurrentTime(951782400 + 20 * 3600);  // 2000-02-29T20:00:00Z
   context.setImplicitTimezone(context.getItemFactory()->createDayTimeDuration(MAPM(-3600), &context));
   const auto text = [&](const Item::Ptr& item) { return vt::utf8(item->asString(&context)); };

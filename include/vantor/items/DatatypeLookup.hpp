@@ -19,10 +19,6 @@ class DocumentCache;
 /// One factory per primitive type, each over the document cache's validator
 /// of that type. The factories are owned and allocated from the lookup's
 /// memory manager; the document cache is borrowed and must outlive the lookup.
-///
-/// The factories of the date, time, Gregorian and duration types are made
-/// once their value classes exist; until then their slots are null and
-/// looking one of those types up raises `TypeNotFoundException`.
 class DatatypeLookup : public XERCES_CPP_NAMESPACE::XMemory {
 public:
   typedef AnyAtomicTypeEnums::AtomicObjectType AtomicObjectType;
@@ -33,16 +29,16 @@ public:
   DatatypeLookup(const DatatypeLookup&) = delete;
   DatatypeLookup& operator=(const DatatypeLookup&) = delete;
 
-  /// The local name of a primitive type in the XML Schema namespace (whether
-  /// or not its factory exists yet); null outside 0 to 22.
+  /// The local name of a primitive type in the XML Schema namespace; null
+  /// outside 0 to 22.
   static const XMLCh* getPrimitiveTypeName(AtomicObjectType index);
   /// The factory of a primitive index; null outside 0 to 22.
   const DatatypeFactory* lookupDatatype(AtomicObjectType index) const;
   /// The factory of the primitive that (typeURI, typeName) is or derives
   /// from (for durations, the dayTime or yearMonth subtype when the type
   /// derives from one); `isPrimitive` tells whether the name is one of the 23
-  /// in the XML Schema namespace. An unknown type, or one whose primitive
-  /// has no factory, raises `TypeNotFoundException` (XPST0051).
+  /// in the XML Schema namespace. An unknown type, or one whose root is not
+  /// one of the 23, raises `TypeNotFoundException` (XPST0051).
   const DatatypeFactory* lookupDatatype(const XMLCh* typeURI, const XMLCh* typeName, bool& isPrimitive) const;
 
   const DatatypeFactory* getAnySimpleTypeFactory() const { return factories_[AnyAtomicTypeEnums::AOT_ANY_SIMPLE_TYPE]; }

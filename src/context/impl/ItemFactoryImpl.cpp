@@ -1,18 +1,27 @@
 // The item factory: every atomic value made from text goes through the
-// datatype lookup; numbers, booleans and QNames are also made directly.
+// datatype lookup; numbers, durations, booleans and QNames are also made directly.
 #include <vantor/context/impl/ItemFactoryImpl.hpp>
 
 #include "items/impl/ValueUtils.hpp"
 
 #include <vantor/context/DynamicContext.hpp>
 #include <vantor/exceptions/ExceptionKinds.hpp>
+#include <vantor/items/ATDateOrDerived.hpp>
+#include <vantor/items/ATDateTimeOrDerived.hpp>
 #include <vantor/items/ATDurationOrDerived.hpp>
+#include <vantor/items/ATGDayOrDerived.hpp>
+#include <vantor/items/ATGMonthDayOrDerived.hpp>
+#include <vantor/items/ATGMonthOrDerived.hpp>
+#include <vantor/items/ATGYearMonthOrDerived.hpp>
+#include <vantor/items/ATGYearOrDerived.hpp>
+#include <vantor/items/ATTimeOrDerived.hpp>
 #include <vantor/items/BoolResult.hpp>
 #include <vantor/items/DatatypeFactory.hpp>
 #include <vantor/items/DatatypeLookup.hpp>
 #include <vantor/items/impl/ATBooleanOrDerivedImpl.hpp>
 #include <vantor/items/impl/ATDecimalOrDerivedImpl.hpp>
 #include <vantor/items/impl/ATDoubleOrDerivedImpl.hpp>
+#include <vantor/items/impl/ATDurationOrDerivedImpl.hpp>
 #include <vantor/items/impl/ATFloatOrDerivedImpl.hpp>
 #include <vantor/items/impl/ATQNameOrDerivedImpl.hpp>
 #include <vantor/items/impl/ATStringOrDerivedImpl.hpp>
@@ -226,37 +235,89 @@ RefCountPointer<const ATDecimalOrDerived> ItemFactoryImpl::createDecimalOrDerive
 }
 
 // ---- dates, times and durations ----------------------------------------------
-// Their value classes come with the dates issue; until then each operation
-// raises the missing factory's TypeNotFoundException.
 
-#define VANTOR_DATE_SEAM(result, name, params, index)                        \
-  RefCountPointer<const result> ItemFactoryImpl::name params {               \
-    factoryFor(AnyAtomicTypeEnums::index);                                   \
-    VANTOR_UNREACHABLE(u"ItemFactoryImpl::" #name " needs its value class"); \
-  }
-#define VANTOR_DATE_TEXT(result, name, index) \
-  VANTOR_DATE_SEAM(result, name, (const XMLCh*, const DynamicContext*), index)
-#define VANTOR_DATE_DERIVED(result, name, index) \
-  VANTOR_DATE_SEAM(result, name, (const XMLCh*, const XMLCh*, const XMLCh*, const DynamicContext*), index)
+RefCountPointer<const ATDateOrDerived> ItemFactoryImpl::createDate(const XMLCh* value, const DynamicContext* context) {
+  return narrow<ATDateOrDerived>(factoryFor(AnyAtomicTypeEnums::AOT_DATE)->createInstance(value, context));
+}
 
-VANTOR_DATE_TEXT(ATDateOrDerived, createDate, AOT_DATE)
-VANTOR_DATE_DERIVED(ATDateOrDerived, createDateOrDerived, AOT_DATE)
-VANTOR_DATE_TEXT(ATDateTimeOrDerived, createDateTime, AOT_DATE_TIME)
-VANTOR_DATE_DERIVED(ATDateTimeOrDerived, createDateTimeOrDerived, AOT_DATE_TIME)
-VANTOR_DATE_TEXT(ATTimeOrDerived, createTime, AOT_TIME)
-VANTOR_DATE_DERIVED(ATTimeOrDerived, createTimeOrDerived, AOT_TIME)
-VANTOR_DATE_DERIVED(ATGDayOrDerived, createGDayOrDerived, AOT_G_DAY)
-VANTOR_DATE_DERIVED(ATGMonthDayOrDerived, createGMonthDayOrDerived, AOT_G_MONTH_DAY)
-VANTOR_DATE_DERIVED(ATGMonthOrDerived, createGMonthOrDerived, AOT_G_MONTH)
-VANTOR_DATE_DERIVED(ATGYearMonthOrDerived, createGYearMonthOrDerived, AOT_G_YEAR_MONTH)
-VANTOR_DATE_DERIVED(ATGYearOrDerived, createGYearOrDerived, AOT_G_YEAR)
-VANTOR_DATE_SEAM(ATDurationOrDerived, createDayTimeDuration, (const MAPM&, const DynamicContext*),
-                 AOT_DAY_TIME_DURATION)
-VANTOR_DATE_SEAM(ATDurationOrDerived, createYearMonthDuration, (const MAPM&, const DynamicContext*),
-                 AOT_YEAR_MONTH_DURATION)
-#undef VANTOR_DATE_DERIVED
-#undef VANTOR_DATE_TEXT
-#undef VANTOR_DATE_SEAM
+RefCountPointer<const ATDateOrDerived> ItemFactoryImpl::createDateOrDerived(const XMLCh* typeURI, const XMLCh* typeName,
+                                                                            const XMLCh* value,
+                                                                            const DynamicContext* context) {
+  return narrow<ATDateOrDerived>(
+      factoryFor(AnyAtomicTypeEnums::AOT_DATE)->createInstance(typeURI, typeName, value, context));
+}
+
+RefCountPointer<const ATDateTimeOrDerived> ItemFactoryImpl::createDateTime(const XMLCh* value,
+                                                                           const DynamicContext* context) {
+  return narrow<ATDateTimeOrDerived>(factoryFor(AnyAtomicTypeEnums::AOT_DATE_TIME)->createInstance(value, context));
+}
+
+RefCountPointer<const ATDateTimeOrDerived> ItemFactoryImpl::createDateTimeOrDerived(const XMLCh* typeURI,
+                                                                                    const XMLCh* typeName,
+                                                                                    const XMLCh* value,
+                                                                                    const DynamicContext* context) {
+  return narrow<ATDateTimeOrDerived>(
+      factoryFor(AnyAtomicTypeEnums::AOT_DATE_TIME)->createInstance(typeURI, typeName, value, context));
+}
+
+RefCountPointer<const ATTimeOrDerived> ItemFactoryImpl::createTime(const XMLCh* value, const DynamicContext* context) {
+  return narrow<ATTimeOrDerived>(factoryFor(AnyAtomicTypeEnums::AOT_TIME)->createInstance(value, context));
+}
+
+RefCountPointer<const ATTimeOrDerived> ItemFactoryImpl::createTimeOrDerived(const XMLCh* typeURI, const XMLCh* typeName,
+                                                                            const XMLCh* value,
+                                                                            const DynamicContext* context) {
+  return narrow<ATTimeOrDerived>(
+      factoryFor(AnyAtomicTypeEnums::AOT_TIME)->createInstance(typeURI, typeName, value, context));
+}
+
+RefCountPointer<const ATGDayOrDerived> ItemFactoryImpl::createGDayOrDerived(const XMLCh* typeURI, const XMLCh* typeName,
+                                                                            const XMLCh* value,
+                                                                            const DynamicContext* context) {
+  return narrow<ATGDayOrDerived>(
+      factoryFor(AnyAtomicTypeEnums::AOT_G_DAY)->createInstance(typeURI, typeName, value, context));
+}
+
+RefCountPointer<const ATGMonthDayOrDerived> ItemFactoryImpl::createGMonthDayOrDerived(const XMLCh* typeURI,
+                                                                                      const XMLCh* typeName,
+                                                                                      const XMLCh* value,
+                                                                                      const DynamicContext* context) {
+  return narrow<ATGMonthDayOrDerived>(
+      factoryFor(AnyAtomicTypeEnums::AOT_G_MONTH_DAY)->createInstance(typeURI, typeName, value, context));
+}
+
+RefCountPointer<const ATGMonthOrDerived> ItemFactoryImpl::createGMonthOrDerived(const XMLCh* typeURI,
+                                                                                const XMLCh* typeName,
+                                                                                const XMLCh* value,
+                                                                                const DynamicContext* context) {
+  return narrow<ATGMonthOrDerived>(
+      factoryFor(AnyAtomicTypeEnums::AOT_G_MONTH)->createInstance(typeURI, typeName, value, context));
+}
+
+RefCountPointer<const ATGYearMonthOrDerived> ItemFactoryImpl::createGYearMonthOrDerived(const XMLCh* typeURI,
+                                                                                        const XMLCh* typeName,
+                                                                                        const XMLCh* value,
+                                                                                        const DynamicContext* context) {
+  return narrow<ATGYearMonthOrDerived>(
+      factoryFor(AnyAtomicTypeEnums::AOT_G_YEAR_MONTH)->createInstance(typeURI, typeName, value, context));
+}
+
+RefCountPointer<const ATGYearOrDerived> ItemFactoryImpl::createGYearOrDerived(const XMLCh* typeURI,
+                                                                              const XMLCh* typeName, const XMLCh* value,
+                                                                              const DynamicContext* context) {
+  return narrow<ATGYearOrDerived>(
+      factoryFor(AnyAtomicTypeEnums::AOT_G_YEAR)->createInstance(typeURI, typeName, value, context));
+}
+
+RefCountPointer<const ATDurationOrDerived> ItemFactoryImpl::createDayTimeDuration(const MAPM& seconds,
+                                                                                  const DynamicContext* context) {
+  return new ATDurationOrDerivedImpl(xs, ATDurationOrDerived::fgDT_DAYTIMEDURATION, MAPM(), seconds, context);
+}
+
+RefCountPointer<const ATDurationOrDerived> ItemFactoryImpl::createYearMonthDuration(const MAPM& months,
+                                                                                    const DynamicContext* context) {
+  return new ATDurationOrDerivedImpl(xs, ATDurationOrDerived::fgDT_YEARMONTHDURATION, months, MAPM(), context);
+}
 
 RefCountPointer<const ATDurationOrDerived> ItemFactoryImpl::createDayTimeDuration(const XMLCh* value,
                                                                                   const DynamicContext* context) {

@@ -15,6 +15,7 @@
 #include <vantor/items/ATGYearOrDerived.hpp>
 #include <vantor/items/ATTimeOrDerived.hpp>
 #include <vantor/items/Numeric.hpp>
+#include <vantor/items/impl/ATDecimalOrDerivedImpl.hpp>
 #include <vantor/memory/XPath2MemoryManager.hpp>
 #include <vantor/utils/DateUtils.hpp>
 
@@ -96,9 +97,7 @@ bool CalendarReader::timezone(ParsedTimezone& timezone) {
 }
 
 int CalendarSupport::significantDigits() {
-  // The decimal class's g_nSignificantDigits; its initial value until that
-  // class is part of the build.
-  return 50;
+  return ATDecimalOrDerivedImpl::g_nSignificantDigits;
 }
 
 MAPM CalendarSupport::implicitTimezoneSeconds(const DynamicContext* context) {

@@ -17,9 +17,6 @@ class DocumentCache;
 /// named type (`TypeNotFoundException` for an unknown type, FORG0001 for a
 /// text the type refuses). Values are new heap items, except the cached
 /// integers of `createInteger(int)`.
-///
-/// The date, time, Gregorian and duration operations need the value classes
-/// of those types; until they exist they raise `TypeNotFoundException`.
 class ItemFactoryImpl : public ItemFactory {
 public:
   /// Builds a `DatatypeLookup` over `documentCache` (borrowed; it must
@@ -128,7 +125,7 @@ public:
                                                                const DynamicContext* context) override;
 
 private:
-  /// The factory of a primitive index; an empty slot raises `TypeNotFoundException`.
+  /// The factory of a primitive index; an index outside 0 to 22 raises `TypeNotFoundException`.
   const DatatypeFactory* factoryFor(AnyAtomicTypeEnums::AtomicObjectType type) const;
 
   DatatypeLookup* datatypeLookup_;
