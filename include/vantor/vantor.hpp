@@ -59,6 +59,7 @@
 #include <vantor/runtime/Sequence.hpp>
 #include <vantor/schema/DocumentCache.hpp>
 #include <vantor/schema/DocumentCacheImpl.hpp>
+#include <vantor/schema/SequenceType.hpp>
 #include <vantor/simple-api/VantorConfiguration.hpp>
 #include <vantor/utils/ContextUtils.hpp>
 #include <vantor/utils/DateUtils.hpp>

@@ -88,15 +88,26 @@ Item::Ptr numberItem(const Item::Ptr& item, DynamicContext* context, const Locat
   return context->getItemFactory()->createDouble(u"NaN", context);
 }
 
+/// What both checks hold: the type (borrowed), the checked result (owned)
+/// and the caller's error code (borrowed).
+class CheckResult : public ResultImpl {
+public:
+  CheckResult(const SequenceType* type, const Result& inner, const LocationInfo* location, const XMLCh* errorCode)
+    : ResultImpl(location), type_(type), inner_(inner), errorCode_(errorCode) {}
+
+protected:
+  const SequenceType* type_;
+  Result inner_;
+  const XMLCh* errorCode_;
+};
+
 }  // namespace
 
 /// Reads at most two items on its first pull, then puts the inner result in
 /// its own place in the owning `Result`, which ends this iterator.
-class SequenceType::OccurrenceMatchesResult : public ResultImpl {
+class SequenceType::OccurrenceMatchesResult : public CheckResult {
 public:
-  OccurrenceMatchesResult(const SequenceType* type, const Result& inner, const LocationInfo* location,
-                          const XMLCh* errorCode)
-    : ResultImpl(location), type_(type), inner_(inner), errorCode_(errorCode) {}
+  using CheckResult::CheckResult;
   ~OccurrenceMatchesResult() override;
 
   Item::Ptr next(DynamicContext* context) override {
@@ -121,21 +132,14 @@ public:
     *owner = inner_;
     return first;
   }
-
-private:
-  const SequenceType* type_;
-  Result inner_;
-  const XMLCh* errorCode_;
 };
 
 SequenceType::OccurrenceMatchesResult::~OccurrenceMatchesResult() = default;
 
 /// Checks every item as it passes and keeps no buffer.
-class SequenceType::TypeMatchesResult : public ResultImpl {
+class SequenceType::TypeMatchesResult : public CheckResult {
 public:
-  TypeMatchesResult(const SequenceType* type, const Result& inner, const LocationInfo* location,
-                    const XMLCh* errorCode)
-    : ResultImpl(location), type_(type), inner_(inner), errorCode_(errorCode) {}
+  using CheckResult::CheckResult;
   ~TypeMatchesResult() override;
 
   Item::Ptr next(DynamicContext* context) override {
@@ -152,11 +156,6 @@ public:
     appendCode(reason, errorCode_);
     VANTOR_RAISE(XPath2TypeMatchException, u"SequenceType::MatchesResult::next", reason.getRawBuffer(), this);
   }
-
-private:
-  const SequenceType* type_;
-  Result inner_;
-  const XMLCh* errorCode_;
 };
 
 SequenceType::TypeMatchesResult::~TypeMatchesResult() = default;

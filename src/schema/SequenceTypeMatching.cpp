@@ -36,11 +36,9 @@ bool nodeNameIs(const Node::Ptr& node, const XMLCh* uri, const XMLCh* localName,
   return name.notNull() && XMLString::equals(name->getName(), localName) && XMLString::equals(name->getURI(), uri);
 }
 
-// Whether `decl` or a head along its substitution-group chain (the heads
-// only, when `fromHead` is set) is named (uri, localName).
-bool inSubstitutionGroupOf(const SchemaElementDecl* decl, bool fromHead, const XMLCh* uri, const XMLCh* localName,
+// Whether `decl` or a head along its substitution-group chain is named (uri, localName).
+bool inSubstitutionGroupOf(const SchemaElementDecl* decl, const XMLCh* uri, const XMLCh* localName,
                            const DocumentCache* cache) {
-  if (fromHead && decl != nullptr) decl = decl->getSubstitutionGroupElem();
   for (; decl != nullptr; decl = decl->getSubstitutionGroupElem()) {
     if (XMLString::equals(decl->getBaseName(), localName) && XMLString::equals(cache->getSchemaUri(decl->getURI()), uri))
       return true;
@@ -133,11 +131,11 @@ bool SequenceType::ItemType::matchesSchemaElement(const Node::Ptr& node, const D
   const ATQNameOrDerived::Ptr nodeName = node->dmNodeName(context);
   if (nodeName.isNull()) return false;
   const DocumentCache* cache = context->getDocumentCache();
-  if (!nameIs(nodeName->getURI(), nodeName->getName())) {
-    const SchemaElementDecl* own = cache->getElementDecl(nodeName->getURI(), nodeName->getName());
-    if (own == nullptr || !inSubstitutionGroupOf(own, /*fromHead=*/true, nameURI_, name_->getName(), cache))
-      return false;
-  }
+  // Another name must be declared in this test's substitution group.
+  if (!nameIs(nodeName->getURI(), nodeName->getName()) &&
+      !inSubstitutionGroupOf(cache->getElementDecl(nodeName->getURI(), nodeName->getName()), nameURI_,
+                             name_->getName(), cache))
+    return false;
   const SchemaElementDecl* decl = cache->getElementDecl(nameURI_, name_->getName());
   if (decl == nullptr) return false;
   const ComplexTypeInfo* complexType = decl->getComplexTypeInfo();
@@ -230,8 +228,8 @@ bool SequenceType::ItemType::isSubtypeOfSchemaElement(const ItemType* other, con
   if (isSubtypeOfNameType(other, context)) return true;
   if (name_ == nullptr || other->name_ == nullptr) return false;
   const DocumentCache* cache = context->getDocumentCache();
-  return inSubstitutionGroupOf(cache->getElementDecl(nameURI_, name_->getName()), /*fromHead=*/false,
-                               other->nameURI_, other->name_->getName(), cache);
+  return inSubstitutionGroupOf(cache->getElementDecl(nameURI_, name_->getName()), other->nameURI_,
+                               other->name_->getName(), cache);
 }
 
 bool SequenceType::ItemType::isSubtypeOfFunction(const ItemType* other, const StaticContext* context) const {

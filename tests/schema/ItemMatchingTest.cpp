@@ -17,10 +17,22 @@ namespace {
 const XMLCh* const element = Node::element_string;
 const XMLCh* const attribute = Node::attribute_string;
 
+struct MatchCase {
+  const char* type;
+  Item::Ptr item;
+  bool expected;
+};
+
 class ItemMatchingTest : public SequenceTypeTest {
 protected:
   bool matches(const std::string& type, const Item::Ptr& item) {
     return resolved(type)->getItemType()->matches(item, dynamic.get());
+  }
+  void expectMatches(const std::vector<MatchCase>& cases) {
+    for (const MatchCase& c : cases) {
+      SCOPED_TRACE(c.type);
+      EXPECT_EQ(matches(c.type, c.item), c.expected);
+    }
   }
   bool subtype(const std::string& a, const std::string& b) { return resolved(a)->isSubtypeOf(resolved(b), &context); }
 };
@@ -33,12 +45,7 @@ TEST_F(ItemMatchingTest, NodesByKindNameAndType) {
   const Node::Ptr text = TreeNode::make(Node::text_string);
   const Node::Ptr comment = TreeNode::make(Node::comment_string);
   const Node::Ptr ns = TreeNode::make(Node::namespace_string);
-  struct Case {
-    const char* type;
-    Node::Ptr node;
-    bool expected;
-  };
-  const Case cases[] = {
+  expectMatches({
       {"element()", a, true},
       {"element(p:a)", a, true},
       {"element(a)", a, false},
@@ -68,11 +75,7 @@ TEST_F(ItemMatchingTest, NodesByKindNameAndType) {
       {"xs:string", text, false},
       {"function(*)", a, false},
       {"document-node()", a, false},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.type);
-    EXPECT_EQ(matches(c.type, c.node), c.expected);
-  }
+  });
 }
 
 TEST_F(ItemMatchingTest, NilledElementsNeedATestWithoutTypeOrWithTheQuestionMark) {
@@ -111,12 +114,7 @@ TEST_F(ItemMatchingTest, SchemaElementThroughTheSubstitutionGroup) {
   nilledHead->nilled();
   RefCountPointer<TreeNode> nilledMember = TreeNode::make(element, kSubstNS, u"member", kSubstNS, u"memberType");
   nilledMember->nilled();
-  struct Case {
-    const char* type;
-    Node::Ptr node;
-    bool expected;
-  };
-  const Case cases[] = {
+  expectMatches({
       {"schema-element(s:head)", head, true},
       {"schema-element(s:head)", member, true},
       {"schema-element(s:head)", deep, true},
@@ -132,11 +130,7 @@ TEST_F(ItemMatchingTest, SchemaElementThroughTheSubstitutionGroup) {
       {"schema-element(s:member)", nilledMember, false},
       {"schema-element(s:count)", TreeNode::make(element, kSubstNS, u"count", kXS, u"int"), true},
       {"schema-element(s:head)", TreeNode::make(attribute, kSubstNS, u"head"), false},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.type);
-    EXPECT_EQ(matches(c.type, c.node), c.expected);
-  }
+  });
 
   RefCountPointer<TreeNode> document = TreeNode::make(Node::document_string);
   document->child(TreeNode::make(Node::comment_string))->child(deep);
@@ -152,12 +146,7 @@ TEST_F(ItemMatchingTest, SchemaAttributeByNameAndDeclaredType) {
 }
 
 TEST_F(ItemMatchingTest, AtomicValuesByDerivation) {
-  struct Case {
-    const char* type;
-    Item::Ptr value;
-    bool expected;
-  };
-  const Case cases[] = {
+  expectMatches({
       {"xs:integer", atomic("integer", "3"), true},
       {"xs:decimal", atomic("integer", "3"), true},
       {"xs:anyAtomicType", atomic("integer", "3"), true},
@@ -170,23 +159,14 @@ TEST_F(ItemMatchingTest, AtomicValuesByDerivation) {
       {"node()", untyped("3"), false},
       {"element()", atomic("string", "a"), false},
       {"function(*)", atomic("string", "a"), false},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.type);
-    EXPECT_EQ(matches(c.type, c.value), c.expected);
-  }
+  });
 }
 
 TEST_F(ItemMatchingTest, FunctionItemsBySignature) {
   const Item::Ptr decimalToInteger(new SignatureOnlyFunction(signature({"xs:decimal"}, "xs:integer")));
   const Item::Ptr undeclaredResult(new SignatureOnlyFunction(signature({}, "")));
   const Item::Ptr noParameterList(new SignatureOnlyFunction(signature({}, "xs:string", /*hasParameterList=*/false)));
-  struct Case {
-    const char* type;
-    Item::Ptr item;
-    bool expected;
-  };
-  const Case cases[] = {
+  expectMatches({
       {"function(*)", decimalToInteger, true},
       {"item()", decimalToInteger, true},
       {"function(xs:integer) as xs:decimal", decimalToInteger, true},
@@ -203,11 +183,7 @@ TEST_F(ItemMatchingTest, FunctionItemsBySignature) {
       {"function() as xs:string", undeclaredResult, false},
       {"function() as xs:string", noParameterList, true},
       {"function(xs:string) as xs:string", noParameterList, false},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.type);
-    EXPECT_EQ(matches(c.type, c.item), c.expected);
-  }
+  });
 }
 
 struct SubtypeCase {
