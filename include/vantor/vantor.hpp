@@ -60,6 +60,7 @@
 #include <vantor/schema/DocumentCache.hpp>
 #include <vantor/schema/DocumentCacheImpl.hpp>
 #include <vantor/schema/SchemaValidatorFilter.hpp>
+#include <vantor/schema/SequenceType.hpp>
 #include <vantor/simple-api/VantorConfiguration.hpp>
 #include <vantor/utils/ContextUtils.hpp>
 #include <vantor/utils/DateUtils.hpp>

@@ -2,10 +2,14 @@
 // saturate instead of wrapping.
 #include <vantor/ast/StaticType.hpp>
 
+#include <vantor/context/ItemFactory.hpp>
+#include <vantor/context/StaticContext.hpp>
 #include <vantor/memory/XPath2MemoryManager.hpp>
 #include <vantor/utils/XPath2Utils.hpp>
 
 #include <xercesc/framework/XMLBuffer.hpp>
+#include <xercesc/util/XMLString.hpp>
+#include <xercesc/validators/schema/SchemaSymbols.hpp>
 
 #include <algorithm>
 #include <cassert>
@@ -162,6 +166,16 @@ void StaticType::makeEmpty() {
   min_ = 0;
   max_ = 0;
   dropFunctionPart();
+}
+
+StaticType StaticType::create(const XMLCh* typeURI, const XMLCh* typeName, const StaticContext* context,
+                              bool& isExact) {
+  if (XMLString::equals(typeName, AnyAtomicType::fgDT_ANYATOMICTYPE) &&
+      XMLString::equals(typeURI, SchemaSymbols::fgURI_SCHEMAFORSCHEMA)) {
+    isExact = true;
+    return StaticType(ANY_ATOMIC_TYPE, 1, 1);
+  }
+  return create(context->getItemFactory()->getPrimitiveTypeIndex(typeURI, typeName, isExact));
 }
 
 StaticType StaticType::create(AnyAtomicType::AtomicObjectType primitiveType) {

@@ -1,14 +1,16 @@
 // A lexical QName split into prefix and local name, for the parser and the sequence types.
 #pragma once
 
+#include <xercesc/util/XMemory.hpp>
 #include <xercesc/util/XercesDefs.hpp>
 
 class XPath2MemoryManager;
 
 /// The text before the first ':' is the prefix (null when there is none),
 /// the rest the local name; a null or empty text gives a null prefix and the
-/// empty name.
-class QualifiedName {
+/// empty name. Sequence types own theirs and delete them; `new (mm)` puts
+/// one in an arena.
+class QualifiedName : public XERCES_CPP_NAMESPACE::XMemory {
 public:
   /// Both parts pooled in `mm`, which must outlive this object.
   QualifiedName(const XMLCh* qualifiedName, XPath2MemoryManager* mm);
