@@ -16,6 +16,7 @@
 #include <xercesc/util/XMLString.hpp>
 
 #include <cstdio>
+#include <functional>
 #include <fstream>
 #include <iostream>
 
@@ -181,28 +182,32 @@ void KnownErrorChecker::recordFailure(const TestCase& testCase, const char* reas
   entry.comment = comment;
 }
 
-void KnownErrorChecker::reportFail(const TestCase& testCase, const std::string& actualResult,
-                                   const std::vector<std::string>& expectedResults, const std::string& comment) {
+void KnownErrorChecker::failure(const TestCase& testCase, const std::string& comment, const char* reason,
+                                const std::function<void(const std::string&)>& forward) {
   std::string reported = comment;
   if (applyAction(testCase, reported) == Outcome::Replaced) return;
-  recordFailure(testCase, "result failure", reported);
-  wrapped->reportFail(testCase, actualResult, expectedResults, reported);
+  recordFailure(testCase, reason, reported);
+  forward(reported);
+}
+
+void KnownErrorChecker::reportFail(const TestCase& testCase, const std::string& actualResult,
+                                   const std::vector<std::string>& expectedResults, const std::string& comment) {
+  failure(testCase, comment, "result failure", [&](const std::string& reported) {
+    wrapped->reportFail(testCase, actualResult, expectedResults, reported);
+  });
 }
 
 void KnownErrorChecker::reportFailNoError(const TestCase& testCase, const std::string& actualResult,
                                           const std::string& comment) {
-  std::string reported = comment;
-  if (applyAction(testCase, reported) == Outcome::Replaced) return;
-  recordFailure(testCase, "no error failure", reported);
-  wrapped->reportFailNoError(testCase, actualResult, reported);
+  failure(testCase, comment, "no error failure",
+          [&](const std::string& reported) { wrapped->reportFailNoError(testCase, actualResult, reported); });
 }
 
 void KnownErrorChecker::reportFailUnexpectedError(const TestCase& testCase, const std::string& unexpectedError,
                                                   const std::string& comment) {
-  std::string reported = comment;
-  if (applyAction(testCase, reported) == Outcome::Replaced) return;
-  recordFailure(testCase, "error failure", reported);
-  wrapped->reportFailUnexpectedError(testCase, unexpectedError, reported);
+  failure(testCase, comment, "error failure", [&](const std::string& reported) {
+    wrapped->reportFailUnexpectedError(testCase, unexpectedError, reported);
+  });
 }
 
 void KnownErrorChecker::reportInspect(const TestCase& testCase, const std::string& actualResult,

@@ -81,6 +81,8 @@ bool parseAndCompare(const std::string& actual, const std::string& expected, con
   XercesDOMParser parser(nullptr, XMLPlatformUtils::fgMemoryManager, nullptr);
   parser.setValidationScheme(XercesDOMParser::Val_Never);
   parser.setDoNamespaces(true);
+  // A result naming an external DTD must not make the comparison fetch it.
+  parser.setLoadExternalDTD(false);
   harness::FatalErrorRecorder errors;
   parser.setErrorHandler(&errors);
   std::string message;

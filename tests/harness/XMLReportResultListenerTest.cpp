@@ -17,6 +17,11 @@ TestCase named(const std::string& name) {
   return testCase;
 }
 
+const std::string comparisonLine =
+    "    <comparison><p>XML and fragment comparisons are performed by serializing the results, re-parsing them, "
+    "and using a custom deep-equal like function. This function currently ignores any text nodes that consist "
+    "entirely of whitespace.</p></comparison>\n";
+
 // The report with the run's date replaced by DATE, after checking its form.
 std::string reportOf(const XMLReportResultListener& report) {
   std::ostringstream out;
@@ -82,9 +87,7 @@ TEST(XMLReportResultListener, WritesConfigurationAndOneLinePerCase) {
       "\n"
       "  <test-run dateRun=\"DATE\">\n"
       "    <test-suite version=\"1.0.3\"/>\n"
-      "    <comparison><p>XML and fragment comparisons are performed by serializing the results, re-parsing them, "
-      "and using a custom deep-equal like function. This function currently ignores any text nodes that consist "
-      "entirely of whitespace.</p></comparison>\n"
+      + comparisonLine +
       "    <otherComments>none</otherComments>\n"
       "  </test-run>\n"
       "\n"
@@ -120,9 +123,7 @@ TEST(XMLReportResultListener, EmptyUpdateRun) {
       "  <test-run dateRun=\"DATE\">\n"
       "    <test-suite version=\"1.0.0\"/>\n"
       "    <transformation>XQueryX to XQuery</transformation>\n"
-      "    <comparison><p>XML and fragment comparisons are performed by serializing the results, re-parsing them, "
-      "and using a custom deep-equal like function. This function currently ignores any text nodes that consist "
-      "entirely of whitespace.</p></comparison>\n"
+      + comparisonLine +
       "  </test-run>\n"
       "\n"
       "\n"

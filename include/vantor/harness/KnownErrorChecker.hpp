@@ -3,6 +3,7 @@
 
 #include <vantor/harness/TestSuiteResultListener.hpp>
 
+#include <functional>
 #include <iosfwd>
 #include <map>
 #include <set>
@@ -66,6 +67,9 @@ private:
   bool restorePassed(const std::string& name);
   /// Records a failure of this run; the entry is created when missing.
   void recordFailure(const TestCase& testCase, const char* reason, const std::string& comment);
+  /// The rule shared by the three failure reports; `forward` passes the verdict on with the comment to report.
+  void failure(const TestCase& testCase, const std::string& comment, const char* reason,
+               const std::function<void(const std::string&)>& forward);
 
   TestSuiteResultListener* wrapped;
   std::map<std::string, Error> errors;
