@@ -7,8 +7,7 @@
 
 #include <string>
 
-Lexer::Lexer(XPath2MemoryManager* mm, VantorEnums::Language language, const XMLCh* queryFile, int line,
-             int column)
+Lexer::Lexer(XPath2MemoryManager* mm, VantorEnums::Language language, const XMLCh* queryFile, int line, int column)
   : mm_(mm), language_(language), file_(mm->getPooledString(queryFile)), line_(line), column_(column) {}
 
 Lexer::~Lexer() = default;

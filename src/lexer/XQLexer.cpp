@@ -4,6 +4,7 @@
 
 #include "lexer/XQCharClasses.hpp"
 #include "parser/XQTokens.hpp"
+#include "utils/UTF16Proc.hpp"
 
 #include <vantor/exceptions/XQException.hpp>
 #include <vantor/memory/XPath2MemoryManager.hpp>
@@ -11,6 +12,8 @@
 #include <vantor/utils/XStr.hpp>
 
 #include <xercesc/util/XMLString.hpp>
+
+#include <utf8proc.h>
 
 #include <algorithm>
 #include <string>
@@ -20,7 +23,7 @@ namespace {
 
 /// Full-Text, Update, extensions and the 3.0 level: the language of embedded texts.
 constexpr VantorEnums::Language EMBEDDED_LANGUAGE = VantorEnums::Language(
-  VantorEnums::LANG_FULL_TEXT | VantorEnums::LANG_UPDATE | VantorEnums::LANG_EXTENSIONS | VantorEnums::LANG_LEVEL_3);
+    VantorEnums::LANG_FULL_TEXT | VantorEnums::LANG_UPDATE | VantorEnums::LANG_EXTENSIONS | VantorEnums::LANG_LEVEL_3);
 /// Copies may look ahead themselves ("module namespace" asks whether "::"
 /// follows), but no deeper: a run of look-ahead keywords would otherwise nest
 /// one copy per keyword.
@@ -32,14 +35,14 @@ constexpr std::size_t MAX_TOKEN_TEXT_BYTES = 256;
 /// How a word that spells a keyword becomes a token.
 enum class Rule : unsigned char {
   ALWAYS,
-  COMPUTED,     // a keyword that may start a computed constructor's name
-  FULL_TEXT,    // gated by a language bit
+  COMPUTED,   // a keyword that may start a computed constructor's name
+  FULL_TEXT,  // gated by a language bit
   UPDATE,
   EXTENSIONS,
   LEVEL_3,
-  NOT_XPATH,    // a keyword unless the text is XPath or XSLT
-  FUNCTION,     // decided by the language level
-  COUNT,        // decided by the token that follows
+  NOT_XPATH,  // a keyword unless the text is XPath or XSLT
+  FUNCTION,   // decided by the language level
+  COUNT,      // decided by the token that follows
   XQUERY,
   MODULE,
   NAMESPACE,
@@ -242,51 +245,26 @@ static_assert(keywordsSorted(), "the keyword table must stay sorted");
 const Keyword* findKeyword(std::u16string_view word) {
   const Keyword* end = keywords + sizeof(keywords) / sizeof(keywords[0]);
   const Keyword* found =
-    std::lower_bound(keywords, end, word, [](const Keyword& k, std::u16string_view w) { return k.text < w; });
+      std::lower_bound(keywords, end, word, [](const Keyword& k, std::u16string_view w) { return k.text < w; });
   return found != end && found->text == word ? found : nullptr;
-}
-
-void appendUtf8(std::string& out, unsigned int cp) {
-  if (cp < 0x80) {
-    out += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | (cp >> 6));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (cp >> 18));
-    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  }
-}
-
-bool isHigh(XMLCh c) {
-  return c >= 0xD800 && c <= 0xDBFF;
-}
-bool isLow(XMLCh c) {
-  return c >= 0xDC00 && c <= 0xDFFF;
 }
 
 /// UTF-8 of `length` units, cut at a character boundary before `maxBytes`;
 /// what cannot be written (a lone surrogate, NUL) becomes U+FFFD.
 std::string utf8Of(const XMLCh* text, std::size_t length, std::size_t maxBytes = std::string::npos) {
   std::string out;
-  for (std::size_t i = 0; i < length; ++i) {
-    unsigned int cp = text[i];
-    if (isHigh(text[i]) && i + 1 < length && isLow(text[i + 1])) {
-      cp = 0x10000 + ((cp - 0xD800) << 10) + (text[i + 1] - 0xDC00u);
-      ++i;
-    } else if (cp == 0 || isHigh(text[i]) || isLow(text[i])) {
+  for (std::size_t i = 0; i < length;) {
+    int32_t cp = 0;
+    std::ptrdiff_t units = utf16proc_iterate(text + i, static_cast<std::ptrdiff_t>(length - i), &cp);
+    if (units < 0 || cp == 0) {
       cp = 0xFFFD;
+      units = 1;
     }
-    std::string one;
-    appendUtf8(one, cp);
-    if (maxBytes != std::string::npos && out.size() + one.size() > maxBytes) break;
-    out += one;
+    utf8proc_uint8_t bytes[4];
+    const std::size_t size = static_cast<std::size_t>(utf8proc_encode_char(cp, bytes));
+    if (maxBytes != std::string::npos && out.size() + size > maxBytes) break;
+    out.append(reinterpret_cast<const char*>(bytes), size);
+    i += static_cast<std::size_t>(units);
   }
   return out;
 }
@@ -295,6 +273,13 @@ bool isXMLChar(unsigned long cp) {
   return cp == 0x9 || cp == 0xA || cp == 0xD || (cp >= 0x20 && cp <= 0xD7FF) || (cp >= 0xE000 && cp <= 0xFFFD) ||
          (cp >= 0x10000 && cp <= 0x10FFFF);
 }
+
+struct Entity {
+  std::u16string_view name;
+  XMLCh value;
+};
+constexpr Entity entities[] = {
+    {u"&lt;", u'<'}, {u"&gt;", u'>'}, {u"&amp;", u'&'}, {u"&quot;", u'"'}, {u"&apos;", u'\''}};
 
 bool startsWith(const XMLCh* text, int length, int at, std::u16string_view what) {
   return at + static_cast<int>(what.size()) <= length && std::u16string_view(text + at, what.size()) == what;
@@ -379,8 +364,9 @@ int XQLexer::condition() const {
 unsigned char XQLexer::classAt(std::size_t index) const {
   const unsigned char c = xqCharClass(text_[index]);
   if (c == XQCharClass::HIGH_SURROGATE)
-    return index + 1 < length_ && isLow(text_[index + 1]) ? c : XQCharClass::INVALID;
-  if (c == XQCharClass::LOW_SURROGATE) return index > 0 && isHigh(text_[index - 1]) ? c : XQCharClass::INVALID;
+    return index + 1 < length_ && utf16IsLowSurrogate(text_[index + 1]) ? c : XQCharClass::INVALID;
+  if (c == XQCharClass::LOW_SURROGATE)
+    return index > 0 && utf16IsHighSurrogate(text_[index - 1]) ? c : XQCharClass::INVALID;
   return c;
 }
 
@@ -401,7 +387,7 @@ void XQLexer::LexerError(const char* message) {
 void XQLexer::yy_pop_state() {
   if (yy_start_stack_ptr <= 0) {
     const std::string message =
-      "Unbalanced '" + utf8Of(tokenText(), static_cast<std::size_t>(tokenLength()), MAX_TOKEN_TEXT_BYTES) + "' token";
+        "Unbalanced '" + utf8Of(tokenText(), static_cast<std::size_t>(tokenLength()), MAX_TOKEN_TEXT_BYTES) + "' token";
     LexerError(message.c_str());
     return;
   }
@@ -488,12 +474,6 @@ XMLCh* XQLexer::allocate_string_and_unescape(const XMLCh* text, int length, XMLC
 }
 
 bool XQLexer::unescapeReference(const XMLCh* text, int length, int& i, XMLCh*& out) {
-  struct Entity {
-    std::u16string_view name;
-    XMLCh value;
-  };
-  static constexpr Entity entities[] = {
-    {u"&lt;", u'<'}, {u"&gt;", u'>'}, {u"&amp;", u'&'}, {u"&quot;", u'"'}, {u"&apos;", u'\''}};
   for (const Entity& e : entities) {
     if (startsWith(text, length, i, e.name)) {
       *out++ = e.value;
@@ -519,12 +499,7 @@ bool XQLexer::unescapeReference(const XMLCh* text, int length, int& i, XMLCh*& o
     LexerError("Entity reference is not a valid XML character [err:XQST0090]");
     return false;
   }
-  if (cp <= 0xFFFD) {
-    *out++ = static_cast<XMLCh>(cp);
-  } else {
-    *out++ = static_cast<XMLCh>(0xD800 + ((cp - 0x10000) >> 10));
-    *out++ = static_cast<XMLCh>(0xDC00 + (cp & 0x3FF));
-  }
+  out += utf16proc_encode_char(static_cast<int32_t>(cp), out);
   i = j;
   return true;
 }
@@ -538,20 +513,20 @@ int XQLexer::startOfCall() {
     return token;
   }
   switch (mode_) {
-  case MODE_NORMAL:
-    return 0;
-  case MODE_ATTR_VALUE_TEMPLATE:
-    setCondition(COND_ATTR_VALUE_TEMPLATE);
-    break;
-  case MODE_TEMPLATE_MODES:
-    setCondition(COND_TEMPLATE_MODES);
-    break;
-  case MODE_OUTPUT_METHOD:
-    setCondition(COND_OUTPUT_METHOD);
-    break;
-  case MODE_QNAMES:
-    setCondition(COND_QNAMES);
-    break;
+    case MODE_NORMAL:
+      return 0;
+    case MODE_ATTR_VALUE_TEMPLATE:
+      setCondition(COND_ATTR_VALUE_TEMPLATE);
+      break;
+    case MODE_TEMPLATE_MODES:
+      setCondition(COND_TEMPLATE_MODES);
+      break;
+    case MODE_OUTPUT_METHOD:
+      setCondition(COND_OUTPUT_METHOD);
+      break;
+    case MODE_QNAMES:
+      setCondition(COND_QNAMES);
+      break;
   }
   mode_ = MODE_NORMAL;
   return 0;
@@ -579,54 +554,54 @@ int XQLexer::nameOrKeyword() {
   if (keyword == nullptr) return token(XQToken::QNAME);
   const auto gated = [&](unsigned int bit) { return token(hasLanguage(bit) ? keyword->token : XQToken::QNAME); };
   switch (keyword->rule) {
-  case Rule::ALWAYS:
-    return token(keyword->token);
-  case Rule::COMPUTED:
-    setCondition(COND_COMPUTED_CONSTRUCTOR);
-    return token(keyword->token);
-  case Rule::FULL_TEXT:
-    return gated(VantorEnums::LANG_FULL_TEXT);
-  case Rule::UPDATE:
-    return gated(VantorEnums::LANG_UPDATE);
-  case Rule::EXTENSIONS:
-    return gated(VantorEnums::LANG_EXTENSIONS);
-  case Rule::LEVEL_3:
-    return gated(VantorEnums::LANG_LEVEL_3);
-  case Rule::NOT_XPATH:
-    return token((language_ & (VantorEnums::LANG_XPATH | VantorEnums::LANG_XSLT)) == 0 ? keyword->token
-                                                                                         : XQToken::QNAME);
-  case Rule::FUNCTION:
-    return token(hasLanguage(VantorEnums::LANG_LEVEL_3) ? XQToken::FUNCTION_EXT : XQToken::FUNCTION);
-  case Rule::COUNT:
-    return token(hasLanguage(VantorEnums::LANG_LEVEL_3) && lookAhead() == XQToken::DOLLAR ? XQToken::COUNT
-                                                                                           : XQToken::QNAME);
-  case Rule::XQUERY: {
-    const int next = lookAhead();
-    const bool version =
-      next == XQToken::VERSION || (next == XQToken::ENCODING && hasLanguage(VantorEnums::LANG_LEVEL_3));
-    return token(version ? XQToken::XQUERY : XQToken::QNAME);
-  }
-  case Rule::MODULE: {
-    const int next = lookAhead();
-    return token(next == XQToken::NAMESPACE || next == XQToken::STRING_LITERAL ? XQToken::MODULE : XQToken::QNAME);
-  }
-  case Rule::NAMESPACE:
-    if ((language_ & (VantorEnums::LANG_XPATH | VantorEnums::LANG_EXTENSIONS)) != 0 ||
-        lookAhead() != XQToken::COLON_COLON) {
+    case Rule::ALWAYS:
+      return token(keyword->token);
+    case Rule::COMPUTED:
       setCondition(COND_COMPUTED_CONSTRUCTOR);
-      return token(XQToken::NAMESPACE);
+      return token(keyword->token);
+    case Rule::FULL_TEXT:
+      return gated(VantorEnums::LANG_FULL_TEXT);
+    case Rule::UPDATE:
+      return gated(VantorEnums::LANG_UPDATE);
+    case Rule::EXTENSIONS:
+      return gated(VantorEnums::LANG_EXTENSIONS);
+    case Rule::LEVEL_3:
+      return gated(VantorEnums::LANG_LEVEL_3);
+    case Rule::NOT_XPATH:
+      return token((language_ & (VantorEnums::LANG_XPATH | VantorEnums::LANG_XSLT)) == 0 ? keyword->token
+                                                                                         : XQToken::QNAME);
+    case Rule::FUNCTION:
+      return token(hasLanguage(VantorEnums::LANG_LEVEL_3) ? XQToken::FUNCTION_EXT : XQToken::FUNCTION);
+    case Rule::COUNT:
+      return token(hasLanguage(VantorEnums::LANG_LEVEL_3) && lookAhead() == XQToken::DOLLAR ? XQToken::COUNT
+                                                                                            : XQToken::QNAME);
+    case Rule::XQUERY: {
+      const int next = lookAhead();
+      const bool version =
+          next == XQToken::VERSION || (next == XQToken::ENCODING && hasLanguage(VantorEnums::LANG_LEVEL_3));
+      return token(version ? XQToken::XQUERY : XQToken::QNAME);
     }
-    return token(XQToken::QNAME);
-  case Rule::WITHOUT:
-    return token(lookAhead() == XQToken::CONTENT ? XQToken::WITHOUT_C : XQToken::WITHOUT);
-  case Rule::CASE: {
-    const int next = lookAhead();
-    return token(next == XQToken::SENSITIVE || next == XQToken::INSENSITIVE ? XQToken::CASE_S : XQToken::CASE);
-  }
-  case Rule::AT: {
-    const int next = lookAhead();
-    return token(next == XQToken::LEAST || next == XQToken::MOST ? XQToken::AT_LM : XQToken::AT);
-  }
+    case Rule::MODULE: {
+      const int next = lookAhead();
+      return token(next == XQToken::NAMESPACE || next == XQToken::STRING_LITERAL ? XQToken::MODULE : XQToken::QNAME);
+    }
+    case Rule::NAMESPACE:
+      if ((language_ & (VantorEnums::LANG_XPATH | VantorEnums::LANG_EXTENSIONS)) != 0 ||
+          lookAhead() != XQToken::COLON_COLON) {
+        setCondition(COND_COMPUTED_CONSTRUCTOR);
+        return token(XQToken::NAMESPACE);
+      }
+      return token(XQToken::QNAME);
+    case Rule::WITHOUT:
+      return token(lookAhead() == XQToken::CONTENT ? XQToken::WITHOUT_C : XQToken::WITHOUT);
+    case Rule::CASE: {
+      const int next = lookAhead();
+      return token(next == XQToken::SENSITIVE || next == XQToken::INSENSITIVE ? XQToken::CASE_S : XQToken::CASE);
+    }
+    case Rule::AT: {
+      const int next = lookAhead();
+      return token(next == XQToken::LEAST || next == XQToken::MOST ? XQToken::AT_LM : XQToken::AT);
+    }
   }
   VANTOR_UNREACHABLE(u"XQLexer::nameOrKeyword");
 }
@@ -640,12 +615,12 @@ int XQLexer::stringLiteral(bool wellEscaped) {
   const bool xpath = hasLanguage(VantorEnums::LANG_XPATH);
   if (!wellEscaped && !xpath) {
     const std::string message =
-      "Bad escaping in string literal: " + utf8Of(tokenText(), static_cast<std::size_t>(tokenLength()));
+        "Bad escaping in string literal: " + utf8Of(tokenText(), static_cast<std::size_t>(tokenLength()));
     LexerError(message.c_str());
     return 0;
   }
   const XMLCh* value =
-    allocate_string_and_unescape(tokenText() + 1, tokenLength() - 2, tokenText()[0], false, !xpath, false);
+      allocate_string_and_unescape(tokenText() + 1, tokenLength() - 2, tokenText()[0], false, !xpath, false);
   return value == nullptr ? 0 : tokenWith(XQToken::STRING_LITERAL, value);
 }
 
@@ -661,12 +636,12 @@ int XQLexer::unrecognizedCharacter() {
   const int length = tokenLength();
   int width = 1;
   unsigned int cp = text[length - 1];
-  if (length >= 2 && isHigh(text[length - 2]) && isLow(text[length - 1])) {
+  if (length >= 2 && utf16IsHighSurrogate(text[length - 2]) && utf16IsLowSurrogate(text[length - 1])) {
     width = 2;
     cp = 0x10000 + ((text[length - 2] - 0xD800u) << 10) + (cp - 0xDC00u);
   }
-  const std::string message = "Unrecognized character '" + utf8Of(text + length - width, width) + "' (" +
-                              std::to_string(cp) + ")";
+  const std::string message =
+      "Unrecognized character '" + utf8Of(text + length - width, width) + "' (" + std::to_string(cp) + ")";
   LexerError(message.c_str());
   return 0;
 }

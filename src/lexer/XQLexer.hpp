@@ -66,13 +66,11 @@ public:
   XQLexer(XPath2MemoryManager* mm, const XMLCh* queryFile, const XMLCh* query, VantorEnums::Language language);
   /// An embedded text (function declaration 261, delayed module 262, function
   /// signature 263) starting at (line, column), in language 0x2E.
-  XQLexer(XPath2MemoryManager* mm, int firstToken, const XMLCh* queryFile, int line, int column,
-          const XMLCh* query);
+  XQLexer(XPath2MemoryManager* mm, int firstToken, const XMLCh* queryFile, int line, int column, const XMLCh* query);
   /// One stylesheet attribute value: `length` units of `query`, read in place
   /// (the caller keeps them alive), starting in the condition of `mode`.
   XQLexer(XPath2MemoryManager* mm, const XMLCh* queryFile, int line, int column, const XMLCh* query,
-          unsigned int length, const std::vector<ValueOffset>& offsets, VantorEnums::Language language,
-          StartMode mode);
+          unsigned int length, const std::vector<ValueOffset>& offsets, VantorEnums::Language language, StartMode mode);
   /// The look-ahead copy: scans the rest of `other`'s text from its consumed
   /// position, in its current start condition, without raising errors.
   explicit XQLexer(const XQLexer* other);
@@ -105,8 +103,8 @@ private:
   const XMLCh* allocate_string(const XMLCh* text);
   const XMLCh* allocate_string(const XMLCh* text, int length);
   /// A new unescaped copy, or null when a reference is refused while errors are suppressed.
-  XMLCh* allocate_string_and_unescape(const XMLCh* text, int length, XMLCh quoteChar, bool braces,
-                                      bool references, bool cdata);
+  XMLCh* allocate_string_and_unescape(const XMLCh* text, int length, XMLCh quoteChar, bool braces, bool references,
+                                      bool cdata);
   /// Writes the reference at `text[i]` to `out` and moves `i` to its last unit;
   /// false when it is refused while errors are suppressed.
   bool unescapeReference(const XMLCh* text, int length, int& i, XMLCh*& out);

@@ -43,11 +43,11 @@ void resolveQName(const yyltype& location, XQParserArgs* args, const XMLCh* qnam
   Lexer* lexer = args->lexer;
   const XMLCh* prefix = lexer->getMemoryManager()->getPooledString(qname, static_cast<unsigned int>(colon));
   const DOMXPathNSResolver* resolver =
-    lexer->getNSResolver() != nullptr ? lexer->getNSResolver() : args->context->getNSResolver();
+      lexer->getNSResolver() != nullptr ? lexer->getNSResolver() : args->context->getNSResolver();
   uri = resolver == nullptr ? nullptr : resolver->lookupNamespaceURI(prefix);
   if (uri == nullptr || *uri == 0) {
     const std::string message =
-      std::string("No namespace binding for prefix '") + UTF8Str(prefix).str() + "' [err:XTSE0280]";
+        std::string("No namespace binding for prefix '") + UTF8Str(prefix).str() + "' [err:XTSE0280]";
     lexer->Error(message.c_str(), location.first_line, location.first_column);
   }
 }

@@ -7,6 +7,8 @@
 
 #include "support/TestSupport.hpp"
 
+#include <gtest/gtest.h>
+
 #include <vector>
 
 namespace vt {
@@ -52,6 +54,22 @@ std::string LexerFixture::error(const std::u16string& text, unsigned int languag
     return utf8(e.getReason()) + " @" + std::to_string(e.getQueryLine()) + ":" + std::to_string(e.getQueryColumn());
   }
   return "";
+}
+
+void expectDumps(std::initializer_list<LexCase> cases) {
+  for (const LexCase& c : cases) {
+    SCOPED_TRACE(utf8(c.text));
+    LexerFixture f;
+    EXPECT_EQ(f.dump(c.text, c.language), c.expected);
+  }
+}
+
+void expectErrors(std::initializer_list<LexCase> cases) {
+  for (const LexCase& c : cases) {
+    SCOPED_TRACE(utf8(c.text));
+    LexerFixture f;
+    EXPECT_EQ(f.error(c.text, c.language), c.expected);
+  }
 }
 
 }  // namespace vt

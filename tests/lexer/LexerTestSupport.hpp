@@ -6,6 +6,7 @@
 #include <vantor/context/VantorEnums.hpp>
 #include <vantor/memory/XPath2MemoryManagerImpl.hpp>
 
+#include <initializer_list>
 #include <memory>
 #include <string>
 
@@ -46,5 +47,17 @@ private:
 
 /// NAME[text] of one token: the grammar name and the UTF-8 of its text.
 std::string describe(int token, const yystype& value);
+
+/// A query text in a language and what it gives: its token dump, or the error
+/// ("reason @line:column") it raises.
+struct LexCase {
+  const char16_t* text;
+  unsigned int language;
+  const char* expected;
+};
+/// Each case's dump, in a fixture of its own.
+void expectDumps(std::initializer_list<LexCase> cases);
+/// Each case's error, in a fixture of its own.
+void expectErrors(std::initializer_list<LexCase> cases);
 
 }  // namespace vt

@@ -40,7 +40,7 @@ TEST(ScannerEngine, TokensLongerThanTheBufferAreMatchedWhole) {
 
   EXPECT_EQ(f.dump(u"<a>" + body + u"</a>"),
             "LESS_THAN_OP_OR_TAG[<] QNAME[a] START_TAG_CLOSE[>] ELEMENT_CONTENT_TEXT[" + vt::utf8(body.c_str()) +
-              "] END_TAG_OPEN[</] QNAME[a] END_TAG_CLOSE[>]");
+                "] END_TAG_OPEN[</] QNAME[a] END_TAG_CLOSE[>]");
 }
 
 TEST(ScannerEngine, DeepStartConditionStacksGrowWithoutLoss) {

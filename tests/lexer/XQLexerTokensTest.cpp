@@ -13,6 +13,7 @@
 
 namespace {
 
+using vt::expectDumps;
 using vt::EXTENSIONS;
 using vt::FULL_TEXT;
 using vt::LEVEL_3;
@@ -21,42 +22,29 @@ using vt::XPATH;
 using vt::XQUERY;
 using vt::XSLT;
 
-struct DumpCase {
-  const char16_t* text;
-  unsigned int language;
-  const char* tokens;
-};
-
-void expectDumps(const std::vector<DumpCase>& cases) {
-  for (const DumpCase& c : cases) {
-    SCOPED_TRACE(vt::utf8(c.text));
-    vt::LexerFixture f;
-    EXPECT_EQ(f.dump(c.text, c.language), c.tokens);
-  }
-}
-
 TEST(XQLexerTokens, NumericLiterals) {
   expectDumps({
-    {u"42 .5 1. 1.e5 2E-3 0.25e+10", XQUERY,
-     "INTEGER_NUMBER[42] DECIMAL_NUMBER[.5] DECIMAL_NUMBER[1.] DOUBLE_NUMBER[1.e5] DOUBLE_NUMBER[2E-3] "
-     "DOUBLE_NUMBER[0.25e+10]"},
-    // A literal ends at "_", "-" and letters beyond ASCII, which start the next token.
-    {u"1_a 2-b 3\u00e9", XQUERY, "INTEGER_NUMBER[1] QNAME[_a] INTEGER_NUMBER[2] MINUS[-] QNAME[b] INTEGER_NUMBER[3] QNAME[\u00e9]"},
-    {u"1.2.3 ..5", XQUERY, "DECIMAL_NUMBER[1.2] DECIMAL_NUMBER[.3] DOT_DOT[..] INTEGER_NUMBER[5]"},
+      {u"42 .5 1. 1.e5 2E-3 0.25e+10", XQUERY,
+       "INTEGER_NUMBER[42] DECIMAL_NUMBER[.5] DECIMAL_NUMBER[1.] DOUBLE_NUMBER[1.e5] DOUBLE_NUMBER[2E-3] "
+       "DOUBLE_NUMBER[0.25e+10]"},
+      // A literal ends at "_", "-" and letters beyond ASCII, which start the next token.
+      {u"1_a 2-b 3\u00e9", XQUERY,
+       "INTEGER_NUMBER[1] QNAME[_a] INTEGER_NUMBER[2] MINUS[-] QNAME[b] INTEGER_NUMBER[3] QNAME[\u00e9]"},
+      {u"1.2.3 ..5", XQUERY, "DECIMAL_NUMBER[1.2] DECIMAL_NUMBER[.3] DOT_DOT[..] INTEGER_NUMBER[5]"},
   });
 }
 
 TEST(XQLexerTokens, StringLiteralsAndReferences) {
   expectDumps({
-    {u"'it''s' \"say \"\"hi\"\"\" 'a\"b' \"a'b\"", XQUERY,
-     "STRING_LITERAL[it's] STRING_LITERAL[say \"hi\"] STRING_LITERAL[a\"b] STRING_LITERAL[a'b]"},
-    {u"'&lt;&gt;&amp;&quot;&apos;' '&#65;&#x42;&#x6a;' '&#x1F600;'", XQUERY,
-     "STRING_LITERAL[<>&\"'] STRING_LITERAL[ABj] STRING_LITERAL[\xF0\x9F\x98\x80]"},
-    // XPath has no references in literals, so an ampersand is plain text.
-    {u"'a&b' '&lt;' '&#X41;'", XPATH, "STRING_LITERAL[a&b] STRING_LITERAL[&lt;] STRING_LITERAL[&#X41;]"},
-    // Braces, tabs and line feeds are plain text in a literal.
-    {u"'{{a}}\tb\nc'", XQUERY, "STRING_LITERAL[{{a}}\tb\nc]"},
-    {u"''", XQUERY, "STRING_LITERAL[]"},
+      {u"'it''s' \"say \"\"hi\"\"\" 'a\"b' \"a'b\"", XQUERY,
+       "STRING_LITERAL[it's] STRING_LITERAL[say \"hi\"] STRING_LITERAL[a\"b] STRING_LITERAL[a'b]"},
+      {u"'&lt;&gt;&amp;&quot;&apos;' '&#65;&#x42;&#x6a;' '&#x1F600;'", XQUERY,
+       "STRING_LITERAL[<>&\"'] STRING_LITERAL[ABj] STRING_LITERAL[\xF0\x9F\x98\x80]"},
+      // XPath has no references in literals, so an ampersand is plain text.
+      {u"'a&b' '&lt;' '&#X41;'", XPATH, "STRING_LITERAL[a&b] STRING_LITERAL[&lt;] STRING_LITERAL[&#X41;]"},
+      // Braces, tabs and line feeds are plain text in a literal.
+      {u"'{{a}}\tb\nc'", XQUERY, "STRING_LITERAL[{{a}}\tb\nc]"},
+      {u"''", XQUERY, "STRING_LITERAL[]"},
   });
 }
 
@@ -71,28 +59,28 @@ TEST(XQLexerTokens, StringLiteralReferenceYieldsSurrogatePair) {
 
 TEST(XQLexerTokens, PunctuationTakesTheLongestMatch) {
   expectDumps({
-    {u"$a:=(1,2)*3|4;", XQUERY,
-     "DOLLAR[$] QNAME[a] COLON_EQUALS[:=] LPAR[(] INTEGER_NUMBER[1] COMMA[,] INTEGER_NUMBER[2] RPAR[)] "
-     "ASTERISK[*] INTEGER_NUMBER[3] BAR[|] INTEGER_NUMBER[4] SEMICOLON[;]"},
-    {u"a!=b<=c>d>=e<<f>>g=h", XQUERY,
-     "QNAME[a] BANG_EQUALS[!=] QNAME[b] LESS_THAN_EQUALS[<=] QNAME[c] GREATER_THAN[>] QNAME[d] "
-     "GREATER_THAN_EQUALS[>=] QNAME[e] LESS_LESS[<<] QNAME[f] GREATER_GREATER[>>] QNAME[g] EQUALS[=] QNAME[h]"},
-    {u"//a/@b[.]/..?+-", XQUERY,
-     "SLASH_SLASH[//] QNAME[a] SLASH[/] AT_SIGN[@] QNAME[b] LSQUARE[[] DOT[.] RSQUARE[]] SLASH[/] DOT_DOT[..] "
-     "QUESTION_MARK[?] PLUS[+] MINUS[-]"},
-    {u"child::x ns:* *:local ns:local", XQUERY,
-     "CHILD[child] COLON_COLON[::] QNAME[x] NCNAME_COLON_STAR[ns] STAR_COLON_NCNAME[local] QNAME[ns:local]"},
-    {u"#default #all #current", XQUERY, "HASH_DEFAULT[#default] HASH_ALL[#all] HASH_CURRENT[#current]"},
-    {u"a # b", XQUERY | LEVEL_3, "QNAME[a] HASH[#] QNAME[b]"},
+      {u"$a:=(1,2)*3|4;", XQUERY,
+       "DOLLAR[$] QNAME[a] COLON_EQUALS[:=] LPAR[(] INTEGER_NUMBER[1] COMMA[,] INTEGER_NUMBER[2] RPAR[)] "
+       "ASTERISK[*] INTEGER_NUMBER[3] BAR[|] INTEGER_NUMBER[4] SEMICOLON[;]"},
+      {u"a!=b<=c>d>=e<<f>>g=h", XQUERY,
+       "QNAME[a] BANG_EQUALS[!=] QNAME[b] LESS_THAN_EQUALS[<=] QNAME[c] GREATER_THAN[>] QNAME[d] "
+       "GREATER_THAN_EQUALS[>=] QNAME[e] LESS_LESS[<<] QNAME[f] GREATER_GREATER[>>] QNAME[g] EQUALS[=] QNAME[h]"},
+      {u"//a/@b[.]/..?+-", XQUERY,
+       "SLASH_SLASH[//] QNAME[a] SLASH[/] AT_SIGN[@] QNAME[b] LSQUARE[[] DOT[.] RSQUARE[]] SLASH[/] DOT_DOT[..] "
+       "QUESTION_MARK[?] PLUS[+] MINUS[-]"},
+      {u"child::x ns:* *:local ns:local", XQUERY,
+       "CHILD[child] COLON_COLON[::] QNAME[x] NCNAME_COLON_STAR[ns] STAR_COLON_NCNAME[local] QNAME[ns:local]"},
+      {u"#default #all #current", XQUERY, "HASH_DEFAULT[#default] HASH_ALL[#all] HASH_CURRENT[#current]"},
+      {u"a # b", XQUERY | LEVEL_3, "QNAME[a] HASH[#] QNAME[b]"},
   });
 }
 
 TEST(XQLexerTokens, NamesFollowXml10AppendixB) {
   expectDumps({
-    // A name with a hyphen, digits and a combining mark (U+0301) is one token.
-    {u"a-b.c_d1 e\u0301 \u4e00\u4e8c", XQUERY, "QNAME[a-b.c_d1] QNAME[e\u0301] QNAME[\u4e00\u4e8c]"},
-    // U+02C6 and U+0660 start names only since XML 1.0 fifth edition; here U+0660 may only follow.
-    {u"x\u0660", XQUERY, "QNAME[x\u0660]"},
+      // A name with a hyphen, digits and a combining mark (U+0301) is one token.
+      {u"a-b.c_d1 e\u0301 \u4e00\u4e8c", XQUERY, "QNAME[a-b.c_d1] QNAME[e\u0301] QNAME[\u4e00\u4e8c]"},
+      // U+02C6 and U+0660 start names only since XML 1.0 fifth edition; here U+0660 may only follow.
+      {u"x\u0660", XQUERY, "QNAME[x\u0660]"},
   });
   vt::LexerFixture f;
   EXPECT_EQ(f.error(u"\u02C6"), "Unrecognized character '\u02C6' (710) [err:XPST0003] @1:2");
@@ -101,10 +89,10 @@ TEST(XQLexerTokens, NamesFollowXml10AppendixB) {
 
 TEST(XQLexerTokens, KeywordsAreExactWords) {
   expectDumps({
-    {u"child children Child", XQUERY, "CHILD[child] QNAME[children] QNAME[Child]"},
-    {u"ancestor-or-self ancestor-of-self", XQUERY, "ANCESTOR_OR_SELF[ancestor-or-self] QNAME[ancestor-of-self]"},
-    {u"for $x in y return z", XQUERY, "FOR[for] DOLLAR[$] QNAME[x] IN[in] QNAME[y] RETURN[return] QNAME[z]"},
-    {u"if then else-x xs:if", XQUERY, "IF[if] THEN[then] QNAME[else-x] QNAME[xs:if]"},
+      {u"child children Child", XQUERY, "CHILD[child] QNAME[children] QNAME[Child]"},
+      {u"ancestor-or-self ancestor-of-self", XQUERY, "ANCESTOR_OR_SELF[ancestor-or-self] QNAME[ancestor-of-self]"},
+      {u"for $x in y return z", XQUERY, "FOR[for] DOLLAR[$] QNAME[x] IN[in] QNAME[y] RETURN[return] QNAME[z]"},
+      {u"if then else-x xs:if", XQUERY, "IF[if] THEN[then] QNAME[else-x] QNAME[xs:if]"},
   });
 }
 
@@ -116,54 +104,54 @@ TEST(XQLexerTokens, KeywordsGatedByLanguageBits) {
     unsigned int off;
   };
   const Gate gates[] = {
-    {u"ftor", "FTOR[ftor]", FULL_TEXT, XQUERY},
-    {u"ft-option", "FT_OPTION[ft-option]", FULL_TEXT, XQUERY},
-    {u"using", "USING[using]", FULL_TEXT, UPDATE | EXTENSIONS | LEVEL_3},
-    {u"copy", "COPY[copy]", UPDATE, FULL_TEXT},
-    {u"revalidation", "REVALIDATION[revalidation]", UPDATE, XQUERY},
-    {u"template", "TEMPLATE[template]", EXTENSIONS, XQUERY},
-    {u"name", "NAME[name]", EXTENSIONS, LEVEL_3},
-    {u"private", "PRIVATE[private]", LEVEL_3, EXTENSIONS},
-    {u"namespace-node", "NAMESPACE_NODE[namespace-node]", LEVEL_3, XQUERY},
-    {u"let", "LET[let]", XQUERY, XPATH},
-    {u"typeswitch", "TYPESWITCH[typeswitch]", UPDATE, XSLT},
-    {u"stable", "STABLE[stable]", LEVEL_3, XPATH | LEVEL_3},
-    {u"function", "FUNCTION_EXT[function]", LEVEL_3, XQUERY},
+      {u"ftor", "FTOR[ftor]", FULL_TEXT, XQUERY},
+      {u"ft-option", "FT_OPTION[ft-option]", FULL_TEXT, XQUERY},
+      {u"using", "USING[using]", FULL_TEXT, UPDATE | EXTENSIONS | LEVEL_3},
+      {u"copy", "COPY[copy]", UPDATE, FULL_TEXT},
+      {u"revalidation", "REVALIDATION[revalidation]", UPDATE, XQUERY},
+      {u"template", "TEMPLATE[template]", EXTENSIONS, XQUERY},
+      {u"name", "NAME[name]", EXTENSIONS, LEVEL_3},
+      {u"private", "PRIVATE[private]", LEVEL_3, EXTENSIONS},
+      {u"namespace-node", "NAMESPACE_NODE[namespace-node]", LEVEL_3, XQUERY},
+      {u"let", "LET[let]", XQUERY, XPATH},
+      {u"typeswitch", "TYPESWITCH[typeswitch]", UPDATE, XSLT},
+      {u"stable", "STABLE[stable]", LEVEL_3, XPATH | LEVEL_3},
+      {u"function", "FUNCTION_EXT[function]", LEVEL_3, XQUERY},
   };
   for (const Gate& g : gates) {
     SCOPED_TRACE(vt::utf8(g.word));
     vt::LexerFixture f;
     EXPECT_EQ(f.dump(g.word, g.on), g.keyword);
-    const std::string off = g.word == std::u16string(u"function") ? "FUNCTION[function]"
-                                                                  : "QNAME[" + vt::utf8(g.word) + "]";
+    const std::string off =
+        g.word == std::u16string(u"function") ? "FUNCTION[function]" : "QNAME[" + vt::utf8(g.word) + "]";
     EXPECT_EQ(f.dump(g.word, g.off), off);
   }
 }
 
 TEST(XQLexerTokens, SevenKeywordsLookOneTokenAhead) {
   expectDumps({
-    {u"count $x", LEVEL_3, "COUNT[count] DOLLAR[$] QNAME[x]"},
-    {u"count ($x)", LEVEL_3, "QNAME[count] LPAR[(] DOLLAR[$] QNAME[x] RPAR[)]"},
-    {u"count $x", XQUERY, "QNAME[count] DOLLAR[$] QNAME[x]"},
-    {u"xquery version", XQUERY, "XQUERY[xquery] VERSION[version]"},
-    {u"xquery encoding", LEVEL_3, "XQUERY[xquery] ENCODING[encoding]"},
-    {u"xquery encoding", XQUERY, "QNAME[xquery] ENCODING[encoding]"},
-    {u"xquery", XQUERY, "QNAME[xquery]"},
-    {u"module namespace m", XQUERY, "MODULE[module] NAMESPACE[namespace] QNAME[m]"},
-    {u"module 'uri'", XQUERY, "MODULE[module] STRING_LITERAL[uri]"},
-    {u"module + 1", XQUERY, "QNAME[module] PLUS[+] INTEGER_NUMBER[1]"},
-    // "namespace" is a name before "::" in XQuery without extensions, so "module" is one too.
-    {u"module namespace::x", XQUERY, "QNAME[module] QNAME[namespace] COLON_COLON[::] QNAME[x]"},
-    {u"namespace::x", XPATH, "NAMESPACE[namespace] COLON_COLON[::] QNAME[x]"},
-    {u"namespace::x", EXTENSIONS, "NAMESPACE[namespace] COLON_COLON[::] QNAME[x]"},
-    {u"namespace p {'u'}", XQUERY, "NAMESPACE[namespace] CONSTR_QNAME[p] LBRACE[{] STRING_LITERAL[u] RBRACE[}]"},
-    {u"without content", FULL_TEXT, "WITHOUT_C[without] CONTENT[content]"},
-    {u"without stemming", FULL_TEXT, "WITHOUT[without] STEMMING[stemming]"},
-    {u"case sensitive case insensitive case $x", XQUERY,
-     "CASE_S[case] SENSITIVE[sensitive] CASE_S[case] INSENSITIVE[insensitive] CASE[case] DOLLAR[$] QNAME[x]"},
-    {u"at least at most at 'u'", XQUERY, "AT_LM[at] LEAST[least] AT_LM[at] MOST[most] AT[at] STRING_LITERAL[u]"},
-    // The look-ahead skips whitespace and comments; at the end of the text it sees nothing.
-    {u"at (: c :) least at", XQUERY, "AT_LM[at] LEAST[least] AT[at]"},
+      {u"count $x", LEVEL_3, "COUNT[count] DOLLAR[$] QNAME[x]"},
+      {u"count ($x)", LEVEL_3, "QNAME[count] LPAR[(] DOLLAR[$] QNAME[x] RPAR[)]"},
+      {u"count $x", XQUERY, "QNAME[count] DOLLAR[$] QNAME[x]"},
+      {u"xquery version", XQUERY, "XQUERY[xquery] VERSION[version]"},
+      {u"xquery encoding", LEVEL_3, "XQUERY[xquery] ENCODING[encoding]"},
+      {u"xquery encoding", XQUERY, "QNAME[xquery] ENCODING[encoding]"},
+      {u"xquery", XQUERY, "QNAME[xquery]"},
+      {u"module namespace m", XQUERY, "MODULE[module] NAMESPACE[namespace] QNAME[m]"},
+      {u"module 'uri'", XQUERY, "MODULE[module] STRING_LITERAL[uri]"},
+      {u"module + 1", XQUERY, "QNAME[module] PLUS[+] INTEGER_NUMBER[1]"},
+      // "namespace" is a name before "::" in XQuery without extensions, so "module" is one too.
+      {u"module namespace::x", XQUERY, "QNAME[module] QNAME[namespace] COLON_COLON[::] QNAME[x]"},
+      {u"namespace::x", XPATH, "NAMESPACE[namespace] COLON_COLON[::] QNAME[x]"},
+      {u"namespace::x", EXTENSIONS, "NAMESPACE[namespace] COLON_COLON[::] QNAME[x]"},
+      {u"namespace p {'u'}", XQUERY, "NAMESPACE[namespace] CONSTR_QNAME[p] LBRACE[{] STRING_LITERAL[u] RBRACE[}]"},
+      {u"without content", FULL_TEXT, "WITHOUT_C[without] CONTENT[content]"},
+      {u"without stemming", FULL_TEXT, "WITHOUT[without] STEMMING[stemming]"},
+      {u"case sensitive case insensitive case $x", XQUERY,
+       "CASE_S[case] SENSITIVE[sensitive] CASE_S[case] INSENSITIVE[insensitive] CASE[case] DOLLAR[$] QNAME[x]"},
+      {u"at least at most at 'u'", XQUERY, "AT_LM[at] LEAST[least] AT_LM[at] MOST[most] AT[at] STRING_LITERAL[u]"},
+      // The look-ahead skips whitespace and comments; at the end of the text it sees nothing.
+      {u"at (: c :) least at", XQUERY, "AT_LM[at] LEAST[least] AT[at]"},
   });
 }
 
@@ -192,19 +180,19 @@ TEST(XQLexerTokens, LookAheadSeesTheEndAtAnError) {
 
 TEST(XQLexerTokens, CommentsNestAndAreSkipped) {
   expectDumps({
-    {u"1 (: a (: b :) c :) 2", XQUERY, "INTEGER_NUMBER[1] INTEGER_NUMBER[2]"},
-    {u"(::)(:(:):):)x", XQUERY, "QNAME[x]"},
-    {u"(: 'unclosed string :) y", XQUERY, "QNAME[y]"},
+      {u"1 (: a (: b :) c :) 2", XQUERY, "INTEGER_NUMBER[1] INTEGER_NUMBER[2]"},
+      {u"(::)(:(:):):)x", XQUERY, "QNAME[x]"},
+      {u"(: 'unclosed string :) y", XQUERY, "QNAME[y]"},
   });
 }
 
 TEST(XQLexerTokens, Pragmas) {
   expectDumps({
-    {u"(# ns:p  content #) {1}", XQUERY,
-     "PRAGMA_OPEN[(#] WHITESPACE[ ] QNAME[ns:p] WHITESPACE[  ] PRAGMA_CONTENT[content ] LBRACE[{] "
-     "INTEGER_NUMBER[1] RBRACE[}]"},
-    {u"(#ns:p#)", XQUERY, "PRAGMA_OPEN[(#] QNAME[ns:p] PRAGMA_CONTENT[]"},
-    {u"(#p a#b##) x", XQUERY, "PRAGMA_OPEN[(#] QNAME[p] WHITESPACE[ ] PRAGMA_CONTENT[a#b#] QNAME[x]"},
+      {u"(# ns:p  content #) {1}", XQUERY,
+       "PRAGMA_OPEN[(#] WHITESPACE[ ] QNAME[ns:p] WHITESPACE[  ] PRAGMA_CONTENT[content ] LBRACE[{] "
+       "INTEGER_NUMBER[1] RBRACE[}]"},
+      {u"(#ns:p#)", XQUERY, "PRAGMA_OPEN[(#] QNAME[ns:p] PRAGMA_CONTENT[]"},
+      {u"(#p a#b##) x", XQUERY, "PRAGMA_OPEN[(#] QNAME[p] WHITESPACE[ ] PRAGMA_CONTENT[a#b#] QNAME[x]"},
   });
 }
 
@@ -267,14 +255,16 @@ TEST(XQLexerTokens, StylesheetAttributeModes) {
     const char* tokens;
   };
   const ModeCase cases[] = {
-    {XQLexer::MODE_NORMAL, u"a/b", "QNAME[a] SLASH[/] QNAME[b]"},
-    {XQLexer::MODE_ATTR_VALUE_TEMPLATE, u"x{{\n}}{$v}y",
-     "QUOT_ATTR_CONTENT[x{\n}] LBRACE[{] DOLLAR[$] QNAME[v] RBRACE[}] QUOT_ATTR_CONTENT[y]"},
-    // References are the XML parser's business there: they stay as they are.
-    {XQLexer::MODE_ATTR_VALUE_TEMPLATE, u"&lt;", "QUOT_ATTR_CONTENT[&lt;]"},
-    {XQLexer::MODE_TEMPLATE_MODES, u" #default  m:a #all #current", "HASH_DEFAULT[#default] QNAME[m:a] HASH_ALL[#all] HASH_CURRENT[#current]"},
-    {XQLexer::MODE_OUTPUT_METHOD, u"xml html xhtml text p:m", "XML[xml] HTML[html] XHTML[xhtml] TEXT[text] QNAME[p:m]"},
-    {XQLexer::MODE_QNAMES, u"a  b:c", "QNAME[a] QNAME[b:c]"},
+      {XQLexer::MODE_NORMAL, u"a/b", "QNAME[a] SLASH[/] QNAME[b]"},
+      {XQLexer::MODE_ATTR_VALUE_TEMPLATE, u"x{{\n}}{$v}y",
+       "QUOT_ATTR_CONTENT[x{\n}] LBRACE[{] DOLLAR[$] QNAME[v] RBRACE[}] QUOT_ATTR_CONTENT[y]"},
+      // References are the XML parser's business there: they stay as they are.
+      {XQLexer::MODE_ATTR_VALUE_TEMPLATE, u"&lt;", "QUOT_ATTR_CONTENT[&lt;]"},
+      {XQLexer::MODE_TEMPLATE_MODES, u" #default  m:a #all #current",
+       "HASH_DEFAULT[#default] QNAME[m:a] HASH_ALL[#all] HASH_CURRENT[#current]"},
+      {XQLexer::MODE_OUTPUT_METHOD, u"xml html xhtml text p:m",
+       "XML[xml] HTML[html] XHTML[xhtml] TEXT[text] QNAME[p:m]"},
+      {XQLexer::MODE_QNAMES, u"a  b:c", "QNAME[a] QNAME[b:c]"},
   };
   for (const ModeCase& c : cases) {
     SCOPED_TRACE(vt::utf8(c.text));

@@ -27,15 +27,17 @@ TEST(SyntaxErrorMessage, ListsUpToFourExpectedTokens) {
     const char* message;
   };
   const Case cases[] = {
-    {END_OF_FILE, false, {LPAR}, "syntax error"},
-    {END_OF_FILE, true, {}, "syntax error, unexpected <end of file>"},
-    {RETURN, true, {LPAR}, "syntax error, unexpected return, expecting ("},
-    {QNAME, true, {COMMA, RPAR}, "syntax error, unexpected <qualified name>, expecting \",\" or )"},
-    {STRING_LITERAL, true, {ERROR_TOKEN, DOLLAR, LBRACE}, "syntax error, unexpected \"'...'\", expecting $ or {"},
-    {INTEGER_NUMBER, true, {DOLLAR, LPAR, RPAR, IN},
-     "syntax error, unexpected <integer literal>, expecting $ or ( or ) or in"},
-    {INTEGER_NUMBER, true, {DOLLAR, LPAR, RPAR, IN, AT}, "syntax error, unexpected <integer literal>"},
-    {700, true, {END_OF_FILE}, "syntax error, unexpected $undefined, expecting <end of file>"},
+      {END_OF_FILE, false, {LPAR}, "syntax error"},
+      {END_OF_FILE, true, {}, "syntax error, unexpected <end of file>"},
+      {RETURN, true, {LPAR}, "syntax error, unexpected return, expecting ("},
+      {QNAME, true, {COMMA, RPAR}, "syntax error, unexpected <qualified name>, expecting \",\" or )"},
+      {STRING_LITERAL, true, {ERROR_TOKEN, DOLLAR, LBRACE}, "syntax error, unexpected \"'...'\", expecting $ or {"},
+      {INTEGER_NUMBER,
+       true,
+       {DOLLAR, LPAR, RPAR, IN},
+       "syntax error, unexpected <integer literal>, expecting $ or ( or ) or in"},
+      {INTEGER_NUMBER, true, {DOLLAR, LPAR, RPAR, IN, AT}, "syntax error, unexpected <integer literal>"},
+      {700, true, {END_OF_FILE}, "syntax error, unexpected $undefined, expecting <end of file>"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.message);
@@ -59,8 +61,7 @@ TEST(SyntaxErrorMessage, IsRaisedAtTheLexerPosition) {
     EXPECT_EQ(e.getQueryLine(), 2u);
     EXPECT_EQ(e.getQueryColumn(), 6u);
   }
-  EXPECT_EQ(vt::errorReason([&] { raiseParserError(&args, "memory exhausted"); }),
-            "memory exhausted [err:XPST0003]");
+  EXPECT_EQ(vt::errorReason([&] { raiseParserError(&args, "memory exhausted"); }), "memory exhausted [err:XPST0003]");
 }
 
 }  // namespace

@@ -62,9 +62,8 @@ TEST_F(XQParserArgsTest, ResolvesPrefixesInTheStaticContext) {
 }
 
 std::string describe(const yyltype& l) {
-  return std::to_string(l.first_line) + "." + std::to_string(l.first_column) + "-" + std::to_string(l.last_line) +
-         "." + std::to_string(l.last_column) + " @" + std::to_string(l.first_offset) + "-" +
-         std::to_string(l.last_offset);
+  return std::to_string(l.first_line) + "." + std::to_string(l.first_column) + "-" + std::to_string(l.last_line) + "." +
+         std::to_string(l.last_column) + " @" + std::to_string(l.first_offset) + "-" + std::to_string(l.last_offset);
 }
 
 TEST(ParserLocations, ReducedSymbolsSpanTheirRightHandSide) {
