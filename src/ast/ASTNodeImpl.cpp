@@ -73,7 +73,11 @@ ASTNodeImpl::~ASTNodeImpl() = default;
 
 void ASTNodeImpl::release() {
   staticAnalysis_.release();
-  memMgr_->deallocate(this);
+  XPath2MemoryManager* mm = memMgr_;
+  // Destroying gives back the storage a node holds by value (its member
+  // lists); its children are not touched.
+  this->~ASTNode();
+  mm->deallocate(this);
 }
 
 ASTNode* ASTNodeImpl::copy(DynamicContext*) const {

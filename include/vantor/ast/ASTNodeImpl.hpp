@@ -15,8 +15,9 @@ public:
   ASTNodeImpl(const ASTNodeImpl&) = delete;
   ASTNodeImpl& operator=(const ASTNodeImpl&) = delete;
 
-  /// Gives the analysis and the node itself back to the memory manager. The
-  /// children are not walked yet: they stay in the arena until it goes.
+  /// Destroys the node and gives it and its analysis back to the memory
+  /// manager. The children are not walked yet: they stay in the arena until
+  /// it goes.
   void release() override;
   /// Needs the tree copier, which is not part of the library yet: raises an
   /// internal error.
