@@ -4,9 +4,11 @@
 
 #include <vantor/items/ATQNameOrDerived.hpp>
 #include <vantor/items/AnyAtomicType.hpp>
+#include <vantor/items/FunctionRef.hpp>
 #include <vantor/items/Node.hpp>
 
 #include <string>
+#include <vector>
 
 namespace vt {
 
@@ -105,6 +107,44 @@ private:
   std::u16string text_;
   const XMLCh* typeURI_;
   const XMLCh* typeName_;
+};
+
+/// A `TestNode` whose typed value is the given items.
+class TypedValueNode : public TestNode {
+public:
+  TypedValueNode(const XMLCh* kind, int order, const std::vector<Item::Ptr>& typedValue)
+    : TestNode(kind, order), typedValue_(typedValue) {}
+  static Ptr make(const XMLCh* kind, const std::vector<Item::Ptr>& typedValue, int order = 1) {
+    return Ptr(new TypedValueNode(kind, order, typedValue));
+  }
+
+  Sequence dmTypedValue(const DynamicContext* context) const override;
+
+private:
+  std::vector<Item::Ptr> typedValue_;
+};
+
+/// A function item that only has a signature (not owned; null for none); its
+/// type text is "function(...)". Calling it raises an internal error.
+class SignatureOnlyFunction : public FunctionRef {
+public:
+  explicit SignatureOnlyFunction(const FunctionSignature* signature) : signature_(signature) {}
+
+  const XMLCh* asString(const DynamicContext* context) const override;
+  void generateEvents(EventHandler* events, const DynamicContext* context, bool preserveNS,
+                      bool preserveType) const override;
+  void* getInterface(const XMLCh* interfaceName) const override;
+  /// "function(...)".
+  void typeToBuffer(DynamicContext* context, XERCES_CPP_NAMESPACE::XMLBuffer& buffer) const override;
+  RefCountPointer<const ATQNameOrDerived> getName(const DynamicContext* context) const override;
+  unsigned int getNumArgs() const override;
+  const FunctionSignature* getSignature() const override { return signature_; }
+  Result execute(const VectorOfResults& args, DynamicContext* context, const LocationInfo* location) const override;
+  FunctionRef::Ptr partialApply(const Result& arg, unsigned int argNum, DynamicContext* context,
+                                const LocationInfo* location) const override;
+
+private:
+  const FunctionSignature* signature_;
 };
 
 }  // namespace vt
