@@ -17,6 +17,7 @@
 #include <vantor/ast/XQTreatAs.hpp>
 #include <vantor/context/AutoNodeSetOrderingReset.hpp>
 #include <vantor/exceptions/XQException.hpp>
+#include <vantor/functions/XQFunction.hpp>
 
 #include <string>
 
@@ -73,6 +74,10 @@ void typeChildren(ASTNode* node, StaticContext* context) {
   if (XQEffectiveBooleanValue::isInstance(node)) {
     AutoNodeSetOrderingReset unordered(context, StaticContext::NODES_UNORDERED);
     typeOperand<XQEffectiveBooleanValue>(node, context);
+    return;
+  }
+  if (XQFunction* call = astCastIf<XQFunction>(node)) {
+    for (ASTNode*& argument : call->getArguments()) argument = typeTree(argument, context);
     return;
   }
   if (typeOperand<XQAtomize>(node, context) || typeOperand<XQCastAs>(node, context) ||
