@@ -3,8 +3,14 @@
 #include <vantor/ast/StaticType.hpp>
 #include <vantor/context/AutoContextInfoReset.hpp>
 #include <vantor/context/AutoContextItemTypeReset.hpp>
+#include <vantor/context/AutoMessageListenerReset.hpp>
+#include <vantor/context/AutoNodeSetOrderingReset.hpp>
 #include <vantor/context/AutoNsScopeReset.hpp>
+#include <vantor/context/AutoRegexGroupStoreReset.hpp>
 #include <vantor/context/AutoVariableStoreReset.hpp>
+#include <vantor/context/CompileTimeContext.hpp>
+#include <vantor/context/MessageListener.hpp>
+#include <vantor/context/RegexGroupStore.hpp>
 #include <vantor/context/impl/VantorNSResolverImpl.hpp>
 #include <vantor/context/impl/VarStoreImpl.hpp>
 #include <vantor/context/impl/XQContextImpl.hpp>
@@ -92,6 +98,47 @@ TEST_F(ContextGuardsTest, VariableStoreIsRestored) {
   raiseUnder<AutoVariableStoreReset>([&] { return new AutoVariableStoreReset(&context, &inner); },
                                      [&] { EXPECT_EQ(context.getVariableStore(), &inner); });
   EXPECT_EQ(context.getVariableStore(), outer);
+}
+
+TEST_F(ContextGuardsTest, NodeSetOrderingIsRestored) {
+  raiseUnder<AutoNodeSetOrderingReset>(
+      [&] { return new AutoNodeSetOrderingReset(&context, StaticContext::NODES_UNORDERED); },
+      [&] { EXPECT_EQ(context.getNodeSetOrdering(), StaticContext::NODES_UNORDERED); });
+  EXPECT_EQ(context.getNodeSetOrdering(), StaticContext::NODES_ORDERED);
+  AutoNodeSetOrderingReset nothing(nullptr, StaticContext::NODES_UNORDERED);
+}
+
+class SilentListener : public MessageListener {
+public:
+  void warning(const XMLCh*, const LocationInfo*) override {}
+  void trace(const XMLCh*, const Sequence&, const LocationInfo*, const DynamicContext*) override {}
+};
+
+TEST_F(ContextGuardsTest, MessageListenerIsRestored) {
+  SilentListener outer;
+  context.setMessageListener(&outer);
+  raiseUnder<AutoMessageListenerReset>([&] { return new AutoMessageListenerReset(&context, nullptr); },
+                                       [&] { EXPECT_EQ(context.getMessageListener(), nullptr); });
+  EXPECT_EQ(context.getMessageListener(), &outer);
+  context.setMessageListener(nullptr);
+}
+
+class NoGroups : public RegexGroupStore {
+public:
+  const XMLCh* getGroup(int) const override { return nullptr; }
+};
+
+TEST_F(ContextGuardsTest, RegexGroupStoreIsRestored) {
+  NoGroups groups;
+  raiseUnder<AutoRegexGroupStoreReset>([&] { return new AutoRegexGroupStoreReset(&context, &groups); },
+                                       [&] { EXPECT_EQ(context.getRegexGroupStore(), &groups); });
+  EXPECT_EQ(context.getRegexGroupStore(), nullptr);
+}
+
+TEST_F(ContextGuardsTest, CompileTimeContextAllocatesInTheQueryArena) {
+  CompileTimeContext compileTime(&context);
+  EXPECT_EQ(compileTime->getMemoryManager(), context.getMemoryManager());
+  EXPECT_NE(compileTime.get(), static_cast<DynamicContext*>(&context));
 }
 
 }  // namespace

@@ -48,7 +48,7 @@ const XMLCh testNS[] = u"urn:test";
 using ContextPtr = std::unique_ptr<XQContextImpl>;
 
 /// A call node made by the test factories.
-class TestCall : public vt::TestExpression, public XERCES_CPP_NAMESPACE::XMemory {
+class TestCall : public vt::TestExpression {
 public:
   TestCall(const VectorOfASTNodes&, XPath2MemoryManager* mm) : vt::TestExpression(mm, nullptr) {}
 };

@@ -1,7 +1,7 @@
 // Constructor content: atomic values become text joined by single spaces, documents dissolve.
 #include <vantor/events/ContentSequenceFilter.hpp>
 
-#include "events/EventRecorder.hpp"
+#include "support/EventRecorder.hpp"
 
 #include <gtest/gtest.h>
 

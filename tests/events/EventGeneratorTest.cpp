@@ -8,8 +8,8 @@
 #include <vantor/optimizer/QueryPathNode.hpp>
 #include <vantor/runtime/Sequence.hpp>
 
-#include "events/EventRecorder.hpp"
 #include "optimizer/TestNodeTest.hpp"
+#include "support/EventRecorder.hpp"
 #include "support/TestContext.hpp"
 #include "support/TestExpressions.hpp"
 #include "support/TestItems.hpp"

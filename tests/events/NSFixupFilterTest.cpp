@@ -3,7 +3,7 @@
 #include <vantor/events/NSFixupFilter.hpp>
 #include <vantor/memory/XPath2MemoryManagerImpl.hpp>
 
-#include "events/EventRecorder.hpp"
+#include "support/EventRecorder.hpp"
 
 #include <xercesc/framework/MemBufFormatTarget.hpp>
 #include <xercesc/util/XMLUni.hpp>

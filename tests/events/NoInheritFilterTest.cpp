@@ -3,7 +3,7 @@
 
 #include <vantor/memory/XPath2MemoryManagerImpl.hpp>
 
-#include "events/EventRecorder.hpp"
+#include "support/EventRecorder.hpp"
 
 #include <gtest/gtest.h>
 

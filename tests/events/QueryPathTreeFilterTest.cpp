@@ -2,8 +2,8 @@
 #include <vantor/events/QueryPathTreeFilter.hpp>
 #include <vantor/optimizer/QueryPathNode.hpp>
 
-#include "events/EventRecorder.hpp"
 #include "optimizer/TestNodeTest.hpp"
+#include "support/EventRecorder.hpp"
 
 #include <xercesc/util/PlatformUtils.hpp>
 

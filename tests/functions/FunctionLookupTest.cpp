@@ -19,7 +19,7 @@ namespace {
 const XMLCh testNS[] = u"urn:test";
 
 /// A call node that remembers how many arguments it was made with.
-class TestCall : public vt::TestExpression, public XERCES_CPP_NAMESPACE::XMemory {
+class TestCall : public vt::TestExpression {
 public:
   static const XMLCh name[];
   static const std::size_t minArgs = 2;

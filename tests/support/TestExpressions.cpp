@@ -2,7 +2,6 @@
 #include "support/TestExpressions.hpp"
 
 #include "support/TestItems.hpp"
-#include "support/TestSupport.hpp"
 
 #include <vantor/runtime/Result.hpp>
 
@@ -10,14 +9,6 @@
 #include <utility>
 
 namespace vt {
-
-namespace {
-
-[[noreturn]] void unsupported() {
-  raiseUnsupported(u"TestExpression", u"anything but createResult and generateEvents");
-}
-
-}  // namespace
 
 CountingResult::CountingResult(int count, int* pulls) : ResultImpl(nullptr), count_(count), pulls_(pulls) {}
 
@@ -30,46 +21,26 @@ RefCountPointer<const Item> CountingResult::next(DynamicContext*) {
 }
 
 TestExpression::TestExpression(XPath2MemoryManager* mm, ResultFn result, EventsFn events)
-  : memMgr_(mm), analysis_(mm), result_(std::move(result)), events_(std::move(events)) {}
+  : ASTNodeImpl(TEST_KIND, mm), result_(std::move(result)), events_(std::move(events)) {}
 
 Result TestExpression::createResult(DynamicContext* context, int) const {
   return result_(context);
 }
 
-EventGenerator::Ptr TestExpression::generateEvents(EventHandler* events, DynamicContext* context, bool, bool) const {
-  if (!events_) unsupported();
+EventGenerator::Ptr TestExpression::generateEvents(EventHandler* events, DynamicContext* context, bool preserveNS,
+                                                   bool preserveType) const {
+  if (!events_) return ASTNodeImpl::generateEvents(events, context, preserveNS, preserveType);
   return events_(events, context);
 }
 
-void TestExpression::release() {
-  unsupported();
-}
-ASTNode* TestExpression::copy(DynamicContext*) const {
-  unsupported();
-}
-bool TestExpression::isSubsetOf(const ASTNode*) const {
-  unsupported();
-}
-bool TestExpression::isEqualTo(const ASTNode*) const {
-  unsupported();
-}
+void TestExpression::release() {}
+
 ASTNode* TestExpression::staticResolution(StaticContext*) {
-  unsupported();
+  return this;
 }
-ASTNode* TestExpression::staticTyping(StaticContext*, StaticTyper*) {
-  unsupported();
-}
+
 ASTNode* TestExpression::staticTypingImpl(StaticContext*) {
-  unsupported();
-}
-bool TestExpression::isConstant() const {
-  unsupported();
-}
-bool TestExpression::isDateOrTimeAndHasNoTimezone(StaticContext*) const {
-  unsupported();
-}
-Result TestExpression::iterateResult(const Result&, DynamicContext*) const {
-  unsupported();
+  return this;
 }
 
 }  // namespace vt

@@ -1,8 +1,8 @@
-// Test doubles of the expression tree and of lazy results, for tests that
-// run before the expression classes exist.
+// Test doubles of the expression tree and of lazy results: expressions whose
+// value, analysis and failures a test decides.
 #pragma once
 
-#include <vantor/ast/ASTNode.hpp>
+#include <vantor/ast/ASTNodeImpl.hpp>
 #include <vantor/ast/StaticAnalysis.hpp>
 #include <vantor/runtime/ResultImpl.hpp>
 
@@ -24,37 +24,34 @@ private:
 };
 
 /// An expression whose result and events come from callbacks and whose
-/// analysis the test sets up. Everything else raises an internal error.
-class TestExpression : public ASTNode {
+/// analysis the test sets up; both static passes leave it (and its
+/// analysis) as it is. Its kind lies outside the list of node kinds, so no
+/// checked cast mistakes it for a real expression. Without an events
+/// callback it streams its items as every node does by default. One made in
+/// an arena must be destroyed by its maker before the arena goes.
+class TestExpression : public ASTNodeImpl {
 public:
   using ResultFn = std::function<Result(DynamicContext*)>;
   using EventsFn = std::function<EventGenerator::Ptr(EventHandler*, DynamicContext*)>;
 
+  static constexpr whichType TEST_KIND = whichType(100);
+  static bool isInstance(const ASTNode* node) { return node->getType() == TEST_KIND; }
+
   TestExpression(XPath2MemoryManager* mm, ResultFn result, EventsFn events = nullptr);
 
-  StaticAnalysis& analysis() { return analysis_; }
+  StaticAnalysis& analysis() { return staticAnalysis_; }
+
+  /// Keeps the double: its callbacks own heap memory, so whoever made it in
+  /// an arena destroys it (`TreeBuilder` does), released or not.
+  void release() override;
 
   Result createResult(DynamicContext* context, int flags) const override;
   EventGenerator::Ptr generateEvents(EventHandler* events, DynamicContext* context, bool preserveNS,
                                      bool preserveType) const override;
-  const StaticAnalysis& getStaticAnalysis() const override { return analysis_; }
-  XPath2MemoryManager* getMemoryManager() const override { return memMgr_; }
-  whichType getType() const override { return LITERAL; }
-
-  void release() override;
-  ASTNode* copy(DynamicContext* context) const override;
-  bool isSubsetOf(const ASTNode* other) const override;
-  bool isEqualTo(const ASTNode* other) const override;
   ASTNode* staticResolution(StaticContext* context) override;
-  ASTNode* staticTyping(StaticContext* context, StaticTyper* typer) override;
   ASTNode* staticTypingImpl(StaticContext* context) override;
-  bool isConstant() const override;
-  bool isDateOrTimeAndHasNoTimezone(StaticContext* context) const override;
-  Result iterateResult(const Result& contextItems, DynamicContext* context) const override;
 
 private:
-  XPath2MemoryManager* memMgr_;
-  StaticAnalysis analysis_;
   ResultFn result_;
   EventsFn events_;
 };

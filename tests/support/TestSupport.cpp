@@ -40,17 +40,42 @@ std::string errorOperation(const std::function<void()>& f) {
   return "";
 }
 
+namespace {
+
+// The code of " [err:CODE]" in a reason, "" when there is none.
+std::string codeOf(const std::string& reason) {
+  const std::size_t start = reason.rfind("[err:");
+  if (start == std::string::npos) return "";
+  const std::size_t end = reason.find(']', start);
+  return reason.substr(start + 5, end - start - 5);
+}
+
+}  // namespace
+
 std::string errorCode(const std::function<void()>& f) {
   try {
     f();
   } catch (const XQException& e) {
-    const std::string reason = utf8(e.getReason());
-    const std::size_t start = reason.rfind("[err:");
-    if (start == std::string::npos) return "?";
-    const std::size_t end = reason.find(']', start);
-    return reason.substr(start + 5, end - start - 5);
+    const std::string code = codeOf(utf8(e.getReason()));
+    return code.empty() ? "?" : code;
   }
   return "";
+}
+
+RaisedError raised(const std::function<void()>& f) {
+  RaisedError out;
+  try {
+    f();
+  } catch (const XQException& e) {
+    out.raised = true;
+    out.type = utf8(e.getType());
+    out.operation = utf8(e.getOperation());
+    out.reason = utf8(e.getReason());
+    out.code = codeOf(out.reason);
+    out.line = e.getQueryLine();
+    out.column = e.getQueryColumn();
+  }
+  return out;
 }
 
 void raiseUnsupported(const XMLCh* who, const XMLCh* operation) {

@@ -23,6 +23,20 @@ std::string errorReason(const std::function<void()>& f);
 /// The operation named by the XQException `f` raises, "" when none.
 std::string errorOperation(const std::function<void()>& f);
 
+/// Everything an XQException carried, for checking class, code, text,
+/// operation and query position in one assertion.
+struct RaisedError {
+  bool raised = false;
+  std::string type;
+  std::string operation;
+  std::string reason;
+  std::string code;  // "" without " [err:...]"
+  unsigned int line = 0;
+  unsigned int column = 0;
+};
+/// Runs `f` and records the XQException it raises (`raised` false for none).
+RaisedError raised(const std::function<void()>& f);
+
 /// Raises an internal error "<who> does not support <operation>", for test doubles.
 [[noreturn]] void raiseUnsupported(const XMLCh* who, const XMLCh* operation);
 

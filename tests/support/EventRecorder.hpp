@@ -1,4 +1,4 @@
-// A handler for filter tests that writes each event it receives as one line of text.
+// A recording event handler: each event it receives becomes one line of text.
 #pragma once
 
 #include <vantor/events/EventHandler.hpp>

@@ -1,0 +1,166 @@
+// Expression trees built by hand for the unit tests.
+#include "support/TreeBuilder.hpp"
+
+#include "support/TestSupport.hpp"
+#include "support/TestTyper.hpp"
+
+#include <vantor/ast/ASTNode.hpp>
+#include <vantor/ast/XQContextItem.hpp>
+#include <vantor/ast/XQEffectiveBooleanValue.hpp>
+#include <vantor/ast/XQIf.hpp>
+#include <vantor/ast/XQLiteral.hpp>
+#include <vantor/ast/XQOrderingChange.hpp>
+#include <vantor/ast/XQQNameLiteral.hpp>
+#include <vantor/ast/XQSequence.hpp>
+#include <vantor/ast/XQVariable.hpp>
+#include <vantor/context/ItemFactory.hpp>
+#include <vantor/context/DynamicContext.hpp>
+#include <vantor/context/StaticContext.hpp>
+#include <vantor/exceptions/ExceptionKinds.hpp>
+#include <vantor/memory/XPath2MemoryManager.hpp>
+#include <vantor/runtime/Result.hpp>
+#include <vantor/runtime/Sequence.hpp>
+
+#include <utility>
+
+#include <xercesc/validators/schema/SchemaSymbols.hpp>
+
+namespace vt {
+
+namespace {
+
+const XMLCh testFile[] = u"test.xq";
+
+}  // namespace
+
+TreeBuilder::TreeBuilder(StaticContext* context) : context_(context), location_(testFile, 1, 1) {}
+
+TreeBuilder::~TreeBuilder() {
+  for (TestExpression* node : doubles_) node->~TestExpression();
+}
+
+XPath2MemoryManager* TreeBuilder::mm() const {
+  return context_->getMemoryManager();
+}
+
+void TreeBuilder::at(unsigned int line, unsigned int column) {
+  location_.setLocationInfo(testFile, line, column);
+}
+
+template <class T>
+T* TreeBuilder::located(T* node) {
+  node->setLocationInfo(&location_);
+  return node;
+}
+
+XQLiteral* TreeBuilder::literal(const char* typeName, const char* text) {
+  const XMLCh* xs = XERCES_CPP_NAMESPACE::SchemaSymbols::fgURI_SCHEMAFORSCHEMA;
+  const XMLCh* name = mm()->getPooledString(typeName);
+  bool isPrimitive = false;
+  const AnyAtomicType::AtomicObjectType primitive =
+      context_->getItemFactory()->getPrimitiveTypeIndex(xs, name, isPrimitive);
+  return located(new (mm()) XQLiteral(xs, name, mm()->getPooledString(text), primitive, mm()));
+}
+
+XQLiteral* TreeBuilder::boolean(bool value) {
+  return XQLiteral::create(value, mm(), &location_);
+}
+
+XQQNameLiteral* TreeBuilder::qname(const XMLCh* uri, const XMLCh* prefix, const XMLCh* localName) {
+  const XMLCh* xs = XERCES_CPP_NAMESPACE::SchemaSymbols::fgURI_SCHEMAFORSCHEMA;
+  return located(new (mm())
+                     XQQNameLiteral(xs, XERCES_CPP_NAMESPACE::SchemaSymbols::fgDT_QNAME, uri, prefix, localName, mm()));
+}
+
+XQSequence* TreeBuilder::sequence(const std::vector<ASTNode*>& members) {
+  XQSequence* node = located(new (mm()) XQSequence(mm()));
+  for (ASTNode* member : members) node->addItem(member);
+  return node;
+}
+
+XQVariable* TreeBuilder::variable(const char* qname) {
+  return located(new (mm()) XQVariable(mm()->getPooledString(qname), mm()));
+}
+
+XQContextItem* TreeBuilder::contextItem() {
+  return located(new (mm()) XQContextItem(mm()));
+}
+
+XQIf* TreeBuilder::conditional(ASTNode* test, ASTNode* whenTrue, ASTNode* whenFalse) {
+  return located(new (mm()) XQIf(test, whenTrue, whenFalse, mm()));
+}
+
+XQOrderingChange* TreeBuilder::ordering(StaticContext::NodeSetOrdering ordering, ASTNode* expr) {
+  return located(new (mm()) XQOrderingChange(ordering, expr, mm()));
+}
+
+XQEffectiveBooleanValue* TreeBuilder::ebv(ASTNode* expr) {
+  return located(new (mm()) XQEffectiveBooleanValue(expr, mm()));
+}
+
+TestExpression* TreeBuilder::expression(TestExpression::ResultFn result, const StaticType& type) {
+  TestExpression* node = new (mm()) TestExpression(mm(), std::move(result));
+  doubles_.push_back(node);
+  node->analysis().getStaticType() = type;
+  return located(node);
+}
+
+TestExpression* TreeBuilder::items(const std::vector<Item::Ptr>& values, int* evaluations, const StaticType& type) {
+  XPath2MemoryManager* memory = mm();
+  return expression(
+      [values, evaluations, memory](DynamicContext*) {
+        if (evaluations != nullptr) ++*evaluations;
+        Sequence sequence(memory);
+        for (const Item::Ptr& value : values) sequence.addItem(value);
+        return Result(sequence);
+      },
+      type);
+}
+
+TestExpression* TreeBuilder::throwing(const char* code) {
+  const std::string reason = std::string("test error [err:") + code + "]";
+  const std::u16string text(reason.begin(), reason.end());
+  const LocationInfo where = location_;
+  return expression(
+      [text, where](DynamicContext*) -> Result {
+        VANTOR_RAISE(DynamicErrorException, u"TestExpression::createResult", text.c_str(), &where);
+      },
+      StaticType(StaticType::ITEM_TYPE, 0, StaticType::UNLIMITED));
+}
+
+TestExpression* TreeBuilder::ofType(const StaticType& type) {
+  return expression(
+      [](DynamicContext*) -> Result {
+        vantorRaiseInternal(u"an expression that only has a static type was evaluated", __FILE__, __LINE__);
+      },
+      type);
+}
+
+ASTNode* TreeBuilder::resolve(ASTNode* node) {
+  return node->staticResolution(context_);
+}
+
+ASTNode* TreeBuilder::type(ASTNode* node) {
+  return typeTree(node, context_);
+}
+
+ASTNode* TreeBuilder::compile(ASTNode* node) {
+  return type(resolve(node));
+}
+
+std::vector<std::string> TreeBuilder::texts(const ASTNode* node, DynamicContext* context) {
+  std::vector<std::string> out;
+  Result result = node->createResult(context, 0);
+  while (const Item::Ptr item = result->next(context)) out.push_back(utf8(item->asString(context)));
+  return out;
+}
+
+std::vector<std::string> TreeBuilder::typedTexts(const ASTNode* node, DynamicContext* context) {
+  std::vector<std::string> out;
+  Result result = node->createResult(context, 0);
+  while (const Item::Ptr item = result->next(context))
+    out.push_back(utf8(item->getTypeName()) + ":" + utf8(item->asString(context)));
+  return out;
+}
+
+}  // namespace vt

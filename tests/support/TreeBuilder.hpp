@@ -1,0 +1,101 @@
+// Expression trees built by hand, as the parser will build them, with the
+// passes and evaluation the tests run over them.
+#pragma once
+
+#include <vantor/ast/StaticType.hpp>
+#include <vantor/ast/XQContextItem.hpp>
+#include <vantor/ast/XQEffectiveBooleanValue.hpp>
+#include <vantor/ast/XQIf.hpp>
+#include <vantor/ast/XQLiteral.hpp>
+#include <vantor/ast/XQOrderingChange.hpp>
+#include <vantor/ast/XQQNameLiteral.hpp>
+#include <vantor/ast/XQSequence.hpp>
+#include <vantor/ast/XQVariable.hpp>
+#include <vantor/context/StaticContext.hpp>
+#include <vantor/exceptions/LocationInfo.hpp>
+#include <vantor/items/Item.hpp>
+
+#include "support/TestExpressions.hpp"
+
+#include <string>
+#include <vector>
+
+class DynamicContext;
+class XPath2MemoryManager;
+
+namespace vt {
+
+/// Includes every node class it builds, so a test needs no further header.
+/// Makes nodes in the arena of a static context (which must outlive the builder),
+/// each carrying the builder's current location, and runs the static
+/// passes and evaluation over them. Nodes come unresolved, as from the
+/// parser: `compile` resolves and types them.
+class TreeBuilder {
+public:
+  explicit TreeBuilder(StaticContext* context);
+  /// Destroys the test doubles it made.
+  ~TreeBuilder();
+  TreeBuilder(const TreeBuilder&) = delete;
+  TreeBuilder& operator=(const TreeBuilder&) = delete;
+
+  StaticContext* context() const { return context_; }
+  XPath2MemoryManager* mm() const;
+  /// Nodes made from now on carry file "test.xq" with this line and column.
+  void at(unsigned int line, unsigned int column);
+  const LocationInfo* location() const { return &location_; }
+
+  /// A literal of the XML Schema type `typeName` ("integer", "string", ...)
+  /// in lexical form, as the parser makes it; the primitive type comes from
+  /// the context's item factory.
+  XQLiteral* literal(const char* typeName, const char* text);
+  XQLiteral* integer(const char* text) { return literal("integer", text); }
+  XQLiteral* decimal(const char* text) { return literal("decimal", text); }
+  XQLiteral* dbl(const char* text) { return literal("double", text); }
+  XQLiteral* string(const char* text) { return literal("string", text); }
+  XQLiteral* boolean(bool value);
+  /// An xs:QName literal; `uri` and `prefix` may be null.
+  XQQNameLiteral* qname(const XMLCh* uri, const XMLCh* prefix, const XMLCh* localName);
+  XQSequence* sequence(const std::vector<ASTNode*>& members = {});
+  /// `qname` is a lexical QName, resolved by static resolution.
+  XQVariable* variable(const char* qname);
+  XQContextItem* contextItem();
+  XQIf* conditional(ASTNode* test, ASTNode* whenTrue, ASTNode* whenFalse);
+  XQOrderingChange* ordering(StaticContext::NodeSetOrdering ordering, ASTNode* expr);
+  XQEffectiveBooleanValue* ebv(ASTNode* expr);
+
+  /// Test doubles, destroyed with the builder. `expression` evaluates
+  /// through `result` and has the static type `type`.
+  TestExpression* expression(TestExpression::ResultFn result,
+                             const StaticType& type = StaticType(StaticType::ITEM_TYPE, 0, StaticType::UNLIMITED));
+  /// `items` yields `values` at every evaluation, counting the
+  /// evaluations in `*evaluations` when given; its static type is `type`.
+  TestExpression* items(const std::vector<Item::Ptr>& values, int* evaluations = nullptr,
+                        const StaticType& type = StaticType(StaticType::ITEM_TYPE, 0, StaticType::UNLIMITED));
+  /// Raises `DynamicErrorException` "test error [err:<code>]" at its location
+  /// when evaluated; typed item()*.
+  TestExpression* throwing(const char* code = "FOER0000");
+  /// An expression of the given static type whose evaluation is never expected (it raises).
+  TestExpression* ofType(const StaticType& type);
+
+  /// `node->staticResolution(context)`.
+  ASTNode* resolve(ASTNode* node);
+  /// The children-first typing walk (`typeTree`).
+  ASTNode* type(ASTNode* node);
+  /// `resolve`, then `type`.
+  ASTNode* compile(ASTNode* node);
+
+  /// Every item of `node`'s result as its string form.
+  static std::vector<std::string> texts(const ASTNode* node, DynamicContext* context);
+  /// Every item as "typeName:text".
+  static std::vector<std::string> typedTexts(const ASTNode* node, DynamicContext* context);
+
+private:
+  template <class T>
+  T* located(T* node);
+
+  StaticContext* context_;
+  LocationInfo location_;
+  std::vector<TestExpression*> doubles_;
+};
+
+}  // namespace vt
