@@ -10,6 +10,7 @@
 #include <vantor/ast/XQSequence.hpp>
 #include <vantor/context/AutoNodeSetOrderingReset.hpp>
 #include <vantor/exceptions/XQException.hpp>
+#include <vantor/operators/XQOperator.hpp>
 
 #include <string>
 
@@ -57,6 +58,10 @@ void typeChildren(ASTNode* node, StaticContext* context) {
   if (XQEffectiveBooleanValue* ebv = astCastIf<XQEffectiveBooleanValue>(node)) {
     AutoNodeSetOrderingReset unordered(context, StaticContext::NODES_UNORDERED);
     ebv->setExpression(typeTree(ebv->getExpression(), context));
+    return;
+  }
+  if (XQOperator* op = astCastIf<XQOperator>(node)) {
+    for (ASTNode*& operand : op->getArguments()) operand = typeTree(operand, context);
     return;
   }
   unknownKind(node);
