@@ -4,10 +4,17 @@
 #include "support/TestExpressions.hpp"
 
 #include <vantor/ast/ASTNode.hpp>
+#include <vantor/ast/XQAtomize.hpp>
+#include <vantor/ast/XQCastAs.hpp>
+#include <vantor/ast/XQCastableAs.hpp>
 #include <vantor/ast/XQEffectiveBooleanValue.hpp>
 #include <vantor/ast/XQIf.hpp>
 #include <vantor/ast/XQOrderingChange.hpp>
+#include <vantor/ast/XQPromoteAnyURI.hpp>
+#include <vantor/ast/XQPromoteNumeric.hpp>
+#include <vantor/ast/XQPromoteUntyped.hpp>
 #include <vantor/ast/XQSequence.hpp>
+#include <vantor/ast/XQTreatAs.hpp>
 #include <vantor/context/AutoNodeSetOrderingReset.hpp>
 #include <vantor/exceptions/XQException.hpp>
 #include <vantor/operators/XQOperator.hpp>
@@ -38,6 +45,15 @@ bool isLeaf(const ASTNode* node) {
   }
 }
 
+// Types the one operand of a wrapper `T` (getExpression/setExpression); false for another kind.
+template <class T>
+bool typeOperand(ASTNode* node, StaticContext* context) {
+  T* wrapper = astCastIf<T>(node);
+  if (wrapper == nullptr) return false;
+  wrapper->setExpression(typeTree(wrapper->getExpression(), context));
+  return true;
+}
+
 // Types the children of `node` in the typing pass's order, storing each replacement.
 void typeChildren(ASTNode* node, StaticContext* context) {
   if (isLeaf(node)) return;
@@ -55,11 +71,16 @@ void typeChildren(ASTNode* node, StaticContext* context) {
     ordering->setExpr(typeTree(ordering->getExpr(), context));
     return;
   }
-  if (XQEffectiveBooleanValue* ebv = astCastIf<XQEffectiveBooleanValue>(node)) {
+  if (XQEffectiveBooleanValue::isInstance(node)) {
     AutoNodeSetOrderingReset unordered(context, StaticContext::NODES_UNORDERED);
-    ebv->setExpression(typeTree(ebv->getExpression(), context));
+    typeOperand<XQEffectiveBooleanValue>(node, context);
     return;
   }
+  if (typeOperand<XQAtomize>(node, context) || typeOperand<XQCastAs>(node, context) ||
+      typeOperand<XQCastableAs>(node, context) || typeOperand<XQTreatAs>(node, context) ||
+      typeOperand<XQPromoteUntyped>(node, context) || typeOperand<XQPromoteNumeric>(node, context) ||
+      typeOperand<XQPromoteAnyURI>(node, context))
+    return;
   if (XQOperator* op = astCastIf<XQOperator>(node)) {
     for (ASTNode*& operand : op->getArguments()) operand = typeTree(operand, context);
     return;
