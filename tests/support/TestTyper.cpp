@@ -17,6 +17,7 @@
 #include <vantor/ast/XQTreatAs.hpp>
 #include <vantor/context/AutoNodeSetOrderingReset.hpp>
 #include <vantor/exceptions/XQException.hpp>
+#include <vantor/operators/XQOperator.hpp>
 
 #include <string>
 
@@ -80,6 +81,10 @@ void typeChildren(ASTNode* node, StaticContext* context) {
       typeOperand<XQPromoteUntyped>(node, context) || typeOperand<XQPromoteNumeric>(node, context) ||
       typeOperand<XQPromoteAnyURI>(node, context))
     return;
+  if (XQOperator* op = astCastIf<XQOperator>(node)) {
+    for (ASTNode*& operand : op->getArguments()) operand = typeTree(operand, context);
+    return;
+  }
   unknownKind(node);
 }
 
