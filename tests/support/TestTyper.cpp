@@ -1,28 +1,21 @@
-// The children-first typing walk of the unit tests: one case per node kind.
+// The static typing pass of the unit tests: the real typer, with the test
+// doubles typed as leaves.
 #include "support/TestTyper.hpp"
 
 #include "support/TestExpressions.hpp"
 
 #include <vantor/ast/ASTNode.hpp>
-#include <vantor/exceptions/XQException.hpp>
-
-#include <string>
 
 namespace vt {
 
-namespace {
-
-[[noreturn]] void unknownKind(const ASTNode* node) {
-  const std::string kind = std::to_string(static_cast<int>(node->getType()));
-  const std::u16string what = u"vt::typeTree does not know node kind " + std::u16string(kind.begin(), kind.end());
-  vantorRaiseInternal(what.c_str(), __FILE__, __LINE__);
+ASTNode* TestTyper::optimizeUnknown(ASTNode* node) {
+  if (TestExpression::isInstance(node)) return node;
+  return StaticTyper::optimizeUnknown(node);
 }
 
-}  // namespace
-
 ASTNode* typeTree(ASTNode* node, StaticContext* context) {
-  if (!TestExpression::isInstance(node)) unknownKind(node);
-  return node->staticTypingImpl(context);
+  TestTyper typer(context);
+  return typer.run(node, context);
 }
 
 }  // namespace vt

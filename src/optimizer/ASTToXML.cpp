@@ -1,0 +1,177 @@
+// The query-plan writer: element framing, indentation, the element names of
+// every kind, clause and selection type, and the per-kind attributes.
+#include <vantor/optimizer/ASTToXML.hpp>
+
+#include <vantor/ast/ASTNode.hpp>
+#include <vantor/events/EventHandler.hpp>
+#include <vantor/events/EventSerializer.hpp>
+
+#include <xercesc/framework/MemBufFormatTarget.hpp>
+#include <xercesc/util/PlatformUtils.hpp>
+#include <xercesc/util/XMLString.hpp>
+
+XERCES_CPP_NAMESPACE_USE
+
+namespace {
+
+const XMLCh* const kindNames[] = {
+    u"Literal", u"NumericLiteral", u"QNameLiteral", u"Sequence", u"Function", u"Nav", u"Variable", u"Step", u"If",
+    u"CastableAs", u"CastAs", u"TreatAs",
+    nullptr,  // OPERATOR: the operator's own name
+    u"ContextItem", u"NodeConstructor", u"Some", u"Typeswitch", u"Validate", u"FunctionCall", u"UserFunction",
+    u"Ordered", u"FunctionCoercion", u"PromoteUntyped", u"PromoteNumeric", u"PromoteAnyURI", u"DocumentOrder",
+    u"Predicate", u"Atomize", u"EffectiveBooleanValue", u"FTContains", u"UDelete", u"URename", u"UReplace",
+    u"UReplaceValueOf", u"UTransform", u"UInsertAsFirst", u"UInsertAsLast", u"UInsertInto", u"UInsertAfter",
+    u"UInsertBefore", u"UApplyUpdates", u"NameExpression", u"ContentSequence", u"DirectName", u"Return",
+    u"NamespaceBinding", u"FunctionConversion", u"SimpleContent", u"AnalyzeString", u"CallTemplate",
+    u"ApplyTemplates", u"InlineFunction", u"FunctionRef", u"FunctionDeref", u"PartialApply", u"CopyOf", u"Copy",
+    u"Map",
+    u"",  // DEBUG_HOOK: writes the wrapped expression alone
+};
+
+constexpr int kindCount = 0
+#define VANTOR_AST_KIND(kind, cls) +1
+#include <vantor/ast/ASTNodeKinds.def>
+#undef VANTOR_AST_KIND
+    ;
+static_assert(sizeof(kindNames) / sizeof(kindNames[0]) == kindCount, "one element name per node kind");
+
+const XMLCh* const clauseNames[] = {
+    u"ContextTuple", u"ForTuple", u"LetTuple", u"WhereTuple", u"OrderByTuple", u"CountTuple",
+    u"",  // the clause debug hook writes the clause it wraps alone
+};
+
+const XMLCh* const selectionNames[] = {
+    u"FTOr",     u"FTAnd",      u"FTMildnot",         u"FTUnaryNot", u"FTWords",   u"FTWord",         u"FTOrder",
+    u"FTDistance", u"FTDistanceLiteral", u"FTScope", u"FTContent", u"FTWindow", u"FTWindowLiteral",
+};
+
+template <std::size_t N>
+const XMLCh* lookUp(const XMLCh* const (&names)[N], int index, const XMLCh* outside) {
+  return index >= 0 && static_cast<std::size_t>(index) < N ? names[index] : outside;
+}
+
+const XMLCh fiftySpaces[] = u"                                                  ";
+
+/// Puts the nesting level back however the children end.
+class LevelGuard {
+public:
+  explicit LevelGuard(unsigned int& level) : level_(level), saved_(level) { ++level_; }
+  ~LevelGuard() { level_ = saved_; }
+  LevelGuard(const LevelGuard&) = delete;
+  LevelGuard& operator=(const LevelGuard&) = delete;
+
+private:
+  unsigned int& level_;
+  unsigned int saved_;
+};
+
+}  // namespace
+
+ASTToXML::ASTToXML() : ASTVisitor(nullptr), spaces_(1023, XMLPlatformUtils::fgMemoryManager) {}
+
+ASTToXML::~ASTToXML() = default;
+
+const XMLCh* ASTToXML::kindElementName(int kind) {
+  return lookUp(kindNames, kind, u"Unknown");
+}
+
+const XMLCh* ASTToXML::clauseElementName(int kind) {
+  return lookUp(clauseNames, kind, u"Unknown");
+}
+
+const XMLCh* ASTToXML::selectionElementName(int type) {
+  return lookUp(selectionNames, type, u"FTUnknown");
+}
+
+void ASTToXML::run(const ASTNode* node, EventHandler* handler, const DynamicContext* context) {
+  handler_ = handler;
+  context_ = context;
+  indentLevel_ = 0;
+  atLineStart_ = true;
+  // The writer changes nothing: every visit returns the node it was given.
+  optimize(const_cast<ASTNode*>(node));
+}
+
+std::string ASTToXML::print(const ASTNode* node, const DynamicContext* context) {
+  MemBufFormatTarget target(1023, XMLPlatformUtils::fgMemoryManager);
+  EventSerializer serializer("UTF-8", "1.0", &target, XMLPlatformUtils::fgMemoryManager);
+  run(node, &serializer, context);
+  serializer.endEvent();
+  return std::string(reinterpret_cast<const char*>(target.getRawBuffer()), target.getLen());
+}
+
+ASTNode* ASTToXML::optimize(ASTNode* node) {
+  if (node == nullptr) {
+    element(u"Null");
+    return node;
+  }
+  XMLBuffer name(1023, XMLPlatformUtils::fgMemoryManager);
+  getElementName(node, name);
+  if (name.isEmpty()) return ASTVisitor::optimize(node);
+  element(name.getRawBuffer(), [&] { ASTVisitor::optimize(node); });
+  return node;
+}
+
+ASTNode* ASTToXML::optimizeUnknown(ASTNode* node) {
+  return node;
+}
+
+void ASTToXML::getElementName(ASTNode* node, XMLBuffer& buffer) {
+  if (!isVisitedKind(node)) {
+    buffer.append(u"Unknown");
+    return;
+  }
+  buffer.append(kindElementName(node->getType()));
+}
+
+void ASTToXML::element(const XMLCh* name, const std::function<void()>& body) {
+  if (!atLineStart_) newline();
+  indent();
+  handler_->startElementEvent(nullptr, nullptr, name);
+  {
+    LevelGuard level(indentLevel_);
+    atLineStart_ = false;
+    body();
+  }
+  if (atLineStart_) indent();
+  handler_->endElementEvent(nullptr, nullptr, name, nullptr, nullptr);
+  newline();
+  atLineStart_ = true;
+}
+
+void ASTToXML::element(const XMLCh* name) {
+  element(name, [] {});
+}
+
+void ASTToXML::attribute(const XMLCh* name, const XMLCh* value) {
+  handler_->attributeEvent(nullptr, nullptr, name, value, nullptr, nullptr);
+}
+
+void ASTToXML::qname(const XMLCh* qname, const XMLCh* prefix, const XMLCh* uri, const XMLCh* name,
+                     XMLBuffer& buffer) {
+  if (name == nullptr) {
+    if (qname != nullptr) buffer.append(qname);
+    return;
+  }
+  if (prefix != nullptr && *prefix != 0 && uri == nullptr) {
+    buffer.append(prefix);
+    buffer.append(u':');
+    buffer.append(name);
+    return;
+  }
+  buffer.append(u'{');
+  if (uri != nullptr) buffer.append(uri);
+  buffer.append(u'}');
+  buffer.append(name);
+}
+
+void ASTToXML::indent() {
+  const XMLSize_t width = 2 * static_cast<XMLSize_t>(indentLevel_);
+  while (spaces_.getLen() < width) spaces_.append(fiftySpaces);
+  if (indentLevel_ != 0) handler_->textEvent(spaces_.getRawBuffer(), static_cast<unsigned int>(width));
+}
+
+void ASTToXML::newline() {
+  handler_->textEvent(u"\n");
+}
