@@ -78,7 +78,11 @@ void ASTNodeImpl::release() {
   if (releaser.release(this) == nullptr) return;
   // A kind the releaser cannot walk: the node goes, its children stay in the arena.
   staticAnalysis_.release();
-  memMgr_->deallocate(this);
+  XPath2MemoryManager* mm = memMgr_;
+  // Destroying gives back the storage a node holds by value (its member
+  // lists); its children are not touched.
+  this->~ASTNode();
+  mm->deallocate(this);
 }
 
 ASTNode* ASTNodeImpl::copy(DynamicContext*) const {

@@ -5,6 +5,15 @@
 #include "support/TestTyper.hpp"
 
 #include <vantor/ast/ASTNode.hpp>
+#include <vantor/ast/XQContextItem.hpp>
+#include <vantor/ast/XQEffectiveBooleanValue.hpp>
+#include <vantor/ast/XQIf.hpp>
+#include <vantor/ast/XQLiteral.hpp>
+#include <vantor/ast/XQOrderingChange.hpp>
+#include <vantor/ast/XQQNameLiteral.hpp>
+#include <vantor/ast/XQSequence.hpp>
+#include <vantor/ast/XQVariable.hpp>
+#include <vantor/context/ItemFactory.hpp>
 #include <vantor/context/DynamicContext.hpp>
 #include <vantor/context/StaticContext.hpp>
 #include <vantor/exceptions/ExceptionKinds.hpp>
@@ -13,6 +22,8 @@
 #include <vantor/runtime/Sequence.hpp>
 
 #include <utility>
+
+#include <xercesc/validators/schema/SchemaSymbols.hpp>
 
 namespace vt {
 
@@ -40,6 +51,51 @@ template <class T>
 T* TreeBuilder::located(T* node) {
   node->setLocationInfo(&location_);
   return node;
+}
+
+XQLiteral* TreeBuilder::literal(const char* typeName, const char* text) {
+  const XMLCh* xs = XERCES_CPP_NAMESPACE::SchemaSymbols::fgURI_SCHEMAFORSCHEMA;
+  const XMLCh* name = mm()->getPooledString(typeName);
+  bool isPrimitive = false;
+  const AnyAtomicType::AtomicObjectType primitive =
+      context_->getItemFactory()->getPrimitiveTypeIndex(xs, name, isPrimitive);
+  return located(new (mm()) XQLiteral(xs, name, mm()->getPooledString(text), primitive, mm()));
+}
+
+XQLiteral* TreeBuilder::boolean(bool value) {
+  return XQLiteral::create(value, mm(), &location_);
+}
+
+XQQNameLiteral* TreeBuilder::qname(const XMLCh* uri, const XMLCh* prefix, const XMLCh* localName) {
+  const XMLCh* xs = XERCES_CPP_NAMESPACE::SchemaSymbols::fgURI_SCHEMAFORSCHEMA;
+  return located(new (mm())
+                     XQQNameLiteral(xs, XERCES_CPP_NAMESPACE::SchemaSymbols::fgDT_QNAME, uri, prefix, localName, mm()));
+}
+
+XQSequence* TreeBuilder::sequence(const std::vector<ASTNode*>& members) {
+  XQSequence* node = located(new (mm()) XQSequence(mm()));
+  for (ASTNode* member : members) node->addItem(member);
+  return node;
+}
+
+XQVariable* TreeBuilder::variable(const char* qname) {
+  return located(new (mm()) XQVariable(mm()->getPooledString(qname), mm()));
+}
+
+XQContextItem* TreeBuilder::contextItem() {
+  return located(new (mm()) XQContextItem(mm()));
+}
+
+XQIf* TreeBuilder::conditional(ASTNode* test, ASTNode* whenTrue, ASTNode* whenFalse) {
+  return located(new (mm()) XQIf(test, whenTrue, whenFalse, mm()));
+}
+
+XQOrderingChange* TreeBuilder::ordering(StaticContext::NodeSetOrdering ordering, ASTNode* expr) {
+  return located(new (mm()) XQOrderingChange(ordering, expr, mm()));
+}
+
+XQEffectiveBooleanValue* TreeBuilder::ebv(ASTNode* expr) {
+  return located(new (mm()) XQEffectiveBooleanValue(expr, mm()));
 }
 
 TestExpression* TreeBuilder::expression(TestExpression::ResultFn result, const StaticType& type) {

@@ -3,6 +3,15 @@
 #pragma once
 
 #include <vantor/ast/StaticType.hpp>
+#include <vantor/ast/XQContextItem.hpp>
+#include <vantor/ast/XQEffectiveBooleanValue.hpp>
+#include <vantor/ast/XQIf.hpp>
+#include <vantor/ast/XQLiteral.hpp>
+#include <vantor/ast/XQOrderingChange.hpp>
+#include <vantor/ast/XQQNameLiteral.hpp>
+#include <vantor/ast/XQSequence.hpp>
+#include <vantor/ast/XQVariable.hpp>
+#include <vantor/context/StaticContext.hpp>
 #include <vantor/exceptions/LocationInfo.hpp>
 #include <vantor/items/Item.hpp>
 
@@ -11,13 +20,12 @@
 #include <string>
 #include <vector>
 
-class ASTNode;
 class DynamicContext;
-class StaticContext;
 class XPath2MemoryManager;
 
 namespace vt {
 
+/// Includes every node class it builds, so a test needs no further header.
 /// Makes nodes in the arena of a static context (which must outlive the builder),
 /// each carrying the builder's current location, and runs the static
 /// passes and evaluation over them. Nodes come unresolved, as from the
@@ -35,6 +43,25 @@ public:
   /// Nodes made from now on carry file "test.xq" with this line and column.
   void at(unsigned int line, unsigned int column);
   const LocationInfo* location() const { return &location_; }
+
+  /// A literal of the XML Schema type `typeName` ("integer", "string", ...)
+  /// in lexical form, as the parser makes it; the primitive type comes from
+  /// the context's item factory.
+  XQLiteral* literal(const char* typeName, const char* text);
+  XQLiteral* integer(const char* text) { return literal("integer", text); }
+  XQLiteral* decimal(const char* text) { return literal("decimal", text); }
+  XQLiteral* dbl(const char* text) { return literal("double", text); }
+  XQLiteral* string(const char* text) { return literal("string", text); }
+  XQLiteral* boolean(bool value);
+  /// An xs:QName literal; `uri` and `prefix` may be null.
+  XQQNameLiteral* qname(const XMLCh* uri, const XMLCh* prefix, const XMLCh* localName);
+  XQSequence* sequence(const std::vector<ASTNode*>& members = {});
+  /// `qname` is a lexical QName, resolved by static resolution.
+  XQVariable* variable(const char* qname);
+  XQContextItem* contextItem();
+  XQIf* conditional(ASTNode* test, ASTNode* whenTrue, ASTNode* whenFalse);
+  XQOrderingChange* ordering(StaticContext::NodeSetOrdering ordering, ASTNode* expr);
+  XQEffectiveBooleanValue* ebv(ASTNode* expr);
 
   /// Test doubles, destroyed with the builder. `expression` evaluates
   /// through `result` and has the static type `type`.

@@ -16,8 +16,8 @@ public:
   ASTNodeImpl& operator=(const ASTNodeImpl&) = delete;
 
   /// Gives the subtree back to the memory manager through the releaser,
-  /// children first. A node of a kind the releaser cannot walk gives back
-  /// its analysis and itself; its children stay in the arena until it goes.
+  /// children first. A node of a kind the releaser cannot walk is destroyed
+  /// and given back alone; its children stay in the arena until it goes.
   void release() override;
   /// Needs the tree copier, which is not part of the library yet: raises an
   /// internal error.

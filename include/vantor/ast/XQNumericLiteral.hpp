@@ -1,0 +1,44 @@
+// A constant decimal, double or float held as frozen digits.
+#pragma once
+
+#include <vantor/ast/ASTNodeImpl.hpp>
+#include <vantor/items/AnyAtomicType.hpp>
+#include <vantor/utils/MAPM.hpp>
+
+/// The number's digits are copied into the arena with their count, the
+/// exponent and the sign, so the node never shares storage with the number
+/// class; `getValue` rebuilds the number. Holds ordinary numbers only (not
+/// infinities, NaN or negative zero).
+class XQNumericLiteral : public ASTNodeImpl {
+public:
+  XQNumericLiteral(const XMLCh* typeURI, const XMLCh* typeName, const MAPM& value,
+                   AnyAtomicType::AtomicObjectType primitive, XPath2MemoryManager* mm);
+  ~XQNumericLiteral() override;
+  static bool isInstance(const ASTNode* node) { return node->getType() == NUMERIC_LITERAL; }
+
+  ASTNode* staticResolution(StaticContext* context) override;
+  ASTNode* staticTypingImpl(StaticContext* context) override;
+  bool isDateOrTimeAndHasNoTimezone(StaticContext* context) const override;
+  /// A new value of the type; a primitive type other than the three numeric ones yields nothing.
+  Result createResult(DynamicContext* context, int flags) const override;
+  /// One atomic-item event of the number's canonical text.
+  EventGenerator::Ptr generateEvents(EventHandler* events, DynamicContext* context, bool preserveNS,
+                                     bool preserveType) const override;
+
+  const XMLCh* getTypeURI() const { return typeURI_; }
+  const XMLCh* getTypeName() const { return typeName_; }
+  AnyAtomicType::AtomicObjectType getPrimitiveType() const { return primitiveType_; }
+  /// A new number from the frozen digits.
+  MAPM getValue() const;
+
+private:
+  const XMLCh* canonicalText(DynamicContext* context) const;
+
+  const XMLCh* typeURI_;
+  const XMLCh* typeName_;
+  AnyAtomicType::AtomicObjectType primitiveType_;
+  char* digits_ = nullptr;
+  unsigned int digitCount_ = 0;
+  long long exponent_ = 0;
+  int sign_ = 0;
+};

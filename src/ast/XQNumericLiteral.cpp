@@ -1,0 +1,90 @@
+// Numeric literals: frozen digits, new values at each evaluation, canonical texts for events.
+#include <vantor/ast/XQNumericLiteral.hpp>
+
+#include <vantor/context/DynamicContext.hpp>
+#include <vantor/events/EventHandler.hpp>
+#include <vantor/items/Numeric.hpp>
+#include <vantor/items/impl/ATDecimalOrDerivedImpl.hpp>
+#include <vantor/items/impl/ATDoubleOrDerivedImpl.hpp>
+#include <vantor/items/impl/ATFloatOrDerivedImpl.hpp>
+#include <vantor/memory/XPath2MemoryManager.hpp>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+XQNumericLiteral::XQNumericLiteral(const XMLCh* typeURI, const XMLCh* typeName, const MAPM& value,
+                                   AnyAtomicType::AtomicObjectType primitive, XPath2MemoryManager* mm)
+  : ASTNodeImpl(NUMERIC_LITERAL, mm),
+    typeURI_(mm->getPooledString(typeURI)),
+    typeName_(mm->getPooledString(typeName)),
+    primitiveType_(primitive) {
+  staticAnalysis_.getStaticType() = StaticType::create(primitive);
+  // The exponent form with every digit: [-]d[.ddd]E[-]n.
+  const std::string text = value.toString(-1);
+  std::size_t at = 0;
+  sign_ = value.sign();
+  if (text[at] == '-') ++at;
+  const std::size_t mark = text.find('E', at);
+  std::string digits;
+  for (std::size_t i = at; i < mark; ++i) {
+    if (text[i] != '.') digits += text[i];
+  }
+  exponent_ = std::strtoll(text.c_str() + mark + 1, nullptr, 10);
+  digitCount_ = static_cast<unsigned int>(digits.size());
+  digits_ = static_cast<char*>(mm->allocate(digits.size()));
+  std::memcpy(digits_, digits.data(), digits.size());
+}
+
+XQNumericLiteral::~XQNumericLiteral() {
+  getMemoryManager()->deallocate(digits_);
+}
+
+MAPM XQNumericLiteral::getValue() const {
+  std::string text = sign_ < 0 ? "-" : "";
+  text += digits_[0];
+  if (digitCount_ > 1) {
+    text += '.';
+    text.append(digits_ + 1, digitCount_ - 1);
+  }
+  text += 'E';
+  text += std::to_string(exponent_);
+  return MAPM(text.c_str());
+}
+
+ASTNode* XQNumericLiteral::staticResolution(StaticContext*) {
+  return this;
+}
+
+ASTNode* XQNumericLiteral::staticTypingImpl(StaticContext*) {
+  return this;
+}
+
+bool XQNumericLiteral::isDateOrTimeAndHasNoTimezone(StaticContext*) const {
+  return false;
+}
+
+Result XQNumericLiteral::createResult(DynamicContext* context, int) const {
+  if (primitiveType_ == AnyAtomicType::AOT_DECIMAL)
+    return Result(Item::Ptr(new ATDecimalOrDerivedImpl(typeURI_, typeName_, getValue(), context)));
+  if (primitiveType_ == AnyAtomicType::AOT_DOUBLE)
+    return Result(Item::Ptr(new ATDoubleOrDerivedImpl(typeURI_, typeName_, getValue(), context)));
+  if (primitiveType_ == AnyAtomicType::AOT_FLOAT)
+    return Result(Item::Ptr(new ATFloatOrDerivedImpl(typeURI_, typeName_, getValue(), context)));
+  return Result();
+}
+
+const XMLCh* XQNumericLiteral::canonicalText(DynamicContext* context) const {
+  const MAPM value = getValue();
+  const Numeric::State state = sign_ < 0 ? Numeric::NEG_NUM : Numeric::NUM;
+  if (primitiveType_ == AnyAtomicType::AOT_DOUBLE)
+    return Numeric::asDoubleString(state, value, ATDoubleOrDerivedImpl::g_nSignificantDigits, context);
+  if (primitiveType_ == AnyAtomicType::AOT_FLOAT)
+    return Numeric::asDoubleString(state, value, ATFloatOrDerivedImpl::g_nSignificantDigits, context);
+  return Numeric::asDecimalString(value, ATDecimalOrDerivedImpl::g_nSignificantDigits, context);
+}
+
+EventGenerator::Ptr XQNumericLiteral::generateEvents(EventHandler* events, DynamicContext* context, bool, bool) const {
+  events->atomicItemEvent(primitiveType_, canonicalText(context), typeURI_, typeName_);
+  return EventGenerator::Ptr();
+}
