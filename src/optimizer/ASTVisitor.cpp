@@ -2,6 +2,15 @@
 #include <vantor/optimizer/ASTVisitor.hpp>
 
 #include <vantor/ast/ASTNode.hpp>
+#include <vantor/ast/XQContextItem.hpp>
+#include <vantor/ast/XQEffectiveBooleanValue.hpp>
+#include <vantor/ast/XQIf.hpp>
+#include <vantor/ast/XQLiteral.hpp>
+#include <vantor/ast/XQNumericLiteral.hpp>
+#include <vantor/ast/XQOrderingChange.hpp>
+#include <vantor/ast/XQQNameLiteral.hpp>
+#include <vantor/ast/XQSequence.hpp>
+#include <vantor/ast/XQVariable.hpp>
 #include <vantor/exceptions/ExceptionKinds.hpp>
 
 #include <string>
@@ -101,6 +110,51 @@ ASTNode* ASTVisitor::optimizeUnknown(ASTNode* node) {
                                ? "ASTVisitor: no visit for node kind " + kindName(kind) + " yet"
                                : "ASTVisitor: unknown node " + kindName(kind);
   vantorRaiseInternal(widen(what).c_str(), __FILE__, __LINE__);
+}
+
+// Default walks, in the order of the list of kinds: children first to last,
+// each result stored into the slot the child came from.
+
+ASTNode* ASTVisitor::optimizeLiteral(XQLiteral* item) {
+  return item;
+}
+
+ASTNode* ASTVisitor::optimizeNumericLiteral(XQNumericLiteral* item) {
+  return item;
+}
+
+ASTNode* ASTVisitor::optimizeQNameLiteral(XQQNameLiteral* item) {
+  return item;
+}
+
+ASTNode* ASTVisitor::optimizeSequence(XQSequence* item) {
+  for (ASTNode*& member : item->getChildren()) member = optimize(member);
+  return item;
+}
+
+ASTNode* ASTVisitor::optimizeVariable(XQVariable* item) {
+  return item;
+}
+
+ASTNode* ASTVisitor::optimizeIf(XQIf* item) {
+  item->setTest(optimize(item->getTest()));
+  item->setWhenTrue(optimize(item->getWhenTrue()));
+  item->setWhenFalse(optimize(item->getWhenFalse()));
+  return item;
+}
+
+ASTNode* ASTVisitor::optimizeContextItem(XQContextItem* item) {
+  return item;
+}
+
+ASTNode* ASTVisitor::optimizeOrderingChange(XQOrderingChange* item) {
+  item->setExpr(optimize(item->getExpr()));
+  return item;
+}
+
+ASTNode* ASTVisitor::optimizeEffectiveBooleanValue(XQEffectiveBooleanValue* item) {
+  item->setExpression(optimize(item->getExpression()));
+  return item;
 }
 
 // The compiled query, user function, global variable, clause and full-text

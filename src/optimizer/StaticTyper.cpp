@@ -3,6 +3,11 @@
 #include <vantor/optimizer/StaticTyper.hpp>
 
 #include <vantor/ast/ASTNode.hpp>
+#include <vantor/ast/XQEffectiveBooleanValue.hpp>
+#include <vantor/ast/XQVariable.hpp>
+#include <vantor/context/AutoNodeSetOrderingReset.hpp>
+#include <vantor/context/StaticContext.hpp>
+#include <vantor/context/VariableTypeStore.hpp>
 #include <vantor/exceptions/XQException.hpp>
 
 namespace {
@@ -36,6 +41,22 @@ ASTNode* StaticTyper::optimize(ASTNode* node) {
   if (walked == node) return node->staticTypingImpl(context_);
   // A replacement is walked and typed in full.
   return optimize(walked);
+}
+
+ASTNode* StaticTyper::optimizeVariable(XQVariable* item) {
+  if (context_ == nullptr) return item;
+  XQGlobalVariable* global = nullptr;
+  context_->getVariableTypeStore()->getVar(item->getURI(), item->getName(), &global);
+  // Every global variable belongs to the module being typed until imported
+  // modules exist; typing another module's variable first comes with them.
+  if (global != nullptr && globalsUsed_ != nullptr) globalsUsed_->push_back(global);
+  return item;
+}
+
+ASTNode* StaticTyper::optimizeEffectiveBooleanValue(XQEffectiveBooleanValue* item) {
+  AutoNodeSetOrderingReset unordered(context_, StaticContext::NODES_UNORDERED);
+  item->setExpression(optimize(item->getExpression()));
+  return item;
 }
 
 // Typing a query hands over to the query class, and typing a function to the

@@ -38,6 +38,10 @@ public:
   /// The generic rule; returns the typed node or its replacement.
   ASTNode* optimize(ASTNode* node) override;
   XQUserFunction* optimizeFunctionDef(XQUserFunction* function) override;
+  /// Records a reference to a global variable of the module being typed.
+  ASTNode* optimizeVariable(XQVariable* item) override;
+  /// Types the operand under unordered node-set ordering: only its truth counts.
+  ASTNode* optimizeEffectiveBooleanValue(XQEffectiveBooleanValue* item) override;
 
   StaticContext* getContext() const { return context_; }
 
