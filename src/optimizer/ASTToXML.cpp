@@ -3,8 +3,15 @@
 #include <vantor/optimizer/ASTToXML.hpp>
 
 #include <vantor/ast/ASTNode.hpp>
+#include <vantor/ast/XQLiteral.hpp>
+#include <vantor/ast/XQNumericLiteral.hpp>
+#include <vantor/ast/XQOrderingChange.hpp>
+#include <vantor/ast/XQQNameLiteral.hpp>
+#include <vantor/ast/XQVariable.hpp>
 #include <vantor/events/EventHandler.hpp>
 #include <vantor/events/EventSerializer.hpp>
+#include <vantor/utils/MAPM.hpp>
+#include <vantor/utils/XStr.hpp>
 
 #include <xercesc/framework/MemBufFormatTarget.hpp>
 #include <xercesc/util/PlatformUtils.hpp>
@@ -122,7 +129,40 @@ void ASTToXML::getElementName(ASTNode* node, XMLBuffer& buffer) {
     buffer.append(u"Unknown");
     return;
   }
+  if (const XQOrderingChange* ordering = astCastIf<XQOrderingChange>(node)) {
+    buffer.append(ordering->getOrderingValue() == StaticContext::NODES_UNORDERED ? u"Unordered" : u"Ordered");
+    return;
+  }
   buffer.append(kindElementName(node->getType()));
+}
+
+ASTNode* ASTToXML::optimizeLiteral(XQLiteral* item) {
+  attribute(u"value", item->getValue());
+  typeAttribute(u"type", item->getTypeURI(), item->getTypeName());
+  return item;
+}
+
+ASTNode* ASTToXML::optimizeNumericLiteral(XQNumericLiteral* item) {
+  const MAPM value = item->getValue();
+  const XStr text(value.toString(static_cast<int>(value.significant_digits())).c_str());
+  attribute(u"value", text.str());
+  typeAttribute(u"type", item->getTypeURI(), item->getTypeName());
+  return item;
+}
+
+ASTNode* ASTToXML::optimizeQNameLiteral(XQQNameLiteral* item) {
+  attribute(u"uri", item->getURI());
+  attribute(u"prefix", item->getPrefix());
+  attribute(u"localname", item->getLocalName());
+  typeAttribute(u"type", item->getTypeURI(), item->getTypeName());
+  return item;
+}
+
+ASTNode* ASTToXML::optimizeVariable(XQVariable* item) {
+  XMLBuffer name(1023, XMLPlatformUtils::fgMemoryManager);
+  qname(nullptr, item->getPrefix(), item->getURI(), item->getName(), name);
+  attribute(u"name", name.getRawBuffer());
+  return item;
 }
 
 void ASTToXML::element(const XMLCh* name, const std::function<void()>& body) {
@@ -145,7 +185,13 @@ void ASTToXML::element(const XMLCh* name) {
 }
 
 void ASTToXML::attribute(const XMLCh* name, const XMLCh* value) {
-  handler_->attributeEvent(nullptr, nullptr, name, value, nullptr, nullptr);
+  handler_->attributeEvent(nullptr, nullptr, name, value != nullptr ? value : u"", nullptr, nullptr);
+}
+
+void ASTToXML::typeAttribute(const XMLCh* name, const XMLCh* uri, const XMLCh* local) {
+  XMLBuffer text(1023, XMLPlatformUtils::fgMemoryManager);
+  qname(nullptr, nullptr, uri, local, text);
+  attribute(name, text.getRawBuffer());
 }
 
 void ASTToXML::qname(const XMLCh* qname, const XMLCh* prefix, const XMLCh* uri, const XMLCh* name,

@@ -3,12 +3,14 @@
 #include <vantor/optimizer/ASTToXML.hpp>
 
 #include <vantor/ast/ASTNode.hpp>
+#include <vantor/context/StaticContext.hpp>
 #include <vantor/events/EventSerializer.hpp>
 
 #include "support/TestContext.hpp"
 #include "support/TestExpressions.hpp"
 #include "support/TestPlan.hpp"
 #include "support/TestSupport.hpp"
+#include "support/TestValueContext.hpp"
 #include "support/TreeBuilder.hpp"
 
 #include <xercesc/framework/MemBufFormatTarget.hpp>
@@ -97,6 +99,72 @@ TEST(ASTToXML, NullNodesAndKindsWithoutAVisitStandAlone) {
   EXPECT_TRUE(planIs(build.items({}), "<TestExpression/>\n"));
   ASTToXML writer;
   EXPECT_EQ(writer.print(build.items({}), nullptr), "<Unknown/>\n");
+}
+
+/// Plans of hand-built trees, resolved and typed as the chain does (with
+/// the real item factory, which folding numbers needs).
+class PlanTest : public ::testing::Test {
+protected:
+  TestValueContext context;
+  TreeBuilder build{&context};
+};
+
+TEST_F(PlanTest, LiteralsWriteTheirValueAndTypeText) {
+  const std::string xs = "{http://www.w3.org/2001/XMLSchema}";
+  struct PlanCase {
+    const char* what;
+    ASTNode* tree;
+    std::string plan;
+  };
+  const PlanCase cases[] = {
+      {"the integer 1", build.compile(build.integer("1")), "<NumericLiteral value=\"1.0E0\" type=\"" + xs + "integer\"/>\n"},
+      {"the double 1.5e0", build.compile(build.dbl("1.5e0")), "<NumericLiteral value=\"1.50E0\" type=\"" + xs + "double\"/>\n"},
+      {"the decimal 42", build.compile(build.decimal("42")), "<NumericLiteral value=\"4.20E1\" type=\"" + xs + "decimal\"/>\n"},
+      {"the decimal 0.5", build.compile(build.decimal("0.5")), "<NumericLiteral value=\"5.0E-1\" type=\"" + xs + "decimal\"/>\n"},
+      {"zero", build.compile(build.integer("0")), "<NumericLiteral value=\"0.0E0\" type=\"" + xs + "integer\"/>\n"},
+      {"the string {}x", build.compile(build.string("{}x")), "<Literal value=\"{}x\" type=\"" + xs + "string\"/>\n"},
+      {"a string to escape", build.string("a<&\"b"), "<Literal value=\"a&lt;&amp;&quot;b\" type=\"" + xs + "string\"/>\n"},
+      {"true", build.boolean(true), "<Literal value=\"true\" type=\"" + xs + "boolean\"/>\n"},
+      {"a QName", build.qname(u"urn:a", u"a", u"b"),
+       "<QNameLiteral uri=\"urn:a\" prefix=\"a\" localname=\"b\" type=\"" + xs + "QName\"/>\n"},
+      {"a QName in no namespace", build.qname(nullptr, nullptr, u"b"),
+       "<QNameLiteral uri=\"\" prefix=\"\" localname=\"b\" type=\"" + xs + "QName\"/>\n"},
+  };
+  for (const PlanCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_TRUE(planIs(c.tree, c.plan));
+  }
+}
+
+TEST_F(PlanTest, VariablesAreNamedByURIAndLocalName) {
+  context.setNamespaceBinding(u"p", u"urn:p");
+  EXPECT_TRUE(planIs(build.resolve(build.variable("x")), "<Variable name=\"{}x\"/>\n"));
+  EXPECT_TRUE(planIs(build.resolve(build.variable("p:x")), "<Variable name=\"{urn:p}x\"/>\n"));
+  // Unresolved, only the prefix is known.
+  EXPECT_TRUE(planIs(build.variable("p:x"), "<Variable name=\"p:x\"/>\n"));
+}
+
+TEST_F(PlanTest, OperandsNestInsideTheirExpression) {
+  const std::string xs = "{http://www.w3.org/2001/XMLSchema}";
+  ASTNode* tree = build.conditional(build.ebv(build.contextItem()),
+                                    build.sequence({build.string("a"), build.ordering(StaticContext::NODES_UNORDERED,
+                                                                                      build.variable("v"))}),
+                                    build.sequence());
+  EXPECT_TRUE(planIs(tree,
+                     "<If>\n"
+                     "  <EffectiveBooleanValue>\n"
+                     "    <ContextItem/>\n"
+                     "  </EffectiveBooleanValue>\n"
+                     "  <Sequence>\n"
+                     "    <Literal value=\"a\" type=\"" + xs + "string\"/>\n"
+                     "    <Unordered>\n"
+                     "      <Variable name=\"{}v\"/>\n"
+                     "    </Unordered>\n"
+                     "  </Sequence>\n"
+                     "  <Sequence/>\n"
+                     "</If>\n"));
+  EXPECT_TRUE(planIs(build.ordering(StaticContext::NODES_ORDERED, build.contextItem()),
+                     "<Ordered>\n  <ContextItem/>\n</Ordered>\n"));
 }
 
 }  // namespace

@@ -38,6 +38,13 @@ public:
   /// "Unknown" stands alone.
   ASTNode* optimizeUnknown(ASTNode* node) override;
 
+  ASTNode* optimizeLiteral(XQLiteral* item) override;
+  /// The value in exponent form, as many digits after the point as the
+  /// number has significant digits: 42 reads 4.20E1, zero 0.0E0.
+  ASTNode* optimizeNumericLiteral(XQNumericLiteral* item) override;
+  ASTNode* optimizeQNameLiteral(XQQNameLiteral* item) override;
+  ASTNode* optimizeVariable(XQVariable* item) override;
+
   /// Appends the element name of `node`; nothing means no element of its own.
   virtual void getElementName(ASTNode* node, XERCES_CPP_NAMESPACE::XMLBuffer& buffer);
 
@@ -63,6 +70,8 @@ protected:
   /// prefix:local when only the prefix is known, or the lexical QName.
   static void qname(const XMLCh* qname, const XMLCh* prefix, const XMLCh* uri, const XMLCh* name,
                     XERCES_CPP_NAMESPACE::XMLBuffer& buffer);
+  /// The type text {uri}local of a type name.
+  void typeAttribute(const XMLCh* name, const XMLCh* uri, const XMLCh* local);
   void indent();
   void newline();
 
