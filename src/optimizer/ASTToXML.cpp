@@ -116,7 +116,15 @@ ASTNode* ASTToXML::optimize(ASTNode* node) {
   XMLBuffer name(1023, XMLPlatformUtils::fgMemoryManager);
   getElementName(node, name);
   if (name.isEmpty()) return ASTVisitor::optimize(node);
-  element(name.getRawBuffer(), [&] { ASTVisitor::optimize(node); });
+  // Framed here rather than through `element`, which costs stack frames on
+  // every level of a deep tree.
+  startElement(name.getRawBuffer());
+  {
+    LevelGuard level(indentLevel_);
+    atLineStart_ = false;
+    ASTVisitor::optimize(node);
+  }
+  endElement(name.getRawBuffer());
   return node;
 }
 
@@ -166,14 +174,23 @@ ASTNode* ASTToXML::optimizeVariable(XQVariable* item) {
 }
 
 void ASTToXML::element(const XMLCh* name, const std::function<void()>& body) {
-  if (!atLineStart_) newline();
-  indent();
-  handler_->startElementEvent(nullptr, nullptr, name);
+  startElement(name);
   {
     LevelGuard level(indentLevel_);
     atLineStart_ = false;
     body();
   }
+  endElement(name);
+}
+
+void ASTToXML::startElement(const XMLCh* name) {
+  if (!atLineStart_) newline();
+  indent();
+  handler_->startElementEvent(nullptr, nullptr, name);
+}
+
+void ASTToXML::endElement(const XMLCh* name) {
+  // A child element ended its line: the end tag goes on a line of its own.
   if (atLineStart_) indent();
   handler_->endElementEvent(nullptr, nullptr, name, nullptr, nullptr);
   newline();

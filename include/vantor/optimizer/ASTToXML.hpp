@@ -79,6 +79,9 @@ protected:
   const DynamicContext* context_ = nullptr;
 
 private:
+  void startElement(const XMLCh* name);
+  void endElement(const XMLCh* name);
+
   unsigned int indentLevel_ = 0;
   XERCES_CPP_NAMESPACE::XMLBuffer spaces_;
   bool atLineStart_ = false;

@@ -21,8 +21,10 @@ class XQGlobalVariable;
 /// raises instead of exhausting the stack.
 class ASTVisitor : public Optimizer {
 public:
-  /// Nesting depth the walk accepts; see `optimize(ASTNode*)`.
-  static constexpr unsigned int maxDepth = 10000;
+  /// Nesting depth the walk accepts; see `optimize(ASTNode*)`. The heaviest
+  /// walkers take up to about 630 bytes of stack a level in a sanitizer
+  /// build, so this stays well inside a default 8 MB stack.
+  static constexpr unsigned int maxDepth = 5000;
 
   explicit ASTVisitor(Optimizer* parent = nullptr);
   ~ASTVisitor() override;
