@@ -72,11 +72,28 @@ TEST(OptimizerChain, ParentsRunFirstAndHandTheirResultOn) {
   std::unique_ptr<Optimizer> chain(second);
 
   EXPECT_EQ(chain->startOptimize(nodes[0]), nodes[2]);
-  chain->startOptimize(static_cast<XQQuery*>(nullptr));
-  chain->startOptimize(static_cast<XQUserFunction*>(nullptr));
   chain->reset();
-  EXPECT_EQ(log, (std::vector<std::string>{"first:n0", "second:n1", "first:query", "second:query", "first:function",
-                                           "second:function", "first:reset", "second:reset"}));
+  chain->startOptimize(static_cast<XQQuery*>(nullptr));
+  chain->reset();
+  chain->startOptimize(static_cast<XQUserFunction*>(nullptr));
+  EXPECT_EQ(log, (std::vector<std::string>{"first:n0", "second:n1", "first:reset", "second:reset", "first:query",
+                                           "second:query", "first:reset", "second:reset", "first:function",
+                                           "second:function"}));
+}
+
+TEST(OptimizerChain, AChainRunsOnceUntilItIsReset) {
+  TestContext context;
+  TreeBuilder build(&context);
+  std::vector<std::string> log;
+  std::unique_ptr<Optimizer> chain(new RecordingPass("second", &log, new RecordingPass("first", &log, nullptr)));
+  chain->startOptimize(build.items({}));
+  const std::string reason = errorReason([&] { chain->startOptimize(build.items({})); });
+  EXPECT_NE(reason.find("the pass has run already"), std::string::npos);
+  // The first pass refused before anything ran again.
+  EXPECT_EQ(log, (std::vector<std::string>{"first:?", "second:?"}));
+  chain->reset();
+  chain->startOptimize(static_cast<XQQuery*>(nullptr));
+  EXPECT_EQ(log.back(), "second:query");
 }
 
 TEST(OptimizerChain, DeletingTheLastPassDeletesEveryPass) {

@@ -10,6 +10,8 @@ class XQUserFunction;
 /// pass; each request runs the parent's pass first and hands its result on,
 /// so a chain processes a query, an expression or a function first pass
 /// first. A pass owns its parent: deleting the last pass deletes the chain.
+/// A chain runs once: a second request before `reset()` raises an internal
+/// error, since the passes would work over a tree they have already changed.
 class Optimizer {
 public:
   /// Takes ownership of `parent` (null for the first pass or a pass on its own).
@@ -24,7 +26,8 @@ public:
   ASTNode* startOptimize(ASTNode* node);
   /// Runs the whole chain over one user function or template; returns what takes its place.
   XQUserFunction* startOptimize(XQUserFunction* function);
-  /// Clears the per-run state of every pass of the chain, first pass first.
+  /// Clears the per-run state of every pass of the chain, first pass first,
+  /// so that it may run again.
   void reset();
 
   /// The pass that runs before this one, or null.
@@ -42,5 +45,9 @@ protected:
   virtual void resetInternal();
 
 private:
+  /// Raises when this pass has run since it was built or last reset.
+  void startRun();
+
   Optimizer* parent_;
+  bool hasRun_ = false;
 };
