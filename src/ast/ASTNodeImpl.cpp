@@ -136,6 +136,13 @@ PendingUpdateList ASTNodeImpl::createUpdateList(DynamicContext*) const {
   return PendingUpdateList();
 }
 
+StaticType& ASTNodeImpl::typeAsOperand(const ASTNode* operand) {
+  staticAnalysis_.clear();
+  staticAnalysis_.add(operand->getStaticAnalysis());
+  staticAnalysis_.getStaticType() = operand->getStaticAnalysis().getStaticType();
+  return staticAnalysis_.getStaticType();
+}
+
 ASTNode* ASTNodeImpl::substitute(ASTNode*& child) {
   ASTNode* taken = child;
   child = nullptr;

@@ -18,18 +18,11 @@ namespace {
 }  // namespace
 
 PromoteAnyURIResult::PromoteAnyURIResult(const LocationInfo* location, const Result& input)
-  : ResultImpl(location), input_(input) {}
+  : PromotionResult(location, input) {}
 
 PromoteAnyURIResult::~PromoteAnyURIResult() = default;
 
-Item::Ptr PromoteAnyURIResult::next(DynamicContext* context) {
-  const Item::Ptr item = input_->next(context);
-  if (item.isNull()) {
-    input_ = Result();
-    return item;
-  }
-  if (!item->isAtomicValue()) return item;
-  const AnyAtomicType* value = static_cast<const AnyAtomicType*>(item.get());
+Item::Ptr PromoteAnyURIResult::promote(const AnyAtomicType* value, const Item::Ptr& item, DynamicContext* context) {
   if (value->getPrimitiveTypeIndex() != AnyAtomicType::AOT_ANY_URI) return item;
   try {
     return value->castAs(AnyAtomicType::AOT_STRING, context);

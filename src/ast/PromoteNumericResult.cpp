@@ -19,20 +19,15 @@ namespace {
 
 PromoteNumericResult::PromoteNumericResult(const LocationInfo* location, const Result& input,
                                            AnyAtomicType::AtomicObjectType typeIndex)
-  : ResultImpl(location), input_(input), typeIndex_(typeIndex) {}
+  : PromotionResult(location, input), typeIndex_(typeIndex) {}
 
 PromoteNumericResult::~PromoteNumericResult() = default;
 
-Item::Ptr PromoteNumericResult::next(DynamicContext* context) {
-  const Item::Ptr item = input_->next(context);
-  if (item.isNull()) {
-    input_ = Result();
-    return item;
-  }
-  if (!item->isAtomicValue() || !static_cast<const AnyAtomicType*>(item.get())->isNumericValue()) return item;
+Item::Ptr PromoteNumericResult::promote(const AnyAtomicType* value, const Item::Ptr& item, DynamicContext* context) {
+  if (!value->isNumericValue()) return item;
   AnyAtomicType::Ptr promoted;
   try {
-    promoted = static_cast<const Numeric*>(item.get())->promoteTypeIfApplicable(typeIndex_, context);
+    promoted = static_cast<const Numeric*>(value)->promoteTypeIfApplicable(typeIndex_, context);
   } catch (XPath2TypeCastException&) {
     promotionFailed(this);
   } catch (XMLException&) {

@@ -28,34 +28,7 @@ bool isNumericPrimitive(AnyAtomicType::AtomicObjectType primitive) {
 }
 
 bool carriesTimezone(AnyAtomicType::AtomicObjectType primitive) {
-  switch (primitive) {
-    case AnyAtomicType::AOT_DATE:
-    case AnyAtomicType::AOT_DATE_TIME:
-    case AnyAtomicType::AOT_G_DAY:
-    case AnyAtomicType::AOT_G_MONTH:
-    case AnyAtomicType::AOT_G_MONTH_DAY:
-    case AnyAtomicType::AOT_G_YEAR:
-    case AnyAtomicType::AOT_G_YEAR_MONTH:
-    case AnyAtomicType::AOT_TIME:
-      return true;
-    case AnyAtomicType::AOT_ANY_SIMPLE_TYPE:
-    case AnyAtomicType::AOT_ANY_URI:
-    case AnyAtomicType::AOT_BASE64_BINARY:
-    case AnyAtomicType::AOT_BOOLEAN:
-    case AnyAtomicType::AOT_DAY_TIME_DURATION:
-    case AnyAtomicType::AOT_DECIMAL:
-    case AnyAtomicType::AOT_DOUBLE:
-    case AnyAtomicType::AOT_DURATION:
-    case AnyAtomicType::AOT_FLOAT:
-    case AnyAtomicType::AOT_HEX_BINARY:
-    case AnyAtomicType::AOT_NOTATION:
-    case AnyAtomicType::AOT_QNAME:
-    case AnyAtomicType::AOT_STRING:
-    case AnyAtomicType::AOT_UNTYPED_ATOMIC:
-    case AnyAtomicType::AOT_YEAR_MONTH_DURATION:
-      return false;
-  }
-  return false;
+  return StaticType::create(primitive).containsType(StaticType::TIMEZONE_TYPE);
 }
 
 // An ordinary number: not an infinity, not NaN, not negative zero.

@@ -1,11 +1,17 @@
 // Run-time type checks of lazy sequences (the number of items, then each
-// item) and the function conversion rules applied to a value.
+// item) and the function conversion rules, applied to a value or built as
+// expression nodes around an argument.
 #include <vantor/schema/SequenceType.hpp>
 
 #include <vantor/ast/AtomizeResult.hpp>
 #include <vantor/ast/PromoteAnyURIResult.hpp>
 #include <vantor/ast/PromoteNumericResult.hpp>
 #include <vantor/ast/PromoteUntypedResult.hpp>
+#include <vantor/ast/XQAtomize.hpp>
+#include <vantor/ast/XQPromoteAnyURI.hpp>
+#include <vantor/ast/XQPromoteNumeric.hpp>
+#include <vantor/ast/XQPromoteUntyped.hpp>
+#include <vantor/ast/XQTreatAs.hpp>
 #include <vantor/context/DynamicContext.hpp>
 #include <vantor/context/ItemFactory.hpp>
 #include <vantor/exceptions/ExceptionKinds.hpp>
@@ -13,6 +19,7 @@
 #include <vantor/items/ATStringOrDerived.hpp>
 #include <vantor/items/AnyAtomicType.hpp>
 #include <vantor/items/QualifiedName.hpp>
+#include <vantor/memory/XPath2MemoryManager.hpp>
 #include <vantor/runtime/ResultImpl.hpp>
 #include <vantor/runtime/Sequence.hpp>
 
@@ -23,6 +30,8 @@
 XERCES_CPP_NAMESPACE_USE
 
 namespace {
+
+const XMLCh functionsNamespace[] = u"http://www.w3.org/2005/xpath-functions";
 
 // "Sequence does not match type T<fault>": the start of every mismatch text.
 void mismatchStart(XMLBuffer& reason, const SequenceType* type, const XMLCh* fault) {
@@ -86,6 +95,20 @@ Item::Ptr numberItem(const Item::Ptr& item, DynamicContext* context, const Locat
     }
   }
   return context->getItemFactory()->createDouble(u"NaN", context);
+}
+
+// A call of the built-in function fn:<name> on `argument`, as the function table makes it.
+ASTNode* callBuiltIn(const XMLCh* name, ASTNode* argument, StaticContext* context, const LocationInfo* location) {
+  VectorOfASTNodes args(1, argument, VantorAllocator<ASTNode*>(context->getMemoryManager()));
+  ASTNode* call = context->lookUpFunction(functionsNamespace, name, args, location);
+  if (call == nullptr) {
+    XMLBuffer what(63);
+    what.set(u"SequenceType::convertFunctionArg needs fn:");
+    what.append(name);
+    what.append(u" in the function table");
+    vantorRaiseInternal(what.getRawBuffer(), __FILE__, __LINE__);
+  }
+  return call;
 }
 
 /// What both checks hold: the type (borrowed), the checked result (owned)
@@ -176,6 +199,41 @@ Result SequenceType::matches(const Result& result, const LocationInfo* location,
   if (!(anyItem && occurrence_ == OCCURS_ANY)) checked = occurrenceMatches(checked, location, errorCode);
   if (!anyItem) checked = typeMatches(checked, location, errorCode);
   return checked;
+}
+
+ASTNode* SequenceType::convertFunctionArg(ASTNode* argument, StaticContext* context, bool numericFunction,
+                                          const LocationInfo* location) {
+  XPath2MemoryManager* mm = context->getMemoryManager();
+  const auto located = [location](ASTNode* node) {
+    node->setLocationInfo(location);
+    return node;
+  };
+  ASTNode* converted = argument;
+  const bool single = occurrence_ == OCCURS_ONCE || occurrence_ == OCCURS_OPTIONAL;
+  if (itemType_ != nullptr && single && context->getXPath1CompatibilityMode()) {
+    converted = callBuiltIn(u"head", converted, context, location);
+    if (isSchemaType(itemType_, SchemaSymbols::fgDT_STRING)) {
+      converted = callBuiltIn(u"string", converted, context, location);
+    } else if (isSchemaType(itemType_, SchemaSymbols::fgDT_DOUBLE)) {
+      converted = callBuiltIn(u"number", converted, context, location);
+    }
+  }
+  if (itemType_ != nullptr && itemType_->getItemTestType() == ItemType::ATOMIC_TYPE_TEST) {
+    const XMLCh* uri = itemType_->getTypeURI();
+    const XMLCh* name = itemType_->getType()->getName();
+    converted = located(new (mm) XQAtomize(converted, mm));
+    if (numericFunction && isSchemaType(itemType_, AnyAtomicType::fgDT_ANYATOMICTYPE)) {
+      converted = located(
+          new (mm) XQPromoteUntyped(converted, SchemaSymbols::fgURI_SCHEMAFORSCHEMA, SchemaSymbols::fgDT_DOUBLE, mm));
+    } else {
+      converted = located(new (mm) XQPromoteUntyped(converted, uri, name, mm));
+    }
+    converted = located(new (mm) XQPromoteNumeric(converted, uri, name, mm));
+    converted = located(new (mm) XQPromoteAnyURI(converted, uri, name, mm));
+  }
+  // A function test with a signature is checked here but not coerced: a
+  // function item whose signature differs fails the check.
+  return located(new (mm) XQTreatAs(converted, this, mm));
 }
 
 Result SequenceType::convertFunctionArg(const Result& value, DynamicContext* context, bool xpath1Compatible,

@@ -10,10 +10,6 @@ namespace {
 
 class EffectiveBooleanValueTest : public ExpressionTest {
 protected:
-  Item::Ptr value(const char* type, const char16_t* text) {
-    return factory()->createDerivedFromAtomicType(
-        u"http://www.w3.org/2001/XMLSchema", context.getMemoryManager()->getPooledString(type), text, dynamic.get());
-  }
   Item::Ptr node() { return Item::Ptr(new TestNode(Node::element_string, 1)); }
 };
 

@@ -4,6 +4,7 @@
 
 #include <vantor/context/DynamicContext.hpp>
 #include <vantor/context/ItemFactory.hpp>
+#include <vantor/items/ATBooleanOrDerived.hpp>
 #include <vantor/items/ATDecimalOrDerived.hpp>
 #include <vantor/items/ATDoubleOrDerived.hpp>
 #include <vantor/items/ATStringOrDerived.hpp>
@@ -14,6 +15,7 @@
 #include "support/TestValueContext.hpp"
 #include "support/TreeBuilder.hpp"
 
+#include <xercesc/framework/XMLBuffer.hpp>
 #include <xercesc/util/PlatformUtils.hpp>
 
 #include <gtest/gtest.h>
@@ -38,6 +40,17 @@ protected:
   Item::Ptr str(const char16_t* text) { return factory()->createString(text, dynamic.get()); }
   Item::Ptr integer(int value) { return factory()->createInteger(value, dynamic.get()); }
   Item::Ptr dbl(const char16_t* text) { return factory()->createDouble(text, dynamic.get()); }
+  /// A value of the XML Schema type `type` from its lexical form.
+  Item::Ptr value(const char* type, const char16_t* text) {
+    return factory()->createDerivedFromAtomicType(
+        u"http://www.w3.org/2001/XMLSchema", context.getMemoryManager()->getPooledString(type), text, dynamic.get());
+  }
+  /// The text form of the node's static type.
+  static std::string typeText(const ASTNode* node) {
+    XERCES_CPP_NAMESPACE::XMLBuffer text;
+    node->getStaticAnalysis().getStaticType().typeToBuf(text);
+    return utf8(text.getRawBuffer());
+  }
 
   TestValueContext context;
   std::unique_ptr<DynamicContext> dynamic;

@@ -8,8 +8,6 @@
 
 #include "ExpressionTest.hpp"
 
-#include <xercesc/framework/XMLBuffer.hpp>
-
 namespace vt {
 namespace {
 

@@ -12,8 +12,6 @@
 #include "support/EventRecorder.hpp"
 #include "support/TestItems.hpp"
 
-#include <xercesc/framework/XMLBuffer.hpp>
-
 namespace vt {
 namespace {
 

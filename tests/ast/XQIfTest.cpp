@@ -13,43 +13,7 @@
 namespace vt {
 namespace {
 
-/// Records the node-set ordering in force when it is resolved; may raise there.
-class OrderingProbe : public TestExpression {
-public:
-  OrderingProbe(XPath2MemoryManager* mm, bool raise)
-    : TestExpression(mm, [](DynamicContext*) { return Result(); }), raise_(raise) {}
-  ASTNode* staticResolution(StaticContext* context) override {
-    seen = context->getNodeSetOrdering();
-    if (raise_) VANTOR_RAISE(StaticErrorException, u"OrderingProbe", u"refused [err:XPST0003]", nullptr);
-    return this;
-  }
-  StaticContext::NodeSetOrdering seen = StaticContext::NODES_ORDERED;
-
-private:
-  bool raise_;
-};
-
-/// An updating expression whose list deletes one node.
-class Deletion : public TestExpression {
-public:
-  explicit Deletion(XPath2MemoryManager* mm) : TestExpression(mm, [](DynamicContext*) { return Result(); }) {
-    analysis().updating(true);
-  }
-  PendingUpdateList createUpdateList(DynamicContext*) const override {
-    PendingUpdateList list;
-    list.addUpdate(PendingUpdate(PendingUpdate::DELETE, Node::Ptr(new TestNode(Node::element_string, 1)), this));
-    return list;
-  }
-};
-
-class XQIfTest : public ExpressionTest {
-protected:
-  TestExpression* updating() {
-    TestExpression* node = build.items({});
-    node->analysis().updating(true);
-    return node;
-  }
-};
+using XQIfTest = ExpressionTest;
 
 TEST_F(XQIfTest, TheEmptyTestIsFalseAndOnlyTheChosenBranchIsEvaluated) {
   int thenEvaluations = 0;
@@ -99,15 +63,15 @@ TEST_F(XQIfTest, UpdatingTestsAndMixedBranchesAreRefused) {
     ASTNode* whenFalse;
     const char* reason;  // nullptr: types
   } cases[] = {
-      {"updating test", updating(), build.string("a"), build.string("b"),
+      {"updating test", build.updating(), build.string("a"), build.string("b"),
        "It is a static error for the conditional expression of an if expression to be an updating expression "
        "[err:XUST0001]"},
-      {"updating then, plain else", build.boolean(true), updating(), build.string("b"),
+      {"updating then, plain else", build.boolean(true), build.updating(), build.string("b"),
        "Mixed updating and non-updating operands [err:XUST0001]"},
-      {"plain then, updating else", build.boolean(true), build.string("a"), updating(),
+      {"plain then, updating else", build.boolean(true), build.string("a"), build.updating(),
        "Mixed updating and non-updating operands [err:XUST0001]"},
-      {"updating then, empty else", build.boolean(true), updating(), build.sequence(), nullptr},
-      {"empty then, updating else", build.boolean(true), build.sequence(), updating(), nullptr},
+      {"updating then, empty else", build.boolean(true), build.updating(), build.sequence(), nullptr},
+      {"empty then, updating else", build.boolean(true), build.sequence(), build.updating(), nullptr},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -122,7 +86,7 @@ TEST_F(XQIfTest, UpdatingTestsAndMixedBranchesAreRefused) {
     EXPECT_EQ(error.reason, c.reason);
   }
   const RaisedError resolved =
-      raised([&] { build.compile(build.conditional(updating(), build.string("a"), build.string("b"))); });
+      raised([&] { build.compile(build.conditional(build.updating(), build.string("a"), build.string("b"))); });
   EXPECT_EQ(resolved.operation, "XQEffectiveBooleanValue::staticTyping");
   EXPECT_EQ(resolved.code, "XUST0001");
 }
@@ -134,25 +98,26 @@ TEST_F(XQIfTest, EventsAndUpdatesComeFromTheChosenBranch) {
   EventGenerator::run(node, &recorder, dynamic.get(), true, true);
   EXPECT_EQ(recorder.events, Texts{"atomic:b"});
 
-  Deletion deletion(context.getMemoryManager());
-  ASTNode* updatingIf = build.compile(build.conditional(build.boolean(true), &deletion, build.sequence()));
+  ASTNode* updatingIf = build.compile(build.conditional(build.boolean(true), build.updating({1}), build.sequence()));
   EXPECT_TRUE(updatingIf->getStaticAnalysis().isUpdating());
   EXPECT_EQ(updatingIf->createUpdateList(dynamic.get()).size(), 1u);
 }
 
 TEST_F(XQIfTest, AnOrderingModeHoldsForItsExpressionOnly) {
-  XPath2MemoryManager* mm = context.getMemoryManager();
-  OrderingProbe probe(mm, false);
-  ASTNode* node = build.resolve(build.ordering(StaticContext::NODES_UNORDERED, &probe));
-  EXPECT_EQ(probe.seen, StaticContext::NODES_UNORDERED);
+  StaticContext::NodeSetOrdering seen = StaticContext::NODES_ORDERED;
+  TestExpression* probe = build.orderingProbe(&seen);
+  ASTNode* node = build.resolve(build.ordering(StaticContext::NODES_UNORDERED, probe));
+  EXPECT_EQ(seen, StaticContext::NODES_UNORDERED);
   EXPECT_EQ(context.getNodeSetOrdering(), StaticContext::NODES_ORDERED);
 
-  OrderingProbe failing(mm, true);
-  EXPECT_EQ(errorCode([&] { build.resolve(build.ordering(StaticContext::NODES_UNORDERED, &failing)); }), "XPST0003");
+  TestExpression* failing = build.items({});
+  failing->setResolveHook(
+      [](StaticContext*) { VANTOR_RAISE(StaticErrorException, u"test", u"refused [err:XPST0003]", nullptr); });
+  EXPECT_EQ(errorCode([&] { build.resolve(build.ordering(StaticContext::NODES_UNORDERED, failing)); }), "XPST0003");
   EXPECT_EQ(context.getNodeSetOrdering(), StaticContext::NODES_ORDERED);
 
-  probe.analysis().getStaticType() = StaticType(StaticType::COMMENT_TYPE);
-  probe.analysis().setProperties(0x3f);
+  probe->analysis().getStaticType() = StaticType(StaticType::COMMENT_TYPE);
+  probe->analysis().setProperties(0x3f);
   node = build.type(node);
   EXPECT_EQ(node->getStaticAnalysis().getStaticType().getFlags(), StaticType::COMMENT_TYPE);
   EXPECT_EQ(node->getStaticAnalysis().getProperties(), 0x3fu);

@@ -8,44 +8,12 @@
 #include "support/EventRecorder.hpp"
 #include "support/TestItems.hpp"
 
-#include <xercesc/framework/XMLBuffer.hpp>
-
 #include <cstdint>
 
 namespace vt {
 namespace {
 
-std::string typeText(const ASTNode* node) {
-  XERCES_CPP_NAMESPACE::XMLBuffer text;
-  node->getStaticAnalysis().getStaticType().typeToBuf(text);
-  return utf8(text.getRawBuffer());
-}
-
-/// An updating expression whose list holds one deletion of a node at `order`.
-class Deletion : public TestExpression {
-public:
-  Deletion(int order, XPath2MemoryManager* mm)
-    : TestExpression(mm, [](DynamicContext*) { return Result(); }), order_(order) {
-    analysis().updating(true);
-  }
-  PendingUpdateList createUpdateList(DynamicContext*) const override {
-    PendingUpdateList list;
-    list.addUpdate(PendingUpdate(PendingUpdate::DELETE, Node::Ptr(new TestNode(Node::element_string, order_)), this));
-    return list;
-  }
-
-private:
-  int order_;
-};
-
-class XQSequenceTest : public ExpressionTest {
-protected:
-  TestExpression* updating() {
-    TestExpression* node = build.items({});
-    node->analysis().updating(true);
-    return node;
-  }
-};
+using XQSequenceTest = ExpressionTest;
 
 TEST_F(XQSequenceTest, NestedSequencesOfLiteralsBecomeOneFlatSequence) {
   ASTNode* node =
@@ -77,11 +45,11 @@ TEST_F(XQSequenceTest, UpdatingMembersMixOnlyWithTheEmptySequence) {
     std::vector<ASTNode*> members;
     bool fails;
   } cases[] = {
-      {"plain then updating", {build.string("a"), updating()}, true},
-      {"updating then plain", {updating(), build.string("a")}, true},
-      {"empty then updating", {build.sequence(), updating()}, false},
-      {"updating then empty", {updating(), build.sequence()}, false},
-      {"updating twice", {updating(), updating()}, false},
+      {"plain then updating", {build.string("a"), build.updating()}, true},
+      {"updating then plain", {build.updating(), build.string("a")}, true},
+      {"empty then updating", {build.sequence(), build.updating()}, false},
+      {"updating then empty", {build.updating(), build.sequence()}, false},
+      {"updating twice", {build.updating(), build.updating()}, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -153,14 +121,11 @@ TEST_F(XQSequenceTest, EventsStreamEveryMemberAndLeaveTheLastToTheCaller) {
 }
 
 TEST_F(XQSequenceTest, UpdateListsAreMergedInMemberOrder) {
-  XPath2MemoryManager* mm = context.getMemoryManager();
-  Deletion first(1, mm);
-  Deletion second(2, mm);
-  XQSequence* node = build.sequence({&first, build.sequence(), &second});
+  XQSequence* node = build.sequence({build.updating({1}), build.sequence(), build.updating({2, 3})});
   std::vector<int> order;
   for (const PendingUpdate& update : node->createUpdateList(dynamic.get()))
     order.push_back(static_cast<const TestNode*>(update.getTarget().get())->getOrder());
-  EXPECT_EQ(order, (std::vector<int>{1, 2}));
+  EXPECT_EQ(order, (std::vector<int>{1, 2, 3}));
 }
 
 }  // namespace

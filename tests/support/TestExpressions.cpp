@@ -33,9 +33,14 @@ EventGenerator::Ptr TestExpression::generateEvents(EventHandler* events, Dynamic
   return events_(events, context);
 }
 
+PendingUpdateList TestExpression::createUpdateList(DynamicContext* context) const {
+  return updates_ ? updates_(context) : PendingUpdateList();
+}
+
 void TestExpression::release() {}
 
-ASTNode* TestExpression::staticResolution(StaticContext*) {
+ASTNode* TestExpression::staticResolution(StaticContext* context) {
+  if (resolve_) resolve_(context);
   return this;
 }
 

@@ -5,8 +5,10 @@
 #include <vantor/ast/ASTNodeImpl.hpp>
 #include <vantor/ast/StaticAnalysis.hpp>
 #include <vantor/runtime/ResultImpl.hpp>
+#include <vantor/update/PendingUpdateList.hpp>
 
 #include <functional>
+#include <utility>
 
 namespace vt {
 
@@ -33,6 +35,9 @@ class TestExpression : public ASTNodeImpl {
 public:
   using ResultFn = std::function<Result(DynamicContext*)>;
   using EventsFn = std::function<EventGenerator::Ptr(EventHandler*, DynamicContext*)>;
+  /// Called by `staticResolution` with the context it gets; it may raise.
+  using ResolveFn = std::function<void(StaticContext*)>;
+  using UpdatesFn = std::function<PendingUpdateList(DynamicContext*)>;
 
   static constexpr whichType TEST_KIND = whichType(100);
   static bool isInstance(const ASTNode* node) { return node->getType() == TEST_KIND; }
@@ -40,6 +45,9 @@ public:
   TestExpression(XPath2MemoryManager* mm, ResultFn result, EventsFn events = nullptr);
 
   StaticAnalysis& analysis() { return staticAnalysis_; }
+  void setResolveHook(ResolveFn hook) { resolve_ = std::move(hook); }
+  /// What `createUpdateList` answers (an empty list without it).
+  void setUpdates(UpdatesFn updates) { updates_ = std::move(updates); }
 
   /// Keeps the double: its callbacks own heap memory, so whoever made it in
   /// an arena destroys it (`TreeBuilder` does), released or not.
@@ -48,12 +56,15 @@ public:
   Result createResult(DynamicContext* context, int flags) const override;
   EventGenerator::Ptr generateEvents(EventHandler* events, DynamicContext* context, bool preserveNS,
                                      bool preserveType) const override;
+  PendingUpdateList createUpdateList(DynamicContext* context) const override;
   ASTNode* staticResolution(StaticContext* context) override;
   ASTNode* staticTypingImpl(StaticContext* context) override;
 
 private:
   ResultFn result_;
   EventsFn events_;
+  ResolveFn resolve_;
+  UpdatesFn updates_;
 };
 
 }  // namespace vt

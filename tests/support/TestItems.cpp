@@ -148,4 +148,10 @@ RefCountPointer<const ATBooleanOrDerived> TestNode::dmIsIdRefs(const DynamicCont
   raiseUnsupported(u"TestNode", u"dmIsIdRefs");
 }
 
+Sequence TypedValueNode::dmTypedValue(const DynamicContext*) const {
+  Sequence value;
+  for (const Item::Ptr& item : typedValue_) value.addItem(item);
+  return value;
+}
+
 }  // namespace vt

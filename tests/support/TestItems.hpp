@@ -7,6 +7,7 @@
 #include <vantor/items/Node.hpp>
 
 #include <string>
+#include <vector>
 
 namespace vt {
 
@@ -105,6 +106,21 @@ private:
   std::u16string text_;
   const XMLCh* typeURI_;
   const XMLCh* typeName_;
+};
+
+/// A `TestNode` whose typed value is the given items.
+class TypedValueNode : public TestNode {
+public:
+  TypedValueNode(const XMLCh* kind, int order, const std::vector<Item::Ptr>& typedValue)
+    : TestNode(kind, order), typedValue_(typedValue) {}
+  static Ptr make(const XMLCh* kind, const std::vector<Item::Ptr>& typedValue, int order = 1) {
+    return Ptr(new TypedValueNode(kind, order, typedValue));
+  }
+
+  Sequence dmTypedValue(const DynamicContext* context) const override;
+
+private:
+  std::vector<Item::Ptr> typedValue_;
 };
 
 }  // namespace vt

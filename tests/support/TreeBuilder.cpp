@@ -1,18 +1,11 @@
 // Expression trees built by hand for the unit tests.
 #include "support/TreeBuilder.hpp"
 
+#include "support/TestItems.hpp"
 #include "support/TestSupport.hpp"
 #include "support/TestTyper.hpp"
 
 #include <vantor/ast/ASTNode.hpp>
-#include <vantor/ast/XQContextItem.hpp>
-#include <vantor/ast/XQEffectiveBooleanValue.hpp>
-#include <vantor/ast/XQIf.hpp>
-#include <vantor/ast/XQLiteral.hpp>
-#include <vantor/ast/XQOrderingChange.hpp>
-#include <vantor/ast/XQQNameLiteral.hpp>
-#include <vantor/ast/XQSequence.hpp>
-#include <vantor/ast/XQVariable.hpp>
 #include <vantor/context/ItemFactory.hpp>
 #include <vantor/context/DynamicContext.hpp>
 #include <vantor/context/StaticContext.hpp>
@@ -21,15 +14,16 @@
 #include <vantor/runtime/Result.hpp>
 #include <vantor/runtime/Sequence.hpp>
 
-#include <utility>
-
 #include <xercesc/validators/schema/SchemaSymbols.hpp>
+
+#include <utility>
 
 namespace vt {
 
 namespace {
 
 const XMLCh testFile[] = u"test.xq";
+const XMLCh* const xs = XERCES_CPP_NAMESPACE::SchemaSymbols::fgURI_SCHEMAFORSCHEMA;
 
 }  // namespace
 
@@ -54,7 +48,6 @@ T* TreeBuilder::located(T* node) {
 }
 
 XQLiteral* TreeBuilder::literal(const char* typeName, const char* text) {
-  const XMLCh* xs = XERCES_CPP_NAMESPACE::SchemaSymbols::fgURI_SCHEMAFORSCHEMA;
   const XMLCh* name = mm()->getPooledString(typeName);
   bool isPrimitive = false;
   const AnyAtomicType::AtomicObjectType primitive =
@@ -67,7 +60,6 @@ XQLiteral* TreeBuilder::boolean(bool value) {
 }
 
 XQQNameLiteral* TreeBuilder::qname(const XMLCh* uri, const XMLCh* prefix, const XMLCh* localName) {
-  const XMLCh* xs = XERCES_CPP_NAMESPACE::SchemaSymbols::fgURI_SCHEMAFORSCHEMA;
   return located(new (mm())
                      XQQNameLiteral(xs, XERCES_CPP_NAMESPACE::SchemaSymbols::fgDT_QNAME, uri, prefix, localName, mm()));
 }
@@ -98,6 +90,54 @@ XQEffectiveBooleanValue* TreeBuilder::ebv(ASTNode* expr) {
   return located(new (mm()) XQEffectiveBooleanValue(expr, mm()));
 }
 
+XQAtomize* TreeBuilder::atomize(ASTNode* expr) {
+  return located(new (mm()) XQAtomize(expr, mm()));
+}
+
+XQPromoteUntyped* TreeBuilder::promoteUntyped(ASTNode* expr, const char* typeName) {
+  return located(new (mm()) XQPromoteUntyped(expr, xs, mm()->getPooledString(typeName), mm()));
+}
+
+XQPromoteNumeric* TreeBuilder::promoteNumeric(ASTNode* expr, const char* typeName) {
+  return located(new (mm()) XQPromoteNumeric(expr, xs, mm()->getPooledString(typeName), mm()));
+}
+
+XQPromoteAnyURI* TreeBuilder::promoteAnyURI(ASTNode* expr, const char* typeName) {
+  return located(new (mm()) XQPromoteAnyURI(expr, xs, mm()->getPooledString(typeName), mm()));
+}
+
+XQCastAs* TreeBuilder::castAs(ASTNode* expr, const char* typeName, SequenceType::OccurrenceIndicator occurrence) {
+  return located(new (mm()) XQCastAs(expr, atomicType(typeName, occurrence), mm()));
+}
+
+XQCastableAs* TreeBuilder::castableAs(ASTNode* expr, const char* typeName,
+                                      SequenceType::OccurrenceIndicator occurrence) {
+  return located(new (mm()) XQCastableAs(expr, atomicType(typeName, occurrence), mm()));
+}
+
+XQTreatAs* TreeBuilder::treatAs(ASTNode* expr, SequenceType* type, const XMLCh* errorCode) {
+  return located(new (mm()) XQTreatAs(expr, type, mm(), errorCode));
+}
+
+SequenceType* TreeBuilder::atomicType(const char* typeName, SequenceType::OccurrenceIndicator occurrence) {
+  SequenceType* type = new (mm()) SequenceType(xs, mm()->getPooledString(typeName), occurrence, mm());
+  type->setLocationInfo(&location_);
+  return type;
+}
+
+SequenceType* TreeBuilder::kindType(SequenceType::ItemType::ItemTestType test,
+                                    SequenceType::OccurrenceIndicator occurrence) {
+  SequenceType* type = new (mm()) SequenceType(new (mm()) SequenceType::ItemType(test), occurrence);
+  type->setLocationInfo(&location_);
+  return type;
+}
+
+SequenceType* TreeBuilder::emptyType() {
+  SequenceType* type = new (mm()) SequenceType();
+  type->setLocationInfo(&location_);
+  return type;
+}
+
 TestExpression* TreeBuilder::expression(TestExpression::ResultFn result, const StaticType& type) {
   TestExpression* node = new (mm()) TestExpression(mm(), std::move(result));
   doubles_.push_back(node);
@@ -126,6 +166,26 @@ TestExpression* TreeBuilder::throwing(const char* code) {
         VANTOR_RAISE(DynamicErrorException, u"TestExpression::createResult", text.c_str(), &where);
       },
       StaticType(StaticType::ITEM_TYPE, 0, StaticType::UNLIMITED));
+}
+
+TestExpression* TreeBuilder::updating(const std::vector<int>& deleted) {
+  TestExpression* node = items({});
+  node->analysis().updating(true);
+  const LocationInfo where = location_;
+  node->setUpdates([deleted, where](DynamicContext*) {
+    PendingUpdateList list;
+    for (int order : deleted)
+      list.addUpdate(
+          PendingUpdate(PendingUpdate::DELETE, Node::Ptr(new TestNode(Node::element_string, order)), &where));
+    return list;
+  });
+  return node;
+}
+
+TestExpression* TreeBuilder::orderingProbe(StaticContext::NodeSetOrdering* seen) {
+  TestExpression* node = items({});
+  node->setResolveHook([seen](StaticContext* context) { *seen = context->getNodeSetOrdering(); });
+  return node;
 }
 
 TestExpression* TreeBuilder::ofType(const StaticType& type) {

@@ -3,14 +3,22 @@
 #pragma once
 
 #include <vantor/ast/StaticType.hpp>
+#include <vantor/ast/XQAtomize.hpp>
+#include <vantor/ast/XQCastAs.hpp>
+#include <vantor/ast/XQCastableAs.hpp>
 #include <vantor/ast/XQContextItem.hpp>
 #include <vantor/ast/XQEffectiveBooleanValue.hpp>
 #include <vantor/ast/XQIf.hpp>
 #include <vantor/ast/XQLiteral.hpp>
 #include <vantor/ast/XQOrderingChange.hpp>
+#include <vantor/ast/XQPromoteAnyURI.hpp>
+#include <vantor/ast/XQPromoteNumeric.hpp>
+#include <vantor/ast/XQPromoteUntyped.hpp>
 #include <vantor/ast/XQQNameLiteral.hpp>
 #include <vantor/ast/XQSequence.hpp>
+#include <vantor/ast/XQTreatAs.hpp>
 #include <vantor/ast/XQVariable.hpp>
+#include <vantor/schema/SequenceType.hpp>
 #include <vantor/context/StaticContext.hpp>
 #include <vantor/exceptions/LocationInfo.hpp>
 #include <vantor/items/Item.hpp>
@@ -62,6 +70,24 @@ public:
   XQIf* conditional(ASTNode* test, ASTNode* whenTrue, ASTNode* whenFalse);
   XQOrderingChange* ordering(StaticContext::NodeSetOrdering ordering, ASTNode* expr);
   XQEffectiveBooleanValue* ebv(ASTNode* expr);
+  XQAtomize* atomize(ASTNode* expr);
+  /// Promotions to the XML Schema type `typeName`.
+  XQPromoteUntyped* promoteUntyped(ASTNode* expr, const char* typeName);
+  XQPromoteNumeric* promoteNumeric(ASTNode* expr, const char* typeName);
+  XQPromoteAnyURI* promoteAnyURI(ASTNode* expr, const char* typeName);
+  /// Casts to the XML Schema type `typeName`.
+  XQCastAs* castAs(ASTNode* expr, const char* typeName,
+                   SequenceType::OccurrenceIndicator occurrence = SequenceType::OCCURS_ONCE);
+  XQCastableAs* castableAs(ASTNode* expr, const char* typeName,
+                           SequenceType::OccurrenceIndicator occurrence = SequenceType::OCCURS_ONCE);
+  /// The treat expression's code by default.
+  XQTreatAs* treatAs(ASTNode* expr, SequenceType* type, const XMLCh* errorCode = XQTreatAs::err_XPDY0050);
+
+  /// Sequence types in the arena, carrying the builder's location: an XML
+  /// Schema atomic type by local name, a kind test or item(), empty-sequence().
+  SequenceType* atomicType(const char* typeName, SequenceType::OccurrenceIndicator occurrence);
+  SequenceType* kindType(SequenceType::ItemType::ItemTestType test, SequenceType::OccurrenceIndicator occurrence);
+  SequenceType* emptyType();
 
   /// Test doubles, destroyed with the builder. `expression` evaluates
   /// through `result` and has the static type `type`.
@@ -74,6 +100,11 @@ public:
   /// Raises `DynamicErrorException` "test error [err:<code>]" at its location
   /// when evaluated; typed item()*.
   TestExpression* throwing(const char* code = "FOER0000");
+  /// An updating expression yielding no items whose update list deletes one
+  /// test node per entry of `deleted`, numbered by it, at its location.
+  TestExpression* updating(const std::vector<int>& deleted = {});
+  /// Records in `*seen` the node-set ordering in force when it is resolved.
+  TestExpression* orderingProbe(StaticContext::NodeSetOrdering* seen);
   /// An expression of the given static type whose evaluation is never expected (it raises).
   TestExpression* ofType(const StaticType& type);
 

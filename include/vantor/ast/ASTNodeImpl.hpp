@@ -55,6 +55,9 @@ public:
   ASTNode* substitute(ASTNode*& child);
 
 protected:
+  /// The start of a wrapper's typing: clears the analysis, adds `operand`'s
+  /// and takes over its static type, which the caller may then rewrite.
+  StaticType& typeAsOperand(const ASTNode* operand);
   /// Only a user-function call writes its kind over the kind of the built-in call base.
   void setType(whichType type) { type_ = type; }
 

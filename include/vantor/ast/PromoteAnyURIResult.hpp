@@ -1,20 +1,18 @@
 // The lazy promotion of xs:anyURI values to xs:string.
 #pragma once
 
-#include <vantor/runtime/Result.hpp>
-#include <vantor/runtime/ResultImpl.hpp>
+#include <vantor/ast/PromotionResult.hpp>
 
 /// Turns every xs:anyURI item of its input into an xs:string of the same
 /// text and passes every other item. A failed promotion raises
 /// `XPath2ErrorException` at this result's location.
-class PromoteAnyURIResult : public ResultImpl {
+class PromoteAnyURIResult : public PromotionResult {
 public:
   /// Takes `input` over.
   PromoteAnyURIResult(const LocationInfo* location, const Result& input);
   ~PromoteAnyURIResult() override;
 
-  RefCountPointer<const Item> next(DynamicContext* context) override;
-
-private:
-  Result input_;
+protected:
+  RefCountPointer<const Item> promote(const AnyAtomicType* value, const RefCountPointer<const Item>& item,
+                                      DynamicContext* context) override;
 };

@@ -3,6 +3,7 @@
 
 #include <vantor/ast/StaticAnalysis.hpp>
 #include <vantor/ast/StaticType.hpp>
+#include <vantor/ast/XQCastAs.hpp>
 #include <vantor/context/Collation.hpp>
 #include <vantor/context/ExternalFunctionResolver.hpp>
 #include <vantor/context/ItemFactory.hpp>
@@ -15,6 +16,7 @@
 #include <vantor/functions/ExternalFunction.hpp>
 #include <vantor/functions/FunctionLookup.hpp>
 #include <vantor/schema/DocumentCache.hpp>
+#include <vantor/schema/SequenceType.hpp>
 #include <vantor/simple-api/VantorConfiguration.hpp>
 #include <vantor/utils/XPath2Utils.hpp>
 
@@ -227,7 +229,8 @@ ASTNode* XQContextImpl::lookUpFunction(const XMLCh* uri, const XMLCh* name,
 }
 
 // T($a) means $a cast as T?, for an atomic type T other than xs:NOTATION and xs:anyAtomicType.
-ASTNode* XQContextImpl::constructorFunction(const XMLCh* uri, const XMLCh* name, ASTNode*, const LocationInfo*) const {
+ASTNode* XQContextImpl::constructorFunction(const XMLCh* uri, const XMLCh* name, ASTNode* argument,
+                                            const LocationInfo* location) const {
   try {
     bool isPrimitive = false;
     itemFactory_->getPrimitiveTypeIndex(uri, name, isPrimitive);
@@ -235,8 +238,12 @@ ASTNode* XQContextImpl::constructorFunction(const XMLCh* uri, const XMLCh* name,
     return nullptr;
   }
   if (isXMLSchemaName(uri, name, u"NOTATION") || isXMLSchemaName(uri, name, u"anyAtomicType")) return nullptr;
-  vantorRaiseInternal(u"XQContextImpl::lookUpFunction: constructor functions need the cast expression", __FILE__,
-                      __LINE__);
+  SequenceType* type =
+      new (currentMM_) SequenceType(currentMM_->getPooledString(uri), name, SequenceType::OCCURS_OPTIONAL, currentMM_);
+  type->setLocationInfo(location);
+  ASTNode* cast = new (currentMM_) XQCastAs(argument, type, currentMM_);
+  cast->setLocationInfo(location);
+  return cast;
 }
 
 void XQContextImpl::addExternalFunction(const ExternalFunction* func) {
