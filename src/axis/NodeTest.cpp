@@ -171,20 +171,33 @@ void NodeTest::getStaticType(StaticType& type, const StaticContext* context, boo
 }
 
 bool NodeTest::checkNodeType(const Node::Ptr& node) const {
-  const XMLCh* kind = node->dmNodeKind();
+  return kindPasses(node->dmNodeKind());
+}
+
+bool NodeTest::kindPasses(const XMLCh* kind) const {
   if (!typeWildcard_) return kind == nodeType_;
   return !hasChildren_ || kind == Node::element_string || kind == Node::document_string;
 }
 
 bool NodeTest::checkNodeName(const Node::Ptr& node, const DynamicContext* context) const {
   const ATQNameOrDerived::Ptr name = node->dmNodeName(context);
-  const XMLCh* uri = nodeUri_;
-  if (uri == nullptr && node->dmNodeKind() == Node::element_string) uri = context->getDefaultElementAndTypeNS();
-  if (!nameWildcard_) {
-    if (name.isNull() || !sameText(name->getName(), nodeName_)) return false;
-  }
+  if (name.isNull()) return namePasses(node->dmNodeKind(), false, nullptr, nullptr, context);
+  return namePasses(node->dmNodeKind(), true, name->getURI(), name->getName(), context);
+}
+
+bool NodeTest::namePasses(const XMLCh* kind, bool named, const XMLCh* uri, const XMLCh* localName,
+                          const DynamicContext* context) const {
+  if (!nameWildcard_ && (!named || !sameText(localName, nodeName_))) return false;
   if (namespaceWildcard_) return true;
-  return name.notNull() && sameText(name->getURI(), uri);
+  if (!named) return false;
+  const XMLCh* expected = nodeUri_;
+  if (expected == nullptr && kind == Node::element_string) expected = context->getDefaultElementAndTypeNS();
+  return sameText(uri, expected);
+}
+
+bool NodeTest::matchesKindAndName(const XMLCh* kind, bool named, const XMLCh* uri, const XMLCh* localName,
+                                  const DynamicContext* context) const {
+  return kindPasses(kind) && namePasses(kind, named, uri, localName, context);
 }
 
 bool NodeTest::filterNode(const Node::Ptr& node, DynamicContext* context) const {

@@ -103,10 +103,19 @@ public:
 
   /// `node` must not be null.
   bool checkNodeType(const Node::Ptr& node) const;
+  /// The kind and name checks on a node described by its kind (a `Node`
+  /// kind constant), whether it has a name, and that name's URI and local
+  /// name; for node stores that test their records before making nodes.
+  /// Ignores the item type.
+  bool matchesKindAndName(const XMLCh* kind, bool named, const XMLCh* uri, const XMLCh* localName,
+                          const DynamicContext* context) const;
   bool checkNodeName(const Node::Ptr& node, const DynamicContext* context) const;
 
 private:
   void takeOverItemType();
+  bool kindPasses(const XMLCh* kind) const;
+  bool namePasses(const XMLCh* kind, bool named, const XMLCh* uri, const XMLCh* localName,
+                  const DynamicContext* context) const;
 
   const XMLCh* nodeName_ = nullptr;
   const XMLCh* nodeUri_ = nullptr;
