@@ -19,7 +19,7 @@
 
 #include <xercesc/framework/MemBufFormatTarget.hpp>
 #include <xercesc/framework/XMLBuffer.hpp>
-#include <xercesc/util/XMLURL.hpp>
+#include <xercesc/util/XMLException.hpp>
 #include <xercesc/util/PlatformUtils.hpp>
 #include <xercesc/util/XMLString.hpp>
 #include <xercesc/util/XMLUni.hpp>
@@ -62,7 +62,7 @@ const XMLCh* resolveAgainst(const XMLCh* base, const XMLCh* value, XPath2MemoryM
     const XMLUri baseUri(base, XMLPlatformUtils::fgMemoryManager);
     const XMLUri resolved(&baseUri, value, XMLPlatformUtils::fgMemoryManager);
     return mm->getPooledString(resolved.getUriText());
-  } catch (const MalformedURLException&) {
+  } catch (const XMLException&) {
     return value;
   }
 }
