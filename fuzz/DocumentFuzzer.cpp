@@ -4,6 +4,8 @@
 #include <vantor/context/impl/XQContextImpl.hpp>
 #include <vantor/exceptions/XQException.hpp>
 #include <vantor/fastxdm/FastXDMConfiguration.hpp>
+#include <vantor/items/ATBooleanOrDerived.hpp>
+#include <vantor/items/ATQNameOrDerived.hpp>
 #include <vantor/items/Node.hpp>
 #include <vantor/runtime/Sequence.hpp>
 #include <vantor/schema/DocumentCache.hpp>
