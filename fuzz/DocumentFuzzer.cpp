@@ -51,7 +51,11 @@ void walk(XQContextImpl& context, const Node::Ptr& document) {
     node->dmNodeName(&context);
     node->dmStringValue(&context);
     node->dmTypedValue(&context);
-    node->dmBaseURI(&context);
+    try {
+      node->dmBaseURI(&context);
+    } catch (const XQException&) {
+      // An xml:base that is no xs:anyURI has no base URI to give.
+    }
     for (int axis = XQStepEnums::ANCESTOR; axis <= XQStepEnums::SELF; ++axis) {
       Result around = node->getAxisResult(XQStepEnums::Axis(axis), nullptr, &context, nullptr);
       // Bounded: the walk must stay linear in the document.

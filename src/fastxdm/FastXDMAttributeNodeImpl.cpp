@@ -2,6 +2,7 @@
 #include <vantor/fastxdm/FastXDMAttributeNodeImpl.hpp>
 
 #include "fastxdm/FastXDMAxis.hpp"
+#include "fastxdm/FastXDMNames.hpp"
 #include "fastxdm/FastXDMOrder.hpp"
 #include "fastxdm/FastXDMTypedValue.hpp"
 
@@ -34,7 +35,7 @@ const XMLCh* FastXDMAttributeNodeImpl::dmNodeKind() const {
 
 RefCountPointer<const ATQNameOrDerived> FastXDMAttributeNodeImpl::dmNodeName(const DynamicContext* context) const {
   const FastXDMDocument::Name& name = document_->attributeName(attr_);
-  return context->getItemFactory()->createQName(name.uri, name.prefix, name.localName, context);
+  return fastxdm::storedName(name.uri, name.prefix, name.localName, context);
 }
 
 const XMLCh* FastXDMAttributeNodeImpl::dmStringValue(const DynamicContext*) const {
@@ -67,7 +68,7 @@ bool FastXDMAttributeNodeImpl::hasInstanceOfType(const XMLCh* typeURI, const XML
 
 RefCountPointer<const ATQNameOrDerived> FastXDMAttributeNodeImpl::dmTypeName(const DynamicContext* context) const {
   const FastXDMDocument::TypeName& type = document_->attributeType(attr_);
-  return context->getItemFactory()->createQName(type.uri, XMLUni::fgZeroLenString, type.name, context);
+  return fastxdm::storedName(type.uri, XMLUni::fgZeroLenString, type.name, context);
 }
 
 RefCountPointer<const ATBooleanOrDerived> FastXDMAttributeNodeImpl::dmNilled(const DynamicContext*) const {

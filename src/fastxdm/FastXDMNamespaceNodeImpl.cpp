@@ -2,6 +2,7 @@
 #include <vantor/fastxdm/FastXDMNamespaceNodeImpl.hpp>
 
 #include "fastxdm/FastXDMAxis.hpp"
+#include "fastxdm/FastXDMNames.hpp"
 #include "fastxdm/FastXDMOrder.hpp"
 
 #include <vantor/context/DynamicContext.hpp>
@@ -40,7 +41,7 @@ const XMLCh* FastXDMNamespaceNodeImpl::dmNodeKind() const {
 
 RefCountPointer<const ATQNameOrDerived> FastXDMNamespaceNodeImpl::dmNodeName(const DynamicContext* context) const {
   if (prefix_ == nullptr) return RefCountPointer<const ATQNameOrDerived>();
-  return context->getItemFactory()->createQName(XMLUni::fgZeroLenString, XMLUni::fgZeroLenString, prefix_, context);
+  return fastxdm::storedName(XMLUni::fgZeroLenString, XMLUni::fgZeroLenString, prefix_, context);
 }
 
 const XMLCh* FastXDMNamespaceNodeImpl::dmStringValue(const DynamicContext*) const {

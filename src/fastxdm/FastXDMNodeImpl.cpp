@@ -3,6 +3,7 @@
 #include <vantor/fastxdm/FastXDMNodeImpl.hpp>
 
 #include "fastxdm/FastXDMAxis.hpp"
+#include "fastxdm/FastXDMNames.hpp"
 #include "fastxdm/FastXDMOrder.hpp"
 #include "fastxdm/FastXDMTypedValue.hpp"
 
@@ -144,10 +145,10 @@ const XMLCh* FastXDMNodeImpl::dmNodeKind() const {
 RefCountPointer<const ATQNameOrDerived> FastXDMNodeImpl::dmNodeName(const DynamicContext* context) const {
   if (node_->kind() == FastXDMDocument::ELEMENT) {
     const FastXDMDocument::Name& name = document_->elementName(node_);
-    return context->getItemFactory()->createQName(name.uri, name.prefix, name.localName, context);
+    return fastxdm::storedName(name.uri, name.prefix, name.localName, context);
   }
   if (node_->kind() == FastXDMDocument::PROCESSING_INSTRUCTION)
-    return context->getItemFactory()->createQName(XMLUni::fgZeroLenString, XMLUni::fgZeroLenString,
+    return fastxdm::storedName(XMLUni::fgZeroLenString, XMLUni::fgZeroLenString,
                                                   node_->data.pair->first, context);
   return RefCountPointer<const ATQNameOrDerived>();
 }
@@ -231,7 +232,7 @@ RefCountPointer<const ATQNameOrDerived> FastXDMNodeImpl::dmTypeName(const Dynami
   const XMLCh* uri;
   const XMLCh* name;
   getTypeUriAndName(uri, name);
-  return context->getItemFactory()->createQName(uri, XMLUni::fgZeroLenString, name, context);
+  return fastxdm::storedName(uri, XMLUni::fgZeroLenString, name, context);
 }
 
 RefCountPointer<const ATBooleanOrDerived> FastXDMNodeImpl::dmNilled(const DynamicContext* context) const {

@@ -135,6 +135,13 @@ TEST_F(FastXDMNodeTest, Accessors) {
   EXPECT_EQ(serialise(find(e, X::CHILD, "f")), "<f xmlns=\"urn:d\">y</f>");
 }
 
+TEST_F(FastXDMNodeTest, NamesNeedNoNamespaceThatIsAValidAnyURI) {
+  // XML accepts "pnru:" as a namespace name; the item factory's anyURI check does not.
+  const Node::Ptr e = find(parse("<p:e xmlns:p='pnru:' p:a='1'/>"), X::CHILD, "p:e");
+  EXPECT_EQ(vt::utf8(e->dmNodeName(&context)->getURI()), "pnru:");
+  EXPECT_EQ(vt::utf8(find(e, X::ATTRIBUTE, "@a")->dmNodeName(&context)->getURI()), "pnru:");
+}
+
 TEST_F(FastXDMNodeTest, BaseURIs) {
   const Node::Ptr doc = parse(
       "<r><a xml:base='sub/'><b xml:base='x.xml'>t</b></a><c xml:base='a b'><d/></c><e/></r>",
