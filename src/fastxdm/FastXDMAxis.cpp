@@ -60,6 +60,17 @@ Node::Ptr testAttribute(const FastXDMDocument::Ptr& document, const FastXDMDocum
   return Node::Ptr(new FastXDMAttributeNodeImpl(document, attr));
 }
 
+Node::Ptr nextAncestor(const FastXDMDocument::Ptr& document, const Record*& record, const NodeTest* test,
+                       const DynamicContext* context) {
+  while (record != nullptr) {
+    const Record* candidate = record;
+    record = document->parent(record);
+    Node::Ptr node = testNode(document, candidate, test, context);
+    if (node.notNull()) return node;
+  }
+  return Node::Ptr();
+}
+
 Result filteredSelf(const Node::Ptr& node, const NodeTest* test, const LocationInfo* location) {
   const Result self{Item::Ptr(node)};
   return test == nullptr ? self : test->filterResult(self, location);
@@ -291,13 +302,7 @@ RefCountPointer<const Item> FastXDMAttributeAncestorOrSelfAxis::next(DynamicCont
     Node::Ptr self = fastxdm::testAttribute(document_, attr->getAttributeRecord(), nodeTest_, context);
     if (self.notNull()) return self;
   }
-  while (node_ != nullptr) {
-    const Record* record = node_;
-    node_ = document_->parent(node_);
-    Node::Ptr node = fastxdm::testNode(document_, record, nodeTest_, context);
-    if (node.notNull()) return node;
-  }
-  return Item::Ptr();
+  return fastxdm::nextAncestor(document_, node_, nodeTest_, context);
 }
 
 FastXDMNamespaceAncestorOrSelfAxis::FastXDMNamespaceAncestorOrSelfAxis(const LocationInfo* location,
@@ -317,11 +322,5 @@ RefCountPointer<const Item> FastXDMNamespaceAncestorOrSelfAxis::next(DynamicCont
     self_ = FastXDMNamespaceNodeImpl::Ptr();
     if (nodeTest_ == nullptr || nodeTest_->filterNode(self, context)) return self;
   }
-  while (node_ != nullptr) {
-    const Record* record = node_;
-    node_ = document_->parent(node_);
-    Node::Ptr node = fastxdm::testNode(document_, record, nodeTest_, context);
-    if (node.notNull()) return node;
-  }
-  return Item::Ptr();
+  return fastxdm::nextAncestor(document_, node_, nodeTest_, context);
 }

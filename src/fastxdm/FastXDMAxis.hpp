@@ -22,6 +22,10 @@ Node::Ptr testNode(const FastXDMDocument::Ptr& document, const FastXDMDocument::
 /// The attribute node for `attr` when it passes `test`, else null.
 Node::Ptr testAttribute(const FastXDMDocument::Ptr& document, const FastXDMDocument::Attribute* attr,
                         const NodeTest* test, const DynamicContext* context);
+/// The first of `record` and its ancestors, nearest first, that passes
+/// `test`; `record` moves past it (null once the root is passed).
+Node::Ptr nextAncestor(const FastXDMDocument::Ptr& document, const FastXDMDocument::Node*& record,
+                       const NodeTest* test, const DynamicContext* context);
 /// `node` alone, filtered by `test` (unfiltered without one).
 Result filteredSelf(const Node::Ptr& node, const NodeTest* test, const LocationInfo* location);
 
