@@ -163,4 +163,21 @@ TEST_F(FastXDMDocumentTest, StreamsEachInScopeBindingOnceOnlyForTheOutermostElem
   EXPECT_EQ(doc->numNamespaces(), 7u);
 }
 
+TEST_F(FastXDMDocumentTest, DeepTreesStreamWithoutRecursion) {
+  const int depth = 100000;
+  FastXDMDocument::Ptr doc = document();
+  for (int i = 0; i < depth; ++i) doc->startElementEvent(nullptr, nullptr, u"d");
+  doc->textEvent(u"x");
+  for (int i = 0; i < depth; ++i) doc->endElementEvent(nullptr, nullptr, u"d", nullptr, nullptr);
+  doc->endEvent();
+  const Node::Ptr root(new FastXDMNodeImpl(doc, doc->getNode(0)));
+  const Node::Ptr text(new FastXDMNodeImpl(doc, doc->getNode(depth)));
+  vt::BasicEventRecorder<EventHandler> sink;
+  EXPECT_EQ(doc->toEvents(doc->getNode(0), &sink, true, true), doc->getNode(depth + 1));
+  EXPECT_EQ(sink.events.size(), std::size_t(2 * depth + 1));
+  EXPECT_EQ(vt::utf8(root->dmStringValue(&context)), "x");
+  EXPECT_TRUE(text->dmBaseURI(&context).isEmpty());
+  EXPECT_EQ(labels(text->getAxisResult(XQStepEnums::ANCESTOR, nullptr, &context, nullptr)).size(), std::size_t(depth));
+}
+
 }  // namespace
