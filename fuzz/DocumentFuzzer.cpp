@@ -71,6 +71,17 @@ void walk(XQContextImpl& context, const Node::Ptr& document) {
   }
 }
 
+// Characters that XML 1.1, the serialiser's version, takes only as character
+// references (impossible in comments and processing instructions) or
+// normalises as line ends: text holding them cannot survive a round trip.
+bool hasRestrictedCharacters(const XMLCh* text) {
+  for (const XMLCh* c = text; *c != 0; ++c) {
+    if ((*c < 0x20 && *c != 0x9 && *c != 0xA && *c != 0xD) || (*c >= 0x7F && *c <= 0x9F) || *c == 0x2028)
+      return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -91,6 +102,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   walk(context, document);
   const XMLCh* text = document->asString(&context);
+  if (hasRestrictedCharacters(text)) return 0;
   // The serialisation is UTF-16 text and reads back as the same document.
   Node::Ptr again;
   try {
