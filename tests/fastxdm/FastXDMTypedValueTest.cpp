@@ -64,6 +64,16 @@ TEST_F(FastXDMTypedValueTest, ValuesFollowTheTypeAnnotations) {
   EXPECT_EQ(typed(text), (std::vector<std::string>{"untypedAtomic:two"}));
 }
 
+TEST_F(FastXDMTypedValueTest, IdentifiersFollowTheirTypes) {
+  EXPECT_TRUE(child("key")->dmIsId(&context)->isTrue());
+  EXPECT_FALSE(child("key")->dmIsIdRefs(&context)->isTrue());
+  const Node::Ptr to = find(child("refs"), X::ATTRIBUTE, "@to");
+  EXPECT_TRUE(to->dmIsIdRefs(&context)->isTrue());
+  EXPECT_FALSE(to->dmIsId(&context)->isTrue());
+  EXPECT_EQ(typed(to), (std::vector<std::string>{"IDREF:k1", "IDREF:k1"}));
+  EXPECT_FALSE(child("list")->dmIsId(&context)->isTrue());
+}
+
 TEST_F(FastXDMTypedValueTest, QNamesResolveAgainstTheNodesOwnNamespaces) {
   const Node::Ptr ref = find(child("attributed"), X::ATTRIBUTE, "@ref");
   const Sequence refValue = ref->dmTypedValue(&context);
