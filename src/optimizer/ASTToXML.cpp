@@ -3,13 +3,23 @@
 #include <vantor/optimizer/ASTToXML.hpp>
 
 #include <vantor/ast/ASTNode.hpp>
+#include <vantor/ast/XQCastAs.hpp>
+#include <vantor/ast/XQCastableAs.hpp>
 #include <vantor/ast/XQLiteral.hpp>
 #include <vantor/ast/XQNumericLiteral.hpp>
 #include <vantor/ast/XQOrderingChange.hpp>
+#include <vantor/ast/XQPromoteAnyURI.hpp>
+#include <vantor/ast/XQPromoteNumeric.hpp>
+#include <vantor/ast/XQPromoteUntyped.hpp>
 #include <vantor/ast/XQQNameLiteral.hpp>
+#include <vantor/ast/XQTreatAs.hpp>
 #include <vantor/ast/XQVariable.hpp>
 #include <vantor/events/EventHandler.hpp>
 #include <vantor/events/EventSerializer.hpp>
+#include <vantor/functions/XQFunction.hpp>
+#include <vantor/functions/XQFunctionCall.hpp>
+#include <vantor/operators/XQOperator.hpp>
+#include <vantor/schema/SequenceType.hpp>
 #include <vantor/utils/MAPM.hpp>
 #include <vantor/utils/XStr.hpp>
 
@@ -137,6 +147,10 @@ void ASTToXML::getElementName(ASTNode* node, XMLBuffer& buffer) {
     buffer.append(u"Unknown");
     return;
   }
+  if (const XQOperator* op = astCastIf<XQOperator>(node)) {
+    buffer.append(op->getOperatorName());
+    return;
+  }
   if (const XQOrderingChange* ordering = astCastIf<XQOrderingChange>(node)) {
     buffer.append(ordering->getOrderingValue() == StaticContext::NODES_UNORDERED ? u"Unordered" : u"Ordered");
     return;
@@ -166,11 +180,62 @@ ASTNode* ASTToXML::optimizeQNameLiteral(XQQNameLiteral* item) {
   return item;
 }
 
+ASTNode* ASTToXML::optimizeFunction(XQFunction* item) {
+  typeAttribute(u"name", item->getFunctionURI(), item->getFunctionName());
+  return ASTVisitor::optimizeFunction(item);
+}
+
 ASTNode* ASTToXML::optimizeVariable(XQVariable* item) {
   XMLBuffer name(1023, XMLPlatformUtils::fgMemoryManager);
   qname(nullptr, item->getPrefix(), item->getURI(), item->getName(), name);
   attribute(u"name", name.getRawBuffer());
   return item;
+}
+
+ASTNode* ASTToXML::optimizeCastableAs(XQCastableAs* item) {
+  ASTVisitor::optimizeCastableAs(item);
+  optimizeSequenceType(item->getSequenceType());
+  return item;
+}
+
+ASTNode* ASTToXML::optimizeCastAs(XQCastAs* item) {
+  ASTVisitor::optimizeCastAs(item);
+  optimizeSequenceType(item->getSequenceType());
+  return item;
+}
+
+ASTNode* ASTToXML::optimizeTreatAs(XQTreatAs* item) {
+  ASTVisitor::optimizeTreatAs(item);
+  optimizeSequenceType(item->getSequenceType());
+  return item;
+}
+
+ASTNode* ASTToXML::optimizeFunctionCall(XQFunctionCall* item) {
+  XMLBuffer name(1023, XMLPlatformUtils::fgMemoryManager);
+  qname(nullptr, item->getPrefix(), item->getURI(), item->getName(), name);
+  attribute(u"name", name.getRawBuffer());
+  return ASTVisitor::optimizeFunctionCall(item);
+}
+
+ASTNode* ASTToXML::optimizePromoteUntyped(XQPromoteUntyped* item) {
+  typeAttribute(u"type", item->getTypeURI(), item->getTypeName());
+  return ASTVisitor::optimizePromoteUntyped(item);
+}
+
+ASTNode* ASTToXML::optimizePromoteNumeric(XQPromoteNumeric* item) {
+  typeAttribute(u"type", item->getTypeURI(), item->getTypeName());
+  return ASTVisitor::optimizePromoteNumeric(item);
+}
+
+ASTNode* ASTToXML::optimizePromoteAnyURI(XQPromoteAnyURI* item) {
+  typeAttribute(u"type", item->getTypeURI(), item->getTypeName());
+  return ASTVisitor::optimizePromoteAnyURI(item);
+}
+
+void ASTToXML::optimizeSequenceType(const SequenceType* type) {
+  XMLBuffer text(1023, XMLPlatformUtils::fgMemoryManager);
+  type->toBuffer(text);
+  element(u"SequenceType", [&] { attribute(u"type", text.getRawBuffer()); });
 }
 
 void ASTToXML::element(const XMLCh* name, const std::function<void()>& body) {

@@ -2,16 +2,26 @@
 #include <vantor/optimizer/ASTVisitor.hpp>
 
 #include <vantor/ast/ASTNode.hpp>
+#include <vantor/ast/XQAtomize.hpp>
+#include <vantor/ast/XQCastAs.hpp>
+#include <vantor/ast/XQCastableAs.hpp>
 #include <vantor/ast/XQContextItem.hpp>
 #include <vantor/ast/XQEffectiveBooleanValue.hpp>
 #include <vantor/ast/XQIf.hpp>
 #include <vantor/ast/XQLiteral.hpp>
 #include <vantor/ast/XQNumericLiteral.hpp>
 #include <vantor/ast/XQOrderingChange.hpp>
+#include <vantor/ast/XQPromoteAnyURI.hpp>
+#include <vantor/ast/XQPromoteNumeric.hpp>
+#include <vantor/ast/XQPromoteUntyped.hpp>
 #include <vantor/ast/XQQNameLiteral.hpp>
 #include <vantor/ast/XQSequence.hpp>
+#include <vantor/ast/XQTreatAs.hpp>
 #include <vantor/ast/XQVariable.hpp>
 #include <vantor/exceptions/ExceptionKinds.hpp>
+#include <vantor/functions/XQFunction.hpp>
+#include <vantor/functions/XQFunctionCall.hpp>
+#include <vantor/operators/XQOperator.hpp>
 
 #include <string>
 
@@ -132,6 +142,11 @@ ASTNode* ASTVisitor::optimizeSequence(XQSequence* item) {
   return item;
 }
 
+ASTNode* ASTVisitor::optimizeFunction(XQFunction* item) {
+  for (ASTNode*& argument : item->getArguments()) argument = optimize(argument);
+  return item;
+}
+
 ASTNode* ASTVisitor::optimizeVariable(XQVariable* item) {
   return item;
 }
@@ -143,12 +158,57 @@ ASTNode* ASTVisitor::optimizeIf(XQIf* item) {
   return item;
 }
 
+ASTNode* ASTVisitor::optimizeCastableAs(XQCastableAs* item) {
+  item->setExpression(optimize(item->getExpression()));
+  return item;
+}
+
+ASTNode* ASTVisitor::optimizeCastAs(XQCastAs* item) {
+  item->setExpression(optimize(item->getExpression()));
+  return item;
+}
+
+ASTNode* ASTVisitor::optimizeTreatAs(XQTreatAs* item) {
+  item->setExpression(optimize(item->getExpression()));
+  return item;
+}
+
+ASTNode* ASTVisitor::optimizeOperator(XQOperator* item) {
+  for (ASTNode*& operand : item->getArguments()) operand = optimize(operand);
+  return item;
+}
+
 ASTNode* ASTVisitor::optimizeContextItem(XQContextItem* item) {
+  return item;
+}
+
+ASTNode* ASTVisitor::optimizeFunctionCall(XQFunctionCall* item) {
+  for (ASTNode*& argument : item->getArguments()) argument = optimize(argument);
   return item;
 }
 
 ASTNode* ASTVisitor::optimizeOrderingChange(XQOrderingChange* item) {
   item->setExpr(optimize(item->getExpr()));
+  return item;
+}
+
+ASTNode* ASTVisitor::optimizePromoteUntyped(XQPromoteUntyped* item) {
+  item->setExpression(optimize(item->getExpression()));
+  return item;
+}
+
+ASTNode* ASTVisitor::optimizePromoteNumeric(XQPromoteNumeric* item) {
+  item->setExpression(optimize(item->getExpression()));
+  return item;
+}
+
+ASTNode* ASTVisitor::optimizePromoteAnyURI(XQPromoteAnyURI* item) {
+  item->setExpression(optimize(item->getExpression()));
+  return item;
+}
+
+ASTNode* ASTVisitor::optimizeAtomize(XQAtomize* item) {
+  item->setExpression(optimize(item->getExpression()));
   return item;
 }
 

@@ -12,6 +12,7 @@
 class DynamicContext;
 class EventHandler;
 class LocationInfo;
+class SequenceType;
 
 /// Never part of the pass chain: it changes nothing in the tree and pushes
 /// events instead. Every element stands on a line of its own, indented two
@@ -43,7 +44,15 @@ public:
   /// number has significant digits: 42 reads 4.20E1, zero 0.0E0.
   ASTNode* optimizeNumericLiteral(XQNumericLiteral* item) override;
   ASTNode* optimizeQNameLiteral(XQQNameLiteral* item) override;
+  ASTNode* optimizeFunction(XQFunction* item) override;
   ASTNode* optimizeVariable(XQVariable* item) override;
+  ASTNode* optimizeCastableAs(XQCastableAs* item) override;
+  ASTNode* optimizeCastAs(XQCastAs* item) override;
+  ASTNode* optimizeTreatAs(XQTreatAs* item) override;
+  ASTNode* optimizeFunctionCall(XQFunctionCall* item) override;
+  ASTNode* optimizePromoteUntyped(XQPromoteUntyped* item) override;
+  ASTNode* optimizePromoteNumeric(XQPromoteNumeric* item) override;
+  ASTNode* optimizePromoteAnyURI(XQPromoteAnyURI* item) override;
 
   /// Appends the element name of `node`; nothing means no element of its own.
   virtual void getElementName(ASTNode* node, XERCES_CPP_NAMESPACE::XMLBuffer& buffer);
@@ -72,6 +81,8 @@ protected:
                     XERCES_CPP_NAMESPACE::XMLBuffer& buffer);
   /// The type text {uri}local of a type name.
   void typeAttribute(const XMLCh* name, const XMLCh* uri, const XMLCh* local);
+  /// The element "SequenceType" with the type in query syntax.
+  void optimizeSequenceType(const SequenceType* type);
   void indent();
   void newline();
 
