@@ -30,8 +30,10 @@ namespace {
 /// child's type makes it unnecessary.
 class Wrapper : public ASTNodeImpl {
 public:
-  Wrapper(ASTNode* child, XPath2MemoryManager* mm) : ASTNodeImpl(ATOMIZE, mm), child_(child) {}
-  static bool isInstance(const ASTNode* node) { return node->getType() == ATOMIZE; }
+  // A kind of its own: the visitor and the releaser must not take it for a real class.
+  static constexpr whichType WRAPPER_KIND = whichType(101);
+  Wrapper(ASTNode* child, XPath2MemoryManager* mm) : ASTNodeImpl(WRAPPER_KIND, mm), child_(child) {}
+  static bool isInstance(const ASTNode* node) { return node->getType() == WRAPPER_KIND; }
 
   ASTNode* staticResolution(StaticContext*) override { return this; }
   ASTNode* staticTypingImpl(StaticContext*) override { return substitute(child_); }

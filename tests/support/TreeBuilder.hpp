@@ -110,7 +110,7 @@ public:
 
   /// `node->staticResolution(context)`.
   ASTNode* resolve(ASTNode* node);
-  /// The children-first typing walk (`typeTree`).
+  /// The static typing pass, test doubles typed as leaves (`typeTree`).
   ASTNode* type(ASTNode* node);
   /// `resolve`, then `type`.
   ASTNode* compile(ASTNode* node);

@@ -1,0 +1,88 @@
+// The releaser: whole trees given back children first, shared subtrees
+// caught before a freed node is read, and what it cannot walk left to the arena.
+#include <vantor/optimizer/ASTReleaser.hpp>
+
+#include <vantor/ast/ASTNodeImpl.hpp>
+#include <vantor/memory/XPath2MemoryManager.hpp>
+
+#include "support/TestSupport.hpp"
+#include "support/TestValueContext.hpp"
+#include "support/TreeBuilder.hpp"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace vt {
+namespace {
+
+class ASTReleaserTest : public ::testing::Test {
+protected:
+  unsigned long allocated() const { return context.getMemoryManager()->getAllocatedObjectCount(); }
+  /// A resolved and typed tree of every kind the releaser walks.
+  ASTNode* everyKind() {
+    return build.compile(build.conditional(
+        build.ebv(build.contextItem()),
+        build.sequence({build.integer("1"), build.string("a"), build.dbl("1.5e0"), build.qname(nullptr, nullptr, u"q")}),
+        build.ordering(StaticContext::NODES_UNORDERED, build.sequence({build.boolean(false), build.sequence()}))));
+  }
+
+  TestValueContext context;
+  TreeBuilder build{&context};
+};
+
+TEST_F(ASTReleaserTest, AReleasedTreeGivesEveryBlockBack) {
+  context.setContextItemType(StaticType(StaticType::ELEMENT_TYPE, 1, 1));
+  // The first tree pools the names and texts, which stay.
+  ASTReleaser().release(everyKind());
+  const unsigned long before = allocated();
+  ASTNode* tree = everyKind();
+  EXPECT_GT(allocated(), before);
+  EXPECT_EQ(ASTReleaser().release(tree), nullptr);
+  EXPECT_EQ(allocated(), before);
+  // Through a node's own release too.
+  everyKind()->release();
+  EXPECT_EQ(allocated(), before);
+}
+
+TEST_F(ASTReleaserTest, NullGivesNullAndASharedSubtreeIsCaught) {
+  ASTReleaser releaser;
+  EXPECT_EQ(releaser.release(nullptr), nullptr);
+  ASTNode* shared = build.string("twice");
+  ASTNode* tree = build.sequence({shared, build.sequence({shared})});
+  EXPECT_NE(errorReason([&] { releaser.release(tree); }).find("reached again after it had been released"),
+            std::string::npos);
+  // A later release starts afresh: the addresses freed before may be reused.
+  const unsigned long before = allocated();
+  EXPECT_EQ(releaser.release(build.sequence({build.string("twice")})), nullptr);
+  EXPECT_LE(allocated(), before);
+}
+
+/// A node of a kind that no visitor knows, counting its destruction.
+class StrangeNode : public ASTNodeImpl {
+public:
+  StrangeNode(XPath2MemoryManager* mm, int* destroyed) : ASTNodeImpl(whichType(77), mm), destroyed_(destroyed) {}
+  ~StrangeNode() override { ++*destroyed_; }
+  ASTNode* staticResolution(StaticContext*) override { return this; }
+  ASTNode* staticTypingImpl(StaticContext*) override { return this; }
+  Result createResult(DynamicContext*, int) const override { return Result(); }
+
+private:
+  int* destroyed_;
+};
+
+TEST_F(ASTReleaserTest, KindsWithoutAVisitAreLeftToTheArena) {
+  int destroyed = 0;
+  StrangeNode* strange = new (context.getMemoryManager()) StrangeNode(context.getMemoryManager(), &destroyed);
+  ASTNode* tree = build.sequence({build.string("a"), strange, build.items({})});
+  EXPECT_EQ(ASTReleaser().release(tree), nullptr);
+  EXPECT_EQ(destroyed, 0);
+  // Released on its own, such a node is destroyed and given back alone.
+  const unsigned long before = allocated();
+  strange->release();
+  EXPECT_EQ(destroyed, 1);
+  EXPECT_EQ(allocated(), before - 1);
+}
+
+}  // namespace
+}  // namespace vt
