@@ -2,14 +2,29 @@
 // for operator nodes and a reader of an operator's boolean answer.
 #pragma once
 
+#include <vantor/context/Collation.hpp>
+#include <vantor/context/CollationHelper.hpp>
+#include <vantor/memory/XPath2MemoryManager.hpp>
 #include <vantor/operators/XQOperator.hpp>
 
 #include "ast/ExpressionTest.hpp"
 
+#include <xercesc/util/XMLString.hpp>
+
+#include <string>
 #include <utility>
 #include <vector>
 
 namespace vt {
+
+/// Compares strings ignoring the case of ASCII letters.
+class CaseBlindCollation : public CollationHelper {
+public:
+  const XMLCh* getCollationName() const override { return u"urn:case-blind"; }
+  int compare(const XMLCh* a, const XMLCh* b) const override {
+    return XERCES_CPP_NAMESPACE::XMLString::compareIString(a, b);
+  }
+};
 
 class OperatorTest : public ExpressionTest {
 protected:
@@ -24,11 +39,31 @@ protected:
     return node;
   }
 
+  /// The case-blind collation, registered with the context on first use.
+  Collation* caseBlind() {
+    if (caseBlind_ == nullptr) {
+      caseBlind_ = context.getMemoryManager()->createCollation(&caseBlindHelper_);
+      context.addCollation(caseBlind_);
+    }
+    return caseBlind_;
+  }
+
+  /// A value of the XML Schema type `type` from ASCII text.
+  AnyAtomicType::Ptr atom(const char* type, const char* text) {
+    const std::string ascii = text;
+    const Item::Ptr made = value(type, std::u16string(ascii.begin(), ascii.end()).c_str());
+    return AnyAtomicType::Ptr(static_cast<const AnyAtomicType*>(made.get()));
+  }
+
   /// "true", "false" or "empty".
   std::string answer(const ASTNode* node) {
     const BoolResult result = node->boolResult(dynamic.get());
     return result == BoolResult::Null ? "empty" : result == BoolResult::True ? "true" : "false";
   }
+
+private:
+  CaseBlindCollation caseBlindHelper_;
+  Collation* caseBlind_ = nullptr;
 };
 
 }  // namespace vt
