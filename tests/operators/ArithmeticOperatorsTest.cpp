@@ -2,6 +2,7 @@
 // statically and only at run time, the static-type rules, the operand
 // preparation, integer division and unary minus.
 #include <vantor/operators/Divide.hpp>
+#include <vantor/operators/Equals.hpp>
 #include <vantor/operators/IntegerDivide.hpp>
 #include <vantor/operators/Minus.hpp>
 #include <vantor/operators/Mod.hpp>
@@ -408,6 +409,18 @@ TEST_F(ArithmeticOperatorsTest, UnaryMinusNegatesNumbersAndUnaryPlusLeavesTheTre
   EXPECT_FALSE(XQOperator::isInstance(plus));
   EXPECT_EQ(evalTyped(plus), Texts{"string:a"});
   EXPECT_EQ(evalTyped(build.compile(op<UnaryMinus>({build.integer("5")}, true))), Texts{"integer:5"});
+}
+
+// Doubles and floats are exact decimals within the IEEE ranges, not binary
+// fractions: the README lists these differences.
+TEST_F(ArithmeticOperatorsTest, DoublesAndFloatsComputeAsExactDecimals) {
+  EXPECT_EQ(outcome(arithmetic("+", build.dbl("0.1"), build.dbl("0.2"))), "double:0.3");
+  EXPECT_EQ(outcome(op<Equals>({op<Plus>({build.dbl("0.1"), build.dbl("0.2")}), build.dbl("0.3")})), "boolean:true");
+  EXPECT_EQ(outcome(arithmetic("+", build.literal("float", "16777217"), build.integer("0"))), "float:1.6777217E7");
+  EXPECT_EQ(outcome(arithmetic("*", build.dbl("1e-300"), build.dbl("1e-10"))), "double:0");
+  EXPECT_EQ(outcome(arithmetic("*", build.literal("float", "1e-30"), build.literal("float", "1e-10"))), "float:0");
+  const AnyAtomicType::Ptr tenth = atom("float", "0.1");
+  EXPECT_EQ(utf8(tenth->castAs(AnyAtomicType::AOT_DOUBLE, dynamic.get())->asString(dynamic.get())), "0.1");
 }
 
 TEST_F(ArithmeticOperatorsTest, PlusWorksWithoutAnOperatorNode) {
