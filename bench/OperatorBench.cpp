@@ -8,6 +8,7 @@
 #include <vantor/operators/Plus.hpp>
 #include <vantor/utils/VantorPlatformUtils.hpp>
 
+#include "AllocationCounter.hpp"
 #include "support/TestValueContext.hpp"
 #include "support/TreeBuilder.hpp"
 
@@ -19,45 +20,23 @@
 
 #include <cstdlib>
 #include <memory>
-#include <new>
 
 namespace {
 
-// Every allocation of the process is counted while `counting` is set.
-bool counting = false;
-std::size_t allocations = 0;
+// GMP's allocations, counted beside operator new's.
 std::size_t gmpAllocations = 0;
 
 void* gmpAlloc(std::size_t n) {
-  if (counting) ++gmpAllocations;
+  if (allocationCounter::counting) ++gmpAllocations;
   return std::malloc(n);
 }
 void* gmpRealloc(void* p, std::size_t, std::size_t n) {
-  if (counting) ++gmpAllocations;
+  if (allocationCounter::counting) ++gmpAllocations;
   return std::realloc(p, n);
 }
 void gmpFree(void* p, std::size_t) {
   std::free(p);
 }
-
-}  // namespace
-
-// Kept out of line, so that the compiler does not pair an inlined free with new.
-[[gnu::noinline]] void* operator new(std::size_t size) {
-  if (counting) ++allocations;
-  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-  throw std::bad_alloc();
-}
-
-[[gnu::noinline]] void operator delete(void* p) noexcept {
-  std::free(p);
-}
-
-[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept {
-  std::free(p);
-}
-
-namespace {
 
 constexpr int kEvaluations = 1000000;
 
@@ -82,13 +61,13 @@ template <class Evaluate>
 void run(benchmark::State& state, const ASTNode* node, DynamicContext* context, double expected, Evaluate evaluate) {
   evaluate(node, context);  // warm the string pool and the caches
   mp_set_memory_functions(gmpAlloc, gmpRealloc, gmpFree);
-  allocations = gmpAllocations = 0;
-  counting = true;
+  allocationCounter::allocations = gmpAllocations = 0;
+  allocationCounter::counting = true;
   for (auto _ : state) evaluate(node, context);
-  counting = false;
+  allocationCounter::counting = false;
   mp_set_memory_functions(nullptr, nullptr, nullptr);
   const double iterations = static_cast<double>(state.iterations());
-  state.counters["allocs/op"] = benchmark::Counter(static_cast<double>(allocations) / iterations);
+  state.counters["allocs/op"] = benchmark::Counter(static_cast<double>(allocationCounter::allocations) / iterations);
   state.counters["gmp_allocs/op"] = benchmark::Counter(static_cast<double>(gmpAllocations) / iterations);
   state.counters["expected_allocs/op"] = benchmark::Counter(expected);
 }

@@ -33,21 +33,6 @@ protected:
   ASTNode* literal(const char* type, const char* text) {
     return type == nullptr ? static_cast<ASTNode*>(build.sequence()) : build.literal(type, text);
   }
-  /// The same value behind a static type that admits every atomic value, so
-  /// that only evaluation can tell whether the pair is valid.
-  ASTNode* atomicAtRunTime(const char* type, const char* text) {
-    return build.items({atom(type, text)}, nullptr, StaticType(StaticType::ANY_ATOMIC_TYPE));
-  }
-
-  /// "type:value", "()" for the empty sequence, or "error: <reason>".
-  std::string outcome(ASTNode* node) {
-    std::string result;
-    const std::string reason = errorReason([&] {
-      const Texts items = evalTyped(build.compile(node));
-      result = items.empty() ? "()" : items.front();
-    });
-    return reason.empty() ? result : "error: " + reason;
-  }
 };
 
 struct PairCase {
@@ -341,10 +326,6 @@ TEST_F(ArithmeticOperatorsTest, MoreThanOneItemIsAnErrorOutsideXPath1Compatibili
 }
 
 TEST_F(ArithmeticOperatorsTest, UntypedValuesBecomeDoubles) {
-  const auto untyped = [&](const char16_t* text) {
-    return build.items({factory()->createUntypedAtomic(text, dynamic.get())}, nullptr,
-                       StaticType(StaticType::UNTYPED_ATOMIC_TYPE));
-  };
   EXPECT_EQ(outcome(op<Plus>({untyped(u"2"), build.integer("1")})), "double:3");
   EXPECT_EQ(outcome(op<Multiply>({untyped(u"2"), build.literal("dayTimeDuration", "PT1H")})), "dayTimeDuration:PT2H");
   EXPECT_EQ(errorCode([&] { eval(build.compile(op<Plus>({untyped(u"x"), build.integer("1")}))); }), "FORG0001");

@@ -69,9 +69,7 @@ protected:
   }
 
   std::string outcome(ASTNode* node) {
-    std::string result;
-    const std::string reason = errorReason([&] { result = answer(build.compile(node)); });
-    return reason.empty() ? result : "error: " + reason;
+    return orError([&] { return answer(build.compile(node)); });
   }
 };
 
