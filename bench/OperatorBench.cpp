@@ -56,7 +56,7 @@ struct Tree {
   }
 };
 
-// `expected` is the count the design implies, shown beside the measured one.
+// `expected` is the count the evaluation must make (see each benchmark), shown beside the measured one.
 template <class Evaluate>
 void run(benchmark::State& state, const ASTNode* node, DynamicContext* context, double expected, Evaluate evaluate) {
   evaluate(node, context);  // warm the string pool and the caches

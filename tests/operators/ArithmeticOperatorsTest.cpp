@@ -368,6 +368,14 @@ TEST_F(ArithmeticOperatorsTest, AnUpdatingOperandIsAStaticError) {
   EXPECT_EQ(error.code, "XUST0001");
   EXPECT_EQ(error.operation, "ArithmeticOperator::staticTyping");
   EXPECT_EQ(error.line, 2u);
+  // Resolved first, the operand's wrappers stand at the operator and refuse it there.
+  build.at(1, 1);
+  ASTNode* updating = build.updating();
+  build.at(2, 9);
+  const RaisedError compiled = raised([&] { build.compile(op<Minus>({updating, build.integer("1")})); });
+  EXPECT_EQ(compiled.code, "XUST0001");
+  EXPECT_EQ(compiled.line, 2u);
+  EXPECT_EQ(compiled.column, 9u);
 }
 
 TEST_F(ArithmeticOperatorsTest, UnaryMinusNegatesNumbersAndUnaryPlusLeavesTheTree) {
