@@ -18,6 +18,7 @@
 #include <vantor/context/AutoNodeSetOrderingReset.hpp>
 #include <vantor/exceptions/XQException.hpp>
 #include <vantor/functions/XQFunction.hpp>
+#include <vantor/operators/XQOperator.hpp>
 
 #include <string>
 
@@ -85,6 +86,10 @@ void typeChildren(ASTNode* node, StaticContext* context) {
       typeOperand<XQPromoteUntyped>(node, context) || typeOperand<XQPromoteNumeric>(node, context) ||
       typeOperand<XQPromoteAnyURI>(node, context))
     return;
+  if (XQOperator* op = astCastIf<XQOperator>(node)) {
+    for (ASTNode*& operand : op->getArguments()) operand = typeTree(operand, context);
+    return;
+  }
   unknownKind(node);
 }
 
