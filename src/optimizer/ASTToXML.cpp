@@ -3,13 +3,20 @@
 #include <vantor/optimizer/ASTToXML.hpp>
 
 #include <vantor/ast/ASTNode.hpp>
+#include <vantor/ast/XQCastAs.hpp>
+#include <vantor/ast/XQCastableAs.hpp>
 #include <vantor/ast/XQLiteral.hpp>
 #include <vantor/ast/XQNumericLiteral.hpp>
 #include <vantor/ast/XQOrderingChange.hpp>
+#include <vantor/ast/XQPromoteAnyURI.hpp>
+#include <vantor/ast/XQPromoteNumeric.hpp>
+#include <vantor/ast/XQPromoteUntyped.hpp>
 #include <vantor/ast/XQQNameLiteral.hpp>
+#include <vantor/ast/XQTreatAs.hpp>
 #include <vantor/ast/XQVariable.hpp>
 #include <vantor/events/EventHandler.hpp>
 #include <vantor/events/EventSerializer.hpp>
+#include <vantor/schema/SequenceType.hpp>
 #include <vantor/utils/MAPM.hpp>
 #include <vantor/utils/XStr.hpp>
 
@@ -171,6 +178,45 @@ ASTNode* ASTToXML::optimizeVariable(XQVariable* item) {
   qname(nullptr, item->getPrefix(), item->getURI(), item->getName(), name);
   attribute(u"name", name.getRawBuffer());
   return item;
+}
+
+ASTNode* ASTToXML::optimizeCastableAs(XQCastableAs* item) {
+  ASTVisitor::optimizeCastableAs(item);
+  optimizeSequenceType(item->getSequenceType());
+  return item;
+}
+
+ASTNode* ASTToXML::optimizeCastAs(XQCastAs* item) {
+  ASTVisitor::optimizeCastAs(item);
+  optimizeSequenceType(item->getSequenceType());
+  return item;
+}
+
+ASTNode* ASTToXML::optimizeTreatAs(XQTreatAs* item) {
+  ASTVisitor::optimizeTreatAs(item);
+  optimizeSequenceType(item->getSequenceType());
+  return item;
+}
+
+ASTNode* ASTToXML::optimizePromoteUntyped(XQPromoteUntyped* item) {
+  typeAttribute(u"type", item->getTypeURI(), item->getTypeName());
+  return ASTVisitor::optimizePromoteUntyped(item);
+}
+
+ASTNode* ASTToXML::optimizePromoteNumeric(XQPromoteNumeric* item) {
+  typeAttribute(u"type", item->getTypeURI(), item->getTypeName());
+  return ASTVisitor::optimizePromoteNumeric(item);
+}
+
+ASTNode* ASTToXML::optimizePromoteAnyURI(XQPromoteAnyURI* item) {
+  typeAttribute(u"type", item->getTypeURI(), item->getTypeName());
+  return ASTVisitor::optimizePromoteAnyURI(item);
+}
+
+void ASTToXML::optimizeSequenceType(const SequenceType* type) {
+  XMLBuffer text(1023, XMLPlatformUtils::fgMemoryManager);
+  type->toBuffer(text);
+  element(u"SequenceType", [&] { attribute(u"type", text.getRawBuffer()); });
 }
 
 void ASTToXML::element(const XMLCh* name, const std::function<void()>& body) {

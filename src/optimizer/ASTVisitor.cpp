@@ -2,14 +2,21 @@
 #include <vantor/optimizer/ASTVisitor.hpp>
 
 #include <vantor/ast/ASTNode.hpp>
+#include <vantor/ast/XQAtomize.hpp>
+#include <vantor/ast/XQCastAs.hpp>
+#include <vantor/ast/XQCastableAs.hpp>
 #include <vantor/ast/XQContextItem.hpp>
 #include <vantor/ast/XQEffectiveBooleanValue.hpp>
 #include <vantor/ast/XQIf.hpp>
 #include <vantor/ast/XQLiteral.hpp>
 #include <vantor/ast/XQNumericLiteral.hpp>
 #include <vantor/ast/XQOrderingChange.hpp>
+#include <vantor/ast/XQPromoteAnyURI.hpp>
+#include <vantor/ast/XQPromoteNumeric.hpp>
+#include <vantor/ast/XQPromoteUntyped.hpp>
 #include <vantor/ast/XQQNameLiteral.hpp>
 #include <vantor/ast/XQSequence.hpp>
+#include <vantor/ast/XQTreatAs.hpp>
 #include <vantor/ast/XQVariable.hpp>
 #include <vantor/exceptions/ExceptionKinds.hpp>
 
@@ -153,8 +160,35 @@ ASTNode* ASTVisitor::optimizeOrderingChange(XQOrderingChange* item) {
 }
 
 ASTNode* ASTVisitor::optimizeEffectiveBooleanValue(XQEffectiveBooleanValue* item) {
-  item->setExpression(optimize(item->getExpression()));
-  return item;
+  return walkOperand(item);
+}
+
+ASTNode* ASTVisitor::optimizeCastableAs(XQCastableAs* item) {
+  return walkOperand(item);
+}
+
+ASTNode* ASTVisitor::optimizeCastAs(XQCastAs* item) {
+  return walkOperand(item);
+}
+
+ASTNode* ASTVisitor::optimizeTreatAs(XQTreatAs* item) {
+  return walkOperand(item);
+}
+
+ASTNode* ASTVisitor::optimizePromoteUntyped(XQPromoteUntyped* item) {
+  return walkOperand(item);
+}
+
+ASTNode* ASTVisitor::optimizePromoteNumeric(XQPromoteNumeric* item) {
+  return walkOperand(item);
+}
+
+ASTNode* ASTVisitor::optimizePromoteAnyURI(XQPromoteAnyURI* item) {
+  return walkOperand(item);
+}
+
+ASTNode* ASTVisitor::optimizeAtomize(XQAtomize* item) {
+  return walkOperand(item);
 }
 
 // The compiled query, user function, global variable, clause and full-text

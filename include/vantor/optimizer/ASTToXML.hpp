@@ -12,6 +12,7 @@
 class DynamicContext;
 class EventHandler;
 class LocationInfo;
+class SequenceType;
 
 /// Never part of the pass chain: it changes nothing in the tree and pushes
 /// events instead. Every element stands on a line of its own, indented two
@@ -44,6 +45,12 @@ public:
   ASTNode* optimizeNumericLiteral(XQNumericLiteral* item) override;
   ASTNode* optimizeQNameLiteral(XQQNameLiteral* item) override;
   ASTNode* optimizeVariable(XQVariable* item) override;
+  ASTNode* optimizeCastableAs(XQCastableAs* item) override;
+  ASTNode* optimizeCastAs(XQCastAs* item) override;
+  ASTNode* optimizeTreatAs(XQTreatAs* item) override;
+  ASTNode* optimizePromoteUntyped(XQPromoteUntyped* item) override;
+  ASTNode* optimizePromoteNumeric(XQPromoteNumeric* item) override;
+  ASTNode* optimizePromoteAnyURI(XQPromoteAnyURI* item) override;
 
   /// Appends the element name of `node`; nothing means no element of its own.
   virtual void getElementName(ASTNode* node, XERCES_CPP_NAMESPACE::XMLBuffer& buffer);
@@ -70,6 +77,8 @@ protected:
   /// prefix:local when only the prefix is known, or the lexical QName.
   static void qname(const XMLCh* qname, const XMLCh* prefix, const XMLCh* uri, const XMLCh* name,
                     XERCES_CPP_NAMESPACE::XMLBuffer& buffer);
+  /// The element "SequenceType" with the type's text in query syntax.
+  void optimizeSequenceType(const SequenceType* type);
   /// The type text {uri}local of a type name.
   void typeAttribute(const XMLCh* name, const XMLCh* uri, const XMLCh* local);
   void indent();

@@ -61,6 +61,12 @@ public:
   static std::string kindName(int kind);
 
 protected:
+  /// The default walk of a node with one operand behind `getExpression` and `setExpression`.
+  template <class T>
+  ASTNode* walkOperand(T* item) {
+    item->setExpression(optimize(item->getExpression()));
+    return item;
+  }
   /// Nesting depth of the walk in progress.
   unsigned int depth() const { return depth_; }
 
