@@ -181,36 +181,27 @@ ASTNode* ASTToXML::optimizeVariable(XQVariable* item) {
 }
 
 ASTNode* ASTToXML::optimizeCastableAs(XQCastableAs* item) {
-  ASTVisitor::optimizeCastableAs(item);
-  optimizeSequenceType(item->getSequenceType());
-  return item;
+  return operandThenSequenceType(item);
 }
 
 ASTNode* ASTToXML::optimizeCastAs(XQCastAs* item) {
-  ASTVisitor::optimizeCastAs(item);
-  optimizeSequenceType(item->getSequenceType());
-  return item;
+  return operandThenSequenceType(item);
 }
 
 ASTNode* ASTToXML::optimizeTreatAs(XQTreatAs* item) {
-  ASTVisitor::optimizeTreatAs(item);
-  optimizeSequenceType(item->getSequenceType());
-  return item;
+  return operandThenSequenceType(item);
 }
 
 ASTNode* ASTToXML::optimizePromoteUntyped(XQPromoteUntyped* item) {
-  typeAttribute(u"type", item->getTypeURI(), item->getTypeName());
-  return ASTVisitor::optimizePromoteUntyped(item);
+  return typeThenOperand(item);
 }
 
 ASTNode* ASTToXML::optimizePromoteNumeric(XQPromoteNumeric* item) {
-  typeAttribute(u"type", item->getTypeURI(), item->getTypeName());
-  return ASTVisitor::optimizePromoteNumeric(item);
+  return typeThenOperand(item);
 }
 
 ASTNode* ASTToXML::optimizePromoteAnyURI(XQPromoteAnyURI* item) {
-  typeAttribute(u"type", item->getTypeURI(), item->getTypeName());
-  return ASTVisitor::optimizePromoteAnyURI(item);
+  return typeThenOperand(item);
 }
 
 void ASTToXML::optimizeSequenceType(const SequenceType* type) {

@@ -196,25 +196,26 @@ ASTNode* ASTVisitor::optimizeAtomize(XQAtomize* item) {
 // walks below. Each walk is written here when its class lands.
 
 void ASTVisitor::optimize(XQQuery*) {
-  vantorRaiseInternal(u"ASTVisitor::optimize(XQQuery*): there is no compiled query class to walk yet", __FILE__,
-                      __LINE__);
+  unbuiltClass("ASTVisitor::optimize(XQQuery*)", "compiled query");
 }
 
 XQUserFunction* ASTVisitor::optimizeFunctionDef(XQUserFunction*) {
-  vantorRaiseInternal(u"ASTVisitor::optimizeFunctionDef: there is no user function class to walk yet", __FILE__,
-                      __LINE__);
+  unbuiltClass("ASTVisitor::optimizeFunctionDef", "user function");
 }
 
 XQGlobalVariable* ASTVisitor::optimizeGlobalVar(XQGlobalVariable*) {
-  vantorRaiseInternal(u"ASTVisitor::optimizeGlobalVar: there is no global variable class to walk yet", __FILE__,
-                      __LINE__);
+  unbuiltClass("ASTVisitor::optimizeGlobalVar", "global variable");
 }
 
 TupleNode* ASTVisitor::optimizeTupleNode(TupleNode*) {
-  vantorRaiseInternal(u"ASTVisitor::optimizeTupleNode: no clause kind has a visit yet", __FILE__, __LINE__);
+  unbuiltClass("ASTVisitor::optimizeTupleNode", "FLWOR clause");
 }
 
 FTSelection* ASTVisitor::optimizeFTSelection(FTSelection*) {
-  vantorRaiseInternal(u"ASTVisitor::optimizeFTSelection: no full-text selection type has a visit yet", __FILE__,
-                      __LINE__);
+  unbuiltClass("ASTVisitor::optimizeFTSelection", "full-text selection");
+}
+
+void ASTVisitor::unbuiltClass(const char* operation, const char* what) {
+  const std::string text = std::string(operation) + ": there is no " + what + " class to walk yet";
+  vantorRaiseInternal(widen(text).c_str(), __FILE__, __LINE__);
 }

@@ -79,6 +79,19 @@ protected:
                     XERCES_CPP_NAMESPACE::XMLBuffer& buffer);
   /// The element "SequenceType" with the type's text in query syntax.
   void optimizeSequenceType(const SequenceType* type);
+  /// The operand, then the "SequenceType" of a cast, castable or treat.
+  template <class T>
+  ASTNode* operandThenSequenceType(T* item) {
+    walkOperand(item);
+    optimizeSequenceType(item->getSequenceType());
+    return item;
+  }
+  /// The "type" attribute of a promotion, then its operand.
+  template <class T>
+  ASTNode* typeThenOperand(T* item) {
+    typeAttribute(u"type", item->getTypeURI(), item->getTypeName());
+    return walkOperand(item);
+  }
   /// The type text {uri}local of a type name.
   void typeAttribute(const XMLCh* name, const XMLCh* uri, const XMLCh* local);
   void indent();

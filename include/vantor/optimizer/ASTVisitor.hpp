@@ -67,6 +67,9 @@ protected:
     item->setExpression(optimize(item->getExpression()));
     return item;
   }
+  /// The internal error of an operation whose class is not built yet, so
+  /// that nothing can reach it.
+  [[noreturn]] static void unbuiltClass(const char* operation, const char* what);
   /// Nesting depth of the walk in progress.
   unsigned int depth() const { return depth_; }
 
