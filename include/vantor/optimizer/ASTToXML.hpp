@@ -11,7 +11,6 @@
 
 class DynamicContext;
 class EventHandler;
-class LocationInfo;
 class SequenceType;
 
 /// Never part of the pass chain: it changes nothing in the tree and pushes
