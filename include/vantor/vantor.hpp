@@ -17,6 +17,7 @@
 #include <vantor/exceptions/VantorException.hpp>
 #include <vantor/exceptions/XQException.hpp>
 #include <vantor/functions/ExternalFunction.hpp>
+#include <vantor/functions/FunctionSignature.hpp>
 #include <vantor/items/ATAnySimpleType.hpp>
 #include <vantor/items/ATAnyURIOrDerived.hpp>
 #include <vantor/items/ATBase64BinaryOrDerived.hpp>

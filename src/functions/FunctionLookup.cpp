@@ -1,6 +1,7 @@
 // The function tables and the process-wide table of the library's own functions.
 #include <vantor/functions/FunctionLookup.hpp>
 
+#include "BuiltInFunctions.hpp"
 #include "FunctionKey.hpp"
 
 #include <vantor/context/DynamicContext.hpp>
@@ -125,7 +126,7 @@ void FunctionLookup::initialize() {
   AutoDelete<XPath2MemoryManager> mm(new XPath2MemoryManagerImpl());
   AutoDelete<FunctionLookup> functions(new (mm.get()) FunctionLookup(mm.get()));
   AutoDelete<FunctionLookup> updateFunctions(new (mm.get()) FunctionLookup(mm.get()));
-  // The built-in function classes register here as they are added.
+  registerBuiltInFunctions(functions.get(), mm.get());
   g_globalFunctionTable = functions.release();
   g_updateFunctionTable = updateFunctions.release();
   g_memMgr = mm.release();

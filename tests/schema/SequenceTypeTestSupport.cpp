@@ -262,7 +262,7 @@ const FunctionSignature* SequenceTypeTest::signature(const std::vector<std::stri
         VectorOfArgumentSpecs(VantorAllocator<ArgumentSpec*>(mm()));
     for (const std::string& param : params) specs->push_back(new (mm()) ArgumentSpec(u"a", resolved(param), mm()));
   }
-  return new (mm()) FunctionSignature(specs, returnType.empty() ? nullptr : resolved(returnType));
+  return new (mm()) FunctionSignature(specs, returnType.empty() ? nullptr : resolved(returnType), mm());
 }
 
 Item::Ptr SequenceTypeTest::atomic(const char* typeName, const char* text) {

@@ -1,0 +1,77 @@
+// fn:codepoints-to-string.
+#include <vantor/functions/string/FunctionCodepointsToString.hpp>
+
+#include <vantor/context/DynamicContext.hpp>
+#include <vantor/context/ItemFactory.hpp>
+#include <vantor/exceptions/ExceptionKinds.hpp>
+#include <vantor/items/ATDecimalOrDerived.hpp>
+#include <vantor/items/ATStringOrDerived.hpp>
+
+#include <xercesc/framework/XMLBuffer.hpp>
+
+XERCES_CPP_NAMESPACE_USE
+
+const XMLCh FunctionCodepointsToString::name[] = u"codepoints-to-string";
+const char FunctionCodepointsToString::signature[] = "($srcval as xs:integer*) as xs:string";
+
+namespace {
+
+const XMLCh invalidCharacter[] = u"String contains an invalid XML character [err:FOCH0001].";
+
+bool isHighSurrogate(XMLCh c) {
+  return c >= 0xD800 && c <= 0xDBFF;
+}
+
+bool isLowSurrogate(XMLCh c) {
+  return c >= 0xDC00 && c <= 0xDFFF;
+}
+
+bool isXMLCharacter(XMLCh c) {
+  return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD);
+}
+
+// Whether some unit is not part of an XML 1.0 character.
+bool hasInvalidUnit(const XMLCh* text, XMLSize_t length) {
+  for (XMLSize_t i = 0; i < length; ++i) {
+    if (isHighSurrogate(text[i]) && i + 1 < length && isLowSurrogate(text[i + 1])) {
+      ++i;
+    } else if (!isXMLCharacter(text[i])) {
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+FunctionCodepointsToString::FunctionCodepointsToString(const VectorOfASTNodes& args, XPath2MemoryManager* mm)
+  : XQFunction(name, signature, args, mm) {}
+
+FunctionCodepointsToString::~FunctionCodepointsToString() = default;
+
+Sequence FunctionCodepointsToString::createSequence(DynamicContext* context, int) const {
+  const Sequence codepoints = getParamNumber(1, context)->toSequence(context);
+  XMLBuffer buffer(1023, context->getMemoryManager());
+  for (const Item::Ptr& item : codepoints) {
+    int codepoint = 0;
+    try {
+      codepoint = static_cast<const ATDecimalOrDerived*>(item.get())->treatAsCodepoint(context);
+    } catch (XQException& e) {
+      if (e.getQueryLine() == 0) e.setXQueryPosition(this);
+      throw;
+    }
+    // Surrogate code points are refused one by one, so that two of them can never pair up.
+    if (codepoint > 0x10FFFF || (codepoint >= 0xD800 && codepoint <= 0xDFFF))
+      VANTOR_RAISE(XPath2ErrorException, u"FunctionCodepointsToString::createSequence", invalidCharacter, this);
+    if (codepoint < 0x10000) {
+      buffer.append(static_cast<XMLCh>(codepoint));
+    } else {
+      buffer.append(static_cast<XMLCh>(0xD7C0 + (codepoint >> 10)));
+      buffer.append(static_cast<XMLCh>(0xDC00 | (codepoint & 0x3FF)));
+    }
+  }
+  if (hasInvalidUnit(buffer.getRawBuffer(), buffer.getLen()))
+    VANTOR_RAISE(XPath2ErrorException, u"FunctionCodepointsToString::createSequence", invalidCharacter, this);
+  return Sequence(context->getItemFactory()->createString(buffer.getRawBuffer(), context),
+                  context->getMemoryManager());
+}

@@ -1,0 +1,52 @@
+// fn:string and the string value of any item.
+#include <vantor/functions/string/FunctionString.hpp>
+
+#include <vantor/ast/XQContextItem.hpp>
+#include <vantor/context/DynamicContext.hpp>
+#include <vantor/context/ItemFactory.hpp>
+#include <vantor/items/ATStringOrDerived.hpp>
+#include <vantor/items/Node.hpp>
+
+#include <xercesc/util/XMLUni.hpp>
+
+XERCES_CPP_NAMESPACE_USE
+
+const XMLCh FunctionString::name[] = u"string";
+const char FunctionString::signature[] = "($arg as item()?) as xs:string";
+
+FunctionString::FunctionString(const VectorOfASTNodes& args, XPath2MemoryManager* mm)
+  : XQFunction(name, signature, args, mm) {}
+
+FunctionString::~FunctionString() = default;
+
+ASTNode* FunctionString::staticResolution(StaticContext* context) {
+  if (getArguments().empty()) {
+    XPath2MemoryManager* mm = getMemoryManager();
+    XQContextItem* contextItem = new (mm) XQContextItem(mm);
+    contextItem->setLocationInfo(this);
+    getArguments().push_back(contextItem);
+  }
+  resolveArguments(context, false);
+  return this;
+}
+
+Sequence FunctionString::createSequence(DynamicContext* context, int) const {
+  const Item::Ptr item = getParamNumber(1, context)->next(context);
+  return Sequence(string_item(item, context), context->getMemoryManager());
+}
+
+const XMLCh* FunctionString::string(const Item::Ptr& item, DynamicContext* context) {
+  if (item.isNull() || item->isFunction()) return XMLUni::fgZeroLenString;
+  if (item->isNode()) return static_cast<const Node*>(item.get())->dmStringValue(context);
+  return item->asString(context);
+}
+
+Item::Ptr FunctionString::string_item(const Item::Ptr& item, DynamicContext* context) {
+  return context->getItemFactory()->createString(string(item, context), context);
+}
+
+FunctionString* FunctionString::ofContextItem(const LocationInfo* location, XPath2MemoryManager* mm) {
+  FunctionString* call = new (mm) FunctionString(VectorOfASTNodes(VantorAllocator<ASTNode*>(mm)), mm);
+  call->setLocationInfo(location);
+  return call;
+}
