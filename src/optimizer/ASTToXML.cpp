@@ -16,6 +16,8 @@
 #include <vantor/ast/XQVariable.hpp>
 #include <vantor/events/EventHandler.hpp>
 #include <vantor/events/EventSerializer.hpp>
+#include <vantor/functions/XQFunction.hpp>
+#include <vantor/functions/XQFunctionCall.hpp>
 #include <vantor/schema/SequenceType.hpp>
 #include <vantor/utils/MAPM.hpp>
 #include <vantor/utils/XStr.hpp>
@@ -173,10 +175,18 @@ ASTNode* ASTToXML::optimizeQNameLiteral(XQQNameLiteral* item) {
   return item;
 }
 
+ASTNode* ASTToXML::optimizeFunction(XQFunction* item) {
+  typeAttribute(u"name", item->getFunctionURI(), item->getFunctionName());
+  return ASTVisitor::optimizeFunction(item);
+}
+
+ASTNode* ASTToXML::optimizeFunctionCall(XQFunctionCall* item) {
+  nameAttribute(item->getPrefix(), item->getURI(), item->getName());
+  return ASTVisitor::optimizeFunctionCall(item);
+}
+
 ASTNode* ASTToXML::optimizeVariable(XQVariable* item) {
-  XMLBuffer name(1023, XMLPlatformUtils::fgMemoryManager);
-  qname(nullptr, item->getPrefix(), item->getURI(), item->getName(), name);
-  attribute(u"name", name.getRawBuffer());
+  nameAttribute(item->getPrefix(), item->getURI(), item->getName());
   return item;
 }
 
@@ -240,6 +250,12 @@ void ASTToXML::element(const XMLCh* name) {
 
 void ASTToXML::attribute(const XMLCh* name, const XMLCh* value) {
   handler_->attributeEvent(nullptr, nullptr, name, value != nullptr ? value : u"", nullptr, nullptr);
+}
+
+void ASTToXML::nameAttribute(const XMLCh* prefix, const XMLCh* uri, const XMLCh* local) {
+  XMLBuffer text(1023, XMLPlatformUtils::fgMemoryManager);
+  qname(nullptr, prefix, uri, local, text);
+  attribute(u"name", text.getRawBuffer());
 }
 
 void ASTToXML::typeAttribute(const XMLCh* name, const XMLCh* uri, const XMLCh* local) {

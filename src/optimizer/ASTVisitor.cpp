@@ -19,6 +19,8 @@
 #include <vantor/ast/XQTreatAs.hpp>
 #include <vantor/ast/XQVariable.hpp>
 #include <vantor/exceptions/ExceptionKinds.hpp>
+#include <vantor/functions/XQFunction.hpp>
+#include <vantor/functions/XQFunctionCall.hpp>
 
 #include <string>
 
@@ -135,7 +137,12 @@ ASTNode* ASTVisitor::optimizeQNameLiteral(XQQNameLiteral* item) {
 }
 
 ASTNode* ASTVisitor::optimizeSequence(XQSequence* item) {
-  for (ASTNode*& member : item->getChildren()) member = optimize(member);
+  walkEach(item->getChildren());
+  return item;
+}
+
+ASTNode* ASTVisitor::optimizeFunction(XQFunction* item) {
+  walkEach(item->getArguments());
   return item;
 }
 
@@ -151,6 +158,11 @@ ASTNode* ASTVisitor::optimizeIf(XQIf* item) {
 }
 
 ASTNode* ASTVisitor::optimizeContextItem(XQContextItem* item) {
+  return item;
+}
+
+ASTNode* ASTVisitor::optimizeFunctionCall(XQFunctionCall* item) {
+  walkEach(item->getArguments());
   return item;
 }
 

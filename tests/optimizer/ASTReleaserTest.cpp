@@ -5,6 +5,7 @@
 #include <vantor/ast/ASTNodeImpl.hpp>
 #include <vantor/ast/XQCastAs.hpp>
 #include <vantor/ast/XQCastableAs.hpp>
+#include <vantor/functions/XQFunction.hpp>
 #include <vantor/memory/XPath2MemoryManager.hpp>
 #include <vantor/schema/SequenceType.hpp>
 
@@ -60,6 +61,18 @@ TEST_F(ASTReleaserTest, AReleasedTreeGivesEveryBlockBack) {
   XERCES_CPP_NAMESPACE::XMLBuffer text;
   type_->toBuffer(text);
   EXPECT_EQ(utf8(text.getRawBuffer()), "element()*");
+}
+
+TEST_F(ASTReleaserTest, ACallGivesBackItsSignatureButNotItsSequenceTypes) {
+  ASTReleaser().release(build.compile(build.call("string-length", {build.contextItem()})));
+  const unsigned long before = allocated();
+  ASTNode* call = build.compile(build.call("string-length", {build.contextItem()}));
+  ASSERT_NE(astCast<XQFunction>(call)->getSignature(), nullptr);
+  EXPECT_EQ(ASTReleaser().release(call), nullptr);
+  // What the two sequence types of ($arg as xs:string?) as xs:integer hold
+  // stays: the argument conversion shares them, as copies of the tree do.
+  // The signature itself holds eight more blocks.
+  EXPECT_EQ(allocated() - before, 6u);
 }
 
 TEST_F(ASTReleaserTest, NullGivesNullAndASharedSubtreeIsCaught) {

@@ -168,6 +168,28 @@ TEST_F(PlanTest, OperandsNestInsideTheirExpression) {
                      "<Ordered>\n  <ContextItem/>\n</Ordered>\n"));
 }
 
+TEST_F(PlanTest, CallsAreNamedByTheirFunction) {
+  const std::string xs = "{http://www.w3.org/2001/XMLSchema}";
+  EXPECT_TRUE(planIs(build.call("fn:string-length", {build.string("ab")}),
+                     "<FunctionCall name=\"fn:string-length\">\n"
+                     "  <Literal value=\"ab\" type=\"" + xs + "string\"/>\n"
+                     "</FunctionCall>\n"));
+  // Resolved, the argument is wrapped in the conversion to xs:string?.
+  EXPECT_TRUE(planIs(build.resolve(build.call("string-length", {build.contextItem()})),
+                     "<Function name=\"{http://www.w3.org/2005/xpath-functions}string-length\">\n"
+                     "  <TreatAs>\n"
+                     "    <PromoteAnyURI type=\"" + xs + "string\">\n"
+                     "      <PromoteUntyped type=\"" + xs + "string\">\n"
+                     "        <Atomize>\n"
+                     "          <ContextItem/>\n"
+                     "        </Atomize>\n"
+                     "      </PromoteUntyped>\n"
+                     "    </PromoteAnyURI>\n"
+                     "    <SequenceType type=\"xs:string?\"/>\n"
+                     "  </TreatAs>\n"
+                     "</Function>\n"));
+}
+
 TEST_F(PlanTest, TypeExpressionsWriteTheirOperandThenTheirType) {
   const std::string xs = "{http://www.w3.org/2001/XMLSchema}";
   EXPECT_TRUE(planIs(build.castAs(build.string("1"), "integer", SequenceType::OCCURS_OPTIONAL),

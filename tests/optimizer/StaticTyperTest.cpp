@@ -98,6 +98,7 @@ TEST_F(StaticTyperTest, TheChainTypesEveryExpressionChildrenFirst) {
        "0x4000000 1..*"},
       // An element's typed value may be a list of any atomic type.
       {"data(.)", build.atomize(build.contextItem()), "0x3fffff80 1..*"},
+      {"string-length($v)", build.call("string-length", {build.variable("v")}), "0x4000 1..1"},
       {"1 promoted to xs:double", build.promoteNumeric(build.integer("1"), "double"), "0x8000 1..1"},
       {"data(.) promoted from untyped to xs:string",
        build.promoteUntyped(build.atomize(build.contextItem()), "string"), "0x2fffff80 1..*"},

@@ -43,7 +43,9 @@ public:
   /// number has significant digits: 42 reads 4.20E1, zero 0.0E0.
   ASTNode* optimizeNumericLiteral(XQNumericLiteral* item) override;
   ASTNode* optimizeQNameLiteral(XQQNameLiteral* item) override;
+  ASTNode* optimizeFunction(XQFunction* item) override;
   ASTNode* optimizeVariable(XQVariable* item) override;
+  ASTNode* optimizeFunctionCall(XQFunctionCall* item) override;
   ASTNode* optimizeCastableAs(XQCastableAs* item) override;
   ASTNode* optimizeCastAs(XQCastAs* item) override;
   ASTNode* optimizeTreatAs(XQTreatAs* item) override;
@@ -91,7 +93,9 @@ protected:
     typeAttribute(u"type", item->getTypeURI(), item->getTypeName());
     return walkOperand(item);
   }
-  /// The type text {uri}local of a type name.
+  /// The attribute "name" with the name text of a prefix, URI and local name.
+  void nameAttribute(const XMLCh* prefix, const XMLCh* uri, const XMLCh* local);
+  /// An attribute with the text {uri}local (a type or a function name).
   void typeAttribute(const XMLCh* name, const XMLCh* uri, const XMLCh* local);
   void indent();
   void newline();

@@ -61,6 +61,11 @@ public:
   static std::string kindName(int kind);
 
 protected:
+  /// Walks a list of child expressions first to last, each replaced in place.
+  template <class List>
+  void walkEach(List& children) {
+    for (ASTNode*& child : children) child = optimize(child);
+  }
   /// The default walk of a node with one operand behind `getExpression` and `setExpression`.
   template <class T>
   ASTNode* walkOperand(T* item) {
