@@ -21,6 +21,7 @@
 #include <vantor/exceptions/ExceptionKinds.hpp>
 #include <vantor/functions/XQFunction.hpp>
 #include <vantor/functions/XQFunctionCall.hpp>
+#include <vantor/operators/XQOperator.hpp>
 
 #include <string>
 
@@ -181,6 +182,11 @@ ASTNode* ASTVisitor::optimizeCastableAs(XQCastableAs* item) {
 
 ASTNode* ASTVisitor::optimizeCastAs(XQCastAs* item) {
   return walkOperand(item);
+}
+
+ASTNode* ASTVisitor::optimizeOperator(XQOperator* item) {
+  walkEach(item->getArguments());
+  return item;
 }
 
 ASTNode* ASTVisitor::optimizeTreatAs(XQTreatAs* item) {
