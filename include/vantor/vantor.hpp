@@ -57,6 +57,13 @@
 #include <vantor/memory/VantorAllocator.hpp>
 #include <vantor/memory/XPath2MemoryManager.hpp>
 #include <vantor/memory/XPath2MemoryManagerImpl.hpp>
+#include <vantor/optimizer/ASTReleaser.hpp>
+#include <vantor/optimizer/ASTToXML.hpp>
+#include <vantor/optimizer/ASTVisitor.hpp>
+#include <vantor/optimizer/Optimizer.hpp>
+#include <vantor/optimizer/OptimizerChain.hpp>
+#include <vantor/optimizer/StaticResolver.hpp>
+#include <vantor/optimizer/StaticTyper.hpp>
 #include <vantor/runtime/Result.hpp>
 #include <vantor/runtime/ResultImpl.hpp>
 #include <vantor/runtime/Sequence.hpp>
