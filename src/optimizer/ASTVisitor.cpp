@@ -7,6 +7,7 @@
 #include <vantor/ast/XQCastableAs.hpp>
 #include <vantor/ast/XQContextItem.hpp>
 #include <vantor/ast/XQEffectiveBooleanValue.hpp>
+#include <vantor/ast/XQGlobalVariable.hpp>
 #include <vantor/ast/XQIf.hpp>
 #include <vantor/ast/XQLiteral.hpp>
 #include <vantor/ast/XQNumericLiteral.hpp>
@@ -21,6 +22,8 @@
 #include <vantor/exceptions/ExceptionKinds.hpp>
 #include <vantor/functions/XQFunction.hpp>
 #include <vantor/functions/XQFunctionCall.hpp>
+#include <vantor/functions/XQUserFunction.hpp>
+#include <vantor/functions/XQUserFunctionInstance.hpp>
 #include <vantor/operators/XQOperator.hpp>
 
 #include <string>
@@ -167,6 +170,11 @@ ASTNode* ASTVisitor::optimizeFunctionCall(XQFunctionCall* item) {
   return item;
 }
 
+ASTNode* ASTVisitor::optimizeUserFunction(XQUserFunctionInstance* item) {
+  walkEach(item->getArguments());
+  return item;
+}
+
 ASTNode* ASTVisitor::optimizeOrderingChange(XQOrderingChange* item) {
   item->setExpr(optimize(item->getExpr()));
   return item;
@@ -209,20 +217,25 @@ ASTNode* ASTVisitor::optimizeAtomize(XQAtomize* item) {
   return walkOperand(item);
 }
 
-// The compiled query, user function, global variable, clause and full-text
-// selection classes are not built yet, so no object of theirs can reach the
-// walks below. Each walk is written here when its class lands.
+// The compiled query, clause and full-text selection classes are not built
+// yet, so no object of theirs can reach the walks below. Each walk is
+// written here when its class lands.
 
 void ASTVisitor::optimize(XQQuery*) {
   unbuiltClass("ASTVisitor::optimize(XQQuery*)", "compiled query");
 }
 
-XQUserFunction* ASTVisitor::optimizeFunctionDef(XQUserFunction*) {
-  unbuiltClass("ASTVisitor::optimizeFunctionDef", "user function");
+XQUserFunction* ASTVisitor::optimizeFunctionDef(XQUserFunction* function) {
+  if (function->getFunctionBody() != nullptr) function->setFunctionBody(optimize(function->getFunctionBody()));
+  if (VectorOfASTNodes* patterns = function->getPattern()) walkEach(*patterns);
+  if (function->getTemplateInstance() != nullptr)
+    function->setTemplateInstance(optimize(function->getTemplateInstance()));
+  return function;
 }
 
-XQGlobalVariable* ASTVisitor::optimizeGlobalVar(XQGlobalVariable*) {
-  unbuiltClass("ASTVisitor::optimizeGlobalVar", "global variable");
+XQGlobalVariable* ASTVisitor::optimizeGlobalVar(XQGlobalVariable* variable) {
+  if (variable->getVariableExpr() != nullptr) variable->setVariableExpr(optimize(variable->getVariableExpr()));
+  return variable;
 }
 
 TupleNode* ASTVisitor::optimizeTupleNode(TupleNode*) {

@@ -3,6 +3,7 @@
 
 #include <vantor/ast/ASTNode.hpp>
 #include <vantor/exceptions/XQException.hpp>
+#include <vantor/functions/XQUserFunction.hpp>
 
 StaticResolver::StaticResolver(StaticContext* context, Optimizer* parent) : Optimizer(parent), context_(context) {}
 
@@ -12,15 +13,17 @@ ASTNode* StaticResolver::optimize(ASTNode* node) {
   return node->staticResolution(context_);
 }
 
-// Resolving a query or a function belongs to their classes, which are not
-// built yet, so no object reaches these.
+// Stage 1 ran with the query's resolution; the pass completes a function.
+XQUserFunction* StaticResolver::optimizeFunctionDef(XQUserFunction* function) {
+  function->staticResolutionStage2(context_);
+  return function;
+}
+
+// Resolving a query belongs to its class, which is not built yet, so no
+// object reaches this.
 
 void StaticResolver::optimize(XQQuery*) {
   vantorRaiseInternal(u"StaticResolver::optimize(XQQuery*): there is no compiled query class to resolve yet",
                       __FILE__, __LINE__);
 }
 
-XQUserFunction* StaticResolver::optimizeFunctionDef(XQUserFunction*) {
-  vantorRaiseInternal(u"StaticResolver::optimizeFunctionDef: there is no user function class to resolve yet",
-                      __FILE__, __LINE__);
-}

@@ -9,6 +9,7 @@
 #include <vantor/context/StaticContext.hpp>
 #include <vantor/context/VariableTypeStore.hpp>
 #include <vantor/exceptions/XQException.hpp>
+#include <vantor/functions/XQUserFunction.hpp>
 
 namespace {
 
@@ -59,13 +60,14 @@ ASTNode* StaticTyper::optimizeEffectiveBooleanValue(XQEffectiveBooleanValue* ite
   return item;
 }
 
-// Typing a query hands over to the query class, and typing a function to the
-// user function class; neither is built yet, so no object reaches these.
+XQUserFunction* StaticTyper::optimizeFunctionDef(XQUserFunction* function) {
+  function->staticTypingOnce(context_, this);
+  return function;
+}
+
+// Typing a query hands over to the query class, which is not built yet, so
+// no object reaches this.
 
 void StaticTyper::optimize(XQQuery*) {
   unbuiltClass("StaticTyper::optimize(XQQuery*)", "compiled query");
-}
-
-XQUserFunction* StaticTyper::optimizeFunctionDef(XQUserFunction*) {
-  unbuiltClass("StaticTyper::optimizeFunctionDef", "user function");
 }

@@ -1,0 +1,24 @@
+// Types the callees of an expression once, ahead of the expression itself.
+#include "UDFStaticTyper.hpp"
+
+#include <vantor/functions/XQUserFunction.hpp>
+#include <vantor/functions/XQUserFunctionInstance.hpp>
+
+UDFStaticTyper::UDFStaticTyper(StaticContext* context, StaticTyper* typer) : context_(context), typer_(typer) {}
+
+UDFStaticTyper::~UDFStaticTyper() = default;
+
+void UDFStaticTyper::run(ASTNode* expression) {
+  ASTVisitor::optimize(expression);
+}
+
+ASTNode* UDFStaticTyper::optimizeUserFunction(XQUserFunctionInstance* item) {
+  // A call holds its definition as const, but typing a definition is what
+  // its owning query does through any of its calls.
+  const_cast<XQUserFunction*>(item->getFunction())->staticTypingOnce(context_, typer_);
+  return ASTVisitor::optimizeUserFunction(item);
+}
+
+ASTNode* UDFStaticTyper::optimizeUnknown(ASTNode* node) {
+  return node;
+}
