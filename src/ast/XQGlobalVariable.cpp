@@ -13,6 +13,7 @@
 #include <vantor/functions/XQUserFunction.hpp>
 #include <vantor/memory/XPath2MemoryManager.hpp>
 #include <vantor/optimizer/StaticTyper.hpp>
+#include <vantor/runtime/ClosureResult.hpp>
 #include <vantor/runtime/Sequence.hpp>
 #include <vantor/schema/SequenceType.hpp>
 #include <vantor/utils/XPath2NSUtils.hpp>
@@ -168,13 +169,13 @@ void XQGlobalVariable::staticTypingOnce(StaticContext* context, StaticTyper* typ
 void XQGlobalVariable::execute(DynamicContext* context) const {
   try {
     if (value_ != nullptr && !parameter_) {
-      context->setExternalVariable(uri_, localName_, value_->createResult(context, 0));
+      bindInitializer(context);
       return;
     }
     const VariableStore* globals = context->getGlobalVariableStore();
     if (!isBound(globals, uri_, localName_)) {
       if (value_ != nullptr) {
-        context->setExternalVariable(uri_, localName_, value_->createResult(context, 0));
+        bindInitializer(context);
         return;
       }
       XMLBuffer reason(127);
@@ -196,6 +197,12 @@ void XQGlobalVariable::execute(DynamicContext* context) const {
   } catch (XPath2TypeMatchException& e) {
     raiseMismatch(e.getReason());
   }
+}
+
+void XQGlobalVariable::bindInitializer(DynamicContext* context) const {
+  // Created on the first read, with the focus and variables of now: a
+  // variable nobody reads is never evaluated.
+  context->setExternalVariable(uri_, localName_, ClosureResult::create(value_, context));
 }
 
 void XQGlobalVariable::raiseMismatch(const XMLCh* reason) const {

@@ -76,6 +76,7 @@ private:
   /// "{uri}local" or the name as written, for messages.
   void appendName(XERCES_CPP_NAMESPACE::XMLBuffer& buffer) const;
   void setDeclaredType(StaticContext* context);
+  void bindInitializer(DynamicContext* context) const;
   [[noreturn]] void raiseMismatch(const XMLCh* reason) const;
 
   bool parameter_;
