@@ -22,6 +22,8 @@
 #include <vantor/functions/XQFunction.hpp>
 #include <vantor/functions/XQFunctionCall.hpp>
 #include <vantor/operators/XQOperator.hpp>
+#include <vantor/simple-api/ModuleCache.hpp>
+#include <vantor/simple-api/XQQuery.hpp>
 
 #include <string>
 
@@ -217,14 +219,17 @@ ASTNode* ASTVisitor::optimizeEffectiveBooleanValue(XQEffectiveBooleanValue* item
   return item;
 }
 
-// The compiled query, user function, global variable, clause and full-text
-// selection classes are not built yet, so no object of theirs can reach the
-// walks below. Each walk is written here when its class lands.
-
-void ASTVisitor::optimize(XQQuery*) {
-  vantorRaiseInternal(u"ASTVisitor::optimize(XQQuery*): there is no compiled query class to walk yet", __FILE__,
-                      __LINE__);
+// Library modules share the main query's cache and do not own it, so the
+// walk of the modules goes one level deep.
+void ASTVisitor::optimize(XQQuery* query) {
+  if (query->ownsModuleCache())
+    for (XQQuery* module : query->getModuleCache()->getTypedModules()) optimize(module);
+  if (query->getQueryBody() != nullptr) query->setQueryBody(optimize(query->getQueryBody()));
 }
+
+// The user function, global variable, clause and full-text selection classes
+// are not built yet, so no object of theirs can reach the walks below. Each
+// walk is written here when its class lands.
 
 XQUserFunction* ASTVisitor::optimizeFunctionDef(XQUserFunction*) {
   vantorRaiseInternal(u"ASTVisitor::optimizeFunctionDef: there is no user function class to walk yet", __FILE__,

@@ -6,9 +6,13 @@
 #include <vantor/ast/XQEffectiveBooleanValue.hpp>
 #include <vantor/ast/XQVariable.hpp>
 #include <vantor/context/AutoNodeSetOrderingReset.hpp>
+#include <vantor/context/DynamicContext.hpp>
 #include <vantor/context/StaticContext.hpp>
 #include <vantor/context/VariableTypeStore.hpp>
 #include <vantor/exceptions/XQException.hpp>
+#include <vantor/simple-api/XQQuery.hpp>
+
+#include <cassert>
 
 namespace {
 
@@ -59,13 +63,13 @@ ASTNode* StaticTyper::optimizeEffectiveBooleanValue(XQEffectiveBooleanValue* ite
   return item;
 }
 
-// Typing a query hands over to the query class, and typing a function to the
-// user function class; neither is built yet, so no object reaches these.
-
-void StaticTyper::optimize(XQQuery*) {
-  vantorRaiseInternal(u"StaticTyper::optimize(XQQuery*): there is no compiled query class to type yet", __FILE__,
-                      __LINE__);
+void StaticTyper::optimize(XQQuery* query) {
+  assert(context_ == query->getStaticContext() && "context_ == query->getStaticContext()");
+  query->staticTyping(this);
 }
+
+// Typing a function hands over to the user function class, which is not
+// built yet, so no object reaches this.
 
 XQUserFunction* StaticTyper::optimizeFunctionDef(XQUserFunction*) {
   vantorRaiseInternal(u"StaticTyper::optimizeFunctionDef: there is no user function class to type yet", __FILE__,
