@@ -10,6 +10,7 @@
 #include <vantor/exceptions/ExceptionKinds.hpp>
 #include <vantor/exceptions/XQException.hpp>
 #include <vantor/functions/VantorFunction.hpp>
+#include <vantor/items/Item.hpp>
 #include <vantor/memory/AutoDelete.hpp>
 #include <vantor/memory/XPath2MemoryManager.hpp>
 #include <vantor/optimizer/ASTToXML.hpp>

@@ -2,7 +2,7 @@
 // it was compiled with, run any number of times by pull or by push.
 #pragma once
 
-#include <vantor/items/Item.hpp>
+#include <vantor/memory/ReferenceCounted.hpp>
 #include <vantor/runtime/Result.hpp>
 
 #include <xercesc/util/PlatformUtils.hpp>
@@ -13,6 +13,7 @@
 class ASTNode;
 class DynamicContext;
 class EventHandler;
+class Item;
 class ModuleCache;
 class StaticTyper;
 
@@ -40,7 +41,7 @@ public:
   /// library module). Errors of the result reach the caller as raised.
   Result execute(DynamicContext* context) const;
   /// The same with `contextItem` as the context item (position and size untouched).
-  Result execute(const Item::Ptr& contextItem, DynamicContext* context) const;
+  Result execute(const RefCountPointer<const Item>& contextItem, DynamicContext* context) const;
   /// The same with the untyped value `templateName` bound to $vantor:name,
   /// the entry parameter of a stylesheet's named template.
   Result execute(const XMLCh* templateName, DynamicContext* context) const;
@@ -49,7 +50,7 @@ public:
   /// without a query position gets the query's file, line 1, column 1 and
   /// is raised again as a plain `XQException`.
   void execute(EventHandler* events, DynamicContext* context) const;
-  void execute(EventHandler* events, const Item::Ptr& contextItem, DynamicContext* context) const;
+  void execute(EventHandler* events, const RefCountPointer<const Item>& contextItem, DynamicContext* context) const;
   void execute(EventHandler* events, const XMLCh* templateName, DynamicContext* context) const;
   /// Evaluates the prologs of the cached modules, in the order their typing
   /// finished, each in a module context of its own; errors get the same
