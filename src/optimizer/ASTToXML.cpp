@@ -18,6 +18,7 @@
 #include <vantor/events/EventSerializer.hpp>
 #include <vantor/functions/XQFunction.hpp>
 #include <vantor/functions/XQFunctionCall.hpp>
+#include <vantor/operators/GeneralComp.hpp>
 #include <vantor/operators/XQOperator.hpp>
 #include <vantor/schema/SequenceType.hpp>
 #include <vantor/simple-api/XQQuery.hpp>
@@ -215,51 +216,46 @@ ASTNode* ASTToXML::optimizeFunction(XQFunction* item) {
   return ASTVisitor::optimizeFunction(item);
 }
 
-ASTNode* ASTToXML::optimizeVariable(XQVariable* item) {
-  XMLBuffer name(1023, XMLPlatformUtils::fgMemoryManager);
-  qname(nullptr, item->getPrefix(), item->getURI(), item->getName(), name);
-  attribute(u"name", name.getRawBuffer());
-  return item;
-}
-
-ASTNode* ASTToXML::optimizeCastableAs(XQCastableAs* item) {
-  ASTVisitor::optimizeCastableAs(item);
-  optimizeSequenceType(item->getSequenceType());
-  return item;
-}
-
-ASTNode* ASTToXML::optimizeCastAs(XQCastAs* item) {
-  ASTVisitor::optimizeCastAs(item);
-  optimizeSequenceType(item->getSequenceType());
-  return item;
-}
-
-ASTNode* ASTToXML::optimizeTreatAs(XQTreatAs* item) {
-  ASTVisitor::optimizeTreatAs(item);
-  optimizeSequenceType(item->getSequenceType());
-  return item;
-}
-
 ASTNode* ASTToXML::optimizeFunctionCall(XQFunctionCall* item) {
-  XMLBuffer name(1023, XMLPlatformUtils::fgMemoryManager);
-  qname(nullptr, item->getPrefix(), item->getURI(), item->getName(), name);
-  attribute(u"name", name.getRawBuffer());
+  nameAttribute(item->getPrefix(), item->getURI(), item->getName());
   return ASTVisitor::optimizeFunctionCall(item);
 }
 
+ASTNode* ASTToXML::optimizeVariable(XQVariable* item) {
+  nameAttribute(item->getPrefix(), item->getURI(), item->getName());
+  return item;
+}
+
+ASTNode* ASTToXML::optimizeOperator(XQOperator* item) {
+  static const XMLCh* const comparisonNames[] = {u"EQ", u"NE", u"LT", u"LE", u"GT", u"GE"};
+  // Operators of one class share the kind; the class is told by its pooled name.
+  if (item->getOperatorName() == GeneralComp::name)
+    attribute(u"comparison", lookUp(comparisonNames, static_cast<GeneralComp*>(item)->getOperation(), u"unknown"));
+  return ASTVisitor::optimizeOperator(item);
+}
+
+ASTNode* ASTToXML::optimizeCastableAs(XQCastableAs* item) {
+  return operandThenSequenceType(item);
+}
+
+ASTNode* ASTToXML::optimizeCastAs(XQCastAs* item) {
+  return operandThenSequenceType(item);
+}
+
+ASTNode* ASTToXML::optimizeTreatAs(XQTreatAs* item) {
+  return operandThenSequenceType(item);
+}
+
 ASTNode* ASTToXML::optimizePromoteUntyped(XQPromoteUntyped* item) {
-  typeAttribute(u"type", item->getTypeURI(), item->getTypeName());
-  return ASTVisitor::optimizePromoteUntyped(item);
+  return typeThenOperand(item);
 }
 
 ASTNode* ASTToXML::optimizePromoteNumeric(XQPromoteNumeric* item) {
-  typeAttribute(u"type", item->getTypeURI(), item->getTypeName());
-  return ASTVisitor::optimizePromoteNumeric(item);
+  return typeThenOperand(item);
 }
 
 ASTNode* ASTToXML::optimizePromoteAnyURI(XQPromoteAnyURI* item) {
-  typeAttribute(u"type", item->getTypeURI(), item->getTypeName());
-  return ASTVisitor::optimizePromoteAnyURI(item);
+  return typeThenOperand(item);
 }
 
 void ASTToXML::optimizeSequenceType(const SequenceType* type) {
@@ -298,6 +294,12 @@ void ASTToXML::element(const XMLCh* name) {
 
 void ASTToXML::attribute(const XMLCh* name, const XMLCh* value) {
   handler_->attributeEvent(nullptr, nullptr, name, value != nullptr ? value : u"", nullptr, nullptr);
+}
+
+void ASTToXML::nameAttribute(const XMLCh* prefix, const XMLCh* uri, const XMLCh* local) {
+  XMLBuffer text(1023, XMLPlatformUtils::fgMemoryManager);
+  qname(nullptr, prefix, uri, local, text);
+  attribute(u"name", text.getRawBuffer());
 }
 
 void ASTToXML::typeAttribute(const XMLCh* name, const XMLCh* uri, const XMLCh* local) {

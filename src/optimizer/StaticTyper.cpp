@@ -72,6 +72,5 @@ void StaticTyper::optimize(XQQuery* query) {
 // built yet, so no object reaches this.
 
 XQUserFunction* StaticTyper::optimizeFunctionDef(XQUserFunction*) {
-  vantorRaiseInternal(u"StaticTyper::optimizeFunctionDef: there is no user function class to type yet", __FILE__,
-                      __LINE__);
+  unbuiltClass("StaticTyper::optimizeFunctionDef", "user function");
 }
