@@ -18,7 +18,10 @@
 #include <vantor/events/EventSerializer.hpp>
 #include <vantor/functions/XQFunction.hpp>
 #include <vantor/functions/XQFunctionCall.hpp>
+#include <vantor/operators/GeneralComp.hpp>
+#include <vantor/operators/XQOperator.hpp>
 #include <vantor/schema/SequenceType.hpp>
+#include <vantor/simple-api/XQQuery.hpp>
 #include <vantor/utils/MAPM.hpp>
 #include <vantor/utils/XStr.hpp>
 
@@ -100,6 +103,20 @@ const XMLCh* ASTToXML::selectionElementName(int type) {
   return lookUp(selectionNames, type, u"FTUnknown");
 }
 
+namespace {
+
+/// Writes what `run` sends into a UTF-8 text.
+template <class Run>
+std::string printWith(Run run) {
+  MemBufFormatTarget target(1023, XMLPlatformUtils::fgMemoryManager);
+  EventSerializer serializer("UTF-8", "1.0", &target, XMLPlatformUtils::fgMemoryManager);
+  run(&serializer);
+  serializer.endEvent();
+  return std::string(reinterpret_cast<const char*>(target.getRawBuffer()), target.getLen());
+}
+
+}  // namespace
+
 void ASTToXML::run(const ASTNode* node, EventHandler* handler, const DynamicContext* context) {
   handler_ = handler;
   context_ = context;
@@ -110,11 +127,26 @@ void ASTToXML::run(const ASTNode* node, EventHandler* handler, const DynamicCont
 }
 
 std::string ASTToXML::print(const ASTNode* node, const DynamicContext* context) {
-  MemBufFormatTarget target(1023, XMLPlatformUtils::fgMemoryManager);
-  EventSerializer serializer("UTF-8", "1.0", &target, XMLPlatformUtils::fgMemoryManager);
-  run(node, &serializer, context);
-  serializer.endEvent();
-  return std::string(reinterpret_cast<const char*>(target.getRawBuffer()), target.getLen());
+  return printWith([&](EventHandler* handler) { run(node, handler, context); });
+}
+
+void ASTToXML::run(const XQQuery* query, EventHandler* handler, const DynamicContext* context) {
+  handler_ = handler;
+  context_ = context;
+  indentLevel_ = 0;
+  atLineStart_ = true;
+  optimize(const_cast<XQQuery*>(query));
+}
+
+std::string ASTToXML::print(const XQQuery* query, const DynamicContext* context) {
+  return printWith([&](EventHandler* handler) { run(query, handler, context); });
+}
+
+void ASTToXML::optimize(XQQuery* query) {
+  element(query->getIsLibraryModule() ? u"Module" : u"XQuery", [&] {
+    if (query->getModuleTargetNamespace() != nullptr) attribute(u"targetNamespace", query->getModuleTargetNamespace());
+    ASTVisitor::optimize(query);
+  });
 }
 
 ASTNode* ASTToXML::optimize(ASTNode* node) {
@@ -144,6 +176,10 @@ ASTNode* ASTToXML::optimizeUnknown(ASTNode* node) {
 void ASTToXML::getElementName(ASTNode* node, XMLBuffer& buffer) {
   if (!isVisitedKind(node)) {
     buffer.append(u"Unknown");
+    return;
+  }
+  if (const XQOperator* op = astCastIf<XQOperator>(node)) {
+    buffer.append(op->getOperatorName());
     return;
   }
   if (const XQOrderingChange* ordering = astCastIf<XQOrderingChange>(node)) {
@@ -188,6 +224,14 @@ ASTNode* ASTToXML::optimizeFunctionCall(XQFunctionCall* item) {
 ASTNode* ASTToXML::optimizeVariable(XQVariable* item) {
   nameAttribute(item->getPrefix(), item->getURI(), item->getName());
   return item;
+}
+
+ASTNode* ASTToXML::optimizeOperator(XQOperator* item) {
+  static const XMLCh* const comparisonNames[] = {u"EQ", u"NE", u"LT", u"LE", u"GT", u"GE"};
+  // Operators of one class share the kind; the class is told by its pooled name.
+  if (item->getOperatorName() == GeneralComp::name)
+    attribute(u"comparison", lookUp(comparisonNames, static_cast<GeneralComp*>(item)->getOperation(), u"unknown"));
+  return ASTVisitor::optimizeOperator(item);
 }
 
 ASTNode* ASTToXML::optimizeCastableAs(XQCastableAs* item) {

@@ -25,6 +25,8 @@
 #include <vantor/functions/XQUserFunction.hpp>
 #include <vantor/functions/XQUserFunctionInstance.hpp>
 #include <vantor/operators/XQOperator.hpp>
+#include <vantor/simple-api/ModuleCache.hpp>
+#include <vantor/simple-api/XQQuery.hpp>
 
 #include <string>
 
@@ -217,12 +219,12 @@ ASTNode* ASTVisitor::optimizeAtomize(XQAtomize* item) {
   return walkOperand(item);
 }
 
-// The compiled query, clause and full-text selection classes are not built
-// yet, so no object of theirs can reach the walks below. Each walk is
-// written here when its class lands.
-
-void ASTVisitor::optimize(XQQuery*) {
-  unbuiltClass("ASTVisitor::optimize(XQQuery*)", "compiled query");
+// Library modules share the main query's cache and do not own it, so the
+// walk of the modules goes one level deep.
+void ASTVisitor::optimize(XQQuery* query) {
+  if (query->ownsModuleCache())
+    for (XQQuery* module : query->getModuleCache()->getTypedModules()) optimize(module);
+  if (query->getQueryBody() != nullptr) query->setQueryBody(optimize(query->getQueryBody()));
 }
 
 XQUserFunction* ASTVisitor::optimizeFunctionDef(XQUserFunction* function) {

@@ -6,10 +6,14 @@
 #include <vantor/ast/XQEffectiveBooleanValue.hpp>
 #include <vantor/ast/XQVariable.hpp>
 #include <vantor/context/AutoNodeSetOrderingReset.hpp>
+#include <vantor/context/DynamicContext.hpp>
 #include <vantor/context/StaticContext.hpp>
 #include <vantor/context/VariableTypeStore.hpp>
 #include <vantor/exceptions/XQException.hpp>
 #include <vantor/functions/XQUserFunction.hpp>
+#include <vantor/simple-api/XQQuery.hpp>
+
+#include <cassert>
 
 namespace {
 
@@ -65,9 +69,7 @@ XQUserFunction* StaticTyper::optimizeFunctionDef(XQUserFunction* function) {
   return function;
 }
 
-// Typing a query hands over to the query class, which is not built yet, so
-// no object reaches this.
-
-void StaticTyper::optimize(XQQuery*) {
-  unbuiltClass("StaticTyper::optimize(XQQuery*)", "compiled query");
+void StaticTyper::optimize(XQQuery* query) {
+  assert(context_ == query->getStaticContext() && "context_ == query->getStaticContext()");
+  query->staticTyping(this);
 }
