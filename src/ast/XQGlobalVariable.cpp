@@ -16,6 +16,7 @@
 #include <vantor/runtime/ClosureResult.hpp>
 #include <vantor/runtime/Sequence.hpp>
 #include <vantor/schema/SequenceType.hpp>
+#include <vantor/simple-api/XQQuery.hpp>
 #include <vantor/utils/XPath2NSUtils.hpp>
 
 #include <xercesc/framework/XMLBuffer.hpp>
@@ -159,11 +160,35 @@ void XQGlobalVariable::staticTypingOnce(StaticContext* context, StaticTyper* typ
     AutoGlobalsUsed collect(typer, &used);
     staticTyping(context, typer);
   }
-  for (XQGlobalVariable* global : used) global->staticTypingOnce(context, typer);
+  for (XQGlobalVariable* global : used) {
+    if (!isVersion3(context)) checkDeclaredBefore(global, context);
+    global->staticTypingOnce(context, typer);
+  }
   // Now with the types of the globals it uses.
   if (!used.empty()) staticTyping(context, typer);
   typingState_ = TYPING_DONE;
   if (typer->getGlobalsOrder() != nullptr) typer->getGlobalsOrder()->push_back(this);
+}
+
+bool XQGlobalVariable::isVersion3(const StaticContext* context) {
+  const XQQuery* module = context->getModule();
+  return module != nullptr ? module->getVersion3() : (context->getLanguage() & VantorEnums::LANG_LEVEL_3) != 0;
+}
+
+void XQGlobalVariable::checkDeclaredBefore(const XQGlobalVariable* used, const StaticContext* context) const {
+  const XQQuery* module = context->getModule();
+  if (module == nullptr) return;
+  for (const XQGlobalVariable* variable : module->getVariables()) {
+    if (variable == used) return;
+    if (variable != this) continue;
+    XMLBuffer reason(127);
+    reason.set(u"Cannot refer to global variable with name {");
+    if (used->uri_ != nullptr) reason.append(used->uri_);
+    reason.append(u'}');
+    reason.append(used->localName_);
+    reason.append(u" because it is declared later [err:XPST0008]");
+    VANTOR_RAISE(StaticErrorException, u"XQGlobalVariable::staticTypingOnce", reason.getRawBuffer(), this);
+  }
 }
 
 void XQGlobalVariable::execute(DynamicContext* context) const {

@@ -24,6 +24,7 @@ private:
   /// A kind the walk cannot enter is passed by: the typing pass that
   /// follows refuses it anyway.
   ASTNode* optimizeUnknown(ASTNode* node) override;
+  bool isOfModuleBeingCompiled(const XQUserFunctionInstance* item) const;
 
   StaticContext* context_;
   StaticTyper* typer_;

@@ -25,38 +25,19 @@
 
 namespace {
 
-/// Switches the dynamic context's document cache for the life of the guard
-/// (nothing when `cache` is null) and puts the caller's back.
-class AutoDocumentCacheReset {
-public:
-  AutoDocumentCacheReset(DynamicContext* context, DocumentCache* cache)
-    : context_(context), saved_(context->getDocumentCache()), switched_(cache != nullptr) {
-    if (switched_) context_->setDocumentCache(cache);
-  }
-  ~AutoDocumentCacheReset() {
-    if (switched_) context_->setDocumentCache(saved_);
-  }
-  AutoDocumentCacheReset(const AutoDocumentCacheReset&) = delete;
-  AutoDocumentCacheReset& operator=(const AutoDocumentCacheReset&) = delete;
-
-private:
-  DynamicContext* context_;
-  DocumentCache* saved_;
-  bool switched_;
-};
-
 /// The settings a function body is evaluated under, from the call's
-/// creation of its result to the end of that creation.
+/// creation of its result to the end of that creation. The document cache
+/// of an imported module's function is not switched to: a dynamic context
+/// takes ownership of every cache it is given, and the module's context
+/// owns that one already.
 class BodyScope {
 public:
   BodyScope(DynamicContext* context, const XQUserFunction* function, const VarStoreImpl* scope)
     : groups_(context, function->isTemplate() ? context->getRegexGroupStore() : nullptr),
-      cache_(context, function->getModuleDocumentCache()),
       variables_(context, scope) {}
 
 private:
   AutoRegexGroupStoreReset groups_;
-  AutoDocumentCacheReset cache_;
   AutoVariableStoreReset variables_;
 };
 

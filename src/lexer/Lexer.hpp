@@ -45,6 +45,8 @@ public:
   VantorEnums::Language getLanguage() const { return language_; }
   /// True when every bit of `bits` is set in the language.
   bool hasLanguage(unsigned int bits) const { return (language_ & bits) == bits; }
+  /// For a version declaration, which turns the 3.0 syntax off for the rest of the text.
+  void setLanguage(VantorEnums::Language language) { language_ = language; }
   const XMLCh* getFile() const { return file_; }
   int getLine() const { return line_; }
   int getColumn() const { return column_; }

@@ -224,6 +224,12 @@ ASTNode* ASTVisitor::optimizeAtomize(XQAtomize* item) {
 void ASTVisitor::optimize(XQQuery* query) {
   if (query->ownsModuleCache())
     for (XQQuery* module : query->getModuleCache()->getTypedModules()) optimize(module);
+  XQQuery::GlobalVariables kept;
+  for (XQGlobalVariable* variable : query->getVariables()) {
+    if (XQGlobalVariable* visited = optimizeGlobalVar(variable)) kept.push_back(visited);
+  }
+  query->setVariables(kept);
+  for (XQUserFunction*& function : query->getFunctions()) function = optimizeFunctionDef(function);
   if (query->getQueryBody() != nullptr) query->setQueryBody(optimize(query->getQueryBody()));
 }
 

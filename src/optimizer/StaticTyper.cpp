@@ -11,6 +11,7 @@
 #include <vantor/context/VariableTypeStore.hpp>
 #include <vantor/exceptions/XQException.hpp>
 #include <vantor/functions/XQUserFunction.hpp>
+#include <vantor/functions/XQUserFunctionInstance.hpp>
 #include <vantor/simple-api/XQQuery.hpp>
 
 #include <cassert>
@@ -52,9 +53,31 @@ ASTNode* StaticTyper::optimizeVariable(XQVariable* item) {
   if (context_ == nullptr) return item;
   XQGlobalVariable* global = nullptr;
   context_->getVariableTypeStore()->getVar(item->getURI(), item->getName(), &global);
-  // Every global variable belongs to the module being typed until imported
-  // modules exist; typing another module's variable first comes with them.
-  if (global != nullptr && globalsUsed_ != nullptr) globalsUsed_->push_back(global);
+  if (global == nullptr) return item;
+  XQQuery* module = context_->getModule();
+  XQQuery* declaring = module != nullptr ? module->findModuleForVariable(item->getURI(), item->getName()) : nullptr;
+  if (declaring != nullptr && declaring != module) {
+    // Another module's variable: that module is typed first, in its own context.
+    AutoContextSwap keep(context_, context_);
+    declaring->staticTypingOnce(this);
+    return item;
+  }
+  if (globalsUsed_ != nullptr) globalsUsed_->push_back(global);
+  return item;
+}
+
+ASTNode* StaticTyper::optimizeUserFunction(XQUserFunctionInstance* item) {
+  ASTVisitor::optimizeUserFunction(item);
+  if (context_ == nullptr) return item;
+  XQQuery* module = context_->getModule();
+  if (module == nullptr) return item;
+  XQQuery* declaring =
+      module->findModuleForFunction(item->getFunctionURI(), item->getFunctionName(), item->getNumArgs());
+  // Functions of the own module were typed before this expression.
+  if (declaring != nullptr && declaring != module) {
+    AutoContextSwap keep(context_, context_);
+    declaring->staticTypingOnce(this);
+  }
   return item;
 }
 

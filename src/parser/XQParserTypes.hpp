@@ -3,6 +3,7 @@
 #pragma once
 
 #include <vantor/ast/ASTNode.hpp>
+#include <vantor/memory/VantorAllocator.hpp>
 #include <vantor/schema/SequenceType.hpp>
 
 #include <xercesc/util/XercesDefs.hpp>
@@ -10,6 +11,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <type_traits>
+#include <vector>
 
 class ArgumentSpec;
 class CopyBinding;
@@ -44,6 +46,8 @@ struct yystype {
     /// Lists live in the parse's arena.
     VectorOfASTNodes* astNodes;
     VectorOfSequenceTypes* sequenceTypes;
+    std::vector<ArgumentSpec*, VantorAllocator<ArgumentSpec*>>* argSpecs;
+    std::vector<const XMLCh*, VantorAllocator<const XMLCh*>>* strings;
     bool boolean;
     std::int64_t integer;
   };

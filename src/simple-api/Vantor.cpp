@@ -6,10 +6,12 @@
 #include "parser/XQParser.hpp"
 #include "parser/XQParserArgs.hpp"
 
+#include <vantor/ast/XQGlobalVariable.hpp>
 #include <vantor/context/DynamicContext.hpp>
 #include <vantor/context/impl/XQContextImpl.hpp>
 #include <vantor/exceptions/ExceptionKinds.hpp>
 #include <vantor/fastxdm/FastXDMConfiguration.hpp>
+#include <vantor/functions/XQUserFunction.hpp>
 #include <vantor/memory/AutoDelete.hpp>
 #include <vantor/memory/XPath2MemoryManager.hpp>
 #include <vantor/optimizer/ASTVisitor.hpp>
@@ -95,6 +97,8 @@ XQQuery* Vantor::parse(const XMLCh* query, DynamicContext* context, const XMLCh*
     XQParserArgs args(&lexer, context, result);
     XQParser::yyparse(&args);
   }
+  for (XQUserFunction* function : result->getFunctions()) function->resolveName(context);
+  for (XQGlobalVariable* variable : result->getVariables()) variable->resolveName(context);
   checkDepth(result);
 
   AutoDelete<Optimizer> chain(createOptimizer(context, flags));

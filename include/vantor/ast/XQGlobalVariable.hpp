@@ -77,6 +77,9 @@ private:
   void appendName(XERCES_CPP_NAMESPACE::XMLBuffer& buffer) const;
   void setDeclaredType(StaticContext* context);
   void bindInitializer(DynamicContext* context) const;
+  static bool isVersion3(const StaticContext* context);
+  /// Below the 3.0 level a global may use only globals declared before it.
+  void checkDeclaredBefore(const XQGlobalVariable* used, const StaticContext* context) const;
   [[noreturn]] void raiseMismatch(const XMLCh* reason) const;
 
   bool parameter_;

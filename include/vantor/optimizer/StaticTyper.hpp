@@ -40,6 +40,8 @@ public:
   XQUserFunction* optimizeFunctionDef(XQUserFunction* function) override;
   /// Records a reference to a global variable of the module being typed.
   ASTNode* optimizeVariable(XQVariable* item) override;
+  /// A call of another module's function has that module typed first.
+  ASTNode* optimizeUserFunction(XQUserFunctionInstance* item) override;
   /// Types the operand under unordered node-set ordering: only its truth counts.
   ASTNode* optimizeEffectiveBooleanValue(XQEffectiveBooleanValue* item) override;
 
