@@ -2,6 +2,7 @@
 #include "support/TestTyper.hpp"
 
 #include "support/TestExpressions.hpp"
+#include "support/TestScopeTyper.hpp"
 
 #include <vantor/ast/ASTNode.hpp>
 #include <vantor/ast/XQAtomize.hpp>
@@ -85,6 +86,7 @@ void typeChildren(ASTNode* node, StaticContext* context) {
     for (ASTNode*& operand : op->getArguments()) operand = typeTree(operand, context);
     return;
   }
+  if (typeScopedChildren(node, context)) return;
   unknownKind(node);
 }
 
