@@ -13,14 +13,14 @@
 #include <vantor/ast/XQReturn.hpp>
 #include <vantor/ast/XQTypeswitch.hpp>
 
-#include "ExpressionTest.hpp"
+#include "operators/OperatorTest.hpp"
 
 #include <functional>
 #include <string>
 
 namespace vt {
 
-class FlworTest : public ExpressionTest {
+class FlworTest : public OperatorTest {
 protected:
   using ValueFn = std::function<Result(const Item::Ptr& value, DynamicContext* context)>;
 
