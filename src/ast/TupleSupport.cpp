@@ -13,7 +13,6 @@
 #include <vantor/utils/MAPM.hpp>
 #include <vantor/utils/XPath2NSUtils.hpp>
 
-#include <climits>
 
 namespace tuple_support {
 
@@ -48,8 +47,12 @@ void multiplyEstimate(unsigned int& min, unsigned int& max, unsigned int exprMin
 }
 
 Item::Ptr integerItem(std::uint64_t n, DynamicContext* context) {
+  // The int form comes from the memory manager's cache, which keeps every
+  // value it has made until the arena goes: only small counts may use it,
+  // so that a long stream of tuples does not grow memory.
+  constexpr std::uint64_t cachedCounts = 1024;
   ItemFactory* factory = context->getItemFactory();
-  if (n <= static_cast<std::uint64_t>(INT_MAX)) return factory->createInteger(static_cast<int>(n), context);
+  if (n <= cachedCounts) return factory->createInteger(static_cast<int>(n), context);
   return factory->createInteger(MAPM(static_cast<long long>(n)), context);
 }
 

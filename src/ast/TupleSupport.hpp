@@ -35,7 +35,7 @@ void refuseUpdating(const ASTNode* expression, const XMLCh* operation, const XML
 /// saturate instead of wrapping.
 void multiplyEstimate(unsigned int& min, unsigned int& max, unsigned int exprMin, unsigned int exprMax);
 
-/// The xs:integer `n`, also past the range of int.
+/// The xs:integer `n` (a position or a count), also past the range of int.
 Item::Ptr integerItem(std::uint64_t n, DynamicContext* context);
 
 }  // namespace tuple_support

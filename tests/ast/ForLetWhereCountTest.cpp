@@ -14,8 +14,26 @@
 
 #include <vantor/runtime/Sequence.hpp>
 
+#include <cstddef>
+
+#if defined(__SANITIZE_ADDRESS__)
+// From the AddressSanitizer runtime (its header is not always installed).
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
+#else
+#include <malloc.h>
+#endif
+
 namespace vt {
 namespace {
+
+/// Bytes the process holds on the heap now.
+std::size_t liveHeapBytes() {
+#if defined(__SANITIZE_ADDRESS__)
+  return __sanitizer_get_current_allocated_bytes();
+#else
+  return mallinfo2().uordblks;
+#endif
+}
 
 class ForLetWhereCountTest : public FlworTest {
 protected:
@@ -329,6 +347,28 @@ TEST_F(ForLetWhereCountTest, ALetValueIsComputedOnceAndOnlyAsFarAsItIsRead) {
   for (int i = 0; i < 3; ++i) ASSERT_TRUE(result->next(dynamic.get()).notNull());
   EXPECT_EQ(pulls, 3);
   EXPECT_EQ(evaluations, 1);
+}
+
+TEST_F(ForLetWhereCountTest, AForOverAMillionItemsStreams) {
+  int pulls = 0;
+  TestExpression* source =
+      build.expression([&pulls](DynamicContext*) { return Result(new CountingResult(1000000, &pulls)); });
+  ASTNode* node = build.compile(flwor(forIn(start(), "x", source, "i"), build.sequence({var("i"), var("x")})));
+  Result result = node->createResult(dynamic.get(), 0);
+  auto pull = [&](int items) {
+    for (int i = 0; i < items; ++i) ASSERT_TRUE(result->next(dynamic.get()).notNull());
+  };
+  pull(2000);
+  EXPECT_EQ(pulls, 1000);
+  const std::size_t before = liveHeapBytes();
+  pull(200000);
+  EXPECT_EQ(pulls, 101000);
+  // A hundred thousand tuples more, and the heap holds no more than a few of them.
+  EXPECT_LT(liveHeapBytes(), before + 64 * 1024);
+  const std::string last = utf8(result->next(dynamic.get())->asString(dynamic.get()));
+  EXPECT_EQ(last, "101001");
+  // Dropped half read: the chain of tuple results goes at once, each once.
+  result = Result();
 }
 
 TEST_F(ForLetWhereCountTest, WhereKeepsTheTuplesWhoseConditionIsTrue) {
