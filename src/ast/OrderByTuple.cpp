@@ -120,6 +120,9 @@ private:
   void readInput(DynamicContext* context) {
     const StaticAnalysis& used = clause_->getUsedSRC();
     const bool keepsVariables = used.isVariableUsed();
+    // At least this many tuples come, so the vector need not grow past them.
+    constexpr unsigned int largestReserve = 1u << 24;
+    pairs_.reserve(std::min(clause_->getMin(), largestReserve));
     while (parent_->next(context)) {
       AutoVariableStoreReset store(context, parent_.get());
       OrderPair pair;
