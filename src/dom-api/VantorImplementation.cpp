@@ -1,7 +1,8 @@
 // Registration of the DOM XPath implementation.
 #include <vantor/dom-api/VantorImplementation.hpp>
 
-// The DOM XPath interface comes with its own issue, which fills these in.
+// The library holds no DOM XPath implementation, so there is nothing to
+// register with Xerces-C or to take back.
 void VantorImplementation::initialize() {}
 
 void VantorImplementation::terminate() {}

@@ -110,48 +110,36 @@ bool ComparisonOperator::ordered(const AnyAtomicType::Ptr& atom1, const AnyAtomi
     const Numeric::Ptr number2 = as<Numeric>(atom2);
     return greater ? as<Numeric>(atom1)->greaterThan(number2, context) : as<Numeric>(atom1)->lessThan(number2, context);
   }
-  switch (atom1->getPrimitiveTypeIndex()) {
-    case AnyAtomicType::AOT_STRING:
-    case AnyAtomicType::AOT_ANY_URI:
-      requireType(atom2, AnyAtomicType::AOT_STRING, operation, notString, AnyAtomicType::AOT_ANY_URI);
-      if (collation == nullptr) collation = context->getDefaultCollation(location);
-      return before(collation->compare(atom1->asString(context), atom2->asString(context)), greater);
-    case AnyAtomicType::AOT_BOOLEAN:
-      requireType(atom2, AnyAtomicType::AOT_BOOLEAN, operation,
-                  u"An attempt to compare a boolean type to a non boolean type has occurred [err:XPTY0004]");
-      return before(as<ATBooleanOrDerived>(atom1)->compare(as<ATBooleanOrDerived>(atom2), context), greater);
-    case AnyAtomicType::AOT_DATE:
-      requireType(atom2, AnyAtomicType::AOT_DATE, operation,
-                  u"An attempt to compare a date type to a non date type has occurred [err:XPTY0004]");
-      return before(as<ATDateOrDerived>(atom1)->compare(as<ATDateOrDerived>(atom2), context), greater);
-    case AnyAtomicType::AOT_TIME:
-      requireType(atom2, AnyAtomicType::AOT_TIME, operation,
-                  u"An attempt to compare a time type to a non time type has occurred [err:XPTY0004]");
-      return before(as<ATTimeOrDerived>(atom1)->compare(as<ATTimeOrDerived>(atom2), context), greater);
-    case AnyAtomicType::AOT_DATE_TIME:
-      requireType(atom2, AnyAtomicType::AOT_DATE_TIME, operation,
-                  u"An attempt to compare a dateTime type to a non dateTime type has occurred [err:XPTY0004]");
-      return before(as<ATDateTimeOrDerived>(atom1)->compare(as<ATDateTimeOrDerived>(atom2), context), greater);
-    case AnyAtomicType::AOT_DAY_TIME_DURATION:
-    case AnyAtomicType::AOT_YEAR_MONTH_DURATION:
-      requireType(atom2, atom1->getPrimitiveTypeIndex(), operation, notDuration);
-      return before(as<ATDurationOrDerived>(atom1)->compare(as<ATDurationOrDerived>(atom2), context), greater);
-    case AnyAtomicType::AOT_ANY_SIMPLE_TYPE:
-    case AnyAtomicType::AOT_BASE64_BINARY:
-    case AnyAtomicType::AOT_DECIMAL:
-    case AnyAtomicType::AOT_DOUBLE:
-    case AnyAtomicType::AOT_DURATION:
-    case AnyAtomicType::AOT_FLOAT:
-    case AnyAtomicType::AOT_G_DAY:
-    case AnyAtomicType::AOT_G_MONTH:
-    case AnyAtomicType::AOT_G_MONTH_DAY:
-    case AnyAtomicType::AOT_G_YEAR:
-    case AnyAtomicType::AOT_G_YEAR_MONTH:
-    case AnyAtomicType::AOT_HEX_BINARY:
-    case AnyAtomicType::AOT_NOTATION:
-    case AnyAtomicType::AOT_QNAME:
-    case AnyAtomicType::AOT_UNTYPED_ATOMIC:
-      break;
+  const AnyAtomicType::AtomicObjectType type = atom1->getPrimitiveTypeIndex();
+  if (type == AnyAtomicType::AOT_STRING || type == AnyAtomicType::AOT_ANY_URI) {
+    requireType(atom2, AnyAtomicType::AOT_STRING, operation, notString, AnyAtomicType::AOT_ANY_URI);
+    if (collation == nullptr) collation = context->getDefaultCollation(location);
+    return before(collation->compare(atom1->asString(context), atom2->asString(context)), greater);
+  }
+  if (type == AnyAtomicType::AOT_BOOLEAN) {
+    requireType(atom2, type, operation,
+                u"An attempt to compare a boolean type to a non boolean type has occurred [err:XPTY0004]");
+    return before(as<ATBooleanOrDerived>(atom1)->compare(as<ATBooleanOrDerived>(atom2), context), greater);
+  }
+  if (type == AnyAtomicType::AOT_DATE) {
+    requireType(atom2, type, operation,
+                u"An attempt to compare a date type to a non date type has occurred [err:XPTY0004]");
+    return before(as<ATDateOrDerived>(atom1)->compare(as<ATDateOrDerived>(atom2), context), greater);
+  }
+  if (type == AnyAtomicType::AOT_TIME) {
+    requireType(atom2, type, operation,
+                u"An attempt to compare a time type to a non time type has occurred [err:XPTY0004]");
+    return before(as<ATTimeOrDerived>(atom1)->compare(as<ATTimeOrDerived>(atom2), context), greater);
+  }
+  if (type == AnyAtomicType::AOT_DATE_TIME) {
+    requireType(atom2, type, operation,
+                u"An attempt to compare a dateTime type to a non dateTime type has occurred [err:XPTY0004]");
+    return before(as<ATDateTimeOrDerived>(atom1)->compare(as<ATDateTimeOrDerived>(atom2), context), greater);
+  }
+  // Each duration kind compares with itself only; xs:duration has no order.
+  if (type == AnyAtomicType::AOT_DAY_TIME_DURATION || type == AnyAtomicType::AOT_YEAR_MONTH_DURATION) {
+    requireType(atom2, type, operation, notDuration);
+    return before(as<ATDurationOrDerived>(atom1)->compare(as<ATDurationOrDerived>(atom2), context), greater);
   }
   notComparable(operation, greater ? u"Unexpected data type in operator 'gt' [err:XPTY0004]"
                                    : u"Unexpected data type in operator 'lt' [err:XPTY0004]");

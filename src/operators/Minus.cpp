@@ -61,41 +61,18 @@ Item::Ptr dispatch(const AnyAtomicType::Ptr& atom1, const AnyAtomicType::Ptr& at
       invalid(u"An attempt to subtract a non numeric type from a numeric type has occurred [err:XPTY0004]", location);
     return as<Numeric>(atom1)->subtract(as<Numeric>(atom2), context);
   }
-  switch (atom1->getPrimitiveTypeIndex()) {
-    case AnyAtomicType::AOT_DATE:
-      return fromDate(atom1, atom2, context, location);
-    case AnyAtomicType::AOT_TIME:
-      return fromTime(atom1, atom2, context, location);
-    case AnyAtomicType::AOT_DATE_TIME:
-      return fromDateTime(atom1, atom2, context, location);
-    case AnyAtomicType::AOT_DAY_TIME_DURATION:
-      if (!isDayTime(atom2))
-        invalid(u"An invalid attempt to subtract from xdt:dayTimeDuration type has occurred [err:XPTY0004]", location);
-      return as<ATDurationOrDerived>(atom1)->subtract(as<ATDurationOrDerived>(atom2), context);
-    case AnyAtomicType::AOT_YEAR_MONTH_DURATION:
-      if (!isYearMonth(atom2))
-        invalid(u"An invalid attempt to subtract from xdt:yearMonthDuration type has occurred [err:XPTY0004]",
-                location);
-      return as<ATDurationOrDerived>(atom1)->subtract(as<ATDurationOrDerived>(atom2), context);
-    case AnyAtomicType::AOT_ANY_SIMPLE_TYPE:
-    case AnyAtomicType::AOT_ANY_URI:
-    case AnyAtomicType::AOT_BASE64_BINARY:
-    case AnyAtomicType::AOT_BOOLEAN:
-    case AnyAtomicType::AOT_DECIMAL:
-    case AnyAtomicType::AOT_DOUBLE:
-    case AnyAtomicType::AOT_DURATION:
-    case AnyAtomicType::AOT_FLOAT:
-    case AnyAtomicType::AOT_G_DAY:
-    case AnyAtomicType::AOT_G_MONTH:
-    case AnyAtomicType::AOT_G_MONTH_DAY:
-    case AnyAtomicType::AOT_G_YEAR:
-    case AnyAtomicType::AOT_G_YEAR_MONTH:
-    case AnyAtomicType::AOT_HEX_BINARY:
-    case AnyAtomicType::AOT_NOTATION:
-    case AnyAtomicType::AOT_QNAME:
-    case AnyAtomicType::AOT_STRING:
-    case AnyAtomicType::AOT_UNTYPED_ATOMIC:
-      break;
+  if (is(atom1, AnyAtomicType::AOT_DATE)) return fromDate(atom1, atom2, context, location);
+  if (is(atom1, AnyAtomicType::AOT_TIME)) return fromTime(atom1, atom2, context, location);
+  if (is(atom1, AnyAtomicType::AOT_DATE_TIME)) return fromDateTime(atom1, atom2, context, location);
+  if (isDayTime(atom1)) {
+    if (!isDayTime(atom2))
+      invalid(u"An invalid attempt to subtract from xdt:dayTimeDuration type has occurred [err:XPTY0004]", location);
+    return as<ATDurationOrDerived>(atom1)->subtract(as<ATDurationOrDerived>(atom2), context);
+  }
+  if (isYearMonth(atom1)) {
+    if (!isYearMonth(atom2))
+      invalid(u"An invalid attempt to subtract from xdt:yearMonthDuration type has occurred [err:XPTY0004]", location);
+    return as<ATDurationOrDerived>(atom1)->subtract(as<ATDurationOrDerived>(atom2), context);
   }
   invalid(u"The operator subtract ('-') has been called on invalid operand types [err:XPTY0004]", location);
 }

@@ -45,52 +45,33 @@ Item::Ptr dispatch(const AnyAtomicType::Ptr& atom1, const AnyAtomicType::Ptr& at
       invalid(u"An attempt to add a non numeric type to a numeric type has occurred [err:XPTY0004]", location);
     return as<Numeric>(atom1)->add(as<Numeric>(atom2), context);
   }
-  Item::Ptr result;
-  switch (atom1->getPrimitiveTypeIndex()) {
-    case AnyAtomicType::AOT_DATE:
-    case AnyAtomicType::AOT_DATE_TIME:
-      if (is(atom2, AnyAtomicType::AOT_DAY_TIME_DURATION)) return addDayTime(atom1, atom2, context);
-      if (is(atom2, AnyAtomicType::AOT_YEAR_MONTH_DURATION)) return addYearMonth(atom1, atom2, context);
-      invalid(is(atom1, AnyAtomicType::AOT_DATE)
-                  ? u"An invalid attempt to add to xs:date type has occurred [err:XPTY0004]"
-                  : u"An invalid attempt to add to xs:dateTime type has occurred [err:XPTY0004]",
-              location);
-    case AnyAtomicType::AOT_TIME:
-      if (is(atom2, AnyAtomicType::AOT_DAY_TIME_DURATION)) return addDayTime(atom1, atom2, context);
-      invalid(u"An invalid attempt to add to xs:time type has occurred [err:XPTY0004]", location);
-    case AnyAtomicType::AOT_DAY_TIME_DURATION:
-      if (is(atom2, AnyAtomicType::AOT_DAY_TIME_DURATION))
-        return as<ATDurationOrDerived>(atom2)->add(as<ATDurationOrDerived>(atom1), context);
-      result = addDayTime(atom2, atom1, context);
-      if (result.isNull())
-        invalid(u"An invalid attempt to add to xdt:dayTimeDuration type has occurred [err:XPTY0004]", location);
-      return result;
-    case AnyAtomicType::AOT_YEAR_MONTH_DURATION:
-      if (is(atom2, AnyAtomicType::AOT_YEAR_MONTH_DURATION))
-        return as<ATDurationOrDerived>(atom2)->add(as<ATDurationOrDerived>(atom1), context);
-      result = addYearMonth(atom2, atom1, context);
-      if (result.isNull())
-        invalid(u"An invalid attempt to add to xdt:yearMonthDuration type has occurred [err:XPTY0004]", location);
-      return result;
-    case AnyAtomicType::AOT_ANY_SIMPLE_TYPE:
-    case AnyAtomicType::AOT_ANY_URI:
-    case AnyAtomicType::AOT_BASE64_BINARY:
-    case AnyAtomicType::AOT_BOOLEAN:
-    case AnyAtomicType::AOT_DECIMAL:
-    case AnyAtomicType::AOT_DOUBLE:
-    case AnyAtomicType::AOT_DURATION:
-    case AnyAtomicType::AOT_FLOAT:
-    case AnyAtomicType::AOT_G_DAY:
-    case AnyAtomicType::AOT_G_MONTH:
-    case AnyAtomicType::AOT_G_MONTH_DAY:
-    case AnyAtomicType::AOT_G_YEAR:
-    case AnyAtomicType::AOT_G_YEAR_MONTH:
-    case AnyAtomicType::AOT_HEX_BINARY:
-    case AnyAtomicType::AOT_NOTATION:
-    case AnyAtomicType::AOT_QNAME:
-    case AnyAtomicType::AOT_STRING:
-    case AnyAtomicType::AOT_UNTYPED_ATOMIC:
-      break;
+  const bool dayTime = is(atom2, AnyAtomicType::AOT_DAY_TIME_DURATION);
+  const bool yearMonth = is(atom2, AnyAtomicType::AOT_YEAR_MONTH_DURATION);
+  if (is(atom1, AnyAtomicType::AOT_DATE) || is(atom1, AnyAtomicType::AOT_DATE_TIME)) {
+    if (dayTime) return addDayTime(atom1, atom2, context);
+    if (yearMonth) return addYearMonth(atom1, atom2, context);
+    invalid(is(atom1, AnyAtomicType::AOT_DATE)
+                ? u"An invalid attempt to add to xs:date type has occurred [err:XPTY0004]"
+                : u"An invalid attempt to add to xs:dateTime type has occurred [err:XPTY0004]",
+            location);
+  }
+  if (is(atom1, AnyAtomicType::AOT_TIME)) {
+    if (dayTime) return addDayTime(atom1, atom2, context);
+    invalid(u"An invalid attempt to add to xs:time type has occurred [err:XPTY0004]", location);
+  }
+  if (is(atom1, AnyAtomicType::AOT_DAY_TIME_DURATION)) {
+    if (dayTime) return as<ATDurationOrDerived>(atom2)->add(as<ATDurationOrDerived>(atom1), context);
+    const Item::Ptr result = addDayTime(atom2, atom1, context);
+    if (result.isNull())
+      invalid(u"An invalid attempt to add to xdt:dayTimeDuration type has occurred [err:XPTY0004]", location);
+    return result;
+  }
+  if (is(atom1, AnyAtomicType::AOT_YEAR_MONTH_DURATION)) {
+    if (yearMonth) return as<ATDurationOrDerived>(atom2)->add(as<ATDurationOrDerived>(atom1), context);
+    const Item::Ptr result = addYearMonth(atom2, atom1, context);
+    if (result.isNull())
+      invalid(u"An invalid attempt to add to xdt:yearMonthDuration type has occurred [err:XPTY0004]", location);
+    return result;
   }
   invalid(u"The operator add ('+') has been called on invalid operand types [err:XPTY0004]", location);
 }

@@ -2,6 +2,7 @@
 // statically and only at run time, the static-type rules, the operand
 // preparation, integer division and unary minus.
 #include <vantor/operators/Divide.hpp>
+#include <vantor/operators/Equals.hpp>
 #include <vantor/operators/IntegerDivide.hpp>
 #include <vantor/operators/Minus.hpp>
 #include <vantor/operators/Mod.hpp>
@@ -31,21 +32,6 @@ protected:
   /// A literal of an XML Schema type, or () for a null type.
   ASTNode* literal(const char* type, const char* text) {
     return type == nullptr ? static_cast<ASTNode*>(build.sequence()) : build.literal(type, text);
-  }
-  /// The same value behind a static type that admits every atomic value, so
-  /// that only evaluation can tell whether the pair is valid.
-  ASTNode* atomicAtRunTime(const char* type, const char* text) {
-    return build.items({atom(type, text)}, nullptr, StaticType(StaticType::ANY_ATOMIC_TYPE));
-  }
-
-  /// "type:value", "()" for the empty sequence, or "error: <reason>".
-  std::string outcome(ASTNode* node) {
-    std::string result;
-    const std::string reason = errorReason([&] {
-      const Texts items = evalTyped(build.compile(node));
-      result = items.empty() ? "()" : items.front();
-    });
-    return reason.empty() ? result : "error: " + reason;
   }
 };
 
@@ -340,10 +326,6 @@ TEST_F(ArithmeticOperatorsTest, MoreThanOneItemIsAnErrorOutsideXPath1Compatibili
 }
 
 TEST_F(ArithmeticOperatorsTest, UntypedValuesBecomeDoubles) {
-  const auto untyped = [&](const char16_t* text) {
-    return build.items({factory()->createUntypedAtomic(text, dynamic.get())}, nullptr,
-                       StaticType(StaticType::UNTYPED_ATOMIC_TYPE));
-  };
   EXPECT_EQ(outcome(op<Plus>({untyped(u"2"), build.integer("1")})), "double:3");
   EXPECT_EQ(outcome(op<Multiply>({untyped(u"2"), build.literal("dayTimeDuration", "PT1H")})), "dayTimeDuration:PT2H");
   EXPECT_EQ(errorCode([&] { eval(build.compile(op<Plus>({untyped(u"x"), build.integer("1")}))); }), "FORG0001");
@@ -386,6 +368,14 @@ TEST_F(ArithmeticOperatorsTest, AnUpdatingOperandIsAStaticError) {
   EXPECT_EQ(error.code, "XUST0001");
   EXPECT_EQ(error.operation, "ArithmeticOperator::staticTyping");
   EXPECT_EQ(error.line, 2u);
+  // Resolved first, the operand's wrappers stand at the operator and refuse it there.
+  build.at(1, 1);
+  ASTNode* updating = build.updating();
+  build.at(2, 9);
+  const RaisedError compiled = raised([&] { build.compile(op<Minus>({updating, build.integer("1")})); });
+  EXPECT_EQ(compiled.code, "XUST0001");
+  EXPECT_EQ(compiled.line, 2u);
+  EXPECT_EQ(compiled.column, 9u);
 }
 
 TEST_F(ArithmeticOperatorsTest, UnaryMinusNegatesNumbersAndUnaryPlusLeavesTheTree) {
@@ -408,6 +398,18 @@ TEST_F(ArithmeticOperatorsTest, UnaryMinusNegatesNumbersAndUnaryPlusLeavesTheTre
   EXPECT_FALSE(XQOperator::isInstance(plus));
   EXPECT_EQ(evalTyped(plus), Texts{"string:a"});
   EXPECT_EQ(evalTyped(build.compile(op<UnaryMinus>({build.integer("5")}, true))), Texts{"integer:5"});
+}
+
+// Doubles and floats are exact decimals within the IEEE ranges, not binary
+// fractions: the README lists these differences.
+TEST_F(ArithmeticOperatorsTest, DoublesAndFloatsComputeAsExactDecimals) {
+  EXPECT_EQ(outcome(arithmetic("+", build.dbl("0.1"), build.dbl("0.2"))), "double:0.3");
+  EXPECT_EQ(outcome(op<Equals>({op<Plus>({build.dbl("0.1"), build.dbl("0.2")}), build.dbl("0.3")})), "boolean:true");
+  EXPECT_EQ(outcome(arithmetic("+", build.literal("float", "16777217"), build.integer("0"))), "float:1.6777217E7");
+  EXPECT_EQ(outcome(arithmetic("*", build.dbl("1e-300"), build.dbl("1e-10"))), "double:0");
+  EXPECT_EQ(outcome(arithmetic("*", build.literal("float", "1e-30"), build.literal("float", "1e-10"))), "float:0");
+  const AnyAtomicType::Ptr tenth = atom("float", "0.1");
+  EXPECT_EQ(utf8(tenth->castAs(AnyAtomicType::AOT_DOUBLE, dynamic.get())->asString(dynamic.get())), "0.1");
 }
 
 TEST_F(ArithmeticOperatorsTest, PlusWorksWithoutAnOperatorNode) {

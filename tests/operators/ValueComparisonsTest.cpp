@@ -25,22 +25,6 @@ protected:
     if (name == "gt") return op<GreaterThan>({a, b});
     return op<GreaterThanEqual>({a, b});
   }
-
-  /// A value whose static type admits every atomic value; null for the empty sequence.
-  ASTNode* operand(const char* type, const char* text) {
-    if (type == nullptr) return build.items({}, nullptr, StaticType(StaticType::ANY_ATOMIC_TYPE, 0, 1));
-    return build.items({atom(type, text)}, nullptr, StaticType(StaticType::ANY_ATOMIC_TYPE));
-  }
-
-  /// "true", "false", "()" or "error: <reason>".
-  std::string outcome(ASTNode* node) {
-    std::string result;
-    const std::string reason = errorReason([&] {
-      const Texts items = eval(build.compile(node));
-      result = items.empty() ? "()" : items.front();
-    });
-    return reason.empty() ? result : "error: " + reason;
-  }
 };
 
 struct ComparisonCase {
@@ -118,7 +102,9 @@ const ComparisonCase comparisonCases[] = {
 TEST_F(ValueComparisonsTest, OperandTypePairs) {
   for (const ComparisonCase& c : comparisonCases) {
     SCOPED_TRACE(std::string(c.type1 ? c.type1 : "()") + " " + c.op + " " + (c.type2 ? c.type2 : "()"));
-    EXPECT_EQ(outcome(comparison(c.op, operand(c.type1, c.value1), operand(c.type2, c.value2))), c.result);
+    EXPECT_EQ(outcome(comparison(c.op, atomicAtRunTime(c.type1, c.value1), atomicAtRunTime(c.type2, c.value2)),
+                      /*typed=*/false),
+              c.result);
   }
 }
 
@@ -152,13 +138,9 @@ TEST_F(ValueComparisonsTest, OperandsAreLimitedToOneItemEvenInXPath1Compatibilit
 }
 
 TEST_F(ValueComparisonsTest, UntypedValuesCompareAsStrings) {
-  const auto untyped = [&](const char16_t* text) {
-    return build.items({factory()->createUntypedAtomic(text, dynamic.get())}, nullptr,
-                       StaticType(StaticType::UNTYPED_ATOMIC_TYPE));
-  };
-  EXPECT_EQ(outcome(op<LessThan>({untyped(u"10"), untyped(u"9")})), "true");
-  EXPECT_EQ(outcome(op<Equals>({untyped(u"1"), build.string("1")})), "true");
-  EXPECT_EQ(outcome(op<Equals>({untyped(u"1"), build.integer("1")})), kStringError);
+  EXPECT_EQ(outcome(op<LessThan>({untyped(u"10"), untyped(u"9")}), /*typed=*/false), "true");
+  EXPECT_EQ(outcome(op<Equals>({untyped(u"1"), build.string("1")}), /*typed=*/false), "true");
+  EXPECT_EQ(outcome(op<Equals>({untyped(u"1"), build.integer("1")}), /*typed=*/false), kStringError);
 }
 
 TEST_F(ValueComparisonsTest, TypeErrorsGetTheOperatorsLocation) {
@@ -173,7 +155,7 @@ TEST_F(ValueComparisonsTest, TypeErrorsGetTheOperatorsLocation) {
   EXPECT_EQ(error.column, 6u);
   // The value classes' own errors are located too.
   build.at(5, 1);
-  ASTNode* dates = build.compile(op<Equals>({operand("date", "2000-01-01"), operand("integer", "1")}));
+  ASTNode* dates = build.compile(op<Equals>({atomicAtRunTime("date", "2000-01-01"), atomicAtRunTime("integer", "1")}));
   EXPECT_EQ(raised([&] { dates->boolResult(dynamic.get()); }).line, 5u);
 }
 

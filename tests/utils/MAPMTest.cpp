@@ -7,11 +7,16 @@
 
 #include <gmp.h>
 #include <gtest/gtest.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
+#include <fstream>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -466,15 +471,42 @@ TEST(MAPM, CopiesAndMovesKeepValues) {
   EXPECT_EQ(exact(other), "3");
 }
 
+// The scheduler state of a thread of this process ('S' while it sleeps on a futex).
+char threadState(long tid) {
+  std::ifstream stat("/proc/self/task/" + std::to_string(tid) + "/stat");
+  std::string line;
+  std::getline(stat, line);
+  const std::size_t end = line.rfind(')');
+  return end == std::string::npos || end + 2 >= line.size() ? '?' : line[end + 2];
+}
+
 TEST(MAPM, LockHooksWrapOneMutex) {
   m_apm_library_initialize();
   m_apm_mt_initialize();  // a second initialisation keeps the first mutex
   m_apm_enter();
+  std::atomic<long> tid{0};
+  std::atomic<bool> entered{false};
+  std::atomic<bool> finished{false};
+  std::thread second([&] {
+    tid = static_cast<long>(syscall(SYS_gettid));
+    m_apm_enter();
+    entered = true;
+    m_apm_leave();
+    finished = true;
+  });
+  // Wait until the second thread sleeps in the lock (or, were the lock
+  // broken, gets through it).
+  while (!finished && (tid == 0 || threadState(tid) != 'S')) std::this_thread::yield();
+  EXPECT_FALSE(entered);
   m_apm_leave();
+  second.join();
+  EXPECT_TRUE(entered);
+
   m_apm_library_terminate();
   m_apm_mt_terminate();  // terminating twice is harmless
   m_apm_enter();         // without a mutex there is nothing to take
   m_apm_leave();
+  m_apm_library_initialize();  // the platform's lock again, for the tests that follow
 }
 
 }  // namespace

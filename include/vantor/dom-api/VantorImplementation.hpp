@@ -5,7 +5,7 @@
 /// Xerces-C; called by platform initialisation, after Xerces-C is up.
 class VantorImplementation {
 public:
-  /// The DOM interface is not built yet: nothing is registered so far.
+  /// Registers nothing while the library holds no DOM XPath implementation.
   static void initialize();
   static void terminate();
 };

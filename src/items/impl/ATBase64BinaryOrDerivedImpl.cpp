@@ -1,17 +1,14 @@
-// xs:base64Binary values: the canonical encoding of the octets, and the cast to hexadecimal.
+// xs:base64Binary values: the canonical encoding of the octets, and their hexadecimal form.
 #include <vantor/items/impl/ATBase64BinaryOrDerivedImpl.hpp>
 
 #include "items/impl/ValueUtils.hpp"
 
-#include <vantor/context/DynamicContext.hpp>
+#include <vantor/context/StaticContext.hpp>
 #include <vantor/exceptions/ExceptionKinds.hpp>
-#include <vantor/items/impl/ATHexBinaryOrDerivedImpl.hpp>
 #include <vantor/memory/XPath2MemoryManager.hpp>
 
 #include <xercesc/util/Base64.hpp>
-#include <xercesc/util/XMLString.hpp>
 #include <xercesc/util/XMLUni.hpp>
-#include <xercesc/validators/schema/SchemaSymbols.hpp>
 
 #include <string>
 
@@ -52,41 +49,20 @@ const XMLCh* canonicalBase64(const XMLCh* text, XPath2MemoryManager* mm) {
 
 ATBase64BinaryOrDerivedImpl::ATBase64BinaryOrDerivedImpl(const XMLCh* typeURI, const XMLCh* typeName,
                                                          const XMLCh* value, const StaticContext* context)
-  : value_(canonicalBase64(value, context->getMemoryManager())), typeName_(typeName), typeURI_(typeURI) {}
+  : ATBinaryImpl(typeURI, typeName, canonicalBase64(value, context->getMemoryManager())) {}
 
 ATBase64BinaryOrDerivedImpl::~ATBase64BinaryOrDerivedImpl() = default;
 
-const XMLCh* ATBase64BinaryOrDerivedImpl::asString(const DynamicContext*) const {
-  return value_;
-}
-
-bool ATBase64BinaryOrDerivedImpl::equals(const AnyAtomicType::Ptr& target, const DynamicContext* context) const {
-  if (target->getPrimitiveTypeIndex() != AOT_BASE64_BINARY)
-    raiseEqualityNotSupported(u"ATBase64BinaryOrDerivedImpl::equals");
-  return compare(target, context) == 0;
-}
-
-int ATBase64BinaryOrDerivedImpl::compare(const AnyAtomicType::Ptr& other, const DynamicContext* context) const {
-  return XMLString::compareString(value_, other->asString(context));
-}
-
-AnyAtomicType::Ptr ATBase64BinaryOrDerivedImpl::castAsInternal(AtomicObjectType targetIndex, const XMLCh* targetTypeURI,
-                                                               const XMLCh* targetTypeName,
-                                                               const DynamicContext* context) const {
-  if (targetIndex != AOT_HEX_BINARY)
-    return AnyAtomicType::castAsInternal(targetIndex, targetTypeURI, targetTypeName, context);
-  XPath2MemoryManager* mm = context->getMemoryManager();
+std::u16string ATBase64BinaryOrDerivedImpl::reencode(const XMLCh* canonical, XPath2MemoryManager* mm) {
   std::u16string hex;
-  if (*value_ != 0) {
-    XMLSize_t length = 0;
-    XMLByte* octets = decodeBase64(value_, length, mm);
-    static const char digits[] = "0123456789ABCDEF";
-    for (XMLSize_t i = 0; octets != nullptr && i < length; ++i) {
-      hex.push_back(static_cast<XMLCh>(digits[octets[i] >> 4]));
-      hex.push_back(static_cast<XMLCh>(digits[octets[i] & 0xF]));
-    }
-    mm->deallocate(octets);
+  if (*canonical == 0) return hex;
+  XMLSize_t length = 0;
+  XMLByte* octets = decodeBase64(canonical, length, mm);
+  static const char digits[] = "0123456789ABCDEF";
+  for (XMLSize_t i = 0; octets != nullptr && i < length; ++i) {
+    hex.push_back(static_cast<XMLCh>(digits[octets[i] >> 4]));
+    hex.push_back(static_cast<XMLCh>(digits[octets[i] & 0xF]));
   }
-  targetTypeOrPrimitive(targetTypeURI, targetTypeName, ATHexBinaryOrDerivedImpl::getPrimitiveName());
-  return new ATHexBinaryOrDerivedImpl(targetTypeURI, targetTypeName, hex.c_str(), context);
+  mm->deallocate(octets);
+  return hex;
 }

@@ -2,36 +2,31 @@
 #pragma once
 
 #include <vantor/items/ATBase64BinaryOrDerived.hpp>
+#include <vantor/items/impl/ATBinaryImpl.hpp>
 
 #include <xercesc/validators/schema/SchemaSymbols.hpp>
 
-/// Holds its one canonical Base64 encoding, without white space, in the
-/// context's memory manager; two values are equal exactly when their octets
-/// are. The type URI and name are not owned.
-class ATBase64BinaryOrDerivedImpl : public ATBase64BinaryOrDerived {
+#include <string>
+
+class ATBase64BinaryOrDerivedImpl;
+class ATHexBinaryOrDerivedImpl;
+class XPath2MemoryManager;
+extern template class ATBinaryImpl<ATBase64BinaryOrDerived, ATBase64BinaryOrDerivedImpl,
+                                   AnyAtomicTypeEnums::AOT_BASE64_BINARY>;
+
+/// Holds its one canonical Base64 encoding, without white space (see `ATBinaryImpl`).
+class ATBase64BinaryOrDerivedImpl
+  : public ATBinaryImpl<ATBase64BinaryOrDerived, ATBase64BinaryOrDerivedImpl, AnyAtomicTypeEnums::AOT_BASE64_BINARY> {
 public:
+  typedef ATHexBinaryOrDerivedImpl Other;
+
   /// A text that does not decode raises `XPath2TypeCastException` (FORG0001).
   ATBase64BinaryOrDerivedImpl(const XMLCh* typeURI, const XMLCh* typeName, const XMLCh* value,
                               const StaticContext* context);
   ~ATBase64BinaryOrDerivedImpl() override;
 
   static const XMLCh* getPrimitiveName() { return XERCES_CPP_NAMESPACE::SchemaSymbols::fgDT_BASE64BINARY; }
-  static AtomicObjectType getTypeIndex() { return AOT_BASE64_BINARY; }
-
-  const XMLCh* asString(const DynamicContext* context) const override;
-  const XMLCh* getTypeURI() const override { return typeURI_; }
-  const XMLCh* getTypeName() const override { return typeName_; }
-  const XMLCh* getPrimitiveTypeName() const override { return getPrimitiveName(); }
-  AtomicObjectType getPrimitiveTypeIndex() const override { return getTypeIndex(); }
-  /// Another primitive type raises `IllegalArgumentException` (XPTY0004).
-  bool equals(const AnyAtomicType::Ptr& target, const DynamicContext* context) const override;
-  /// To xs:hexBinary by re-encoding the octets, without validation.
-  AnyAtomicType::Ptr castAsInternal(AtomicObjectType targetIndex, const XMLCh* targetTypeURI,
-                                    const XMLCh* targetTypeName, const DynamicContext* context) const override;
-  int compare(const AnyAtomicType::Ptr& other, const DynamicContext* context) const override;
-
-private:
-  const XMLCh* value_;
-  const XMLCh* typeName_;
-  const XMLCh* typeURI_;
+  static const XMLCh* equalsOperation() { return u"ATBase64BinaryOrDerivedImpl::equals"; }
+  /// The hexadecimal text of the octets of a canonical Base64 text.
+  static std::u16string reencode(const XMLCh* canonical, XPath2MemoryManager* mm);
 };

@@ -2,36 +2,30 @@
 #pragma once
 
 #include <vantor/items/ATHexBinaryOrDerived.hpp>
+#include <vantor/items/impl/ATBinaryImpl.hpp>
 
 #include <xercesc/validators/schema/SchemaSymbols.hpp>
 
-/// Holds upper-case hexadecimal digits, in the
-/// context's memory manager; two values are equal exactly when their octets
-/// are. The type URI and name are not owned.
-class ATHexBinaryOrDerivedImpl : public ATHexBinaryOrDerived {
+#include <string>
+
+class ATBase64BinaryOrDerivedImpl;
+class ATHexBinaryOrDerivedImpl;
+class XPath2MemoryManager;
+extern template class ATBinaryImpl<ATHexBinaryOrDerived, ATHexBinaryOrDerivedImpl, AnyAtomicTypeEnums::AOT_HEX_BINARY>;
+
+/// Holds upper-case hexadecimal digits (see `ATBinaryImpl`).
+class ATHexBinaryOrDerivedImpl
+  : public ATBinaryImpl<ATHexBinaryOrDerived, ATHexBinaryOrDerivedImpl, AnyAtomicTypeEnums::AOT_HEX_BINARY> {
 public:
+  typedef ATBase64BinaryOrDerivedImpl Other;
+
   /// The text is not checked (the datatype factory validates it).
   ATHexBinaryOrDerivedImpl(const XMLCh* typeURI, const XMLCh* typeName, const XMLCh* value,
                            const StaticContext* context);
   ~ATHexBinaryOrDerivedImpl() override;
 
   static const XMLCh* getPrimitiveName() { return XERCES_CPP_NAMESPACE::SchemaSymbols::fgDT_HEXBINARY; }
-  static AtomicObjectType getTypeIndex() { return AOT_HEX_BINARY; }
-
-  const XMLCh* asString(const DynamicContext* context) const override;
-  const XMLCh* getTypeURI() const override { return typeURI_; }
-  const XMLCh* getTypeName() const override { return typeName_; }
-  const XMLCh* getPrimitiveTypeName() const override { return getPrimitiveName(); }
-  AtomicObjectType getPrimitiveTypeIndex() const override { return getTypeIndex(); }
-  /// Another primitive type raises `IllegalArgumentException` (XPTY0004).
-  bool equals(const AnyAtomicType::Ptr& target, const DynamicContext* context) const override;
-  /// To xs:base64Binary by re-encoding the octets, without validation.
-  AnyAtomicType::Ptr castAsInternal(AtomicObjectType targetIndex, const XMLCh* targetTypeURI,
-                                    const XMLCh* targetTypeName, const DynamicContext* context) const override;
-  int compare(const AnyAtomicType::Ptr& other, const DynamicContext* context) const override;
-
-private:
-  const XMLCh* value_;
-  const XMLCh* typeName_;
-  const XMLCh* typeURI_;
+  static const XMLCh* equalsOperation() { return u"ATHexBinaryOrDerivedImpl::equals"; }
+  /// The Base64 text of the octets of an upper-case hexadecimal text.
+  static std::u16string reencode(const XMLCh* canonical, XPath2MemoryManager* mm);
 };
