@@ -12,6 +12,7 @@
 #include <vantor/utils/MAPM.hpp>
 #include <vantor/utils/VantorPlatformUtils.hpp>
 
+#include "AllocationCounter.hpp"
 #include "support/TestValueContext.hpp"
 #include "support/TreeBuilder.hpp"
 
@@ -20,51 +21,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
-#include <cstdlib>
 #include <memory>
-#include <new>
-
-namespace {
-
-// Counted while `counting` is set: every allocation, and those of at least
-// `largeBytes` (buffers that hold something per key).
-bool counting = false;
-std::size_t allocations = 0;
-std::size_t largeAllocations = 0;
-std::size_t largeBytes = ~std::size_t(0);
-
-void* countedMalloc(std::size_t size) {
-  if (counting) {
-    ++allocations;
-    if (size >= largeBytes) ++largeAllocations;
-  }
-  return std::malloc(size == 0 ? 1 : size);
-}
-
-}  // namespace
-
-// Kept out of line, so that the compiler does not pair an inlined free with new.
-[[gnu::noinline]] void* operator new(std::size_t size) {
-  if (void* p = countedMalloc(size)) return p;
-  throw std::bad_alloc();
-}
-
-// The sort's temporary buffer is asked for through the nothrow form.
-[[gnu::noinline]] void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-  return countedMalloc(size);
-}
-
-[[gnu::noinline]] void operator delete(void* p) noexcept {
-  std::free(p);
-}
-
-[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept {
-  std::free(p);
-}
-
-[[gnu::noinline]] void operator delete(void* p, const std::nothrow_t&) noexcept {
-  std::free(p);
-}
 
 namespace {
 
@@ -109,17 +66,17 @@ void run(benchmark::State& state, bool sorted) {
       context->createDynamicContext(XERCES_CPP_NAMESPACE::XMLPlatformUtils::fgMemoryManager));
   vt::TreeBuilder build(context.get());
   const ASTNode* node = flwor(build, context.get(), keys, sorted);
-  largeBytes = keys * sizeof(void*);
+  allocationCounter::largeBytes = keys * sizeof(void*);
   std::size_t firstPullAllocations = 0;
   std::size_t firstPullLarge = 0;
   for (auto _ : state) {
     Result result = node->createResult(dynamic.get(), 0);
-    allocations = largeAllocations = 0;
-    counting = true;
+    allocationCounter::allocations = allocationCounter::largeAllocations = 0;
+    allocationCounter::counting = true;
     benchmark::DoNotOptimize(result->next(dynamic.get()));
-    counting = false;
-    firstPullAllocations += allocations;
-    firstPullLarge += largeAllocations;
+    allocationCounter::counting = false;
+    firstPullAllocations += allocationCounter::allocations;
+    firstPullLarge += allocationCounter::largeAllocations;
     while (result->next(dynamic.get()).notNull()) {
     }
   }
