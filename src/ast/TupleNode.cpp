@@ -63,24 +63,33 @@ TupleNode* TupleNode::pushBack(StaticContext* context) {
 
 namespace {
 
-bool freeOfFor(const TupleNode* parent, const StaticAnalysis& analysis) {
-  const ForTuple* clause = static_cast<const ForTuple*>(parent);
-  return !usesVariable(analysis, clause->getVarURI(), clause->getVarName()) &&
-         !usesVariable(analysis, clause->getPosURI(), clause->getPosName());
-}
-
-bool freeOfLet(const TupleNode* parent, const StaticAnalysis& analysis) {
-  const LetTuple* clause = static_cast<const LetTuple*>(parent);
-  return !usesVariable(analysis, clause->getVarURI(), clause->getVarName());
-}
-
-bool freeOfCount(const TupleNode* parent, const StaticAnalysis& analysis) {
-  const CountTuple* clause = static_cast<const CountTuple*>(parent);
-  return !usesVariable(analysis, clause->getVarURI(), clause->getVarName());
-}
-
 bool binds(const XMLCh* boundURI, const XMLCh* boundName, const XMLCh* uri, const XMLCh* name) {
   return boundName != nullptr && XMLString::equals(boundName, name) && XMLString::equals(boundURI, uri);
+}
+
+/// Whether an expression with `analysis` reads none of the variables `clause` binds.
+bool isFreeOf(const TupleNode* clause, const StaticAnalysis& analysis) {
+  switch (clause->getType()) {
+    case TupleNode::FOR: {
+      const ForTuple* f = static_cast<const ForTuple*>(clause);
+      return !usesVariable(analysis, f->getVarURI(), f->getVarName()) &&
+             !usesVariable(analysis, f->getPosURI(), f->getPosName());
+    }
+    case TupleNode::LET: {
+      const LetTuple* let = static_cast<const LetTuple*>(clause);
+      return !usesVariable(analysis, let->getVarURI(), let->getVarName());
+    }
+    case TupleNode::COUNT: {
+      const CountTuple* count = static_cast<const CountTuple*>(clause);
+      return !usesVariable(analysis, count->getVarURI(), count->getVarName());
+    }
+    case TupleNode::CONTEXT_TUPLE:
+    case TupleNode::WHERE:
+    case TupleNode::ORDER_BY:
+    case TupleNode::DEBUG_HOOK:
+      return true;
+  }
+  VANTOR_UNREACHABLE(u"isFreeOf: unknown clause kind");
 }
 
 /// Whether a clause binding (uri, name) that moved before `clause` would
@@ -120,95 +129,65 @@ bool capturesName(const TupleNode* clause, const XMLCh* uri, const XMLCh* name) 
   return usesVariable(expression->getStaticAnalysis(), uri, name);
 }
 
-}  // namespace
+/// What a rule answers when the moving clause meets a parent of one kind.
+enum class Step {
+  NO,
+  YES,
+  IF_FREE,             ///< yes when the moving clause reads none of the parent's variables
+  ASK_PARENT,          ///< the answer for the parent's parent
+  IF_FREE_ASK_PARENT,  ///< no unless free, then the answer for the parent's parent
+};
 
-// Each rule walks towards the context clause; an answer of "ask the
-// parent's parent" is a step of the loop.
+/// One row per moving kind, indexed by the parent's kind (context, for, let,
+/// where, order by, count, debug hook).
+typedef Step Rule[7];
+const Rule letRule = {Step::NO,         Step::IF_FREE,          Step::IF_FREE_ASK_PARENT, Step::ASK_PARENT,
+                      Step::ASK_PARENT, Step::IF_FREE_ASK_PARENT, Step::YES};
+const Rule whereRule = {Step::NO, Step::IF_FREE, Step::IF_FREE, Step::ASK_PARENT, Step::YES, Step::NO, Step::YES};
+const Rule countRule = {Step::NO, Step::NO, Step::YES, Step::NO, Step::NO, Step::ASK_PARENT, Step::YES};
+const Rule orderByRule = {Step::NO, Step::IF_FREE, Step::IF_FREE, Step::ASK_PARENT, Step::NO, Step::NO, Step::YES};
+
+/// Walks from `parent` towards the context clause. `analysis` is that of
+/// the moving clause's expression (null: it has none); (uri, name) is the
+/// variable it binds (null name: none).
+bool canPush(const Rule& rule, const TupleNode* parent, const StaticAnalysis* analysis, const XMLCh* uri,
+             const XMLCh* name) {
+  for (; parent != nullptr; parent = parent->getParent()) {
+    if (capturesName(parent, uri, name)) return false;
+    const bool free = analysis == nullptr || isFreeOf(parent, *analysis);
+    switch (rule[parent->getType()]) {
+      case Step::NO:
+        return false;
+      case Step::YES:
+        return true;
+      case Step::IF_FREE:
+        return free;
+      case Step::ASK_PARENT:
+        continue;
+      case Step::IF_FREE_ASK_PARENT:
+        if (!free) return false;
+        continue;
+    }
+    VANTOR_UNREACHABLE(u"canPush: unknown step");
+  }
+  return false;
+}
+
+}  // namespace
 
 bool canPushLetBack(const TupleNode* parent, const StaticAnalysis& analysis, const XMLCh* varURI,
                     const XMLCh* varName) {
-  for (; parent != nullptr; parent = parent->getParent()) {
-    if (capturesName(parent, varURI, varName)) return false;
-    switch (parent->getType()) {
-      case TupleNode::CONTEXT_TUPLE:
-        return false;
-      case TupleNode::FOR:
-        return freeOfFor(parent, analysis);
-      case TupleNode::LET:
-        if (!freeOfLet(parent, analysis)) return false;
-        continue;
-      case TupleNode::WHERE:
-      case TupleNode::ORDER_BY:
-        continue;
-      case TupleNode::COUNT:
-        if (!freeOfCount(parent, analysis)) return false;
-        continue;
-      case TupleNode::DEBUG_HOOK:
-        return true;
-    }
-    VANTOR_UNREACHABLE(u"canPushLetBack: unknown clause kind");
-  }
-  return false;
+  return canPush(letRule, parent, &analysis, varURI, varName);
 }
 
 bool canPushWhereBack(const TupleNode* parent, const StaticAnalysis& analysis) {
-  for (; parent != nullptr; parent = parent->getParent()) {
-    switch (parent->getType()) {
-      case TupleNode::CONTEXT_TUPLE:
-      case TupleNode::COUNT:
-        return false;
-      case TupleNode::FOR:
-        return freeOfFor(parent, analysis);
-      case TupleNode::LET:
-        return freeOfLet(parent, analysis);
-      case TupleNode::WHERE:
-        continue;
-      case TupleNode::ORDER_BY:
-      case TupleNode::DEBUG_HOOK:
-        return true;
-    }
-    VANTOR_UNREACHABLE(u"canPushWhereBack: unknown clause kind");
-  }
-  return false;
+  return canPush(whereRule, parent, &analysis, nullptr, nullptr);
 }
 
 bool canPushCountBack(const TupleNode* parent, const XMLCh* varURI, const XMLCh* varName) {
-  for (; parent != nullptr; parent = parent->getParent()) {
-    if (capturesName(parent, varURI, varName)) return false;
-    switch (parent->getType()) {
-      case TupleNode::CONTEXT_TUPLE:
-      case TupleNode::FOR:
-      case TupleNode::WHERE:
-      case TupleNode::ORDER_BY:
-        return false;
-      case TupleNode::LET:
-      case TupleNode::DEBUG_HOOK:
-        return true;
-      case TupleNode::COUNT:
-        continue;
-    }
-    VANTOR_UNREACHABLE(u"canPushCountBack: unknown clause kind");
-  }
-  return false;
+  return canPush(countRule, parent, nullptr, varURI, varName);
 }
 
 bool canPushOrderByBack(const TupleNode* parent, const StaticAnalysis& analysis) {
-  for (; parent != nullptr; parent = parent->getParent()) {
-    switch (parent->getType()) {
-      case TupleNode::CONTEXT_TUPLE:
-      case TupleNode::ORDER_BY:
-      case TupleNode::COUNT:
-        return false;
-      case TupleNode::FOR:
-        return freeOfFor(parent, analysis);
-      case TupleNode::LET:
-        return freeOfLet(parent, analysis);
-      case TupleNode::WHERE:
-        continue;
-      case TupleNode::DEBUG_HOOK:
-        return true;
-    }
-    VANTOR_UNREACHABLE(u"canPushOrderByBack: unknown clause kind");
-  }
-  return false;
+  return canPush(orderByRule, parent, &analysis, nullptr, nullptr);
 }

@@ -48,6 +48,30 @@ protected:
         evaluations, StaticType(StaticType::DECIMAL_TYPE, 1, 1));
   }
   ASTNode* pair(const char* a, const char* b) { return build.sequence({var(a), var(b)}); }
+
+  /// A chain of clauses returning the named variables, with the chain's
+  /// shape after compiling and the values it yields.
+  struct ChainCase {
+    const char* what;
+    std::function<TupleNode*()> clauses;
+    std::vector<const char*> returned;
+    const char* shape;
+    Texts values;
+  };
+  /// With `readStore`, the returned variables are read straight from the
+  /// store (outer variables the type store does not declare).
+  void expectChains(const std::vector<ChainCase>& cases, bool readStore) {
+    for (const ChainCase& c : cases) {
+      SCOPED_TRACE(c.what);
+      std::vector<ASTNode*> returned;
+      for (const char* name : c.returned)
+        returned.push_back(readStore ? reads(name, [](const Item::Ptr& v, DynamicContext*) { return Result(v); })
+                                     : static_cast<ASTNode*>(var(name)));
+      XQReturn* node = astCast<XQReturn>(build.compile(flwor(c.clauses(), build.sequence(returned))));
+      EXPECT_EQ(chain(node->getParent()), c.shape);
+      EXPECT_EQ(eval(node), c.values);
+    }
+  }
 };
 
 TEST_F(ForLetWhereCountTest, TheContextClauseYieldsOneTupleThatSeesTheCallersVariables) {
@@ -168,14 +192,7 @@ TEST_F(ForLetWhereCountTest, ALetOrCountNeverMovesWhereItsNameWouldMeanAnotherBi
   outer.setVar(nullptr, pooled("x"), Result(integer(1)), ResultBufferImpl::UNLIMITED_COUNT);
   outer.setVar(nullptr, pooled("n"), Result(integer(9)), ResultBufferImpl::UNLIMITED_COUNT);
   AutoVariableStoreReset installed(dynamic.get(), &outer);
-  struct Case {
-    const char* what;
-    std::function<TupleNode*()> clauses;
-    std::vector<const char*> returned;
-    const char* shape;
-    Texts values;
-  };
-  const Case cases[] = {
+  expectChains({
       {"a for over the outer $x",
        [&] {
          TestExpression* twice = reads("x", [](const Item::Ptr& v, DynamicContext* c) {
@@ -202,17 +219,7 @@ TEST_F(ForLetWhereCountTest, ALetOrCountNeverMovesWhereItsNameWouldMeanAnotherBi
                                                                          })),
                           "n"); },
        {"y", "n"}, "context let:y for: count:n", {"9", "1", "9", "2"}},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    std::vector<ASTNode*> returned;
-    for (const char* name : c.returned) returned.push_back(reads(name, [](const Item::Ptr& v, DynamicContext*) {
-      return Result(v);
-    }));
-    XQReturn* node = astCast<XQReturn>(build.compile(flwor(c.clauses(), build.sequence(returned))));
-    EXPECT_EQ(chain(node->getParent()), c.shape);
-    EXPECT_EQ(eval(node), c.values);
-  }
+  }, /*readStore=*/true);
 }
 
 TEST_F(ForLetWhereCountTest, ACreativeLetStaysAfterTheFor) {
@@ -260,14 +267,7 @@ TEST_F(ForLetWhereCountTest, AnAndConditionSplitsIntoWhereClausesThatMoveOnTheir
 }
 
 TEST_F(ForLetWhereCountTest, CountMovesBeforeLetsOnlyAndNumbersTheTuples) {
-  struct Case {
-    const char* what;
-    std::function<TupleNode*()> clauses;
-    std::vector<const char*> returned;
-    const char* shape;
-    Texts values;
-  };
-  const Case cases[] = {
+  expectChains({
       {"after a let", [&] { return count(let(forIn(start(), "a", ints({4, 5})), "x", var("a")), "n"); },
        {"x", "n"}, "context for:a count:n let:x", {"4", "1", "5", "2"}},
       {"after a count and a let",
@@ -277,15 +277,7 @@ TEST_F(ForLetWhereCountTest, CountMovesBeforeLetsOnlyAndNumbersTheTuples) {
        {"a", "n"}, "context for:a where count:n", {"4", "1", "5", "2"}},
       {"after a for", [&] { return count(forIn(start(), "a", ints({4, 5})), "n"); }, {"a", "n"},
        "context for:a count:n", {"4", "1", "5", "2"}},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    std::vector<ASTNode*> returned;
-    for (const char* name : c.returned) returned.push_back(var(name));
-    XQReturn* node = astCast<XQReturn>(build.compile(flwor(c.clauses(), build.sequence(returned))));
-    EXPECT_EQ(chain(node->getParent()), c.shape);
-    EXPECT_EQ(eval(node), c.values);
-  }
+  }, /*readStore=*/false);
 }
 
 TEST_F(ForLetWhereCountTest, TeardownDropsWhatNothingReads) {
