@@ -3,6 +3,7 @@
 #pragma once
 
 #include <vantor/ast/ASTNode.hpp>
+#include <vantor/ast/XQTypeswitch.hpp>
 #include <vantor/memory/VantorAllocator.hpp>
 #include <vantor/schema/SequenceType.hpp>
 
@@ -43,11 +44,13 @@ struct yystype {
     XQTemplateArgument* templateArgument;
     FTSelection* ftSelection;
     FTOption* ftOption;
+    XQTypeswitch::Case* typeswitchCase;
     /// Lists live in the parse's arena.
     VectorOfASTNodes* astNodes;
     VectorOfSequenceTypes* sequenceTypes;
     std::vector<ArgumentSpec*, VantorAllocator<ArgumentSpec*>>* argSpecs;
     std::vector<const XMLCh*, VantorAllocator<const XMLCh*>>* strings;
+    XQTypeswitch::Cases* cases;
     bool boolean;
     std::int64_t integer;
   };

@@ -52,6 +52,16 @@ public:
   ASTNode* optimizeVariable(XQVariable* item) override;
   /// Named by the operator itself; a general comparison also writes its "comparison".
   ASTNode* optimizeOperator(XQOperator* item) override;
+  /// The operand, one "Case" per case, then "Default".
+  ASTNode* optimizeTypeswitch(XQTypeswitch* item) override;
+
+  /// Frames the clause's element; each clause holds its parent clause
+  /// first, so a chain is written inside out.
+  TupleNode* optimizeTupleNode(TupleNode* clause) override;
+  TupleNode* optimizeForTuple(ForTuple* clause) override;
+  TupleNode* optimizeLetTuple(LetTuple* clause) override;
+  TupleNode* optimizeOrderByTuple(OrderByTuple* clause) override;
+  TupleNode* optimizeCountTuple(CountTuple* clause) override;
   ASTNode* optimizeFunctionCall(XQFunctionCall* item) override;
   ASTNode* optimizeCastableAs(XQCastableAs* item) override;
   ASTNode* optimizeCastAs(XQCastAs* item) override;
