@@ -446,6 +446,8 @@ void XQUserFunction::checkUpdating() const {
 void XQUserFunction::takeBodyAnalysis() {
   staticAnalysis_.clear();
   staticAnalysis_.copy(body_->getStaticAnalysis());
+  // A body that may only stand for updates, such as (), leaves the function updating.
+  if (signature_->getUpdating() == FunctionSignature::OPTION_TRUE) staticAnalysis_.updating(true);
   VectorOfArgumentSpecs* specs = signature_->getArgSpecs();
   if (specs == nullptr) return;
   for (ArgumentSpec* spec : *specs) {

@@ -161,6 +161,8 @@ void moduleDecl(XQParserArgs* args, const yyltype& atPrefix, const XMLCh* prefix
 
 void schemaImport(XQParserArgs* args, const yyltype& atImport, const yyltype& atPrefix, const XMLCh* prefix,
                   const XMLCh* uri, VectorOfStrings* locations) {
+  // Before the schema loads: the import is refused in any case.
+  checkPrologOrder(args, atImport, PrologEntry::IMPORT);
   if (prefix != nullptr && *prefix != 0) {
     if (*uri == 0)
       raise(args, atImport, "A schema that has no target namespace cannot be bound to a non-empty prefix [err:XQST0057]");
@@ -174,6 +176,8 @@ void schemaImport(XQParserArgs* args, const yyltype& atImport, const yyltype& at
 
 void moduleImport(XQParserArgs* args, const yyltype& atImport, const yyltype& atPrefix, const XMLCh* prefix,
                   const yyltype& atURI, const XMLCh* uri, VectorOfStrings* locations) {
+  // Before the module is read: the import is refused in any case.
+  checkPrologOrder(args, atImport, PrologEntry::IMPORT);
   if (*uri == 0) {
     raise(args, atURI,
           "The literal that specifies the target namespace in a module import must not be of zero length "

@@ -92,7 +92,7 @@ void declareBindings(const QueryCase& c, DynamicContext* staticContext) {
   XPath2MemoryManager* mm = staticContext->getMemoryManager();
   for (const QueryBinding& binding : c.bindings) {
     const AnyAtomicType::Ptr value = bindingValue(binding.literal, staticContext);
-    StaticAnalysis* analysis = new (mm) StaticAnalysis(mm);
+    StaticAnalysis* analysis = new (mm->allocate(sizeof(StaticAnalysis))) StaticAnalysis(mm);
     analysis->getStaticType() = StaticType::create(value->getPrimitiveTypeIndex());
     staticContext->getVariableTypeStore()->declareGlobalVar(
         nullptr, mm->getPooledString(XStr(binding.name.c_str()).str()), *analysis, nullptr);
