@@ -206,7 +206,7 @@ void XQGlobalVariable::execute(DynamicContext* context) const {
       XMLBuffer reason(127);
       reason.set(u"A value for the external variable ");
       appendName(reason);
-      reason.append(u" has not been provided [err:XPTY0002]");
+      reason.append(u" has not been provided [err:XPDY0002]");
       VANTOR_RAISE(IllegalArgumentException, createSequence, reason.getRawBuffer(), this);
     }
     if (type_ == nullptr) return;

@@ -91,13 +91,13 @@ const SuppliedCase suppliedCases[] = {
     {"external-string", false, true, false, "string:5",
      "error: The value for the global variable v does not match the declared type: "},
     {"external-missing", false, false, false, nullptr,
-     "error: A value for the external variable v has not been provided [err:XPTY0002]"},
+     "error: A value for the external variable v has not been provided [err:XPDY0002]"},
     {"external-empty-is-supplied", false, false, false, "empty", ""},
     {"parameter-converted", true, true, false, "untyped:5", "integer:5"},
     {"parameter-default", true, false, true, nullptr, "9"},
     {"parameter-supplied-over-default", true, false, true, "string:5", "5"},
     {"parameter-required", true, false, false, nullptr,
-     "error: A value for the external variable v has not been provided [err:XPTY0002]"},
+     "error: A value for the external variable v has not been provided [err:XPDY0002]"},
 };
 
 TEST_F(XQGlobalVariableTest, SuppliedValuesAreCheckedOrConverted) {
