@@ -217,7 +217,8 @@ void XQGlobalVariable::execute(DynamicContext* context) const {
       return;
     }
     const Sequence converted =
-        type_->convertFunctionArg(supplied, context, xpath1Compatibility_, type_, typeMismatchCode)->toSequence(context);
+        type_->convertFunctionArg(supplied, context, xpath1Compatibility_, type_, typeMismatchCode)
+            ->toSequence(context);
     context->setExternalVariable(uri_, localName_, Result(converted));
   } catch (XPath2TypeMatchException& e) {
     raiseMismatch(e.getReason());

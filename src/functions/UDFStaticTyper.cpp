@@ -27,8 +27,7 @@ bool UDFStaticTyper::isOfModuleBeingCompiled(const XQUserFunctionInstance* item)
   XQQuery* module = context_->getModule();
   // Without a query every definition belongs to the expression's own compilation.
   if (module == nullptr) return true;
-  return module->findModuleForFunction(item->getFunctionURI(), item->getFunctionName(), item->getNumArgs()) ==
-         module;
+  return module->findModuleForFunction(item->getFunctionURI(), item->getFunctionName(), item->getNumArgs()) == module;
 }
 
 ASTNode* UDFStaticTyper::optimizeUnknown(ASTNode* node) {

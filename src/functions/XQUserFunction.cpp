@@ -227,8 +227,8 @@ void XQUserFunction::resolveName(StaticContext* context) {
   if (qname_ != nullptr && getName() == nullptr) {
     XPath2MemoryManager* mm = context->getMemoryManager();
     const XMLCh* prefix = XPath2NSUtils::getPrefix(qname_, mm);
-    const XMLCh* uri = prefix != nullptr && *prefix != 0 ? context->getUriBoundToPrefix(prefix, this)
-                                                         : context->getDefaultFuncNS();
+    const XMLCh* uri =
+        prefix != nullptr && *prefix != 0 ? context->getUriBoundToPrefix(prefix, this) : context->getDefaultFuncNS();
     setURINameHash(mm->getPooledString(uri), mm->getPooledString(XPath2NSUtils::getLocalName(qname_)));
     return;
   }
@@ -413,7 +413,8 @@ void XQUserFunction::typeBody(StaticContext* context, StaticTyper* typer) {
   AutoVariableTypeScope scope(context, isGlobal_);
   if (const VectorOfArgumentSpecs* specs = signature_->getArgSpecs()) {
     VariableTypeStore* store = context->getVariableTypeStore();
-    for (const ArgumentSpec* spec : *specs) store->declareVar(spec->getURI(), spec->getName(), spec->getStaticAnalysis());
+    for (const ArgumentSpec* spec : *specs)
+      store->declareVar(spec->getURI(), spec->getName(), spec->getStaticAnalysis());
   }
   AutoContextItemTypeReset focus(context, contextItemType);
   body_ = body_->staticTyping(context, typer);

@@ -33,8 +33,7 @@ namespace {
 class BodyScope {
 public:
   BodyScope(DynamicContext* context, const XQUserFunction* function, const VarStoreImpl* scope)
-    : groups_(context, function->isTemplate() ? context->getRegexGroupStore() : nullptr),
-      variables_(context, scope) {}
+    : groups_(context, function->isTemplate() ? context->getRegexGroupStore() : nullptr), variables_(context, scope) {}
 
 private:
   AutoRegexGroupStoreReset groups_;
@@ -80,8 +79,8 @@ bool hasBody(const XQUserFunction* function) {
 
 XQUserFunctionInstance::XQUserFunctionInstance(const XQUserFunction* function, const VectorOfASTNodes& args,
                                                XPath2MemoryManager* mm)
-  : XQUserFunctionInstance(
-        function, args, !hasBody(function) && function->getSignature()->getReturnType() != nullptr, mm) {}
+  : XQUserFunctionInstance(function, args, !hasBody(function) && function->getSignature()->getReturnType() != nullptr,
+                           mm) {}
 
 XQUserFunctionInstance::XQUserFunctionInstance(const XQUserFunction* function, const VectorOfASTNodes& args,
                                                bool addReturnCheck, XPath2MemoryManager* mm)
@@ -148,14 +147,12 @@ void XQUserFunctionInstance::evaluateArguments(VarStoreImpl& scope, DynamicConte
   for (std::size_t i = 0; i < args.size() && i < specs->size(); ++i) {
     const ArgumentSpec* spec = (*specs)[i];
     if (!spec->isUsed()) continue;
-    scope.setVar(spec->getURI(), spec->getName(), args[i]->createResult(context, 0),
-                 ResultBufferImpl::UNLIMITED_COUNT);
+    scope.setVar(spec->getURI(), spec->getName(), args[i]->createResult(context, 0), ResultBufferImpl::UNLIMITED_COUNT);
   }
 }
 
 VarStoreImpl* XQUserFunctionInstance::makeScope(DynamicContext* context) const {
-  const VariableStore* parent =
-      function_->isGlobal() ? context->getGlobalVariableStore() : context->getVariableStore();
+  const VariableStore* parent = function_->isGlobal() ? context->getGlobalVariableStore() : context->getVariableStore();
   std::unique_ptr<VarStoreImpl> scope(new VarStoreImpl(context->getMemoryManager(), parent));
   // In the caller's context: the arguments' results capture what they need now.
   evaluateArguments(*scope, context);
@@ -185,8 +182,8 @@ EventGenerator::Ptr XQUserFunctionInstance::generateEvents(EventHandler* events,
   FunctionBodyEvents* generator = new FunctionBodyEvents(std::move(scope));
   EventGenerator::Ptr owner(generator);
   BodyScope settings(context, function_, bodyScope);
-  generator->setBody(EventGenerator::Ptr(
-      new ClosureEventGenerator(function_->getFunctionBody(), context, preserveNS, preserveType)));
+  generator->setBody(
+      EventGenerator::Ptr(new ClosureEventGenerator(function_->getFunctionBody(), context, preserveNS, preserveType)));
   return owner;
 }
 

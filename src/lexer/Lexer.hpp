@@ -32,6 +32,9 @@ public:
   /// The resolver of in-scope namespaces for names in the token stream; null
   /// when the static context's resolver applies.
   virtual const XERCES_CPP_NAMESPACE::DOMXPathNSResolver* getNSResolver() const;
+  /// The text the offsets of locations count in (line ends normalised), or
+  /// null for a lexer that reads no single text.
+  virtual const XMLCh* getSourceText() const;
 
   /// Raises an `XQException` at (line, column) whose reason is `message`
   /// (UTF-8), followed by " [err:XPST0003]" unless it already holds "[err:".

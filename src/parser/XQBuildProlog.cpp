@@ -81,14 +81,16 @@ void versionDecl(XQParserArgs* args, const yyltype& at, const XMLCh* version) {
     if (args->query != nullptr) args->query->setVersion3(false);
     return;
   }
-  if (!XMLString::equals(version, u"3.0")) raise(args, at, "This XQuery processor only supports version 1.0 and 3.0 [err:XQST0031]");
+  if (!XMLString::equals(version, u"3.0"))
+    raise(args, at, "This XQuery processor only supports version 1.0 and 3.0 [err:XQST0031]");
   if (!lexer->hasLanguage(VantorEnums::LANG_LEVEL_3))
     raise(args, at, "This XQuery processor is not configured to support XQuery 3.0 [err:XQST0031]");
   if (args->query != nullptr) args->query->setVersion3(true);
 }
 
 void encodingDecl(XQParserArgs* args, const yyltype& at, const XMLCh* encoding) {
-  if (!isEncName(encoding)) raise(args, at, "The specified encoding does not conform to the definition of EncName [err:XQST0087]");
+  if (!isEncName(encoding))
+    raise(args, at, "The specified encoding does not conform to the definition of EncName [err:XQST0087]");
 }
 
 void checkPrologOrder(XQParserArgs* args, const yyltype& at, PrologEntry entry) {
@@ -153,7 +155,8 @@ void optionDecl(XQParserArgs* args, const yyltype& atName, const XMLCh* name, co
 void moduleDecl(XQParserArgs* args, const yyltype& atPrefix, const XMLCh* prefix, const yyltype& atURI,
                 const XMLCh* uri) {
   if (*uri == 0)
-    raise(args, atURI, "The literal that specifies the namespace of a module must not be of zero length [err:XQST0088]");
+    raise(args, atURI,
+          "The literal that specifies the namespace of a module must not be of zero length [err:XQST0088]");
   args->query->setIsLibraryModule(true);
   args->query->setModuleTargetNamespace(memory(args)->getPooledString(uri));
   bindPrologPrefix(args, atPrefix, prefix, uri);
@@ -165,7 +168,8 @@ void schemaImport(XQParserArgs* args, const yyltype& atImport, const yyltype& at
   checkPrologOrder(args, atImport, PrologEntry::IMPORT);
   if (prefix != nullptr && *prefix != 0) {
     if (*uri == 0)
-      raise(args, atImport, "A schema that has no target namespace cannot be bound to a non-empty prefix [err:XQST0057]");
+      raise(args, atImport,
+            "A schema that has no target namespace cannot be bound to a non-empty prefix [err:XQST0057]");
     bindPrologPrefix(args, atPrefix, prefix, uri);
   } else if (prefix != nullptr) {
     args->context->setDefaultElementAndTypeNS(uri);
@@ -214,7 +218,7 @@ void addFunctionOption(XQParserArgs* args, const yyltype& at, FunctionSignature*
       if (signature->getPrivateOption() == FunctionSignature::OPTION_FALSE)
         raise(args, at, "Function option 'public' already specified [err:XQST0106]");
       signature->setPrivateOption(option == FunctionOption::PRIVATE ? FunctionSignature::OPTION_TRUE
-                                                                   : FunctionSignature::OPTION_FALSE);
+                                                                    : FunctionSignature::OPTION_FALSE);
       return;
     case FunctionOption::NONDETERMINISTIC:
     case FunctionOption::DETERMINISTIC:
@@ -223,7 +227,7 @@ void addFunctionOption(XQParserArgs* args, const yyltype& at, FunctionSignature*
       if (signature->getNondeterministic() == FunctionSignature::OPTION_FALSE)
         raise(args, at, "Function option 'deterministic' already specified [err:XQST0106]");
       signature->setNondeterministic(option == FunctionOption::NONDETERMINISTIC ? FunctionSignature::OPTION_TRUE
-                                                                               : FunctionSignature::OPTION_FALSE);
+                                                                                : FunctionSignature::OPTION_FALSE);
       return;
     case FunctionOption::UPDATING:
       if (signature->getUpdating() == FunctionSignature::OPTION_TRUE)

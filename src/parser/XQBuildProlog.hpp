@@ -82,3 +82,21 @@ XQUserFunction* functionDecl(XQParserArgs* args, const yyltype& atDeclare, const
 void addFunction(XQParserArgs* args, XQUserFunction* function);
 
 }  // namespace XQBuild
+
+namespace XQBuild {
+
+// The delayed-module entry mode: the tables of a built-in module written in
+// XQuery, printed on standard output as the rules are reduced.
+
+/// The head of the output and the three string arrays; stores the prefix.
+void delayedModule(XQParserArgs* args, const XMLCh* prefix, const XMLCh* uri);
+/// The start of the function records.
+void delayedFunctions(XQParserArgs* args);
+/// One function record: name, arity, privacy, position and the text from
+/// "declare" up to the separator.
+void delayedFunction(XQParserArgs* args, const yyltype& declaration, const yyltype& separator,
+                     const XQUserFunction* function);
+/// The terminating record and the module record.
+void delayedModuleEnd(XQParserArgs* args);
+
+}  // namespace XQBuild

@@ -438,6 +438,18 @@ Start:
   | LANG_FUNCDECL XQueryBuiltinNamespaces FunctionDeclaration { ARGS->function = $3; }
   | LANG_FUNCDECL XQueryBuiltinNamespaces FunctionDeclaration Separator { ARGS->function = $3; }
   | LANG_FUNCSIG FunctionSignatureBody { ARGS->signature = $2; }
+  | LANG_DELAYEDMODULE DelayedModuleDecl DelayedFunctions { XQBuild::delayedModuleEnd(ARGS); }
+  ;
+
+/* The delayed-module entry mode: a module declaration and function
+   declarations only, printed as tables. */
+DelayedModuleDecl:
+    MODULE NAMESPACE NCName EQUALS URILiteral Separator { XQBuild::delayedModule(ARGS, $3, $5); }
+  ;
+
+DelayedFunctions:
+    %empty { XQBuild::delayedFunctions(ARGS); }
+  | DelayedFunctions FunctionDeclaration Separator { XQBuild::delayedFunction(ARGS, @2, @3, $2); }
   ;
 
 XPathBuiltinNamespaces:

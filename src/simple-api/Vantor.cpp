@@ -5,6 +5,7 @@
 #include "lexer/XQLexer.hpp"
 #include "parser/XQParser.hpp"
 #include "parser/XQParserArgs.hpp"
+#include "parser/XQTokens.hpp"
 
 #include <vantor/ast/XQGlobalVariable.hpp>
 #include <vantor/context/DynamicContext.hpp>
@@ -142,6 +143,26 @@ bool Vantor::readQuery(const InputSource& querySource, MemoryManager* mm, XMLBuf
 bool Vantor::readQuery(const XMLCh* queryFile, MemoryManager* mm, XMLBuffer& buffer) {
   AutoDelete<InputSource> source(openQuerySource(queryFile, mm));
   return readQuery(*source, mm, buffer);
+}
+
+void Vantor::compileDelayedModule(const XMLCh* file, MemoryManager* mm) {
+  XMLBuffer text(1023, XMLPlatformUtils::fgMemoryManager);
+  if (!readQuery(file, mm, text)) {
+    XMLBuffer reason(127);
+    reason.set(u"Cannot read query content from ");
+    reason.append(file);
+    reason.append(u" [err:XQST0059]");
+    VANTOR_RAISE(ContextException, u"Vantor::compileDelayedModule", reason.getRawBuffer(), nullptr);
+  }
+  const Language language =
+      static_cast<Language>(LANG_FULL_TEXT | LANG_UPDATE | LANG_EXTENSIONS | LANG_LEVEL_3);
+  AutoDelete<DynamicContext> context(createContext(language, nullptr, mm));
+  AutoDelete<XQQuery> query(new (mm) XQQuery(context.get(), /*contextOwned=*/true, nullptr, mm));
+  context.release();
+  XQLexer lexer(query->getStaticContext()->getMemoryManager(), XQToken::LANG_DELAYEDMODULE, file, 1, 1,
+                text.getRawBuffer());
+  XQParserArgs args(&lexer, query->getStaticContext(), query.get());
+  XQParser::yyparse(&args);
 }
 
 Optimizer* Vantor::createOptimizer(DynamicContext* context, unsigned int flags) {

@@ -35,10 +35,11 @@ protected:
     XPath2MemoryManager* mm = build.mm();
     VectorOfArgumentSpecs* specs = nullptr;
     if (!params.empty()) {
-      specs = new (mm->allocate(sizeof(VectorOfArgumentSpecs))) VectorOfArgumentSpecs(VantorAllocator<ArgumentSpec*>(mm));
+      specs =
+          new (mm->allocate(sizeof(VectorOfArgumentSpecs))) VectorOfArgumentSpecs(VantorAllocator<ArgumentSpec*>(mm));
       for (const Param& param : params) {
-        ArgumentSpec* spec = new (mm) ArgumentSpec(mm->getPooledString(param.first),
-                                                   param.second != nullptr ? param.second : anyItems(), mm);
+        ArgumentSpec* spec = new (mm)
+            ArgumentSpec(mm->getPooledString(param.first), param.second != nullptr ? param.second : anyItems(), mm);
         spec->setLocationInfo(build.location());
         specs->push_back(spec);
       }

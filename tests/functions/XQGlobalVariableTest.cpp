@@ -17,7 +17,9 @@ protected:
   ASTNode* plus(ASTNode* a, ASTNode* b) { return op<Plus>({a, b}); }
   /// The items of `$name` after the globals were bound.
   Texts read(const char* name) { return eval(build.compile(build.variable(name))); }
-  void supply(const char16_t* name, const Item::Ptr& value) { dynamic->setExternalVariable(nullptr, name, Result(value)); }
+  void supply(const char16_t* name, const Item::Ptr& value) {
+    dynamic->setExternalVariable(nullptr, name, Result(value));
+  }
 };
 
 TEST_F(XQGlobalVariableTest, AGlobalIsTypedAfterTheGlobalsItUses) {
@@ -79,10 +81,10 @@ TEST_F(XQGlobalVariableTest, AnInitializerOfTheWrongTypeFailsWhenRead) {
 struct SuppliedCase {
   const char* name;
   bool isParam;
-  bool typed;              // declared xs:integer
-  bool withDefault;        // a default value of 9
-  const char* supplied;    // "untyped:5", "string:5", "empty" or null for none
-  const char* expected;    // the variable's items as text, or "error: <reason>"
+  bool typed;            // declared xs:integer
+  bool withDefault;      // a default value of 9
+  const char* supplied;  // "untyped:5", "string:5", "empty" or null for none
+  const char* expected;  // the variable's items as text, or "error: <reason>"
 };
 const SuppliedCase suppliedCases[] = {
     {"external-untyped", false, false, false, "string:5", "5"},
@@ -105,8 +107,8 @@ TEST_F(XQGlobalVariableTest, SuppliedValuesAreCheckedOrConverted) {
     SCOPED_TRACE(c.name);
     globals.clear();
     dynamic.reset(context.createDynamicContext(XERCES_CPP_NAMESPACE::XMLPlatformUtils::fgMemoryManager));
-    XQGlobalVariable* v = global("v", c.withDefault ? build.integer("9") : nullptr,
-                                 c.typed ? integerType() : nullptr, c.isParam);
+    XQGlobalVariable* v =
+        global("v", c.withDefault ? build.integer("9") : nullptr, c.typed ? integerType() : nullptr, c.isParam);
     compileDeclarations();
     if (c.supplied != nullptr) {
       const std::string supplied = c.supplied;

@@ -72,8 +72,7 @@ TEST_F(XQUserFunctionTest, MutuallyRecursiveFunctionsTypeAndRun) {
 
 TEST_F(XQUserFunctionTest, ArgumentsAreEvaluatedOnlyWhenAndAsOftenAsNeeded) {
   // local:second($a, $b) { $b, $b }
-  declare("local:second", {{"a", nullptr}, {"b", nullptr}},
-          build.sequence({build.variable("b"), build.variable("b")}));
+  declare("local:second", {{"a", nullptr}, {"b", nullptr}}, build.sequence({build.variable("b"), build.variable("b")}));
   compileDeclarations();
   const VectorOfArgumentSpecs& specs = *functions[0]->getSignature()->getArgSpecs();
   EXPECT_FALSE(specs[0]->isUsed());
@@ -82,8 +81,8 @@ TEST_F(XQUserFunctionTest, ArgumentsAreEvaluatedOnlyWhenAndAsOftenAsNeeded) {
 
   int firstEvaluations = 0;
   int secondEvaluations = 0;
-  ASTNode* call = build.compile(build.call("local:second", {build.items({integer(1)}, &firstEvaluations),
-                                                            build.items({integer(2)}, &secondEvaluations)}));
+  ASTNode* call = build.compile(build.call(
+      "local:second", {build.items({integer(1)}, &firstEvaluations), build.items({integer(2)}, &secondEvaluations)}));
   EXPECT_EQ(eval(call), (Texts{"2", "2"}));
   EXPECT_EQ(firstEvaluations, 0);
   EXPECT_EQ(secondEvaluations, 1);
@@ -148,14 +147,10 @@ struct NamespaceCase {
   const char* code;
 };
 const NamespaceCase namespaceCases[] = {
-    {"fn:f", nullptr, false, "XQST0045"},
-    {"f", nullptr, false, "XQST0045"},
-    {"xml:f", nullptr, false, "XQST0045"},
-    {"xs:f", nullptr, false, "XQST0045"},
-    {"fn:f", nullptr, true, nullptr},
-    {"f", u"", false, "XQST0060"},
-    {"f", u"urn:mine", false, nullptr},
-    {"undeclared:f", nullptr, false, "XPST0081"},
+    {"fn:f", nullptr, false, "XQST0045"},  {"f", nullptr, false, "XQST0045"},
+    {"xml:f", nullptr, false, "XQST0045"}, {"xs:f", nullptr, false, "XQST0045"},
+    {"fn:f", nullptr, true, nullptr},      {"f", u"", false, "XQST0060"},
+    {"f", u"urn:mine", false, nullptr},    {"undeclared:f", nullptr, false, "XPST0081"},
 };
 
 TEST_F(XQUserFunctionTest, DeclarationNamespacesAreChecked) {
@@ -177,7 +172,8 @@ TEST_F(XQUserFunctionTest, DeclarationNamespacesAreChecked) {
     EXPECT_EQ(error.line, line);
     EXPECT_EQ(error.column, 9u);
   }
-  const vt::RaisedError reserved = vt::raised([&] { declare("fn:g", {}, build.integer("1"))->staticResolutionStage1(&context); });
+  const vt::RaisedError reserved =
+      vt::raised([&] { declare("fn:g", {}, build.integer("1"))->staticResolutionStage1(&context); });
   EXPECT_EQ(reserved.type, "FunctionException");
   EXPECT_EQ(reserved.operation, "XQUserFunction::staticResolutionStage1");
   EXPECT_EQ(reserved.reason,
@@ -209,7 +205,8 @@ TEST_F(XQUserFunctionTest, AnUnboundExternalFunctionNamesItsArity) {
   declare("h:ext", {{"a", nullptr}, {"b", nullptr}}, nullptr);
   const vt::RaisedError error = vt::raised([&] { resolveDeclarations(); });
   EXPECT_EQ(error.type, "FunctionException");
-  EXPECT_EQ(error.reason, "External function '{urn:host}ext' with 2 argument(s) has not been bound to an implementation");
+  EXPECT_EQ(error.reason,
+            "External function '{urn:host}ext' with 2 argument(s) has not been bound to an implementation");
 }
 
 TEST_F(XQUserFunctionTest, AnExternalFunctionReadsItsArgumentsThroughTheCall) {
@@ -218,7 +215,8 @@ TEST_F(XQUserFunctionTest, AnExternalFunctionReadsItsArgumentsThroughTheCall) {
   context.addExternalFunction(&host);
   declare("h:ext", {{"a", nullptr}, {"b", nullptr}}, nullptr, anyItems());
   compileDeclarations();
-  ASTNode* resolved = build.resolve(build.call("h:ext", {build.sequence(), build.sequence({build.integer("1"), build.integer("2")})}));
+  ASTNode* resolved =
+      build.resolve(build.call("h:ext", {build.sequence(), build.sequence({build.integer("1"), build.integer("2")})}));
   // The declared return type is checked once, around the call.
   const XQTreatAs* check = astCast<XQTreatAs>(resolved);
   const XQUserFunctionInstance* call = astCast<XQUserFunctionInstance>(check->getExpression());
@@ -251,7 +249,8 @@ TEST_F(XQUserFunctionTest, UpdatingRulesOfDeclarationsAndArguments) {
     const char* reason;  // null: accepted
   };
   const Case cases[] = {
-      {"local:a", true, true, true, "It is a static error for an updating function to declare a return type [err:XUST0028]"},
+      {"local:a", true, true, true,
+       "It is a static error for an updating function to declare a return type [err:XUST0028]"},
       {"local:b", true, false, false,
        "It is a static error for the body expression of a user defined updating function not to be an updating "
        "expression [err:XUST0002]"},
@@ -263,8 +262,9 @@ TEST_F(XQUserFunctionTest, UpdatingRulesOfDeclarationsAndArguments) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     functions.clear();
-    XQUserFunction* f = declare(c.name, {}, c.updatingBody ? static_cast<ASTNode*>(build.updating()) : build.integer("1"),
-                                c.withReturnType ? anyItems() : nullptr);
+    XQUserFunction* f =
+        declare(c.name, {}, c.updatingBody ? static_cast<ASTNode*>(build.updating()) : build.integer("1"),
+                c.withReturnType ? anyItems() : nullptr);
     if (c.updatingOption) f->getSignature()->setUpdating(FunctionSignature::OPTION_TRUE);
     const std::string reason = vt::errorReason([&] { compileDeclarations(); });
     EXPECT_EQ(reason, c.reason != nullptr ? c.reason : "");
@@ -302,7 +302,8 @@ protected:
     XPath2MemoryManager* mm = build.mm();
     XQUserFunction* t = new (mm) XQUserFunction(nullptr, nullptr, signature({}), build.sequence(), mm);
     t->setLocationInfo(build.location());
-    auto* list = new (mm->allocate(sizeof(XQUserFunction::ModeList))) XQUserFunction::ModeList(VantorAllocator<Mode*>(mm));
+    auto* list =
+        new (mm->allocate(sizeof(XQUserFunction::ModeList))) XQUserFunction::ModeList(VantorAllocator<Mode*>(mm));
     list->assign(modes.begin(), modes.end());
     t->setModeList(list);
     return t;
@@ -329,11 +330,14 @@ TEST_F(TemplateModeTest, ModesAreCheckedAtTheModeThatBreaksTheRule) {
   const std::vector<Case> cases = {
       {{}, "At least one mode must be specified for a template [err:XTSE0550]", 0},
       {{mode(Mode::MODE_DEFAULT, 3), mode(Mode::MODE_DEFAULT, 7)},
-       "The mode {} has been specified more than once [err:XTSE0550]", 7},
+       "The mode {} has been specified more than once [err:XTSE0550]",
+       7},
       {{named("m:a", 3), named("m:b", 7), named("m:a", 11)},
-       "The mode {urn:modes}a has been specified more than once [err:XTSE0550]", 11},
+       "The mode {urn:modes}a has been specified more than once [err:XTSE0550]",
+       11},
       {{named("m:a", 3), mode(Mode::MODE_ALL, 9)},
-       "The mode #all must not be specified in addition to other modes [err:XTSE0550]", 9},
+       "The mode #all must not be specified in addition to other modes [err:XTSE0550]",
+       9},
       {{mode(Mode::MODE_ALL, 3)}, nullptr, 0},
   };
   for (const Case& c : cases) {
