@@ -13,6 +13,7 @@
 #include <vantor/functions/XQUserFunction.hpp>
 #include <vantor/memory/XPath2MemoryManager.hpp>
 #include <vantor/optimizer/StaticTyper.hpp>
+#include <vantor/optimizer/TypingGuards.hpp>
 #include <vantor/runtime/ClosureResult.hpp>
 #include <vantor/runtime/Sequence.hpp>
 #include <vantor/schema/SequenceType.hpp>
@@ -28,41 +29,6 @@ namespace {
 
 const XMLCh typeMismatchCode[] = u"err:XPTY0004";
 const XMLCh createSequence[] = u"XQGlobalVariable::createSequence";
-
-/// Pushes this declaration on the typer's stack and pops it on every exit.
-class AutoTypingStackEntry {
-public:
-  AutoTypingStackEntry(StaticTyper* typer, XQGlobalVariable* variable) : typer_(typer) {
-    entry_.variable = variable;
-    entry_.function = nullptr;
-    entry_.previous = typer->getTypingStack();
-    typer_->setTypingStack(&entry_);
-  }
-  ~AutoTypingStackEntry() { typer_->setTypingStack(entry_.previous); }
-  AutoTypingStackEntry(const AutoTypingStackEntry&) = delete;
-  AutoTypingStackEntry& operator=(const AutoTypingStackEntry&) = delete;
-
-private:
-  StaticTyper* typer_;
-  StaticTyper::TypingStackEntry entry_;
-};
-
-/// Collects the globals referenced while the initializer is typed, putting
-/// the typer's previous list back on every exit.
-class AutoGlobalsUsed {
-public:
-  AutoGlobalsUsed(StaticTyper* typer, StaticTyper::GlobalVariables* list)
-    : typer_(typer), saved_(typer->getGlobalsUsed()) {
-    typer_->setGlobalsUsed(list);
-  }
-  ~AutoGlobalsUsed() { typer_->setGlobalsUsed(saved_); }
-  AutoGlobalsUsed(const AutoGlobalsUsed&) = delete;
-  AutoGlobalsUsed& operator=(const AutoGlobalsUsed&) = delete;
-
-private:
-  StaticTyper* typer_;
-  StaticTyper::GlobalVariables* saved_;
-};
 
 /// Whether the store binds the name at all: a value of the empty sequence
 /// reads like no binding through `getVar`.
@@ -154,7 +120,7 @@ void XQGlobalVariable::staticTypingOnce(StaticContext* context, StaticTyper* typ
     VANTOR_RAISE(StaticErrorException, u"XQGlobalVariable::staticTypingOnce", reason.getRawBuffer(), this);
   }
   typingState_ = TYPING_IN_PROGRESS;
-  AutoTypingStackEntry entry(typer, this);
+  AutoTypingStackEntry entry(typer, this, nullptr);
   StaticTyper::GlobalVariables used;
   {
     AutoGlobalsUsed collect(typer, &used);

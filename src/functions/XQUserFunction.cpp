@@ -18,6 +18,7 @@
 #include <vantor/functions/XQUserFunctionInstance.hpp>
 #include <vantor/memory/XPath2MemoryManager.hpp>
 #include <vantor/optimizer/StaticTyper.hpp>
+#include <vantor/optimizer/TypingGuards.hpp>
 #include <vantor/schema/SequenceType.hpp>
 #include <vantor/utils/XPath2NSUtils.hpp>
 #include <vantor/utils/XPath2Utils.hpp>
@@ -68,40 +69,6 @@ public:
 private:
   XQUserFunction::TypingState& state_;
   XQUserFunction::TypingState saved_;
-};
-
-/// Pushes an entry on the typer's stack of definitions being typed and pops it on every exit.
-class AutoTypingStackEntry {
-public:
-  AutoTypingStackEntry(StaticTyper* typer, XQUserFunction* function) : typer_(typer) {
-    entry_.variable = nullptr;
-    entry_.function = function;
-    entry_.previous = typer->getTypingStack();
-    typer_->setTypingStack(&entry_);
-  }
-  ~AutoTypingStackEntry() { typer_->setTypingStack(entry_.previous); }
-  AutoTypingStackEntry(const AutoTypingStackEntry&) = delete;
-  AutoTypingStackEntry& operator=(const AutoTypingStackEntry&) = delete;
-
-private:
-  StaticTyper* typer_;
-  StaticTyper::TypingStackEntry entry_;
-};
-
-/// Points the typer's list of referenced globals at `list` and puts the previous list back.
-class AutoGlobalsUsed {
-public:
-  AutoGlobalsUsed(StaticTyper* typer, StaticTyper::GlobalVariables* list)
-    : typer_(typer), saved_(typer->getGlobalsUsed()) {
-    typer_->setGlobalsUsed(list);
-  }
-  ~AutoGlobalsUsed() { typer_->setGlobalsUsed(saved_); }
-  AutoGlobalsUsed(const AutoGlobalsUsed&) = delete;
-  AutoGlobalsUsed& operator=(const AutoGlobalsUsed&) = delete;
-
-private:
-  StaticTyper* typer_;
-  StaticTyper::GlobalVariables* saved_;
 };
 
 bool sameText(const XMLCh* a, const XMLCh* b) {
@@ -350,7 +317,7 @@ void XQUserFunction::staticTypeFunctionCalls(ASTNode* expression, StaticContext*
 void XQUserFunction::staticTypingOnce(StaticContext* context, StaticTyper* typer) {
   if (typingState_ == TYPING_NOT_STARTED) {
     typingState_ = TYPING_IN_PROGRESS;
-    AutoTypingStackEntry entry(typer, this);
+    AutoTypingStackEntry entry(typer, nullptr, this);
     StaticTyper::GlobalVariables globals;
     {
       AutoGlobalsUsed collect(typer, &globals);

@@ -119,29 +119,27 @@ ASTNode* StaticTyper::optimizeVariable(XQVariable* item) {
   context_->getVariableTypeStore()->getVar(item->getURI(), item->getName(), &global);
   if (global == nullptr) return item;
   XQQuery* module = context_->getModule();
-  XQQuery* declaring = module != nullptr ? module->findModuleForVariable(item->getURI(), item->getName()) : nullptr;
-  if (declaring != nullptr && declaring != module) {
-    // Another module's variable: that module is typed first, in its own context.
-    AutoContextSwap keep(context_, context_);
-    declaring->staticTypingOnce(this);
+  if (module != nullptr && typeOtherModule(module->findModuleForVariable(item->getURI(), item->getName())))
     return item;
-  }
   if (globalsUsed_ != nullptr) globalsUsed_->push_back(global);
   return item;
+}
+
+bool StaticTyper::typeOtherModule(XQQuery* declaring) {
+  if (declaring == nullptr || declaring == context_->getModule()) return false;
+  // That module is typed first, in its own context.
+  AutoContextSwap keep(context_, context_);
+  declaring->staticTypingOnce(this);
+  return true;
 }
 
 ASTNode* StaticTyper::optimizeUserFunction(XQUserFunctionInstance* item) {
   ASTVisitor::optimizeUserFunction(item);
   if (context_ == nullptr) return item;
   XQQuery* module = context_->getModule();
-  if (module == nullptr) return item;
-  XQQuery* declaring =
-      module->findModuleForFunction(item->getFunctionURI(), item->getFunctionName(), item->getNumArgs());
   // Functions of the own module were typed before this expression.
-  if (declaring != nullptr && declaring != module) {
-    AutoContextSwap keep(context_, context_);
-    declaring->staticTypingOnce(this);
-  }
+  if (module != nullptr)
+    typeOtherModule(module->findModuleForFunction(item->getFunctionURI(), item->getFunctionName(), item->getNumArgs()));
   return item;
 }
 

@@ -22,6 +22,7 @@
 #include <vantor/memory/XPath2MemoryManager.hpp>
 #include <vantor/optimizer/ASTToXML.hpp>
 #include <vantor/optimizer/StaticTyper.hpp>
+#include <vantor/optimizer/TypingGuards.hpp>
 #include <vantor/schema/DocumentCache.hpp>
 #include <vantor/simple-api/ModuleCache.hpp>
 #include <vantor/simple-api/Vantor.hpp>
@@ -81,22 +82,6 @@ bool declares(const XQUserFunction* function, const XMLCh* uri, const XMLCh* nam
 bool declares(const XQGlobalVariable* variable, const XMLCh* uri, const XMLCh* name) {
   return sameText(variable->getVariableURI(), uri) && sameText(variable->getVariableLocalName(), name);
 }
-
-/// Puts the typer's list of finished globals back however typing ends.
-class AutoGlobalsOrder {
-public:
-  AutoGlobalsOrder(StaticTyper* typer, StaticTyper::GlobalVariables* list)
-    : typer_(typer), saved_(typer->getGlobalsOrder()) {
-    typer_->setGlobalsOrder(list);
-  }
-  ~AutoGlobalsOrder() { typer_->setGlobalsOrder(saved_); }
-  AutoGlobalsOrder(const AutoGlobalsOrder&) = delete;
-  AutoGlobalsOrder& operator=(const AutoGlobalsOrder&) = delete;
-
-private:
-  StaticTyper* typer_;
-  StaticTyper::GlobalVariables* saved_;
-};
 
 void bindTemplateName(const XMLCh* templateName, DynamicContext* context) {
   const Item::Ptr name = context->getItemFactory()->createUntypedAtomic(templateName, context);

@@ -84,6 +84,9 @@ protected:
   StaticContext* context_;
 
 private:
+  /// Types `declaring` once when it is a module other than the context's; true then.
+  bool typeOtherModule(XQQuery* declaring);
+
   GlobalVariables* globalsUsed_ = nullptr;
   GlobalVariables* globalsOrder_ = nullptr;
   TypingStackEntry* typingStack_ = nullptr;
