@@ -3,6 +3,7 @@
 #include "support/TestTyper.hpp"
 
 #include "support/TestExpressions.hpp"
+#include "support/TestScopeTyper.hpp"
 
 #include <vantor/ast/ASTNode.hpp>
 
@@ -10,6 +11,8 @@ namespace vt {
 
 ASTNode* TestTyper::optimizeUnknown(ASTNode* node) {
   if (TestExpression::isInstance(node)) return node;
+  // Clause chains and typeswitch cases have no visits yet: the scoped walk types their children.
+  if (typeScopedChildren(node, getContext())) return node->staticTypingImpl(getContext());
   return StaticTyper::optimizeUnknown(node);
 }
 
