@@ -7,7 +7,7 @@
 #include <vantor/events/NSFixupFilter.hpp>
 #include <vantor/fastxdm/FastXDMNodeImpl.hpp>
 
-#include "events/EventRecorder.hpp"
+#include "support/EventRecorder.hpp"
 #include "fastxdm/StoreTestSupport.hpp"
 #include "support/TestSupport.hpp"
 
