@@ -1,4 +1,5 @@
-// Micro-benchmarks of the number class on small (inline) and 40-digit (heap) values.
+// Micro-benchmarks of the number class on small (inline) and 40-digit (heap)
+// values, counting GMP's allocations and every operator new (the texts are strings).
 #include <vantor/utils/MAPM.hpp>
 
 #include <benchmark/benchmark.h>
@@ -6,7 +7,31 @@
 #include <gmp.h>
 
 #include <cstdlib>
+#include <new>
 #include <string>
+
+namespace {
+
+// Every allocation of GMP and every operator new while `counting` is set.
+bool counting = false;
+std::size_t allocations = 0;
+
+}  // namespace
+
+// Kept out of line, so that the compiler does not pair an inlined free with new.
+[[gnu::noinline]] void* operator new(std::size_t size) {
+  if (counting) ++allocations;
+  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
+  throw std::bad_alloc();
+}
+
+[[gnu::noinline]] void operator delete(void* p) noexcept {
+  std::free(p);
+}
+
+[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept {
+  std::free(p);
+}
 
 namespace {
 
@@ -26,15 +51,12 @@ const char* label(int which) {
   return which == 0 ? "small" : "40 digits";
 }
 
-// Counts GMP's allocations during a benchmark, reported per iteration.
-std::size_t allocations = 0;
-
 void* countingAlloc(std::size_t n) {
-  ++allocations;
+  if (counting) ++allocations;
   return std::malloc(n);
 }
 void* countingRealloc(void* p, std::size_t, std::size_t n) {
-  ++allocations;
+  if (counting) ++allocations;
   return std::realloc(p, n);
 }
 void countingFree(void* p, std::size_t) {
@@ -47,8 +69,10 @@ void run(benchmark::State& state, Op op) {
   state.SetLabel(label(static_cast<int>(state.range(0))));
   mp_set_memory_functions(countingAlloc, countingRealloc, countingFree);
   allocations = 0;
+  counting = true;
   for (auto _ : state) op(o);
-  state.counters["gmp_allocs/op"] =
+  counting = false;
+  state.counters["allocs/op"] =
       benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(state.iterations()));
   mp_set_memory_functions(nullptr, nullptr, nullptr);
 }

@@ -75,6 +75,22 @@ void run(benchmark::State& state, Op op) {
       benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(state.iterations()));
 }
 
+// An item made through the factory and released at once: the cost every arithmetic result pays.
+void BM_MakeAndRelease(benchmark::State& state) {
+  const int which = static_cast<int>(state.range(0));
+  run(state, [which](const Values& v, vt::TestValueContext& c) {
+    ItemFactory* f = c.getItemFactory();
+    const MAPM& value = v.a->asMAPM();
+    if (which == 0) {
+      benchmark::DoNotOptimize(f->createInteger(value, &c));
+    } else if (which == 1) {
+      benchmark::DoNotOptimize(f->createDecimal(value, &c));
+    } else {
+      benchmark::DoNotOptimize(f->createDouble(value, &c));
+    }
+  });
+}
+
 void BM_Add(benchmark::State& state) {
   run(state, [](const Values& v, vt::TestValueContext& c) { benchmark::DoNotOptimize(v.a->add(v.b, &c)); });
 }
@@ -103,6 +119,7 @@ void BM_AddAndText(benchmark::State& state) {
 
 }  // namespace
 
+BENCHMARK(BM_MakeAndRelease)->Arg(0)->Arg(1)->Arg(2);
 BENCHMARK(BM_Add)->Arg(0)->Arg(1)->Arg(2);
 BENCHMARK(BM_Multiply)->Arg(0)->Arg(1)->Arg(2);
 BENCHMARK(BM_Compare)->Arg(0)->Arg(1)->Arg(2);

@@ -180,8 +180,6 @@ MAPM exponentFormValue(const MAPM& value, int precision, int& places) {
 
 }  // namespace
 
-Numeric::~Numeric() = default;
-
 bool Numeric::isNumericValue() const {
   return true;
 }

@@ -2,6 +2,7 @@
 // PSVI types, loads imported schemas and answers type questions over them.
 #include <vantor/schema/DocumentCacheImpl.hpp>
 
+#include "BuiltInTypeDerivation.hpp"
 #include "SharedGrammarPool.hpp"
 
 #include <vantor/context/DynamicContext.hpp>
@@ -11,7 +12,6 @@
 #include <vantor/events/SequenceBuilder.hpp>
 #include <vantor/exceptions/ExceptionKinds.hpp>
 #include <vantor/items/ATUntypedAtomic.hpp>
-#include <vantor/items/AnyAtomicType.hpp>
 #include <vantor/memory/AutoDelete.hpp>
 #include <vantor/runtime/Sequence.hpp>
 
@@ -364,14 +364,17 @@ SchemaAttDef* DocumentCacheImpl::getAttributeDecl(const XMLCh* attributeUri, con
 
 bool DocumentCacheImpl::isTypeOrDerivedFromType(const XMLCh* uri, const XMLCh* typeName, const XMLCh* uriToCheck,
                                                 const XMLCh* typeNameToCheck) const {
+  // Item matching and promotion ask this per item, mostly of built-in types.
+  if (const BuiltInTypeDerivation* builtIns = BuiltInTypeDerivation::get()) {
+    const int answer = builtIns->derives(uri, typeName, uriToCheck, typeNameToCheck);
+    if (answer >= 0) return answer != 0;
+  }
   if (XMLString::equals(typeName, typeNameToCheck) && XMLString::equals(uri, uriToCheck)) return true;
   if (isSchemaName(uriToCheck, typeNameToCheck, SchemaSymbols::fgATTVAL_ANYTYPE)) return true;
 
   if (const DatatypeValidator* validator = getDatatypeValidator(uri, typeName)) {
-    if (isSchemaName(uriToCheck, typeNameToCheck, SchemaSymbols::fgDT_ANYSIMPLETYPE)) return true;
-    if (isSchemaName(uriToCheck, typeNameToCheck, AnyAtomicType::fgDT_ANYATOMICTYPE)) return validator->isAtomic();
-    const DatatypeValidator* toCheck = getDatatypeValidator(uriToCheck, typeNameToCheck);
-    return toCheck != nullptr && validatorChainHas(validator, toCheck->getTypeUri(), toCheck->getTypeLocalName());
+    return BuiltInTypeDerivation::simpleTypeDerives(validator, uriToCheck, typeNameToCheck,
+                                                    getDatatypeValidator(uriToCheck, typeNameToCheck));
   }
 
   const ComplexTypeInfo* complexType = getComplexTypeInfo(uri, typeName);

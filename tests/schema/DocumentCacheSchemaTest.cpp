@@ -6,14 +6,18 @@
 #include "schema/CacheTestSupport.hpp"
 #include "support/TestSupport.hpp"
 
+#include <xercesc/util/RefHashTableOf.hpp>
 #include <xercesc/validators/datatype/DatatypeValidator.hpp>
+#include <xercesc/validators/datatype/DatatypeValidatorFactory.hpp>
 #include <xercesc/validators/schema/ComplexTypeInfo.hpp>
 #include <xercesc/validators/schema/SchemaAttDef.hpp>
 #include <xercesc/validators/schema/SchemaElementDecl.hpp>
+#include <xercesc/validators/schema/SchemaSymbols.hpp>
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 XERCES_CPP_NAMESPACE_USE
 
@@ -131,6 +135,44 @@ TEST_F(DocumentCacheSchema, IsTypeOrDerivedFromType) {
       {TINY, u"base", TINY, u"extended", false},
       {TINY, u"price", XS, u"decimal", true},
       {TINY, u"price", XS, u"string", false},
+  };
+  for (const DerivationCase& c : cases) {
+    SCOPED_TRACE(utf8(c.name) + " from " + utf8(c.nameToCheck));
+    EXPECT_EQ(cache().isTypeOrDerivedFromType(c.uri, c.name, c.uriToCheck, c.nameToCheck), c.derived);
+  }
+}
+
+// Values name their types by the registry's own constants, queries by texts of
+// their own: both must give one answer, for the library's own types too.
+TEST_F(DocumentCacheSchema, BuiltInDerivationIsTheSameByAddressAndByText) {
+  XERCES_CPP_NAMESPACE::RefHashTableOfEnumerator<XERCES_CPP_NAMESPACE::DatatypeValidator> types(
+      XERCES_CPP_NAMESPACE::DatatypeValidatorFactory::getBuiltInRegistry(), false);
+  std::vector<const XMLCh*> names;
+  while (types.hasMoreElements()) names.push_back(static_cast<const XMLCh*>(types.nextElementKey()));
+  ASSERT_GT(names.size(), 40u);
+  const XMLCh* const xs = XERCES_CPP_NAMESPACE::SchemaSymbols::fgURI_SCHEMAFORSCHEMA;
+  for (const XMLCh* a : names) {
+    const std::u16string aText(a);
+    for (const XMLCh* b : names) {
+      const std::u16string bText(b);
+      SCOPED_TRACE(utf8(a) + " from " + utf8(b));
+      EXPECT_EQ(cache().isTypeOrDerivedFromType(xs, a, xs, b),
+                cache().isTypeOrDerivedFromType(XS, aText.c_str(), XS, bText.c_str()));
+    }
+  }
+  const DerivationCase cases[] = {
+      {xs, u"dayTimeDuration", xs, u"duration", true},
+      {xs, u"yearMonthDuration", xs, u"dayTimeDuration", false},
+      {xs, u"untypedAtomic", xs, u"anyAtomicType", true},
+      {xs, u"anyAtomicType", xs, u"anySimpleType", true},
+      {xs, u"anySimpleType", xs, u"anyAtomicType", false},
+      {xs, u"ID", xs, u"NCName", true},
+      {xs, u"int", xs, u"long", true},
+      {xs, u"long", xs, u"int", false},
+      {xs, u"unsignedByte", xs, u"nonNegativeInteger", true},
+      {xs, u"string", xs, u"anyType", true},
+      {xs, u"untyped", xs, u"anyType", true},
+      {xs, u"anyType", xs, u"untyped", false},
   };
   for (const DerivationCase& c : cases) {
     SCOPED_TRACE(utf8(c.name) + " from " + utf8(c.nameToCheck));

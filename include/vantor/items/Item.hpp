@@ -5,6 +5,8 @@
 
 #include <xercesc/util/XercesDefs.hpp>
 
+#include <cstddef>
+
 XERCES_CPP_NAMESPACE_BEGIN
 class XMLBuffer;
 XERCES_CPP_NAMESPACE_END
@@ -24,6 +26,15 @@ public:
   static const XMLCh gVantor[];
 
   ~Item() override;
+
+  /// Items are made and freed by the thousand: their storage comes from
+  /// per-thread free lists of a few sizes rather than from the general
+  /// allocator each time. Raises `std::bad_alloc` when out of memory.
+  static void* operator new(std::size_t size);
+  static void operator delete(void* p, std::size_t size) noexcept;
+  /// Building an item in storage of the caller's own.
+  static void* operator new(std::size_t, void* where) noexcept { return where; }
+  static void operator delete(void*, void*) noexcept {}
 
   virtual bool isNode() const = 0;
   virtual bool isAtomicValue() const = 0;

@@ -33,7 +33,7 @@ public:
   static const XMLCh NAN_string[];
   static const XMLCh NaN_string[];
 
-  ~Numeric() override;
+  ~Numeric() override = default;
 
   bool isNumericValue() const override;
   /// Numeric equality with the limits of the wider kind applied to both

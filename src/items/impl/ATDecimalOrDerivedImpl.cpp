@@ -70,8 +70,6 @@ ATDecimalOrDerivedImpl::ATDecimalOrDerivedImpl(int value)
     typeName_(SchemaSymbols::fgDT_INTEGER),
     typeURI_(SchemaSymbols::fgURI_SCHEMAFORSCHEMA) {}
 
-ATDecimalOrDerivedImpl::~ATDecimalOrDerivedImpl() = default;
-
 MAPM ATDecimalOrDerivedImpl::parseDecimal(const XMLCh* value) {
   if (value == nullptr) invalidDecimal();
   const XMLCh* begin = value;
