@@ -26,6 +26,7 @@
 #include <xercesc/framework/psvi/XSTypeDefinition.hpp>
 #include <xercesc/internal/IGXMLScanner.hpp>
 #include <xercesc/internal/ReaderMgr.hpp>
+#include <xercesc/internal/XMLReader.hpp>
 #include <xercesc/sax/SAXParseException.hpp>
 #include <xercesc/util/Janitor.hpp>
 #include <xercesc/util/StringPool.hpp>
@@ -399,9 +400,18 @@ bool DocumentCacheImpl::isTypeDefined(const XMLCh* uri, const XMLCh* typeName) c
 
 // Scanner callbacks
 
+// Outside entity expansions the last external entity is the current reader,
+// whose position is read without the reader manager's walk of its stack.
 void DocumentCacheImpl::updateLocation() {
+  const ReaderMgr* readers = scanner_->getReaderMgr();
+  const XMLReader* reader = readers->getCurrentReader();
+  if (reader != nullptr && readers->getCurrentEntity() == nullptr) {
+    location_.setLocationInfo(reader->getSystemId(), static_cast<unsigned int>(reader->getLineNumber()),
+                              static_cast<unsigned int>(reader->getColumnNumber()));
+    return;
+  }
   ReaderMgr::LastExtEntityInfo info;
-  scanner_->getReaderMgr()->getLastExtEntityInfo(info);
+  readers->getLastExtEntityInfo(info);
   location_.setLocationInfo(info.systemId, static_cast<unsigned int>(info.lineNumber),
                             static_cast<unsigned int>(info.colNumber));
 }
