@@ -37,7 +37,7 @@ def main():
                     order.append(name)
                 times[name][side].append(b["real_time"])
                 unit = b["time_unit"]
-                extra = {k: v for k, v in b.items() if k.endswith("/op") or k == "items_per_second"}
+                extra = {k: v for k, v in b.items() if "/" in k}
                 counters.setdefault(name, [{}, {}])[side] = (unit, extra)
     print(f"{'benchmark':44} {'before':>12} {'after':>12} {'after/before':>13}  (median of {rounds} alternating rounds)")
     for name in order:
@@ -49,7 +49,7 @@ def main():
         extra = ""
         for side, label in ((0, "before"), (1, "after")):
             if counters[name][side]:
-                ops = {k: v for k, v in counters[name][side][1].items() if k.endswith("/op")}
+                ops = counters[name][side][1]
                 if ops:
                     extra += f"  {label} " + " ".join(f"{k}={v:.3g}" for k, v in ops.items())
         print(f"{name:44} {ma:10.4g}{unit:>2} {mb:10.4g}{unit:>2} {mb / ma:12.2f}x{extra}")
