@@ -206,7 +206,7 @@ const XMLCh* CalendarSupport::text(AnyAtomicType::AtomicObjectType kind, const C
   if (const XMLCh* text = kept.find(significantDigits())) return text;
   XMLBuffer buffer(31, XMLPlatformUtils::fgMemoryManager);
   appendFields(kind, fields, buffer);
-  if (hasTimezone) buffer.append(timezone->asString(context));
+  if (hasTimezone) timezone->appendText(buffer);
   return keep(buffer, kept, significantDigits(), context);
 }
 
