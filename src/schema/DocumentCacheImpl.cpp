@@ -42,6 +42,7 @@
 #include <xercesc/validators/schema/SchemaGrammar.hpp>
 #include <xercesc/validators/schema/SchemaSymbols.hpp>
 
+#include <algorithm>
 #include <climits>
 
 XERCES_CPP_NAMESPACE_USE
@@ -328,37 +329,70 @@ const XMLCh* DocumentCacheImpl::getSchemaUri(unsigned int id) const {
   return pool->exists(id) ? pool->getValueForId(id) : nullptr;
 }
 
+// The registries of a schema grammar key their types by "namespace,name". Item
+// matching asks per item, so short keys are built on the stack.
+class DocumentCacheImpl::TypeKey {
+public:
+  TypeKey(const XMLCh* ns, const XMLCh* name, MemoryManager* mm) : mm_(mm) {
+    const XMLSize_t nsLength = XMLString::stringLen(ns), nameLength = XMLString::stringLen(name);
+    text_ = short_;
+    if (nsLength + nameLength + 2 > sizeof short_ / sizeof short_[0]) {
+      long_ = static_cast<XMLCh*>(mm->allocate((nsLength + nameLength + 2) * sizeof(XMLCh)));
+      text_ = long_;
+    }
+    std::copy(ns, ns + nsLength, text_);
+    text_[nsLength] = u',';
+    std::copy(name, name + nameLength, text_ + nsLength + 1);
+    text_[nsLength + 1 + nameLength] = 0;
+  }
+  ~TypeKey() {
+    if (long_ != nullptr) mm_->deallocate(long_);
+  }
+  TypeKey(const TypeKey&) = delete;
+  TypeKey& operator=(const TypeKey&) = delete;
+
+  const XMLCh* get() const { return text_; }
+
+private:
+  XMLCh short_[256];
+  XMLCh* long_ = nullptr;
+  XMLCh* text_;
+  MemoryManager* mm_;
+};
+
+// The built-in registry for the XML Schema namespace, the grammar's registry
+// otherwise, as the grammar resolver looks them up.
 DatatypeValidator* DocumentCacheImpl::getDatatypeValidator(const XMLCh* uri, const XMLCh* typeName) const {
   if (typeName == nullptr) return nullptr;
-  return grammarResolver_->getDatatypeValidator(emptyIfNull(uri), typeName);
+  const XMLCh* ns = emptyIfNull(uri);
+  if (XMLString::equals(ns, SchemaSymbols::fgURI_SCHEMAFORSCHEMA))
+    return grammarResolver_->getDatatypeValidator(ns, typeName);
+  SchemaGrammar* grammar = schemaGrammar(grammarResolver_->getGrammar(ns));
+  if (grammar == nullptr) return nullptr;
+  const TypeKey key(ns, typeName, mm_);
+  return grammar->getDatatypeRegistry()->getDatatypeValidator(key.get());
 }
 
 ComplexTypeInfo* DocumentCacheImpl::getComplexTypeInfo(const XMLCh* uri, const XMLCh* typeName) const {
   const XMLCh* ns = emptyIfNull(uri);
   SchemaGrammar* grammar = schemaGrammar(grammarResolver_->getGrammar(ns));
   if (grammar == nullptr || grammar->getComplexTypeRegistry() == nullptr) return nullptr;
-  XMLBuffer key(kBufferCapacity, mm_);
-  key.set(ns);
-  key.append(u',');
-  key.append(typeName);
-  return grammar->getComplexTypeRegistry()->get(key.getRawBuffer());
+  const TypeKey key(ns, typeName, mm_);
+  return grammar->getComplexTypeRegistry()->get(key.get());
 }
 
+// By namespace: the resolver then finds a grammar it has met without making a
+// grammar description each time.
 SchemaElementDecl* DocumentCacheImpl::getElementDecl(const XMLCh* elementUri, const XMLCh* elementName) const {
   const XMLCh* ns = emptyIfNull(elementUri);
-  XMLSchemaDescription* description = grammarResolver_->getGrammarPool()->createSchemaDescription(ns);
-  Janitor<XMLSchemaDescription> guard(description);
-  SchemaGrammar* grammar = schemaGrammar(grammarResolver_->getGrammar(description));
+  SchemaGrammar* grammar = schemaGrammar(grammarResolver_->getGrammar(ns));
   if (grammar == nullptr) return nullptr;
   return static_cast<SchemaElementDecl*>(
       grammar->getElemDecl(getSchemaUriId(ns), elementName, nullptr, Grammar::TOP_LEVEL_SCOPE));
 }
 
 SchemaAttDef* DocumentCacheImpl::getAttributeDecl(const XMLCh* attributeUri, const XMLCh* attributeName) const {
-  XMLSchemaDescription* description =
-      grammarResolver_->getGrammarPool()->createSchemaDescription(emptyIfNull(attributeUri));
-  Janitor<XMLSchemaDescription> guard(description);
-  SchemaGrammar* grammar = schemaGrammar(grammarResolver_->getGrammar(description));
+  SchemaGrammar* grammar = schemaGrammar(grammarResolver_->getGrammar(emptyIfNull(attributeUri)));
   if (grammar == nullptr || grammar->getAttributeDeclRegistry() == nullptr) return nullptr;
   return static_cast<SchemaAttDef*>(grammar->getAttributeDeclRegistry()->get(attributeName));
 }

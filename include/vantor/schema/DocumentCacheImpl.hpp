@@ -136,6 +136,8 @@ public:
   void resetErrors() override;
 
 private:
+  class TypeKey;
+
   XERCES_CPP_NAMESPACE::XMLScanner* getScanner();
   void updateLocation();
   void sendAttributes(XERCES_CPP_NAMESPACE::PSVIAttributeList* psviAttributes);
