@@ -15,7 +15,7 @@ class DynamicContext;
 class EventHandler;
 
 /// An immutable heap object counted by its `Ptr`s; it deletes itself with the
-/// last one. The texts it points to belong to the memory manager of the
+/// last one. Its type names and the like belong to the memory manager of the
 /// context that made it (or are static), so it must not outlive that context.
 class Item : public ReferenceCounted {
 public:
@@ -40,8 +40,11 @@ public:
   virtual bool isAtomicValue() const = 0;
   virtual bool isFunction() const = 0;
 
-  /// The item as text, allocated or pooled in the context's memory manager:
-  /// an atomic value's canonical form, a node's XML, a function's signature.
+  /// The item as text: an atomic value's canonical form, a node's XML, a
+  /// function's signature. Not owned by the caller, and valid at least while
+  /// the item lives: atomic values keep their texts themselves (so that
+  /// distinct values do not fill the context's pool); other texts are
+  /// allocated or pooled in the context's memory manager.
   virtual const XMLCh* asString(const DynamicContext* context) const = 0;
   virtual const XMLCh* getTypeURI() const = 0;
   virtual const XMLCh* getTypeName() const = 0;
