@@ -2,36 +2,14 @@
 // values, counting GMP's allocations and every operator new (the texts are strings).
 #include <vantor/utils/MAPM.hpp>
 
+#include "AllocationCounter.hpp"
+
 #include <benchmark/benchmark.h>
 
 #include <gmp.h>
 
 #include <cstdlib>
-#include <new>
 #include <string>
-
-namespace {
-
-// Every allocation of GMP and every operator new while `counting` is set.
-bool counting = false;
-std::size_t allocations = 0;
-
-}  // namespace
-
-// Kept out of line, so that the compiler does not pair an inlined free with new.
-[[gnu::noinline]] void* operator new(std::size_t size) {
-  if (counting) ++allocations;
-  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-  throw std::bad_alloc();
-}
-
-[[gnu::noinline]] void operator delete(void* p) noexcept {
-  std::free(p);
-}
-
-[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept {
-  std::free(p);
-}
 
 namespace {
 
@@ -52,11 +30,11 @@ const char* label(int which) {
 }
 
 void* countingAlloc(std::size_t n) {
-  if (counting) ++allocations;
+  if (bench::counting) ++bench::allocations;
   return std::malloc(n);
 }
 void* countingRealloc(void* p, std::size_t, std::size_t n) {
-  if (counting) ++allocations;
+  if (bench::counting) ++bench::allocations;
   return std::realloc(p, n);
 }
 void countingFree(void* p, std::size_t) {
@@ -68,12 +46,7 @@ void run(benchmark::State& state, Op op) {
   const Operands& o = operands(static_cast<int>(state.range(0)));
   state.SetLabel(label(static_cast<int>(state.range(0))));
   mp_set_memory_functions(countingAlloc, countingRealloc, countingFree);
-  allocations = 0;
-  counting = true;
-  for (auto _ : state) op(o);
-  counting = false;
-  state.counters["allocs/op"] =
-      benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(state.iterations()));
+  bench::runCounted(state, [&] { op(o); });
   mp_set_memory_functions(nullptr, nullptr, nullptr);
 }
 

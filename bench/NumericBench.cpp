@@ -8,6 +8,7 @@
 #include <vantor/memory/XPath2MemoryManager.hpp>
 #include <vantor/utils/VantorPlatformUtils.hpp>
 
+#include "AllocationCounter.hpp"
 #include "support/TestValueContext.hpp"
 
 #include <xercesc/framework/XMLBuffer.hpp>
@@ -15,32 +16,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
-#include <cstdlib>
 #include <memory>
-#include <new>
-
-namespace {
-
-// Every operator new of the process is counted while `counting` is set.
-bool counting = false;
-std::size_t allocations = 0;
-
-}  // namespace
-
-// Kept out of line, so that the compiler does not pair an inlined free with new.
-[[gnu::noinline]] void* operator new(std::size_t size) {
-  if (counting) ++allocations;
-  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-  throw std::bad_alloc();
-}
-
-[[gnu::noinline]] void operator delete(void* p) noexcept {
-  std::free(p);
-}
-
-[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept {
-  std::free(p);
-}
 
 namespace {
 
@@ -72,13 +48,7 @@ void run(benchmark::State& state, Op op) {
   state.SetLabel(label(which));
   const std::unique_ptr<vt::TestValueContext> context(new vt::TestValueContext());
   const Values v = values(which, *context);
-  op(v, *context);  // warm the string pool and the caches
-  allocations = 0;
-  counting = true;
-  for (auto _ : state) op(v, *context);
-  counting = false;
-  state.counters["allocs/op"] =
-      benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(state.iterations()));
+  bench::runCounted(state, [&] { op(v, *context); });
 }
 
 // An item made through the factory and released at once: the cost every arithmetic result pays.

@@ -6,6 +6,7 @@
 #include <vantor/utils/VantorPlatformUtils.hpp>
 #include <vantor/utils/XStr.hpp>
 
+#include "AllocationCounter.hpp"
 #include "support/TestConfiguration.hpp"
 
 #include <xercesc/util/PlatformUtils.hpp>
@@ -13,33 +14,10 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <memory>
-#include <new>
 #include <string>
 
 XERCES_CPP_NAMESPACE_USE
-
-namespace {
-
-bool counting = false;
-std::size_t allocations = 0;
-
-}  // namespace
-
-[[gnu::noinline]] void* operator new(std::size_t size) {
-  if (counting) ++allocations;
-  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-  throw std::bad_alloc();
-}
-
-[[gnu::noinline]] void operator delete(void* p) noexcept {
-  std::free(p);
-}
-
-[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept {
-  std::free(p);
-}
 
 namespace {
 
@@ -66,13 +44,7 @@ Fixture* fixture = nullptr;
 
 template <class Op>
 void run(benchmark::State& state, Op op) {
-  op();
-  allocations = 0;
-  counting = true;
-  for (auto _ : state) op();
-  counting = false;
-  state.counters["allocs/op"] =
-      benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(state.iterations()));
+  bench::runCounted(state, op);
 }
 
 void BM_BuiltInDerivation(benchmark::State& state) {

@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -116,6 +117,14 @@ struct DerivationCase {
   bool derived;
 };
 
+template <std::size_t N>
+void expectDerivations(const DocumentCacheImpl& cache, const DerivationCase (&cases)[N]) {
+  for (const DerivationCase& c : cases) {
+    SCOPED_TRACE(utf8(c.name) + " from " + utf8(c.nameToCheck));
+    EXPECT_EQ(cache.isTypeOrDerivedFromType(c.uri, c.name, c.uriToCheck, c.nameToCheck), c.derived);
+  }
+}
+
 TEST_F(DocumentCacheSchema, IsTypeOrDerivedFromType) {
   import(TINY, {u"tiny.xsd"});
   const DerivationCase cases[] = {
@@ -136,10 +145,7 @@ TEST_F(DocumentCacheSchema, IsTypeOrDerivedFromType) {
       {TINY, u"price", XS, u"decimal", true},
       {TINY, u"price", XS, u"string", false},
   };
-  for (const DerivationCase& c : cases) {
-    SCOPED_TRACE(utf8(c.name) + " from " + utf8(c.nameToCheck));
-    EXPECT_EQ(cache().isTypeOrDerivedFromType(c.uri, c.name, c.uriToCheck, c.nameToCheck), c.derived);
-  }
+  expectDerivations(cache(), cases);
 }
 
 // Values name their types by the registry's own constants, queries by texts of
@@ -174,10 +180,7 @@ TEST_F(DocumentCacheSchema, BuiltInDerivationIsTheSameByAddressAndByText) {
       {xs, u"untyped", xs, u"anyType", true},
       {xs, u"anyType", xs, u"untyped", false},
   };
-  for (const DerivationCase& c : cases) {
-    SCOPED_TRACE(utf8(c.name) + " from " + utf8(c.nameToCheck));
-    EXPECT_EQ(cache().isTypeOrDerivedFromType(c.uri, c.name, c.uriToCheck, c.nameToCheck), c.derived);
-  }
+  expectDerivations(cache(), cases);
 }
 
 TEST_F(DocumentCacheSchema, IsTypeDefined) {
