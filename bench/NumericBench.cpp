@@ -125,7 +125,10 @@ void BM_StringJoinOfIntegers(benchmark::State& state) {
 
 BENCHMARK(BM_StringJoinOfIntegers);
 // Ten million values in one run: run it alone to read the process's peak memory.
-BENCHMARK(BM_StringJoinOfIntegers)->Name("BM_StringJoinOfTenMillionIntegers")->Iterations(10000)->Unit(benchmark::kSecond);
+BENCHMARK(BM_StringJoinOfIntegers)
+    ->Name("BM_StringJoinOfTenMillionIntegers")
+    ->Iterations(10000)
+    ->Unit(benchmark::kSecond);
 BENCHMARK(BM_MakeAndRelease)->Arg(0)->Arg(1)->Arg(2);
 BENCHMARK(BM_Add)->Arg(0)->Arg(1)->Arg(2);
 BENCHMARK(BM_Multiply)->Arg(0)->Arg(1)->Arg(2);

@@ -71,7 +71,8 @@ void BM_BuiltInDerivationByText(benchmark::State& state) {
 
 void BM_SchemaTypeDerivation(benchmark::State& state) {
   fixture->withSchema();
-  run(state, [] { benchmark::DoNotOptimize(fixture->cache.isTypeOrDerivedFromType(tiny, u"extended", tiny, u"base")); });
+  run(state,
+      [] { benchmark::DoNotOptimize(fixture->cache.isTypeOrDerivedFromType(tiny, u"extended", tiny, u"base")); });
 }
 
 void BM_ElementDecl(benchmark::State& state) {

@@ -230,8 +230,8 @@ std::string formatterReference(const char* encoding, const char* version, const 
   MemBufFormatTarget target;
   const std::u16string name(encoding, encoding + std::char_traits<char>::length(encoding));
   const std::u16string versionName(version, version + std::char_traits<char>::length(version));
-  XMLFormatter formatter(name.c_str(), versionName.c_str(), &target, XMLFormatter::CharEscapes, XMLFormatter::UnRep_CharRef,
-                         XMLPlatformUtils::fgMemoryManager);
+  XMLFormatter formatter(name.c_str(), versionName.c_str(), &target, XMLFormatter::CharEscapes,
+                         XMLFormatter::UnRep_CharRef, XMLPlatformUtils::fgMemoryManager);
   auto markup = [&](const std::u16string& s) {
     formatter.formatBuf(s.data(), s.size(), XMLFormatter::NoEscapes, XMLFormatter::UnRep_Fail);
   };
@@ -257,8 +257,13 @@ TEST(EventSerializer, GatheredWritingGivesTheFormattersBytes) {
   const std::u16string longText(20000, u'x');
   const std::u16string controls = u"\x01\x1F\x7F\x85\x9F\u2028 a&b<c>d\"e'f\ng\rh\ti";
   const std::vector<std::u16string> texts = {
-      u"plain", controls, u"\U0001F600 pair", u"\xD83D\xDE00\xD83D\xDE00", everyCharacter,
-      longText + u"&" + longText + u"\U0001F600", u"",
+      u"plain",
+      controls,
+      u"\U0001F600 pair",
+      u"\xD83D\xDE00\xD83D\xDE00",
+      everyCharacter,
+      longText + u"&" + longText + u"\U0001F600",
+      u"",
   };
   // Halves of pairs alone: the formatter's own bytes but for UTF-8 (below).
   const std::vector<std::u16string> halves = {u"\xD800", u"\xDC00x", u"x\xD83Dy", u"&\xDE00"};

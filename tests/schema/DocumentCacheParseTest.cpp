@@ -96,15 +96,14 @@ private:
 
 // Inside an internal entity the position stays the document's own.
 TEST_F(DocumentCacheParse, HandlersReadThePositionOfEachEvent) {
-  const std::string text =
-      "<!DOCTYPE r [<!ENTITY e '<b>in</b>'>]>\n<r a='1'>\n  &e;<!--c-->\n  <c/><?p d?>tail</r>";
+  const std::string text = "<!DOCTYPE r [<!ENTITY e '<b>in</b>'>]>\n<r a='1'>\n  &e;<!--c-->\n  <c/><?p d?>tail</r>";
   MemBufInputSource source(reinterpret_cast<const XMLByte*>(text.data()), text.size(), "mem.xml");
   PositionRecorder recorder;
   cache().parseDocument(source, &recorder, &context_);
   const std::vector<std::string> expected = {
-      "doc mem.xml:1:1",       "<r mem.xml:2:10",   "@a mem.xml:2:10",   "text mem.xml:3:4",  "<b mem.xml:3:6",
-      "text mem.xml:3:6",      "</b mem.xml:3:6",   "comment mem.xml:3:14", "text mem.xml:4:3", "<c mem.xml:4:7",
-      "</c mem.xml:4:7",       "pi mem.xml:4:14",   "text mem.xml:4:18", "</r mem.xml:4:22", "/doc mem.xml:4:22",
+      "doc mem.xml:1:1",  "<r mem.xml:2:10", "@a mem.xml:2:10",      "text mem.xml:3:4", "<b mem.xml:3:6",
+      "text mem.xml:3:6", "</b mem.xml:3:6", "comment mem.xml:3:14", "text mem.xml:4:3", "<c mem.xml:4:7",
+      "</c mem.xml:4:7",  "pi mem.xml:4:14", "text mem.xml:4:18",    "</r mem.xml:4:22", "/doc mem.xml:4:22",
   };
   EXPECT_EQ(recorder.positions, expected);
 }
