@@ -8,9 +8,9 @@ const XMLCh Item::gVantor[] = u"Vantor";
 Item::~Item() = default;
 
 void* Item::operator new(std::size_t size) {
-  return ItemAllocator::allocate(size);
+  return ItemAllocator::allocateHere(size);
 }
 
 void Item::operator delete(void* p, std::size_t size) noexcept {
-  ItemAllocator::deallocate(p, size);
+  ItemAllocator::deallocateHere(p, size);
 }
