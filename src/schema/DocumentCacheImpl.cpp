@@ -404,6 +404,11 @@ bool DocumentCacheImpl::isTypeOrDerivedFromType(const XMLCh* uri, const XMLCh* t
     const int answer = builtIns->derives(uri, typeName, uriToCheck, typeNameToCheck);
     if (answer >= 0) return answer != 0;
   }
+  return derivesFromSchemaTypes(uri, typeName, uriToCheck, typeNameToCheck);
+}
+
+bool DocumentCacheImpl::derivesFromSchemaTypes(const XMLCh* uri, const XMLCh* typeName, const XMLCh* uriToCheck,
+                                               const XMLCh* typeNameToCheck) const {
   if (XMLString::equals(typeName, typeNameToCheck) && XMLString::equals(uri, uriToCheck)) return true;
   if (isSchemaName(uriToCheck, typeNameToCheck, SchemaSymbols::fgATTVAL_ANYTYPE)) return true;
 
