@@ -109,6 +109,29 @@ TEST_F(DocumentCacheSchema, EntityResolverSuppliesSchemas) {
   EXPECT_EQ(vt::findEvent(load(u"w.xml"), "</w"), "</w xs:int");
 }
 
+// Type keys of a namespace too long for a key built on the stack.
+TEST_F(DocumentCacheSchema, LookUpsInALongNamespace) {
+  const std::string ns = "urn:" + std::string(300, 'n');
+  vt::MapResolver resolver;
+  resolver.texts[u""] = "<xs:schema xmlns:xs='http://www.w3.org/2001/XMLSchema' xmlns:t='" + ns +
+                        "' targetNamespace='" + ns +
+                        "'>"
+                        "<xs:simpleType name='word'><xs:restriction base='xs:string'/></xs:simpleType>"
+                        "<xs:complexType name='box'><xs:simpleContent><xs:extension base='t:word'/>"
+                        "</xs:simpleContent></xs:complexType>"
+                        "<xs:element name='b' type='t:box'/><xs:attribute name='a' type='t:word'/></xs:schema>";
+  cache().setXMLEntityResolver(&resolver);
+  const std::u16string uri(ns.begin(), ns.end());
+  importWithoutLocations(uri.c_str());
+  EXPECT_NE(cache().getDatatypeValidator(uri.c_str(), u"word"), nullptr);
+  EXPECT_NE(cache().getComplexTypeInfo(uri.c_str(), u"box"), nullptr);
+  EXPECT_EQ(cache().getComplexTypeInfo(uri.c_str(), u"word"), nullptr);
+  EXPECT_NE(cache().getElementDecl(uri.c_str(), u"b"), nullptr);
+  EXPECT_NE(cache().getAttributeDecl(uri.c_str(), u"a"), nullptr);
+  EXPECT_TRUE(cache().isTypeOrDerivedFromType(uri.c_str(), u"box", XS, u"string"));
+  EXPECT_FALSE(cache().isTypeOrDerivedFromType(uri.c_str(), u"box", XS, u"integer"));
+}
+
 struct DerivationCase {
   const XMLCh* uri;
   const XMLCh* name;
