@@ -90,6 +90,14 @@ TEST_F(XQUserFunctionTest, ArgumentsAreEvaluatedOnlyWhenAndAsOftenAsNeeded) {
   EXPECT_EQ(outcome(build.call("local:second", {build.throwing(), build.integer("5")}), false), "5");
 }
 
+TEST_F(XQUserFunctionTest, ReleasingACallLeavesItsDefinitionAlone) {
+  declare("local:f", {{"x", integerType()}}, build.variable("x"));
+  compileDeclarations();
+  build.compile(build.call("local:f", {build.integer("1")}))->release();
+  // Calls share the definition's signature; the next call still reads it.
+  EXPECT_EQ(outcome(build.call("local:f", {build.integer("2")}), false), "2");
+}
+
 TEST_F(XQUserFunctionTest, AResultReadAfterTheCallStillSeesItsParameters) {
   declare("local:twice", {{"x", nullptr}}, build.sequence({build.variable("x"), build.variable("x")}));
   compileDeclarations();
@@ -134,7 +142,8 @@ TEST_F(XQUserFunctionTest, RecursionTenThousandDeepRunsOnAStackThatHoldsIt) {
 TEST_F(XQUserFunctionTest, RecursionTooDeepForTheStackRaisesInsteadOfCrashing) {
   declareCountDown();
   compileDeclarations();
-  const std::string result = countDown(100000000);
+  std::string result;
+  runWithStack(std::size_t(8) << 20, [&] { result = countDown(1000000); });
   EXPECT_EQ(result, "error: Function calls are nested too deeply for the stack of this thread [err:VANTOR]");
 }
 
