@@ -49,9 +49,10 @@ InputSource* openQuerySource(const XMLCh* queryFile, MemoryManager* mm) {
 /// visitor's limit is refused before any of them runs: the visitor's own
 /// guard raises a clean error here.
 void checkDepth(XQQuery* query) {
-  if (query->getQueryBody() == nullptr) return;
+  // The body, the initializers and the function bodies of this query; its
+  // imported modules were checked when they were parsed.
   ASTVisitor walker;
-  walker.optimize(query->getQueryBody());
+  walker.optimize(query);
 }
 
 }  // namespace
