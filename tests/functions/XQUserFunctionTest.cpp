@@ -126,9 +126,9 @@ void runWithStack(std::size_t bytes, const std::function<void()>& work) {
   pthread_attr_destroy(&attributes);
 }
 
-// Each level of this recursion takes about 2 KB of stack in the sanitizer
-// build, so the 8 MB of a default thread hold between 3,000 and 4,000
-// levels; the engine sets no limit of its own.
+// Each level of this recursion takes about 2.2 KB of stack in the sanitizer
+// build and about 720 bytes optimised, so the 8 MB of a default thread hold
+// about 3,500 levels or about 10,900; the engine sets no limit of its own.
 TEST_F(XQUserFunctionTest, RecursionTenThousandDeepRunsOnAStackThatHoldsIt) {
   declareCountDown();
   compileDeclarations();
