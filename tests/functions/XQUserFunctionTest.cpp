@@ -382,6 +382,26 @@ TEST_F(TemplateModeTest, ATemplateModeAcceptsTheRequestedMode) {
   EXPECT_FALSE(byDefault->equals(a));
 }
 
+TEST_F(TemplateModeTest, TemplatesAreRegisteredByNameAndAsRules) {
+  XPath2MemoryManager* mm = build.mm();
+  const auto named = [&](const char* qname) {
+    XQUserFunction* t =
+        new (mm) XQUserFunction(mm->getPooledString(qname), nullptr, signature({}), build.sequence(), mm);
+    t->setLocationInfo(build.location());
+    t->resolveName(&context);
+    return t;
+  };
+  XQUserFunction* first = named("local:t");
+  context.addTemplate(first);
+  context.addTemplate(templateWith({mode(Mode::MODE_DEFAULT, 1)}));
+  context.addTemplate(templateWith({mode(Mode::MODE_DEFAULT, 1)}));
+  EXPECT_EQ(context.getTemplateRules().size(), 3u);
+  EXPECT_EQ(context.lookUpNamedTemplate(XQUserFunction::XMLChXQueryLocalFunctionsURI, u"t"), first);
+  EXPECT_EQ(vt::errorReason([&] { context.addTemplate(named("local:t")); }),
+            "Multiple templates have the same expanded QName {http://www.w3.org/2005/xquery-local-functions}t "
+            "[err:XTSE0660].");
+}
+
 TEST_F(XQUserFunctionTest, ACopyKeepsTheStateAndCopiesSignatureAndModes) {
   XQUserFunction* f = declare("local:f", {{"x", integerType()}}, build.variable("x"));
   compileDeclarations();
