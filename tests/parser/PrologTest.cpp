@@ -37,7 +37,7 @@ struct LocatedCase {
   unsigned int line;
   unsigned int column;
 };
-// Each error at the place the design names: the declaration, the later
+// Each error at its place: the declaration, the later
 // parameter, the prefix or the start of the misplaced declaration.
 const LocatedCase locatedCases[] = {
     {"declare function local:f($a, $b, $a) { 1 };\n1", "XQST0039", 1, 34},
