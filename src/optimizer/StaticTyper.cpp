@@ -180,14 +180,19 @@ TupleNode* StaticTyper::optimizeTupleNode(TupleNode* clause) {
   return walked;
 }
 
+/// The steps a binding clause's visit shares: its parent first; in the
+/// set-up walk its expression, then a new scope for its variables (true
+/// returned); outside it the removal of that scope.
+template <class Clause>
+static bool walkBinding(StaticTyper& typer, Clause* clause, bool setup, StaticContext* context) {
+  if (clause->getParent() != nullptr) clause->setParent(typer.optimizeTupleNode(clause->getParent()));
+  if (setup) clause->setExpression(typer.optimize(clause->getExpression()));
+  scopeStep(context, setup);
+  return setup;
+}
+
 TupleNode* StaticTyper::optimizeForTuple(ForTuple* clause) {
-  if (clause->getParent() != nullptr) clause->setParent(optimizeTupleNode(clause->getParent()));
-  if (!tupleSetup_) {
-    scopeStep(context_, false);
-    return clause;
-  }
-  clause->setExpression(optimize(clause->getExpression()));
-  scopeStep(context_, true);
+  if (!walkBinding(*this, clause, tupleSetup_, context_)) return clause;
   StaticType item = clause->getExpression()->getStaticAnalysis().getStaticType();
   item.setCardinality(1, 1);
   setVariable(clause->getVarSRC(), item, allNodeOrderProperties);
@@ -198,13 +203,7 @@ TupleNode* StaticTyper::optimizeForTuple(ForTuple* clause) {
 }
 
 TupleNode* StaticTyper::optimizeLetTuple(LetTuple* clause) {
-  if (clause->getParent() != nullptr) clause->setParent(optimizeTupleNode(clause->getParent()));
-  if (!tupleSetup_) {
-    scopeStep(context_, false);
-    return clause;
-  }
-  clause->setExpression(optimize(clause->getExpression()));
-  scopeStep(context_, true);
+  if (!walkBinding(*this, clause, tupleSetup_, context_)) return clause;
   const StaticAnalysis& value = clause->getExpression()->getStaticAnalysis();
   setVariable(clause->getVarSRC(), value.getStaticType(), value.getProperties());
   declare(context_, clause->getVarURI(), clause->getVarName(), clause->getVarSRC());
