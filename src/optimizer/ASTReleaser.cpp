@@ -5,6 +5,8 @@
 #include <vantor/ast/ASTNode.hpp>
 #include <vantor/ast/StaticAnalysis.hpp>
 #include <vantor/exceptions/XQException.hpp>
+#include <vantor/functions/FunctionSignature.hpp>
+#include <vantor/functions/XQFunction.hpp>
 #include <vantor/memory/XPath2MemoryManager.hpp>
 
 ASTReleaser::ASTReleaser() : ASTVisitor(nullptr) {}
@@ -41,4 +43,11 @@ ASTNode* ASTReleaser::optimize(ASTNode* node) {
 
 ASTNode* ASTReleaser::optimizeUnknown(ASTNode* node) {
   return node;
+}
+
+ASTNode* ASTReleaser::optimizeFunction(XQFunction* item) {
+  ASTVisitor::optimizeFunction(item);
+  // The call owns the signature it parsed (a copy of the node parses its own).
+  if (const FunctionSignature* signature = item->getSignature()) const_cast<FunctionSignature*>(signature)->release();
+  return item;
 }

@@ -18,7 +18,6 @@
 #include <vantor/events/EventSerializer.hpp>
 #include <vantor/functions/XQFunction.hpp>
 #include <vantor/functions/XQFunctionCall.hpp>
-#include <vantor/operators/XQOperator.hpp>
 #include <vantor/schema/SequenceType.hpp>
 #include <vantor/utils/MAPM.hpp>
 #include <vantor/utils/XStr.hpp>
@@ -147,10 +146,6 @@ void ASTToXML::getElementName(ASTNode* node, XMLBuffer& buffer) {
     buffer.append(u"Unknown");
     return;
   }
-  if (const XQOperator* op = astCastIf<XQOperator>(node)) {
-    buffer.append(op->getOperatorName());
-    return;
-  }
   if (const XQOrderingChange* ordering = astCastIf<XQOrderingChange>(node)) {
     buffer.append(ordering->getOrderingValue() == StaticContext::NODES_UNORDERED ? u"Unordered" : u"Ordered");
     return;
@@ -185,51 +180,38 @@ ASTNode* ASTToXML::optimizeFunction(XQFunction* item) {
   return ASTVisitor::optimizeFunction(item);
 }
 
+ASTNode* ASTToXML::optimizeFunctionCall(XQFunctionCall* item) {
+  nameAttribute(item->getPrefix(), item->getURI(), item->getName());
+  return ASTVisitor::optimizeFunctionCall(item);
+}
+
 ASTNode* ASTToXML::optimizeVariable(XQVariable* item) {
-  XMLBuffer name(1023, XMLPlatformUtils::fgMemoryManager);
-  qname(nullptr, item->getPrefix(), item->getURI(), item->getName(), name);
-  attribute(u"name", name.getRawBuffer());
+  nameAttribute(item->getPrefix(), item->getURI(), item->getName());
   return item;
 }
 
 ASTNode* ASTToXML::optimizeCastableAs(XQCastableAs* item) {
-  ASTVisitor::optimizeCastableAs(item);
-  optimizeSequenceType(item->getSequenceType());
-  return item;
+  return operandThenSequenceType(item);
 }
 
 ASTNode* ASTToXML::optimizeCastAs(XQCastAs* item) {
-  ASTVisitor::optimizeCastAs(item);
-  optimizeSequenceType(item->getSequenceType());
-  return item;
+  return operandThenSequenceType(item);
 }
 
 ASTNode* ASTToXML::optimizeTreatAs(XQTreatAs* item) {
-  ASTVisitor::optimizeTreatAs(item);
-  optimizeSequenceType(item->getSequenceType());
-  return item;
-}
-
-ASTNode* ASTToXML::optimizeFunctionCall(XQFunctionCall* item) {
-  XMLBuffer name(1023, XMLPlatformUtils::fgMemoryManager);
-  qname(nullptr, item->getPrefix(), item->getURI(), item->getName(), name);
-  attribute(u"name", name.getRawBuffer());
-  return ASTVisitor::optimizeFunctionCall(item);
+  return operandThenSequenceType(item);
 }
 
 ASTNode* ASTToXML::optimizePromoteUntyped(XQPromoteUntyped* item) {
-  typeAttribute(u"type", item->getTypeURI(), item->getTypeName());
-  return ASTVisitor::optimizePromoteUntyped(item);
+  return typeThenOperand(item);
 }
 
 ASTNode* ASTToXML::optimizePromoteNumeric(XQPromoteNumeric* item) {
-  typeAttribute(u"type", item->getTypeURI(), item->getTypeName());
-  return ASTVisitor::optimizePromoteNumeric(item);
+  return typeThenOperand(item);
 }
 
 ASTNode* ASTToXML::optimizePromoteAnyURI(XQPromoteAnyURI* item) {
-  typeAttribute(u"type", item->getTypeURI(), item->getTypeName());
-  return ASTVisitor::optimizePromoteAnyURI(item);
+  return typeThenOperand(item);
 }
 
 void ASTToXML::optimizeSequenceType(const SequenceType* type) {
@@ -268,6 +250,12 @@ void ASTToXML::element(const XMLCh* name) {
 
 void ASTToXML::attribute(const XMLCh* name, const XMLCh* value) {
   handler_->attributeEvent(nullptr, nullptr, name, value != nullptr ? value : u"", nullptr, nullptr);
+}
+
+void ASTToXML::nameAttribute(const XMLCh* prefix, const XMLCh* uri, const XMLCh* local) {
+  XMLBuffer text(1023, XMLPlatformUtils::fgMemoryManager);
+  qname(nullptr, prefix, uri, local, text);
+  attribute(u"name", text.getRawBuffer());
 }
 
 void ASTToXML::typeAttribute(const XMLCh* name, const XMLCh* uri, const XMLCh* local) {

@@ -138,12 +138,12 @@ ASTNode* ASTVisitor::optimizeQNameLiteral(XQQNameLiteral* item) {
 }
 
 ASTNode* ASTVisitor::optimizeSequence(XQSequence* item) {
-  for (ASTNode*& member : item->getChildren()) member = optimize(member);
+  walkEach(item->getChildren());
   return item;
 }
 
 ASTNode* ASTVisitor::optimizeFunction(XQFunction* item) {
-  for (ASTNode*& argument : item->getArguments()) argument = optimize(argument);
+  walkEach(item->getArguments());
   return item;
 }
 
@@ -158,32 +158,12 @@ ASTNode* ASTVisitor::optimizeIf(XQIf* item) {
   return item;
 }
 
-ASTNode* ASTVisitor::optimizeCastableAs(XQCastableAs* item) {
-  item->setExpression(optimize(item->getExpression()));
-  return item;
-}
-
-ASTNode* ASTVisitor::optimizeCastAs(XQCastAs* item) {
-  item->setExpression(optimize(item->getExpression()));
-  return item;
-}
-
-ASTNode* ASTVisitor::optimizeTreatAs(XQTreatAs* item) {
-  item->setExpression(optimize(item->getExpression()));
-  return item;
-}
-
-ASTNode* ASTVisitor::optimizeOperator(XQOperator* item) {
-  for (ASTNode*& operand : item->getArguments()) operand = optimize(operand);
-  return item;
-}
-
 ASTNode* ASTVisitor::optimizeContextItem(XQContextItem* item) {
   return item;
 }
 
 ASTNode* ASTVisitor::optimizeFunctionCall(XQFunctionCall* item) {
-  for (ASTNode*& argument : item->getArguments()) argument = optimize(argument);
+  walkEach(item->getArguments());
   return item;
 }
 
@@ -192,29 +172,41 @@ ASTNode* ASTVisitor::optimizeOrderingChange(XQOrderingChange* item) {
   return item;
 }
 
-ASTNode* ASTVisitor::optimizePromoteUntyped(XQPromoteUntyped* item) {
-  item->setExpression(optimize(item->getExpression()));
+ASTNode* ASTVisitor::optimizeEffectiveBooleanValue(XQEffectiveBooleanValue* item) {
+  return walkOperand(item);
+}
+
+ASTNode* ASTVisitor::optimizeCastableAs(XQCastableAs* item) {
+  return walkOperand(item);
+}
+
+ASTNode* ASTVisitor::optimizeCastAs(XQCastAs* item) {
+  return walkOperand(item);
+}
+
+ASTNode* ASTVisitor::optimizeOperator(XQOperator* item) {
+  walkEach(item->getArguments());
   return item;
+}
+
+ASTNode* ASTVisitor::optimizeTreatAs(XQTreatAs* item) {
+  return walkOperand(item);
+}
+
+ASTNode* ASTVisitor::optimizePromoteUntyped(XQPromoteUntyped* item) {
+  return walkOperand(item);
 }
 
 ASTNode* ASTVisitor::optimizePromoteNumeric(XQPromoteNumeric* item) {
-  item->setExpression(optimize(item->getExpression()));
-  return item;
+  return walkOperand(item);
 }
 
 ASTNode* ASTVisitor::optimizePromoteAnyURI(XQPromoteAnyURI* item) {
-  item->setExpression(optimize(item->getExpression()));
-  return item;
+  return walkOperand(item);
 }
 
 ASTNode* ASTVisitor::optimizeAtomize(XQAtomize* item) {
-  item->setExpression(optimize(item->getExpression()));
-  return item;
-}
-
-ASTNode* ASTVisitor::optimizeEffectiveBooleanValue(XQEffectiveBooleanValue* item) {
-  item->setExpression(optimize(item->getExpression()));
-  return item;
+  return walkOperand(item);
 }
 
 // The compiled query, user function, global variable, clause and full-text
@@ -222,25 +214,26 @@ ASTNode* ASTVisitor::optimizeEffectiveBooleanValue(XQEffectiveBooleanValue* item
 // walks below. Each walk is written here when its class lands.
 
 void ASTVisitor::optimize(XQQuery*) {
-  vantorRaiseInternal(u"ASTVisitor::optimize(XQQuery*): there is no compiled query class to walk yet", __FILE__,
-                      __LINE__);
+  unbuiltClass("ASTVisitor::optimize(XQQuery*)", "compiled query");
 }
 
 XQUserFunction* ASTVisitor::optimizeFunctionDef(XQUserFunction*) {
-  vantorRaiseInternal(u"ASTVisitor::optimizeFunctionDef: there is no user function class to walk yet", __FILE__,
-                      __LINE__);
+  unbuiltClass("ASTVisitor::optimizeFunctionDef", "user function");
 }
 
 XQGlobalVariable* ASTVisitor::optimizeGlobalVar(XQGlobalVariable*) {
-  vantorRaiseInternal(u"ASTVisitor::optimizeGlobalVar: there is no global variable class to walk yet", __FILE__,
-                      __LINE__);
+  unbuiltClass("ASTVisitor::optimizeGlobalVar", "global variable");
 }
 
 TupleNode* ASTVisitor::optimizeTupleNode(TupleNode*) {
-  vantorRaiseInternal(u"ASTVisitor::optimizeTupleNode: no clause kind has a visit yet", __FILE__, __LINE__);
+  unbuiltClass("ASTVisitor::optimizeTupleNode", "FLWOR clause");
 }
 
 FTSelection* ASTVisitor::optimizeFTSelection(FTSelection*) {
-  vantorRaiseInternal(u"ASTVisitor::optimizeFTSelection: no full-text selection type has a visit yet", __FILE__,
-                      __LINE__);
+  unbuiltClass("ASTVisitor::optimizeFTSelection", "full-text selection");
+}
+
+void ASTVisitor::unbuiltClass(const char* operation, const char* what) {
+  const std::string text = std::string(operation) + ": there is no " + what + " class to walk yet";
+  vantorRaiseInternal(widen(text).c_str(), __FILE__, __LINE__);
 }

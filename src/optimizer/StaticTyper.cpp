@@ -63,11 +63,9 @@ ASTNode* StaticTyper::optimizeEffectiveBooleanValue(XQEffectiveBooleanValue* ite
 // user function class; neither is built yet, so no object reaches these.
 
 void StaticTyper::optimize(XQQuery*) {
-  vantorRaiseInternal(u"StaticTyper::optimize(XQQuery*): there is no compiled query class to type yet", __FILE__,
-                      __LINE__);
+  unbuiltClass("StaticTyper::optimize(XQQuery*)", "compiled query");
 }
 
 XQUserFunction* StaticTyper::optimizeFunctionDef(XQUserFunction*) {
-  vantorRaiseInternal(u"StaticTyper::optimizeFunctionDef: there is no user function class to type yet", __FILE__,
-                      __LINE__);
+  unbuiltClass("StaticTyper::optimizeFunctionDef", "user function");
 }

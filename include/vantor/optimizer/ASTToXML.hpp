@@ -11,7 +11,6 @@
 
 class DynamicContext;
 class EventHandler;
-class LocationInfo;
 class SequenceType;
 
 /// Never part of the pass chain: it changes nothing in the tree and pushes
@@ -46,10 +45,10 @@ public:
   ASTNode* optimizeQNameLiteral(XQQNameLiteral* item) override;
   ASTNode* optimizeFunction(XQFunction* item) override;
   ASTNode* optimizeVariable(XQVariable* item) override;
+  ASTNode* optimizeFunctionCall(XQFunctionCall* item) override;
   ASTNode* optimizeCastableAs(XQCastableAs* item) override;
   ASTNode* optimizeCastAs(XQCastAs* item) override;
   ASTNode* optimizeTreatAs(XQTreatAs* item) override;
-  ASTNode* optimizeFunctionCall(XQFunctionCall* item) override;
   ASTNode* optimizePromoteUntyped(XQPromoteUntyped* item) override;
   ASTNode* optimizePromoteNumeric(XQPromoteNumeric* item) override;
   ASTNode* optimizePromoteAnyURI(XQPromoteAnyURI* item) override;
@@ -79,10 +78,25 @@ protected:
   /// prefix:local when only the prefix is known, or the lexical QName.
   static void qname(const XMLCh* qname, const XMLCh* prefix, const XMLCh* uri, const XMLCh* name,
                     XERCES_CPP_NAMESPACE::XMLBuffer& buffer);
-  /// The type text {uri}local of a type name.
-  void typeAttribute(const XMLCh* name, const XMLCh* uri, const XMLCh* local);
-  /// The element "SequenceType" with the type in query syntax.
+  /// The element "SequenceType" with the type's text in query syntax.
   void optimizeSequenceType(const SequenceType* type);
+  /// The operand, then the "SequenceType" of a cast, castable or treat.
+  template <class T>
+  ASTNode* operandThenSequenceType(T* item) {
+    walkOperand(item);
+    optimizeSequenceType(item->getSequenceType());
+    return item;
+  }
+  /// The "type" attribute of a promotion, then its operand.
+  template <class T>
+  ASTNode* typeThenOperand(T* item) {
+    typeAttribute(u"type", item->getTypeURI(), item->getTypeName());
+    return walkOperand(item);
+  }
+  /// The attribute "name" with the name text of a prefix, URI and local name.
+  void nameAttribute(const XMLCh* prefix, const XMLCh* uri, const XMLCh* local);
+  /// An attribute with the text {uri}local (a type or a function name).
+  void typeAttribute(const XMLCh* name, const XMLCh* uri, const XMLCh* local);
   void indent();
   void newline();
 

@@ -61,6 +61,20 @@ public:
   static std::string kindName(int kind);
 
 protected:
+  /// Walks a list of child expressions first to last, each replaced in place.
+  template <class List>
+  void walkEach(List& children) {
+    for (ASTNode*& child : children) child = optimize(child);
+  }
+  /// The default walk of a node with one operand behind `getExpression` and `setExpression`.
+  template <class T>
+  ASTNode* walkOperand(T* item) {
+    item->setExpression(optimize(item->getExpression()));
+    return item;
+  }
+  /// The internal error of an operation whose class is not built yet, so
+  /// that nothing can reach it.
+  [[noreturn]] static void unbuiltClass(const char* operation, const char* what);
   /// Nesting depth of the walk in progress.
   unsigned int depth() const { return depth_; }
 
