@@ -8,6 +8,7 @@
 #include <vantor/ast/XQTreatAs.hpp>
 #include <vantor/context/StaticContext.hpp>
 #include <vantor/items/Node.hpp>
+#include <vantor/runtime/ClosureResult.hpp>
 #include <vantor/runtime/ResultImpl.hpp>
 
 #include <set>
@@ -37,20 +38,19 @@ private:
 
 class NodeSetFilterResult : public ResultImpl {
 public:
-  NodeSetFilterResult(const LocationInfo* location, const Result& first, const Result& second, bool keep,
-                      const DynamicContext* context)
-    : ResultImpl(location), first_(first), second_(second), keep_(keep), set_(context) {}
+  NodeSetFilterResult(const XQOperator* op, const Result& first, bool keep, const DynamicContext* context)
+    : ResultImpl(op), op_(op), first_(first), keep_(keep), set_(context) {}
 
   Item::Ptr next(DynamicContext* context) override {
     for (;;) {
       Item::Ptr item = first_->next(context);
       if (item.isNull()) {
         first_ = Result();
-        second_ = Result();
         return item;
       }
       if (!loaded_) {
-        set_.addAll(second_, context);
+        Result second = op_->getArgument(1)->createResult(context, 0);
+        set_.addAll(second, context);
         loaded_ = true;
       }
       if (set_.contains(Node::Ptr(static_cast<const Node*>(item.get()))) == keep_) return item;
@@ -58,8 +58,8 @@ public:
   }
 
 private:
+  const XQOperator* op_;
   Result first_;
-  Result second_;
   bool keep_;
   bool loaded_ = false;
   NodeIdentitySet set_;
@@ -99,6 +99,7 @@ StaticType& NodeSetOperator::copyFirstAddSecond(const XMLCh* operation) {
 }
 
 Result NodeSetOperator::filterFirstBySecond(DynamicContext* context, bool keep) const {
-  return new NodeSetFilterResult(this, getArgument(0)->createResult(context, 0),
-                                 getArgument(1)->createResult(context, 0), keep, context);
+  // The second operand is created only when needed, with the focus and variables of this moment.
+  return ClosureResult::create(getStaticAnalysis(), context,
+                               new NodeSetFilterResult(this, getArgument(0)->createResult(context, 0), keep, context));
 }

@@ -163,6 +163,10 @@ void ASTToXML::getElementName(ASTNode* node, XMLBuffer& buffer) {
     buffer.append(ordering->getOrderingValue() == StaticContext::NODES_UNORDERED ? u"Unordered" : u"Ordered");
     return;
   }
+  if (const XQOperator* op = astCastIf<XQOperator>(node)) {
+    buffer.append(op->getOperatorName());
+    return;
+  }
   if (const XQDocumentOrder* order = astCastIf<XQDocumentOrder>(node)) {
     buffer.append(order->getUnordered() ? u"UniqueNodes" : u"DocumentOrder");
     return;
