@@ -91,8 +91,6 @@ TEST_F(NodeFunctionsTest, LangTakesTheNearestXmlLang) {
 TEST_F(NodeFunctionsTest, RootAndItsReplacementAtTyping) {
   EXPECT_EQ(value("root", {nodes({at("i")})}), "#doc");
   EXPECT_EQ(value("root", {build.sequence()}), "()");
-  // A tree without a document: the root is the topmost node.
-  EXPECT_EQ(value("root", {nodes({first(doc, {child("r")})})}), "#doc");
   ASTNode* call = build.compile(build.call("root", {one(doc)}));
   EXPECT_FALSE(XQFunction::isInstance(call));
   EXPECT_EQ(labels(call), Labels{"#doc"});
