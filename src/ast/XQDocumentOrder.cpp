@@ -2,6 +2,8 @@
 // repeated nodes where order does not matter.
 #include <vantor/ast/XQDocumentOrder.hpp>
 
+#include "MixedItemsCheck.hpp"
+
 #include <vantor/ast/StaticType.hpp>
 #include <vantor/context/DynamicContext.hpp>
 #include <vantor/context/StaticContext.hpp>
@@ -46,23 +48,15 @@ public:
     for (;;) {
       Item::Ptr item = parent_->next(context);
       if (item.isNull()) return item;
-      const int kind = item->isNode() ? NODES : OTHERS;
-      if (mode_ == UNDECIDED) mode_ = kind;
       // A non-node compared as a node would read memory of another class.
-      if (mode_ != kind)
-        VANTOR_RAISE(TypeErrorException, u"UniqueNodesResult::next",
-                     u"The result of the last step in a path expression contains both nodes and atomic values "
-                     u"[err:XPTY0018]",
-                     this);
-      if (mode_ == OTHERS) return item;
+      if (!check_.isNode(item, u"UniqueNodesResult::next", this)) return item;
       if (seen_.insert(Node::Ptr(static_cast<const Node*>(item.get()))).second) return item;
     }
   }
 
 private:
-  enum { UNDECIDED = 0, NODES = 1, OTHERS = 2 };
   Result parent_;
-  int mode_ = UNDECIDED;
+  MixedItemsCheck check_;
   std::set<Node::Ptr, uniqueLessThanCompareFn> seen_;
 };
 

@@ -2,6 +2,8 @@
 // of step results with the node checks the static types call for.
 #include <vantor/ast/XQNav.hpp>
 
+#include "MixedItemsCheck.hpp"
+
 #include <vantor/ast/StaticType.hpp>
 #include <vantor/ast/XQDocumentOrder.hpp>
 #include <vantor/ast/XQPredicate.hpp>
@@ -45,21 +47,13 @@ public:
 
   Item::Ptr next(DynamicContext* context) override {
     Item::Ptr item = parent_->next(context);
-    if (item.isNull()) return item;
-    const int kind = item->isNode() ? NODES : OTHERS;
-    if (state_ == UNDECIDED) state_ = kind;
-    if (state_ != kind)
-      VANTOR_RAISE(TypeErrorException, u"LastStepCheckResult::next",
-                   u"The result of the last step in a path expression contains both nodes and atomic values "
-                   u"[err:XPTY0018]",
-                   this);
+    if (item.notNull()) check_.isNode(item, u"LastStepCheckResult::next", this);
     return item;
   }
 
 private:
-  enum { UNDECIDED = 0, NODES = 1, OTHERS = 2 };
   Result parent_;
-  int state_ = UNDECIDED;
+  MixedItemsCheck check_;
 };
 
 bool has(unsigned int properties, unsigned int bits) {

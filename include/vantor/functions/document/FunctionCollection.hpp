@@ -2,12 +2,11 @@
 #pragma once
 
 #include <vantor/functions/XQFunction.hpp>
-
-class QueryPathNode;
+#include <vantor/functions/document/QueryPathTreeHolder.hpp>
 
 /// The default collection without an argument or for the empty sequence;
 /// FODC0004 for text that is not a URI.
-class FunctionCollection : public XQFunction {
+class FunctionCollection : public XQFunction, public QueryPathTreeHolder {
 public:
   static const XMLCh name[];
   static constexpr unsigned int minArgs = 0;
@@ -19,11 +18,4 @@ public:
 
   ASTNode* staticTypingImpl(StaticContext* context) override;
   Sequence createSequence(DynamicContext* context, int flags) const override;
-
-  /// The projection tree the analysis attached, or null (not owned).
-  const QueryPathNode* getQueryPathTree() const { return queryPathTree_; }
-  void setQueryPathTree(const QueryPathNode* tree) { queryPathTree_ = tree; }
-
-private:
-  const QueryPathNode* queryPathTree_ = nullptr;
 };

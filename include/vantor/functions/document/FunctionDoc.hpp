@@ -2,12 +2,11 @@
 #pragma once
 
 #include <vantor/functions/XQFunction.hpp>
-
-class QueryPathNode;
+#include <vantor/functions/document/QueryPathTreeHolder.hpp>
 
 /// A backslash in the URI text counts as "/". FODC0005 for text that is not a URI;
 /// what the resolvers raise (a missing or malformed document) passes through.
-class FunctionDoc : public XQFunction {
+class FunctionDoc : public XQFunction, public QueryPathTreeHolder {
 public:
   static const XMLCh name[];
   static constexpr unsigned int minArgs = 1;
@@ -20,11 +19,4 @@ public:
   /// A document node, once when the argument cannot be empty.
   ASTNode* staticTypingImpl(StaticContext* context) override;
   Sequence createSequence(DynamicContext* context, int flags) const override;
-
-  /// The projection tree the analysis attached, or null (not owned).
-  const QueryPathNode* getQueryPathTree() const { return queryPathTree_; }
-  void setQueryPathTree(const QueryPathNode* tree) { queryPathTree_ = tree; }
-
-private:
-  const QueryPathNode* queryPathTree_ = nullptr;
 };

@@ -2,12 +2,11 @@
 #pragma once
 
 #include <vantor/functions/XQFunction.hpp>
-
-class QueryPathNode;
+#include <vantor/functions/document/QueryPathTreeHolder.hpp>
 
 /// Each URI is resolved against the base URI of the second argument, or the
 /// static base URI; documents come in the order of the URIs, repeats included.
-class FunctionDocument : public XQFunction {
+class FunctionDocument : public XQFunction, public QueryPathTreeHolder {
 public:
   static const XMLCh name[];
   static constexpr unsigned int minArgs = 1;
@@ -19,11 +18,4 @@ public:
 
   ASTNode* staticTypingImpl(StaticContext* context) override;
   Sequence createSequence(DynamicContext* context, int flags) const override;
-
-  /// The projection tree the analysis attached, or null (not owned).
-  const QueryPathNode* getQueryPathTree() const { return queryPathTree_; }
-  void setQueryPathTree(const QueryPathNode* tree) { queryPathTree_ = tree; }
-
-private:
-  const QueryPathNode* queryPathTree_ = nullptr;
 };

@@ -2,12 +2,11 @@
 #pragma once
 
 #include <vantor/functions/VantorFunction.hpp>
-
-class QueryPathNode;
+#include <vantor/functions/document/QueryPathTreeHolder.hpp>
 
 /// A new document node at every evaluation; text that is not well-formed
 /// raises a FunctionException carrying the parser's message.
-class FunctionParseXML : public VantorFunction {
+class FunctionParseXML : public VantorFunction, public QueryPathTreeHolder {
 public:
   static const XMLCh name[];
   static constexpr unsigned int minArgs = 1;
@@ -19,11 +18,4 @@ public:
 
   ASTNode* staticTypingImpl(StaticContext* context) override;
   Sequence createSequence(DynamicContext* context, int flags) const override;
-
-  /// The projection tree the analysis attached, or null (not owned).
-  const QueryPathNode* getQueryPathTree() const { return queryPathTree_; }
-  void setQueryPathTree(const QueryPathNode* tree) { queryPathTree_ = tree; }
-
-private:
-  const QueryPathNode* queryPathTree_ = nullptr;
 };
