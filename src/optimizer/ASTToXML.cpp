@@ -5,6 +5,7 @@
 #include <vantor/ast/ASTNode.hpp>
 #include <vantor/ast/XQCastAs.hpp>
 #include <vantor/ast/XQCastableAs.hpp>
+#include <vantor/ast/XQDocumentOrder.hpp>
 #include <vantor/ast/XQLiteral.hpp>
 #include <vantor/ast/XQNumericLiteral.hpp>
 #include <vantor/ast/XQOrderingChange.hpp>
@@ -12,12 +13,16 @@
 #include <vantor/ast/XQPromoteNumeric.hpp>
 #include <vantor/ast/XQPromoteUntyped.hpp>
 #include <vantor/ast/XQQNameLiteral.hpp>
+#include <vantor/ast/XQStep.hpp>
 #include <vantor/ast/XQTreatAs.hpp>
 #include <vantor/ast/XQVariable.hpp>
+#include <vantor/axis/NodeTest.hpp>
 #include <vantor/events/EventHandler.hpp>
 #include <vantor/events/EventSerializer.hpp>
 #include <vantor/functions/XQFunction.hpp>
 #include <vantor/functions/XQFunctionCall.hpp>
+#include <vantor/operators/GeneralComp.hpp>
+#include <vantor/operators/OrderComparison.hpp>
 #include <vantor/schema/SequenceType.hpp>
 #include <vantor/utils/MAPM.hpp>
 #include <vantor/utils/XStr.hpp>
@@ -66,6 +71,14 @@ template <std::size_t N>
 const XMLCh* lookUp(const XMLCh* const (&names)[N], int index, const XMLCh* outside) {
   return index >= 0 && static_cast<std::size_t>(index) < N ? names[index] : outside;
 }
+
+const XMLCh* const axisNames[] = {
+    u"ancestor",         u"ancestor-or-self", u"attribute", u"child",     u"descendant",
+    u"descendant-or-self", u"following",      u"following-sibling", u"namespace", u"parent",
+    u"preceding",        u"preceding-sibling", u"self",
+};
+
+const XMLCh* const comparisonNames[] = {u"EQ", u"NE", u"LT", u"LE", u"GT", u"GE"};
 
 const XMLCh fiftySpaces[] = u"                                                  ";
 
@@ -150,7 +163,57 @@ void ASTToXML::getElementName(ASTNode* node, XMLBuffer& buffer) {
     buffer.append(ordering->getOrderingValue() == StaticContext::NODES_UNORDERED ? u"Unordered" : u"Ordered");
     return;
   }
+  if (const XQOperator* op = astCastIf<XQOperator>(node)) {
+    buffer.append(op->getOperatorName());
+    return;
+  }
+  if (const XQDocumentOrder* order = astCastIf<XQDocumentOrder>(node)) {
+    buffer.append(order->getUnordered() ? u"UniqueNodes" : u"DocumentOrder");
+    return;
+  }
   buffer.append(kindElementName(node->getType()));
+}
+
+const XMLCh* ASTToXML::getAxisName(int axis) {
+  return lookUp(axisNames, axis, u"unknown");
+}
+
+ASTNode* ASTToXML::optimizeStep(XQStep* item) {
+  attribute(u"axis", getAxisName(item->getAxis()));
+  optimizeNodeTest(item->getNodeTest());
+  return item;
+}
+
+void ASTToXML::optimizeNodeTest(const NodeTest* test) {
+  if (test == nullptr) return;
+  if (const SequenceType::ItemType* type = test->getItemType()) {
+    XMLBuffer text(1023, XMLPlatformUtils::fgMemoryManager);
+    type->toBuffer(text, /*addBrackets=*/false);
+    attribute(u"type", text.getRawBuffer());
+    return;
+  }
+  if (test->getNamespaceWildcard()) {
+    attribute(u"uri", u"*");
+  } else {
+    if (test->isNodePrefixSet()) attribute(u"prefix", test->getNodePrefix());
+    if (test->getNodeUri() != nullptr) attribute(u"uri", test->getNodeUri());
+  }
+  if (test->getNameWildcard())
+    attribute(u"localname", u"*");
+  else if (test->getNodeName() != nullptr)
+    attribute(u"localname", test->getNodeName());
+  if (test->getTypeWildcard())
+    attribute(u"nodeType", u"*");
+  else if (test->getNodeType() != nullptr)
+    attribute(u"nodeType", test->getNodeType());
+}
+
+ASTNode* ASTToXML::optimizeOperator(XQOperator* item) {
+  if (item->getOperatorName() == GeneralComp::name)
+    attribute(u"comparison", lookUp(comparisonNames, static_cast<const GeneralComp*>(item)->getOperation(), u""));
+  else if (item->getOperatorName() == OrderComparison::name)
+    attribute(u"before", static_cast<const OrderComparison*>(item)->getTestBefore() ? u"true" : u"false");
+  return ASTVisitor::optimizeOperator(item);
 }
 
 ASTNode* ASTToXML::optimizeLiteral(XQLiteral* item) {

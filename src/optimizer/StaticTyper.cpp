@@ -3,8 +3,12 @@
 #include <vantor/optimizer/StaticTyper.hpp>
 
 #include <vantor/ast/ASTNode.hpp>
+#include <vantor/ast/StaticType.hpp>
 #include <vantor/ast/XQEffectiveBooleanValue.hpp>
+#include <vantor/ast/XQNav.hpp>
+#include <vantor/ast/XQPredicate.hpp>
 #include <vantor/ast/XQVariable.hpp>
+#include <vantor/context/AutoContextItemTypeReset.hpp>
 #include <vantor/context/AutoNodeSetOrderingReset.hpp>
 #include <vantor/context/StaticContext.hpp>
 #include <vantor/context/VariableTypeStore.hpp>
@@ -50,6 +54,34 @@ ASTNode* StaticTyper::optimizeVariable(XQVariable* item) {
   // Every global variable belongs to the module being typed until imported
   // modules exist; typing another module's variable first comes with them.
   if (global != nullptr && globalsUsed_ != nullptr) globalsUsed_->push_back(global);
+  return item;
+}
+
+namespace {
+
+/// The item type of one item of `node`'s value.
+StaticType oneItemOf(const ASTNode* node) {
+  StaticType type = node->getStaticAnalysis().getStaticType();
+  type.setCardinality(1, 1);
+  return type;
+}
+
+}  // namespace
+
+ASTNode* StaticTyper::optimizeNav(XQNav* item) {
+  AutoContextItemTypeReset saved(context_);
+  for (XQNav::StepInfo& step : item->getSteps()) {
+    step.step = optimize(step.step);
+    if (context_ != nullptr) context_->setContextItemType(oneItemOf(step.step));
+  }
+  return item;
+}
+
+ASTNode* StaticTyper::optimizePredicate(XQPredicate* item) {
+  item->setExpression(optimize(item->getExpression()));
+  AutoContextItemTypeReset saved(context_);
+  if (context_ != nullptr) context_->setContextItemType(oneItemOf(item->getExpression()));
+  item->setPredicate(optimize(item->getPredicate()));
   return item;
 }
 

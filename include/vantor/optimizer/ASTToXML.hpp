@@ -11,6 +11,7 @@
 
 class DynamicContext;
 class EventHandler;
+class NodeTest;
 class SequenceType;
 
 /// Never part of the pass chain: it changes nothing in the tree and pushes
@@ -49,6 +50,10 @@ public:
   ASTNode* optimizeCastableAs(XQCastableAs* item) override;
   ASTNode* optimizeCastAs(XQCastAs* item) override;
   ASTNode* optimizeTreatAs(XQTreatAs* item) override;
+  /// "axis", then the node test's attributes.
+  ASTNode* optimizeStep(XQStep* item) override;
+  /// "comparison" of a general comparison, "before" of an order comparison.
+  ASTNode* optimizeOperator(XQOperator* item) override;
   ASTNode* optimizePromoteUntyped(XQPromoteUntyped* item) override;
   ASTNode* optimizePromoteNumeric(XQPromoteNumeric* item) override;
   ASTNode* optimizePromoteAnyURI(XQPromoteAnyURI* item) override;
@@ -80,6 +85,11 @@ protected:
                     XERCES_CPP_NAMESPACE::XMLBuffer& buffer);
   /// The element "SequenceType" with the type's text in query syntax.
   void optimizeSequenceType(const SequenceType* type);
+  /// The attributes of a node test: "type" for an item type, else "uri" or
+  /// "prefix", "localname" and "nodeType", "*" for a wildcard.
+  void optimizeNodeTest(const NodeTest* test);
+  /// The XQuery name of an axis.
+  static const XMLCh* getAxisName(int axis);
   /// The operand, then the "SequenceType" of a cast, castable or treat.
   template <class T>
   ASTNode* operandThenSequenceType(T* item) {
