@@ -249,9 +249,11 @@ ASTNode* ASTToXML::optimizeTypeswitch(XQTypeswitch* item) {
   item->setExpression(optimize(item->getExpression()));
   auto writeCase = [&](const XMLCh* name, XQTypeswitch::Case* c) {
     element(name, [&] {
-      XMLBuffer variable(1023, XMLPlatformUtils::fgMemoryManager);
-      qname(c->getQName(), nullptr, c->getURI(), c->getName(), variable);
-      attribute(u"name", variable.getRawBuffer());
+      // Typing forgets a variable the case never reads, keeping its name.
+      if (c->isVariableUsed())
+        variableAttribute(u"name", c->getQName(), c->getURI(), c->getName());
+      else
+        attribute(u"name", u"");
       if (c->getSequenceType() != nullptr) optimizeSequenceType(c->getSequenceType());
       c->setExpression(optimize(c->getExpression()));
     });
@@ -268,36 +270,14 @@ TupleNode* ASTToXML::optimizeTupleNode(TupleNode* clause) {
   return clause;
 }
 
-namespace {
-
-/// The name text of a variable: {uri}local once resolved, else as written.
-void variableName(const XMLCh* qname, const XMLCh* uri, const XMLCh* local, XMLBuffer& buffer) {
-  if (local == nullptr) {
-    if (qname != nullptr) buffer.append(qname);
-    return;
-  }
-  buffer.append(u'{');
-  if (uri != nullptr) buffer.append(uri);
-  buffer.append(u'}');
-  buffer.append(local);
-}
-
-}  // namespace
-
 TupleNode* ASTToXML::optimizeForTuple(ForTuple* clause) {
-  XMLBuffer text(1023, XMLPlatformUtils::fgMemoryManager);
-  variableName(clause->getVarQName(), clause->getVarURI(), clause->getVarName(), text);
-  attribute(u"name", text.getRawBuffer());
-  text.reset();
-  variableName(clause->getPosQName(), clause->getPosURI(), clause->getPosName(), text);
-  attribute(u"position", text.getRawBuffer());
+  variableAttribute(u"name", clause->getVarQName(), clause->getVarURI(), clause->getVarName());
+  variableAttribute(u"position", clause->getPosQName(), clause->getPosURI(), clause->getPosName());
   return ASTVisitor::optimizeForTuple(clause);
 }
 
 TupleNode* ASTToXML::optimizeLetTuple(LetTuple* clause) {
-  XMLBuffer text(1023, XMLPlatformUtils::fgMemoryManager);
-  variableName(clause->getVarQName(), clause->getVarURI(), clause->getVarName(), text);
-  attribute(u"name", text.getRawBuffer());
+  variableAttribute(u"name", clause->getVarQName(), clause->getVarURI(), clause->getVarName());
   return ASTVisitor::optimizeLetTuple(clause);
 }
 
@@ -311,9 +291,7 @@ TupleNode* ASTToXML::optimizeOrderByTuple(OrderByTuple* clause) {
 }
 
 TupleNode* ASTToXML::optimizeCountTuple(CountTuple* clause) {
-  XMLBuffer text(1023, XMLPlatformUtils::fgMemoryManager);
-  variableName(clause->getVarQName(), clause->getVarURI(), clause->getVarName(), text);
-  attribute(u"name", text.getRawBuffer());
+  variableAttribute(u"name", clause->getVarQName(), clause->getVarURI(), clause->getVarName());
   return ASTVisitor::optimizeCountTuple(clause);
 }
 
@@ -383,6 +361,12 @@ void ASTToXML::nameAttribute(const XMLCh* prefix, const XMLCh* uri, const XMLCh*
   XMLBuffer text(1023, XMLPlatformUtils::fgMemoryManager);
   qname(nullptr, prefix, uri, local, text);
   attribute(u"name", text.getRawBuffer());
+}
+
+void ASTToXML::variableAttribute(const XMLCh* name, const XMLCh* lexical, const XMLCh* uri, const XMLCh* local) {
+  XMLBuffer text(1023, XMLPlatformUtils::fgMemoryManager);
+  qname(lexical, nullptr, uri, local, text);
+  attribute(name, text.getRawBuffer());
 }
 
 void ASTToXML::typeAttribute(const XMLCh* name, const XMLCh* uri, const XMLCh* local) {

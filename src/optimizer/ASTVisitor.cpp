@@ -320,10 +320,19 @@ ASTNode* ASTVisitor::optimizeQuantified(XQQuantified* item) {
   return walkOperand(item);
 }
 
+namespace {
+
+void walkCase(ASTVisitor& visitor, XQTypeswitch::Case* c) {
+  if (c != nullptr && c->getExpression() != nullptr) c->setExpression(visitor.optimize(c->getExpression()));
+}
+
+}  // namespace
+
+// Choosing a case at compile time empties the other slots, so each may be null.
 ASTNode* ASTVisitor::optimizeTypeswitch(XQTypeswitch* item) {
-  item->setExpression(optimize(item->getExpression()));
-  for (XQTypeswitch::Case* c : item->getCases()) c->setExpression(optimize(c->getExpression()));
-  item->getDefaultCase()->setExpression(optimize(item->getDefaultCase()->getExpression()));
+  if (item->getExpression() != nullptr) item->setExpression(optimize(item->getExpression()));
+  for (XQTypeswitch::Case* c : item->getCases()) walkCase(*this, c);
+  walkCase(*this, item->getDefaultCase());
   return item;
 }
 

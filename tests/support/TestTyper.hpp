@@ -4,8 +4,11 @@
 
 #include <vantor/optimizer/StaticTyper.hpp>
 
+#include <string>
+
 class ASTNode;
 class StaticContext;
+class StaticType;
 
 namespace vt {
 
@@ -21,5 +24,8 @@ public:
 /// returns what takes its place. A kind the typer has no visit for raises an
 /// internal error naming it.
 ASTNode* typeTree(ASTNode* node, StaticContext* context);
+
+/// A static type as "flags min..max", as in "0x4000 1..1" or "0x7fffffff 0..*".
+std::string staticTypeBits(const StaticType& type);
 
 }  // namespace vt

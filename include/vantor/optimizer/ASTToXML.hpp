@@ -112,6 +112,9 @@ protected:
   }
   /// The attribute "name" with the name text of a prefix, URI and local name.
   void nameAttribute(const XMLCh* prefix, const XMLCh* uri, const XMLCh* local);
+  /// An attribute with the name text of a bound variable: {uri}local once
+  /// resolved, else as written (empty when there is no variable).
+  void variableAttribute(const XMLCh* name, const XMLCh* lexical, const XMLCh* uri, const XMLCh* local);
   /// An attribute with the text {uri}local (a type or a function name).
   void typeAttribute(const XMLCh* name, const XMLCh* uri, const XMLCh* local);
   void indent();
