@@ -153,14 +153,30 @@ TupleNode* StaticTyper::optimizeTupleNode(TupleNode* clause) {
   return walked;
 }
 
-TupleNode* StaticTyper::optimizeForTuple(ForTuple* clause) {
-  if (clause->getParent() != nullptr) clause->setParent(optimizeTupleNode(clause->getParent()));
-  if (!tupleSetup_) {
-    scopeStep(context_, false);
-    return clause;
+namespace {
+
+void walkParent(StaticTyper& typer, TupleNode* clause) {
+  if (clause->getParent() != nullptr) clause->setParent(typer.optimizeTupleNode(clause->getParent()));
+}
+
+/// The parent, then in the set-up walk the clause's expression and the
+/// scope of its variables (true); in the teardown walk that scope goes (false).
+template <class Clause>
+bool setUpBinding(StaticTyper& typer, bool setup, Clause* clause) {
+  walkParent(typer, clause);
+  if (!setup) {
+    scopeStep(typer.getContext(), false);
+    return false;
   }
-  clause->setExpression(optimize(clause->getExpression()));
-  scopeStep(context_, true);
+  clause->setExpression(typer.optimize(clause->getExpression()));
+  scopeStep(typer.getContext(), true);
+  return true;
+}
+
+}  // namespace
+
+TupleNode* StaticTyper::optimizeForTuple(ForTuple* clause) {
+  if (!setUpBinding(*this, tupleSetup_, clause)) return clause;
   StaticType item = clause->getExpression()->getStaticAnalysis().getStaticType();
   item.setCardinality(1, 1);
   setVariable(clause->getVarSRC(), item, allNodeOrderProperties);
@@ -171,13 +187,7 @@ TupleNode* StaticTyper::optimizeForTuple(ForTuple* clause) {
 }
 
 TupleNode* StaticTyper::optimizeLetTuple(LetTuple* clause) {
-  if (clause->getParent() != nullptr) clause->setParent(optimizeTupleNode(clause->getParent()));
-  if (!tupleSetup_) {
-    scopeStep(context_, false);
-    return clause;
-  }
-  clause->setExpression(optimize(clause->getExpression()));
-  scopeStep(context_, true);
+  if (!setUpBinding(*this, tupleSetup_, clause)) return clause;
   const StaticAnalysis& value = clause->getExpression()->getStaticAnalysis();
   setVariable(clause->getVarSRC(), value.getStaticType(), value.getProperties());
   declare(context_, clause->getVarURI(), clause->getVarName(), clause->getVarSRC());
@@ -185,13 +195,13 @@ TupleNode* StaticTyper::optimizeLetTuple(LetTuple* clause) {
 }
 
 TupleNode* StaticTyper::optimizeWhereTuple(WhereTuple* clause) {
-  if (clause->getParent() != nullptr) clause->setParent(optimizeTupleNode(clause->getParent()));
+  walkParent(*this, clause);
   if (tupleSetup_) clause->setExpression(optimize(clause->getExpression()));
   return clause;
 }
 
 TupleNode* StaticTyper::optimizeOrderByTuple(OrderByTuple* clause) {
-  if (clause->getParent() != nullptr) clause->setParent(optimizeTupleNode(clause->getParent()));
+  walkParent(*this, clause);
   if (!tupleSetup_) return clause;
   const bool unstable = (clause->getModifiers() & OrderByTuple::UNSTABLE) != 0;
   AutoNodeSetOrderingReset ordering(context_, unstable ? StaticContext::NODES_UNORDERED : StaticContext::NODES_ORDERED);
@@ -200,7 +210,7 @@ TupleNode* StaticTyper::optimizeOrderByTuple(OrderByTuple* clause) {
 }
 
 TupleNode* StaticTyper::optimizeCountTuple(CountTuple* clause) {
-  if (clause->getParent() != nullptr) clause->setParent(optimizeTupleNode(clause->getParent()));
+  walkParent(*this, clause);
   scopeStep(context_, tupleSetup_);
   if (!tupleSetup_) return clause;
   setVariable(clause->getVarSRC(), oneInteger, 0);

@@ -168,17 +168,6 @@ TEST_F(FlworPassesTest, EveryScopeOpenedForAChainIsClosedAfterIt) {
   EXPECT_EQ(lookUp("outer"), "0x4000000 1..1");
 }
 
-/// Records the node-set ordering each test double is typed under.
-class OrderingRecorder : public TestTyper {
-public:
-  explicit OrderingRecorder(StaticContext* context) : TestTyper(context) {}
-  ASTNode* optimizeUnknown(ASTNode* node) override {
-    seen.push_back(getContext()->getNodeSetOrdering());
-    return TestTyper::optimizeUnknown(node);
-  }
-  std::vector<StaticContext::NodeSetOrdering> seen;
-};
-
 TEST_F(FlworPassesTest, AnOrderByKeyIsTypedInTheOrderingItsStabilityGives) {
   const struct {
     StaticContext::NodeSetOrdering around;

@@ -113,17 +113,6 @@ TEST_F(StaticTyperTest, WhatAnExpressionUsesComesUpFromItsChildren) {
   EXPECT_TRUE(chain(build.sequence({build.integer("1")}))->isConstant());
 }
 
-/// Records the node-set ordering each test double is typed under.
-class OrderingRecorder : public TestTyper {
-public:
-  explicit OrderingRecorder(StaticContext* context) : TestTyper(context) {}
-  ASTNode* optimizeUnknown(ASTNode* node) override {
-    seen.push_back(getContext()->getNodeSetOrdering());
-    return TestTyper::optimizeUnknown(node);
-  }
-  std::vector<StaticContext::NodeSetOrdering> seen;
-};
-
 TEST_F(StaticTyperTest, TheOperandOfAnEffectiveBooleanValueIsTypedUnordered) {
   OrderingRecorder typer(&context);
   typer.run(build.sequence({build.ebv(build.items({})), build.items({})}), &context);

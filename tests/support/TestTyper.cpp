@@ -16,6 +16,11 @@ ASTNode* TestTyper::optimizeUnknown(ASTNode* node) {
   return StaticTyper::optimizeUnknown(node);
 }
 
+ASTNode* OrderingRecorder::optimizeUnknown(ASTNode* node) {
+  seen.push_back(getContext()->getNodeSetOrdering());
+  return TestTyper::optimizeUnknown(node);
+}
+
 ASTNode* typeTree(ASTNode* node, StaticContext* context) {
   TestTyper typer(context);
   return typer.run(node, context);

@@ -2,12 +2,13 @@
 // typed as leaves.
 #pragma once
 
+#include <vantor/context/StaticContext.hpp>
 #include <vantor/optimizer/StaticTyper.hpp>
 
 #include <string>
+#include <vector>
 
 class ASTNode;
-class StaticContext;
 class StaticType;
 
 namespace vt {
@@ -18,6 +19,14 @@ class TestTyper : public StaticTyper {
 public:
   explicit TestTyper(StaticContext* context = nullptr) : StaticTyper(context) {}
   ASTNode* optimizeUnknown(ASTNode* node) override;
+};
+
+/// Records the node-set ordering each test double is typed under.
+class OrderingRecorder : public TestTyper {
+public:
+  explicit OrderingRecorder(StaticContext* context) : TestTyper(context) {}
+  ASTNode* optimizeUnknown(ASTNode* node) override;
+  std::vector<StaticContext::NodeSetOrdering> seen;
 };
 
 /// Types `node` with a `TestTyper` over `context` (which may be null) and
