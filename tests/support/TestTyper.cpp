@@ -3,22 +3,34 @@
 #include "support/TestTyper.hpp"
 
 #include "support/TestExpressions.hpp"
-#include "support/TestScopeTyper.hpp"
 
 #include <vantor/ast/ASTNode.hpp>
+#include <vantor/ast/StaticType.hpp>
+
+#include <cstdio>
 
 namespace vt {
 
 ASTNode* TestTyper::optimizeUnknown(ASTNode* node) {
   if (TestExpression::isInstance(node)) return node;
-  // Clause chains and typeswitch cases have no visits yet: the scoped walk types their children.
-  if (typeScopedChildren(node, getContext())) return node->staticTypingImpl(getContext());
   return StaticTyper::optimizeUnknown(node);
+}
+
+ASTNode* OrderingRecorder::optimizeUnknown(ASTNode* node) {
+  seen.push_back(getContext()->getNodeSetOrdering());
+  return TestTyper::optimizeUnknown(node);
 }
 
 ASTNode* typeTree(ASTNode* node, StaticContext* context) {
   TestTyper typer(context);
   return typer.run(node, context);
+}
+
+std::string staticTypeBits(const StaticType& type) {
+  const std::string max = type.getMax() == StaticType::UNLIMITED ? "*" : std::to_string(type.getMax());
+  char flags[16];
+  std::snprintf(flags, sizeof flags, "0x%x", static_cast<unsigned int>(type.getFlags()));
+  return std::string(flags) + " " + std::to_string(type.getMin()) + ".." + max;
 }
 
 }  // namespace vt
