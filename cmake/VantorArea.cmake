@@ -54,3 +54,17 @@ function(vantor_area_tests area)
     PROPERTIES LABELS unit ENVIRONMENT "VANTOR_TEST_DATA=${CMAKE_SOURCE_DIR}/tests/data"
     DISCOVERY_TIMEOUT 60)
 endfunction()
+
+# vantor_python_test(<name> <script> <argument>...): a check run by a script of
+# scripts/ (label unit). Exit code 77 reports it skipped, and so does a machine
+# without python3.
+function(vantor_python_test name script)
+  find_package(Python3 COMPONENTS Interpreter)
+  if(Python3_FOUND)
+    add_test(NAME ${name} COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/scripts/${script} ${ARGN})
+    set_tests_properties(${name} PROPERTIES LABELS unit SKIP_RETURN_CODE 77)
+  else()
+    add_test(NAME ${name} COMMAND ${CMAKE_COMMAND} -E echo "python3 not found; skipped")
+    set_tests_properties(${name} PROPERTIES LABELS unit SKIP_REGULAR_EXPRESSION "skipped")
+  endif()
+endfunction()

@@ -1,0 +1,36 @@
+// The interface through which the harness reports the verdict on each test case.
+#pragma once
+
+#include <string>
+#include <vector>
+
+struct TestCase;
+
+/// Receives verdicts in catalog order. Several reports may arrive for one
+/// `name`: one per state of an update test case.
+class TestSuiteResultListener {
+public:
+  virtual ~TestSuiteResultListener();
+
+  virtual void reportVersion(const std::string& version, bool isUpdateSuite);
+  virtual void startTestGroup(const std::string& name) = 0;
+  virtual void endTestGroup() = 0;
+
+  virtual void reportPass(const TestCase& testCase, const std::string& comment) = 0;
+  /// The result needs inspection by a person.
+  virtual void reportInspect(const TestCase& testCase, const std::string& actualResult,
+                             const std::vector<std::string>& expectedResults, const std::string& comment) = 0;
+  virtual void reportSkip(const TestCase& testCase, const std::string& reason) = 0;
+  /// The result did not match any expected result.
+  virtual void reportFail(const TestCase& testCase, const std::string& actualResult,
+                          const std::vector<std::string>& expectedResults, const std::string& comment) = 0;
+  /// An error was expected and a result came.
+  virtual void reportFailNoError(const TestCase& testCase, const std::string& actualResult,
+                                 const std::string& comment) = 0;
+  /// An error came that was not expected.
+  virtual void reportFailUnexpectedError(const TestCase& testCase, const std::string& unexpectedError,
+                                         const std::string& comment) = 0;
+
+  /// Whether the runner shall leave the case out (and report it skipped).
+  virtual bool isSkippedTest(const std::string& testName) const;
+};

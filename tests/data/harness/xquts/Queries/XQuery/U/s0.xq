@@ -1,0 +1,1 @@
+insert node <a/> into $input-context
