@@ -3,7 +3,14 @@
 
 #include <vantor/functions/FuncFactoryTemplate.hpp>
 #include <vantor/functions/FunctionLookup.hpp>
+#include <vantor/functions/EXSLTMathFunction.hpp>
 #include <vantor/functions/XQFunction.hpp>
+#include <vantor/functions/math/EXSLTMathFunctions.hpp>
+#include <vantor/functions/math/FunctionPower.hpp>
+#include <vantor/functions/numeric/FunctionAbs.hpp>
+#include <vantor/functions/numeric/FunctionNumber.hpp>
+#include <vantor/functions/numeric/FunctionRoundHalfToEven.hpp>
+#include <vantor/functions/numeric/NumericRoundingFunctions.hpp>
 #include <vantor/functions/string/FunctionCodepointsToString.hpp>
 #include <vantor/functions/string/FunctionConcat.hpp>
 #include <vantor/functions/string/FunctionNormalizeSpace.hpp>
@@ -32,4 +39,25 @@ void registerBuiltInFunctions(FunctionLookup* table, XPath2MemoryManager* mm) {
   add<FunctionSubstring>(table, fn, mm);
   add<FunctionStringLength>(table, fn, mm);
   add<FunctionNormalizeSpace>(table, fn, mm);
+
+  add<FunctionAbs>(table, fn, mm);
+  add<FunctionCeiling>(table, fn, mm);
+  add<FunctionFloor>(table, fn, mm);
+  add<FunctionRound>(table, fn, mm);
+  add<FunctionRoundHalfToEven>(table, fn, mm);
+  add<FunctionNumber>(table, fn, mm);
+
+  const XMLCh* math = EXSLTMathFunction::XMLChFunctionURI;
+  add<FunctionAcos>(table, math, mm);
+  add<FunctionAsin>(table, math, mm);
+  add<FunctionAtan>(table, math, mm);
+  add<FunctionCos>(table, math, mm);
+  add<FunctionExp>(table, math, mm);
+  add<FunctionLog>(table, math, mm);
+  add<FunctionPower>(table, math, mm);
+  add<FunctionSin>(table, math, mm);
+  add<FunctionSqrt>(table, math, mm);
+  add<FunctionTan>(table, math, mm);
+  // The same node as fn:abs, which names the Functions and Operators namespace as its own.
+  add<FunctionAbs>(table, math, mm);
 }
