@@ -11,7 +11,9 @@
 #include <vantor/functions/numeric/FunctionNumber.hpp>
 #include <vantor/functions/numeric/FunctionRoundHalfToEven.hpp>
 #include <vantor/functions/numeric/NumericRoundingFunctions.hpp>
+#include <vantor/functions/string/CollationMatchFunctions.hpp>
 #include <vantor/functions/string/FunctionCodepointsToString.hpp>
+#include <vantor/functions/string/FunctionCompare.hpp>
 #include <vantor/functions/string/FunctionConcat.hpp>
 #include <vantor/functions/string/FunctionNormalizeSpace.hpp>
 #include <vantor/functions/string/FunctionString.hpp>
@@ -39,6 +41,10 @@ void registerBuiltInFunctions(FunctionLookup* table, XPath2MemoryManager* mm) {
   add<FunctionSubstring>(table, fn, mm);
   add<FunctionStringLength>(table, fn, mm);
   add<FunctionNormalizeSpace>(table, fn, mm);
+  add<FunctionCompare>(table, fn, mm);
+  add<FunctionContains>(table, fn, mm);
+  add<FunctionStartsWith>(table, fn, mm);
+  add<FunctionEndsWith>(table, fn, mm);
 
   add<FunctionAbs>(table, fn, mm);
   add<FunctionCeiling>(table, fn, mm);
