@@ -4,6 +4,7 @@
 #include <vantor/functions/FuncFactoryTemplate.hpp>
 #include <vantor/functions/FunctionLookup.hpp>
 #include <vantor/functions/EXSLTMathFunction.hpp>
+#include <vantor/functions/VantorFunction.hpp>
 #include <vantor/functions/XQFunction.hpp>
 #include <vantor/functions/math/EXSLTMathFunctions.hpp>
 #include <vantor/functions/math/FunctionPower.hpp>
@@ -11,15 +12,18 @@
 #include <vantor/functions/numeric/FunctionNumber.hpp>
 #include <vantor/functions/numeric/FunctionRoundHalfToEven.hpp>
 #include <vantor/functions/numeric/NumericRoundingFunctions.hpp>
+#include <vantor/functions/string/CaseMappingFunctions.hpp>
 #include <vantor/functions/string/CollationMatchFunctions.hpp>
 #include <vantor/functions/string/FunctionCodepointsToString.hpp>
 #include <vantor/functions/string/FunctionCompare.hpp>
 #include <vantor/functions/string/FunctionConcat.hpp>
 #include <vantor/functions/string/FunctionNormalizeSpace.hpp>
+#include <vantor/functions/string/FunctionNormalizeUnicode.hpp>
 #include <vantor/functions/string/FunctionString.hpp>
 #include <vantor/functions/string/FunctionStringLength.hpp>
 #include <vantor/functions/string/FunctionStringToCodepoints.hpp>
 #include <vantor/functions/string/FunctionSubstring.hpp>
+#include <vantor/functions/string/TextBoundaryFunctions.hpp>
 #include <vantor/memory/XPath2MemoryManager.hpp>
 
 namespace {
@@ -45,6 +49,9 @@ void registerBuiltInFunctions(FunctionLookup* table, XPath2MemoryManager* mm) {
   add<FunctionContains>(table, fn, mm);
   add<FunctionStartsWith>(table, fn, mm);
   add<FunctionEndsWith>(table, fn, mm);
+  add<FunctionLowerCase>(table, fn, mm);
+  add<FunctionUpperCase>(table, fn, mm);
+  add<FunctionNormalizeUnicode>(table, fn, mm);
 
   add<FunctionAbs>(table, fn, mm);
   add<FunctionCeiling>(table, fn, mm);
@@ -52,6 +59,11 @@ void registerBuiltInFunctions(FunctionLookup* table, XPath2MemoryManager* mm) {
   add<FunctionRound>(table, fn, mm);
   add<FunctionRoundHalfToEven>(table, fn, mm);
   add<FunctionNumber>(table, fn, mm);
+
+  const XMLCh* vantor = VantorFunction::XMLChFunctionURI;
+  add<FunctionCaseFold>(table, vantor, mm);
+  add<FunctionSentences>(table, vantor, mm);
+  add<FunctionWords>(table, vantor, mm);
 
   const XMLCh* math = EXSLTMathFunction::XMLChFunctionURI;
   add<FunctionAcos>(table, math, mm);
