@@ -12,6 +12,11 @@
 #include <vantor/functions/numeric/FunctionNumber.hpp>
 #include <vantor/functions/numeric/FunctionRoundHalfToEven.hpp>
 #include <vantor/functions/numeric/NumericRoundingFunctions.hpp>
+#include <vantor/functions/regex/FunctionAnalyzeString.hpp>
+#include <vantor/functions/regex/FunctionMatches.hpp>
+#include <vantor/functions/regex/FunctionRegexGroup.hpp>
+#include <vantor/functions/regex/FunctionReplace.hpp>
+#include <vantor/functions/regex/FunctionTokenize.hpp>
 #include <vantor/functions/string/CaseMappingFunctions.hpp>
 #include <vantor/functions/string/CollationMatchFunctions.hpp>
 #include <vantor/functions/string/FunctionCodepointsToString.hpp>
@@ -52,6 +57,10 @@ void registerBuiltInFunctions(FunctionLookup* table, XPath2MemoryManager* mm) {
   add<FunctionLowerCase>(table, fn, mm);
   add<FunctionUpperCase>(table, fn, mm);
   add<FunctionNormalizeUnicode>(table, fn, mm);
+  add<FunctionMatches>(table, fn, mm);
+  add<FunctionReplace>(table, fn, mm);
+  add<FunctionTokenize>(table, fn, mm);
+  add<FunctionRegexGroup>(table, fn, mm);
 
   add<FunctionAbs>(table, fn, mm);
   add<FunctionCeiling>(table, fn, mm);
@@ -64,6 +73,7 @@ void registerBuiltInFunctions(FunctionLookup* table, XPath2MemoryManager* mm) {
   add<FunctionCaseFold>(table, vantor, mm);
   add<FunctionSentences>(table, vantor, mm);
   add<FunctionWords>(table, vantor, mm);
+  add<FunctionAnalyzeString>(table, vantor, mm);
 
   const XMLCh* math = EXSLTMathFunction::XMLChFunctionURI;
   add<FunctionAcos>(table, math, mm);
