@@ -6,6 +6,7 @@
 #include <vantor/functions/EXSLTMathFunction.hpp>
 #include <vantor/functions/VantorFunction.hpp>
 #include <vantor/functions/XQFunction.hpp>
+#include <vantor/functions/io/FunctionUnparsedText.hpp>
 #include <vantor/functions/math/EXSLTMathFunctions.hpp>
 #include <vantor/functions/math/FunctionPower.hpp>
 #include <vantor/functions/numeric/FunctionAbs.hpp>
@@ -61,6 +62,7 @@ void registerBuiltInFunctions(FunctionLookup* table, XPath2MemoryManager* mm) {
   add<FunctionReplace>(table, fn, mm);
   add<FunctionTokenize>(table, fn, mm);
   add<FunctionRegexGroup>(table, fn, mm);
+  add<FunctionUnparsedText>(table, fn, mm);
 
   add<FunctionAbs>(table, fn, mm);
   add<FunctionCeiling>(table, fn, mm);
