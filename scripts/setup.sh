@@ -6,6 +6,7 @@ packages=(
   build-essential cmake ninja-build ccache pkg-config
   libxerces-c-dev libyajl-dev libutf8proc-dev libgmp-dev libmpfr-dev
   unicode-data python3 bison flex libfl-dev libgtest-dev libgmock-dev libbenchmark-dev
+  clang-14 libclang-rt-14-dev
 )
 
 missing=()

@@ -13,4 +13,16 @@ export UBSAN_OPTIONS=${UBSAN_OPTIONS:-halt_on_error=1:print_stacktrace=1}
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
   -DVANTOR_SANITIZE=ON -DVANTOR_WERROR=ON -DVANTOR_BUILD_TESTS=ON -DVANTOR_BUILD_BENCH=ON
 cmake --build "$build" --parallel "$(nproc)"
+
+# One minute of the document fuzzer, built with clang in a directory of its own.
+fuzz_build=${VANTOR_FUZZ_BUILD_DIR:-$root/build-fuzz}
+CC=clang-14 CXX=clang++-14 cmake -S "$root" -B "$fuzz_build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DVANTOR_FUZZ=ON -DVANTOR_BUILD_TESTS=OFF
+cmake --build "$fuzz_build" --parallel "$(nproc)" --target vantor_document_fuzzer
+corpus=$(mktemp -d)
+trap 'rm -rf "$corpus"' EXIT
+cp "$root"/fuzz/corpus/document/* "$corpus"/
+"$fuzz_build/fuzz/vantor_document_fuzzer" -max_len=4096 -timeout=10 -max_total_time=60 \
+  -artifact_prefix="$fuzz_build/" "$corpus"
+
 ctest --test-dir "$build" --output-on-failure --parallel "$(nproc)" -LE slow

@@ -1,6 +1,7 @@
 // The umbrella header: everything an application uses of Vantor.
 #pragma once
 
+#include <vantor/axis/NodeTest.hpp>
 #include <vantor/context/Collation.hpp>
 #include <vantor/context/CollationHelper.hpp>
 #include <vantor/context/DynamicContext.hpp>
@@ -16,6 +17,7 @@
 #include <vantor/exceptions/LocationInfo.hpp>
 #include <vantor/exceptions/VantorException.hpp>
 #include <vantor/exceptions/XQException.hpp>
+#include <vantor/fastxdm/FastXDMConfiguration.hpp>
 #include <vantor/functions/ExternalFunction.hpp>
 #include <vantor/functions/FunctionSignature.hpp>
 #include <vantor/items/ATAnySimpleType.hpp>
@@ -55,6 +57,13 @@
 #include <vantor/memory/VantorAllocator.hpp>
 #include <vantor/memory/XPath2MemoryManager.hpp>
 #include <vantor/memory/XPath2MemoryManagerImpl.hpp>
+#include <vantor/optimizer/ASTReleaser.hpp>
+#include <vantor/optimizer/ASTToXML.hpp>
+#include <vantor/optimizer/ASTVisitor.hpp>
+#include <vantor/optimizer/Optimizer.hpp>
+#include <vantor/optimizer/OptimizerChain.hpp>
+#include <vantor/optimizer/StaticResolver.hpp>
+#include <vantor/optimizer/StaticTyper.hpp>
 #include <vantor/runtime/Result.hpp>
 #include <vantor/runtime/ResultImpl.hpp>
 #include <vantor/runtime/Sequence.hpp>

@@ -7,6 +7,8 @@
 #include <vantor/items/ATBooleanOrDerived.hpp>
 #include <vantor/items/AnyAtomicType.hpp>
 #include <vantor/memory/XPath2MemoryManager.hpp>
+#include <vantor/optimizer/ASTReleaser.hpp>
+#include <vantor/optimizer/StaticTyper.hpp>
 #include <vantor/runtime/ClosureResult.hpp>
 #include <vantor/runtime/ResultImpl.hpp>
 #include <vantor/runtime/Sequence.hpp>
@@ -72,6 +74,9 @@ ASTNodeImpl::ASTNodeImpl(whichType type, XPath2MemoryManager* mm) : staticAnalys
 ASTNodeImpl::~ASTNodeImpl() = default;
 
 void ASTNodeImpl::release() {
+  ASTReleaser releaser;
+  if (releaser.release(this) == nullptr) return;
+  // A kind the releaser cannot walk: the node goes, its children stay in the arena.
   staticAnalysis_.release();
   XPath2MemoryManager* mm = memMgr_;
   // Destroying gives back the storage a node holds by value (its member
@@ -92,9 +97,10 @@ bool ASTNodeImpl::isEqualTo(const ASTNode*) const {
   return false;
 }
 
-ASTNode* ASTNodeImpl::staticTyping(StaticContext*, StaticTyper*) {
-  vantorRaiseInternal(u"ASTNodeImpl::staticTyping: the static typing pass is not part of this library yet", __FILE__,
-                      __LINE__);
+ASTNode* ASTNodeImpl::staticTyping(StaticContext* context, StaticTyper* typer) {
+  if (typer != nullptr) return typer->run(this, context);
+  StaticTyper temporary;
+  return temporary.run(this, context);
 }
 
 bool ASTNodeImpl::isConstant() const {

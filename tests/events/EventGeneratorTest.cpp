@@ -1,5 +1,6 @@
 // The generator trampoline (each generator hands back the next, run in a
 // loop) and expression results built from events.
+#include <vantor/axis/NodeTest.hpp>
 #include <vantor/events/ASTNodeEventGenerator.hpp>
 #include <vantor/events/EventGenerator.hpp>
 #include <vantor/events/SequenceBuilder.hpp>
@@ -8,7 +9,6 @@
 #include <vantor/optimizer/QueryPathNode.hpp>
 #include <vantor/runtime/Sequence.hpp>
 
-#include "optimizer/TestNodeTest.hpp"
 #include "support/EventRecorder.hpp"
 #include "support/TestContext.hpp"
 #include "support/TestExpressions.hpp"
@@ -139,8 +139,8 @@ protected:
                                  handler->startDocumentEvent(nullptr, nullptr);
                                  return EventGenerator::Ptr(new DocumentEvents(fail_));
                                }};
-  const vt::TestNodeTest documentTest_{Node::document_string, nullptr, nullptr};
-  const vt::TestNodeTest aTest_ = vt::TestNodeTest::element(u"a");
+  const NodeTest documentTest_{Node::document_string, nullptr, nullptr};
+  const NodeTest aTest_{Node::element_string, nullptr, u"a"};
   std::unique_ptr<QueryPathNode> tree_{new (XMLPlatformUtils::fgMemoryManager) QueryPathNode(
       &documentTest_, QueryPathNode::ROOT, XMLPlatformUtils::fgMemoryManager)};
 

@@ -1,8 +1,9 @@
 // Document projection: the filter passes exactly the parts of a stream that the path tree reaches.
 #include <vantor/events/QueryPathTreeFilter.hpp>
+
+#include <vantor/axis/NodeTest.hpp>
 #include <vantor/optimizer/QueryPathNode.hpp>
 
-#include "optimizer/TestNodeTest.hpp"
 #include "support/EventRecorder.hpp"
 
 #include <xercesc/util/PlatformUtils.hpp>
@@ -19,7 +20,6 @@ XERCES_CPP_NAMESPACE_USE
 namespace {
 
 using Events = std::vector<std::string>;
-using vt::TestNodeTest;
 using Tree = std::unique_ptr<QueryPathNode>;
 
 QueryPathNode* step(QueryPathNode::Type type, const NodeTestView* test,
@@ -87,17 +87,17 @@ Events project(const QueryPathNode* tree, std::initializer_list<std::u16string> 
 
 class QueryPathTreeFilterTest : public ::testing::Test {
 protected:
-  const TestNodeTest document_{Node::document_string, nullptr, nullptr};
-  const TestNodeTest a_ = TestNodeTest::element(u"a");
-  const TestNodeTest b_ = TestNodeTest::element(u"b");
-  const TestNodeTest c_ = TestNodeTest::element(u"c");
-  const TestNodeTest t_ = TestNodeTest::element(u"t");
-  const TestNodeTest z_ = TestNodeTest::element(u"z");
-  const TestNodeTest id_{Node::attribute_string, nullptr, u"id"};
-  const TestNodeTest anyNode_{nullptr, nullptr, nullptr};
-  TestNodeTest piT_{Node::processing_instruction_string, nullptr, u"t"};
+  const NodeTest document_{Node::document_string, nullptr, nullptr};
+  const NodeTest a_{Node::element_string, nullptr, u"a"};
+  const NodeTest b_{Node::element_string, nullptr, u"b"};
+  const NodeTest c_{Node::element_string, nullptr, u"c"};
+  const NodeTest t_{Node::element_string, nullptr, u"t"};
+  const NodeTest z_{Node::element_string, nullptr, u"z"};
+  const NodeTest id_{Node::attribute_string, nullptr, u"id"};
+  const NodeTest anyNode_{nullptr, nullptr, nullptr};
+  NodeTest piT_{Node::processing_instruction_string, nullptr, u"t"};
 
-  void SetUp() override { piT_.namespaceWildcard = true; }
+  void SetUp() override { piT_.setNamespaceWildcard(true); }
   QueryPathNode* root(std::initializer_list<QueryPathNode*> children) {
     return step(QueryPathNode::ROOT, &document_, children);
   }
@@ -165,7 +165,7 @@ TEST_F(QueryPathTreeFilterTest, HeldBackAncestorsAreReleasedWhenAChildStepLeadsT
 }
 
 TEST_F(QueryPathTreeFilterTest, SeveralRootsAndNamesInNamespaces) {
-  const TestNodeTest pa = TestNodeTest::element(u"a", u"P");
+  const NodeTest pa(Node::element_string, u"P", u"a");
   const Tree first(step(QueryPathNode::CHILD, &pa));
   const Tree second(step(QueryPathNode::CHILD, &b_));
   vt::EventRecorder out;

@@ -1,7 +1,6 @@
 // The string value and codepoint functions: fn:string, fn:string-length,
 // fn:substring, fn:concat, fn:codepoints-to-string, fn:string-to-codepoints
 // and fn:normalize-space, called by name.
-#include <vantor/items/FunctionRef.hpp>
 #include <vantor/items/Node.hpp>
 
 #include "functions/FunctionTest.hpp"
@@ -12,28 +11,6 @@
 #include <vector>
 
 namespace {
-
-/// A function item that is only ever turned into a string.
-class TestFunctionItem : public FunctionRef {
-public:
-  const XMLCh* asString(const DynamicContext*) const override { return u"function"; }
-  void generateEvents(EventHandler*, const DynamicContext*, bool, bool) const override {
-    vt::raiseUnsupported(u"TestFunctionItem", u"generateEvents");
-  }
-  void* getInterface(const XMLCh*) const override { return nullptr; }
-  void typeToBuffer(DynamicContext*, XERCES_CPP_NAMESPACE::XMLBuffer& buffer) const override {
-    buffer.append(u"function(*)");
-  }
-  RefCountPointer<const ATQNameOrDerived> getName(const DynamicContext*) const override { return nullptr; }
-  unsigned int getNumArgs() const override { return 0; }
-  const FunctionSignature* getSignature() const override { return nullptr; }
-  Result execute(const VectorOfResults&, DynamicContext*, const LocationInfo*) const override {
-    vt::raiseUnsupported(u"TestFunctionItem", u"execute");
-  }
-  FunctionRef::Ptr partialApply(const Result&, unsigned int, DynamicContext*, const LocationInfo*) const override {
-    vt::raiseUnsupported(u"TestFunctionItem", u"partialApply");
-  }
-};
 
 /// One call per row: the arguments are made by the builder, the result is
 /// compared as texts.
@@ -65,7 +42,7 @@ TEST_F(StringFunctionsTest, StringGivesTheStringValue) {
   });
   const Node::Ptr node(new vt::TestNode(Node::element_string, 1));
   EXPECT_EQ(evalCall("string", {build.items({node})}), Texts{"node1"});
-  EXPECT_EQ(evalCall("string", {build.items({Item::Ptr(new TestFunctionItem)})}), Texts{""});
+  EXPECT_EQ(evalCall("string", {build.items({Item::Ptr(new vt::SignatureOnlyFunction(nullptr))})}), Texts{""});
 
   dynamic->setContextItem(str(u"context"));
   EXPECT_EQ(evalCall("string"), Texts{"context"});

@@ -81,8 +81,12 @@ TEST_F(DateTimeTest, TheReaderKeepsEveryValidFormAndRefusesTheRest) {
       {u"200-01-01T00:00:00", invalid},
       {u"02000-01-01T00:00:00", invalid},
       {u"+2000-01-01T00:00:00", invalid},
-      // A year of any length is read exactly; beyond 32 bits the month lengths refuse it.
-      {u"123456789012345678901234-01-01T00:00:00", "error: Invalid representation of an int [err:FORG0001]"},
+      // Years are those of 32 bits, the range that arithmetic keeps to as well.
+      {u"2147483647-12-31T23:59:59", "2147483647-12-31T23:59:59"},
+      {u"-2147483648-01-01T00:00:00", "-2147483648-01-01T00:00:00"},
+      {u"2147483648-01-01T00:00:00", invalid},
+      {u"-2147483649-12-31T00:00:00", invalid},
+      {u"123456789012345678901234-01-01T00:00:00", invalid},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(utf8(c.text));
@@ -202,6 +206,29 @@ TEST_F(DateTimeTest, DayTimeDurationsMoveTheInstant) {
   EXPECT_EQ(text(value->subtractDayTimeDuration(dayTime(u"P366D"), &context)), "1999-12-31T23:00:00-05:00");
   EXPECT_EQ(text(dateTime(u"0001-01-01T00:00:00")->subtractDayTimeDuration(dayTime(u"PT1S"), &context)),
             "-0001-12-31T23:59:59");
+}
+
+TEST_F(DateTimeTest, ArithmeticThatLeavesTheReadersYearsIsAnOverflow) {
+  const char overflow[] = "Overflow/underflow in date/time operation [err:FODT0001]";
+  const std::function<AnyAtomicType::Ptr()> cases[] = {
+      [&] { return date(u"2147483647-12-31")->addDayTimeDuration(dayTime(u"P1D"), &context); },
+      [&] { return date(u"2000-01-01")->addYearMonthDuration(yearMonth(u"P3000000000Y"), &context); },
+      [&] { return date(u"-2147483648-01-01")->subtractDayTimeDuration(dayTime(u"PT1S"), &context); },
+      [&] { return date(u"-2147483648-02-01")->subtractYearMonthDuration(yearMonth(u"P2M"), &context); },
+      [&] { return dateTime(u"2147483647-12-31T23:00:00")->addDayTimeDuration(dayTime(u"PT1H"), &context); },
+      [&] { return dateTime(u"2147483647-12-31T23:00:00")->addYearMonthDuration(yearMonth(u"P1M"), &context); },
+      [&] {
+        return dateTime(u"1000-01-01T00:00:00")
+            ->subtractYearMonthDuration(yearMonth((u"P" + std::u16string(40, u'9') + u"Y").c_str()), &context);
+      },
+  };
+  for (const auto& make : cases) EXPECT_EQ(vt::errorReason([&] { make(); }), overflow);
+  // The last day of the range is still reached, and its text reads back.
+  const AnyAtomicType::Ptr last = date(u"2147483647-12-30")->addDayTimeDuration(dayTime(u"P1D"), &context);
+  EXPECT_EQ(text(last), "2147483647-12-31");
+  EXPECT_EQ(text(date(last->asString(&context))), "2147483647-12-31");
+  EXPECT_EQ(text(dateTime(u"2147483647-12-31T23:00:00")->addDayTimeDuration(dayTime(u"PT59M59S"), &context)),
+            "2147483647-12-31T23:59:59");
 }
 
 TEST_F(DateTimeTest, DifferencesAreUTCDayTimeDurationsOrWholeMonths) {

@@ -51,8 +51,11 @@ TEST_F(DurationTest, TheReaderAcceptsTheDurationFormOnly) {
       {yearMonth, u"P12345678901234567890Y", "P12345678901234567890Y"},
       {dayTime, u"PT123456789012345678S", "P1428898020976DT5H21M18S"},
       {dayTime, u"P99999999999999999999D", "P99999999999999999999D"},
-      // Seconds beyond the decimal precision: too large is an error, too small is zero.
+      // Beyond the decimal precision: too large is an error for months as for
+      // seconds, too small is zero.
       {dayTime, u"PT" + std::u16string(52, u'9') + u"S", overflow},
+      {yearMonth, u"P" + std::u16string(52, u'9') + u"M", overflow},
+      {duration, u"-P" + std::u16string(51, u'9') + u"Y", overflow},
       {dayTime, u"PT0." + std::u16string(60, u'0') + u"1S", "PT0S"},
       {duration, u"P", invalid},
       {duration, u"PT", invalid},
@@ -166,6 +169,10 @@ TEST_F(DurationTest, MultiplicationAndDivisionByNumbers) {
   EXPECT_EQ(vt::errorReason([&] { hour->multiply(dbl("INF"), &context); }),
             "Overflow in duration operation [err:FODT0002]");
   EXPECT_EQ(vt::errorReason([&] { month->divide(decimal("0"), &context); }),
+            "Overflow in duration operation [err:FODT0002]");
+  EXPECT_EQ(vt::errorReason([&] { yearMonth(u"P1Y")->multiply(dbl("1e300"), &context); }),
+            "Overflow in duration operation [err:FODT0002]");
+  EXPECT_EQ(vt::errorReason([&] { month->divide(dbl("1e-300"), &context); }),
             "Overflow in duration operation [err:FODT0002]");
   EXPECT_EQ(vt::errorReason([&] { hour->multiply(dbl("NaN"), &context); }),
             "Cannot multiply a duration by NaN [err:FOCA0005].");

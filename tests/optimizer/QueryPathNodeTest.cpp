@@ -1,7 +1,9 @@
 // Projection-tree nodes: the wildcard questions the filter asks, linking, and the text form.
 #include <vantor/optimizer/QueryPathNode.hpp>
 
-#include "optimizer/TestNodeTest.hpp"
+#include <vantor/axis/NodeTest.hpp>
+#include <vantor/schema/SequenceType.hpp>
+
 #include "support/TestSupport.hpp"
 
 #include <xercesc/util/PlatformUtils.hpp>
@@ -15,7 +17,6 @@ XERCES_CPP_NAMESPACE_USE
 
 namespace {
 
-using vt::TestNodeTest;
 
 QueryPathNode* makeNode(const NodeTestView* test, QueryPathNode::Type type) {
   return new (XMLPlatformUtils::fgMemoryManager) QueryPathNode(test, type, XMLPlatformUtils::fgMemoryManager);
@@ -30,18 +31,19 @@ struct WildcardCase {
 };
 
 TEST(QueryPathNode, AnswersTheWildcardQuestionsFromItsTest) {
-  const TestNodeTest a = TestNodeTest::element(u"a", u"U");
-  TestNodeTest anyA = TestNodeTest::element(u"a");
-  anyA.namespaceWildcard = true;
-  const TestNodeTest anyElement(Node::element_string, nullptr, nullptr);
-  const TestNodeTest anyNode(nullptr, nullptr, nullptr);
-  const TestNodeTest text(Node::text_string, nullptr, nullptr);
-  TestNodeTest pi(Node::processing_instruction_string, nullptr, u"t");
-  pi.namespaceWildcard = true;
-  TestNodeTest typed = TestNodeTest::element(u"a", u"U");
-  typed.itemType = true;
-  TestNodeTest noKind(nullptr, u"U", u"a");
-  noKind.typeWildcard = false;
+  const NodeTest a(Node::element_string, u"U", u"a");
+  NodeTest anyA(Node::element_string, nullptr, u"a");
+  anyA.setNamespaceWildcard(true);
+  const NodeTest anyElement(Node::element_string, nullptr, nullptr);
+  const NodeTest anyNode(nullptr, nullptr, nullptr);
+  const NodeTest text(Node::text_string, nullptr, nullptr);
+  NodeTest pi(Node::processing_instruction_string, nullptr, u"t");
+  pi.setNamespaceWildcard(true);
+  NodeTest typed(Node::element_string, u"U", u"a");
+  SequenceType::ItemType anyNodeType(SequenceType::ItemType::ANY_NODE_TEST);
+  typed.setItemType(&anyNodeType);
+  NodeTest noKind(nullptr, u"U", u"a");
+  noKind.setTypeWildcard(false);
 
   const WildcardCase cases[] = {
       {"no test", nullptr, true, true, true, nullptr, nullptr},
@@ -73,9 +75,9 @@ TEST(QueryPathNode, AnswersTheWildcardQuestionsFromItsTest) {
 }
 
 TEST(QueryPathNode, WritesItsTreeAsIndentedLines) {
-  const TestNodeTest document(Node::document_string, nullptr, nullptr);
-  const TestNodeTest item = TestNodeTest::element(u"item");
-  const TestNodeTest id(Node::attribute_string, u"urn:x", u"id");
+  const NodeTest document(Node::document_string, nullptr, nullptr);
+  const NodeTest item(Node::element_string, nullptr, u"item");
+  const NodeTest id(Node::attribute_string, u"urn:x", u"id");
   std::unique_ptr<QueryPathNode> root(makeNode(&document, QueryPathNode::ROOT));
   QueryPathNode* child = root->appendChild(makeNode(&item, QueryPathNode::CHILD));
   EXPECT_EQ(root->toString(0),

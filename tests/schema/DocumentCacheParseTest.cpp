@@ -1,12 +1,12 @@
 // Documents through the cache: the event stream, PSVI types, parse errors,
 // entity resolution, projection and derived caches.
+#include <vantor/axis/NodeTest.hpp>
 #include <vantor/context/DynamicContext.hpp>
 #include <vantor/exceptions/ExceptionKinds.hpp>
 #include <vantor/optimizer/QueryPathNode.hpp>
 #include <vantor/schema/DocumentCacheImpl.hpp>
 #include <vantor/utils/XStr.hpp>
 
-#include "optimizer/TestNodeTest.hpp"
 #include "schema/CacheTestSupport.hpp"
 #include "support/EventRecorder.hpp"
 #include "support/TestSupport.hpp"
@@ -225,9 +225,9 @@ TEST_F(DocumentCacheParse, EntityResolverIsAskedFirst) {
 }
 
 TEST_F(DocumentCacheParse, ProjectionKeepsWhatTheTreeReaches) {
-  const vt::TestNodeTest r = vt::TestNodeTest::element(u"r", u"urn:default");
-  const vt::TestNodeTest c = vt::TestNodeTest::element(u"c", u"urn:p");
-  const vt::TestNodeTest anyKind(nullptr, nullptr, nullptr);
+  const NodeTest r{Node::element_string, u"urn:default", u"r"};
+  const NodeTest c{Node::element_string, u"urn:p", u"c"};
+  const NodeTest anyKind(nullptr, nullptr, nullptr);
   MemoryManager* mm = XMLPlatformUtils::fgMemoryManager;
   std::unique_ptr<QueryPathNode> root(new (mm) QueryPathNode(nullptr, QueryPathNode::ROOT, mm));
   QueryPathNode* rStep = root->appendChild(new (mm) QueryPathNode(&r, QueryPathNode::CHILD, mm));

@@ -2,13 +2,13 @@
 #include "SequenceTypeTestSupport.hpp"
 
 #include <vantor/context/ItemFactory.hpp>
-#include <vantor/context/impl/ItemFactoryImpl.hpp>
+#include <vantor/fastxdm/FastXDMConfiguration.hpp>
 #include <vantor/functions/FunctionSignature.hpp>
 #include <vantor/items/ATBooleanOrDerived.hpp>
 #include <vantor/items/QualifiedName.hpp>
 #include <vantor/memory/XPath2MemoryManager.hpp>
 #include <vantor/runtime/Sequence.hpp>
-#include <vantor/schema/DocumentCacheImpl.hpp>
+#include <vantor/schema/DocumentCache.hpp>
 #include <vantor/utils/XStr.hpp>
 
 #include "support/TestSupport.hpp"
@@ -173,14 +173,6 @@ private:
 
 }  // namespace
 
-DocumentCache* SchemaTypeConfiguration::createDocumentCache(MemoryManager* mm) {
-  return new (mm) DocumentCacheImpl(mm);
-}
-
-ItemFactory* SchemaTypeConfiguration::createItemFactory(DocumentCache* cache, MemoryManager* mm) {
-  return new (mm) ItemFactoryImpl(cache, mm);
-}
-
 TreeNode::TreeNode(const XMLCh* kind, const XMLCh* nameURI, const std::u16string& name, const XMLCh* typeURI,
                    const XMLCh* typeName)
   : TestNode(kind, 0, nameURI, name, typeURI != nullptr || typeName != nullptr ? typeURI : kXS,
@@ -224,7 +216,7 @@ Result TreeNode::dmChildren(const DynamicContext* context, const LocationInfo*) 
 }
 
 SequenceTypeTest::SequenceTypeTest()
-  : context(&configuration, VantorEnums::LANG_XQUERY, XMLPlatformUtils::fgMemoryManager) {
+  : context(FastXDMConfiguration::getDefault(), VantorEnums::LANG_XQUERY, XMLPlatformUtils::fgMemoryManager) {
   const std::u16string base = XStr(("file://" + dataPath("schema/")).c_str()).str();
   context.setBaseURI(mm()->getPooledString(base.c_str()));
   context.setNamespaceBinding(u"xs", kXS);

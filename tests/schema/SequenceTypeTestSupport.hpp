@@ -1,7 +1,7 @@
-// Fixture of the sequence type tests: a context with the real document cache
-// (the substitution-group schema imported) and item factory, a reader of
-// sequence type texts, nodes with names, types, nilled flags and children,
-// and function items with a given signature.
+// Fixture of the sequence type tests: a context over the default configuration
+// (the substitution-group schema imported), a reader of sequence type texts,
+// nodes with names, types, nilled flags and children, and function items
+// with a given signature.
 #pragma once
 
 #include <vantor/context/DynamicContext.hpp>
@@ -9,7 +9,6 @@
 #include <vantor/items/FunctionRef.hpp>
 #include <vantor/schema/SequenceType.hpp>
 
-#include "support/TestConfiguration.hpp"
 #include "support/TestItems.hpp"
 
 #include <gtest/gtest.h>
@@ -24,13 +23,6 @@ namespace vt {
 
 constexpr const XMLCh* kSubstNS = u"urn:subst";
 constexpr const XMLCh* kXS = u"http://www.w3.org/2001/XMLSchema";
-
-/// Contexts over `DocumentCacheImpl` and `ItemFactoryImpl`.
-class SchemaTypeConfiguration : public TestConfiguration {
-public:
-  DocumentCache* createDocumentCache(XERCES_CPP_NAMESPACE::MemoryManager* mm) override;
-  ItemFactory* createItemFactory(DocumentCache* cache, XERCES_CPP_NAMESPACE::MemoryManager* mm) override;
-};
 
 /// A node of the given kind; elements and attributes answer their name,
 /// type annotation (xs:untyped or xs:untypedAtomic when none is given) and
@@ -98,7 +90,6 @@ protected:
   Item::Ptr atomic(const char* typeName, const char* text);
   Item::Ptr untyped(const char* text);
 
-  SchemaTypeConfiguration configuration;
   XQContextImpl context;
   std::unique_ptr<DynamicContext> dynamic;
 };

@@ -1,18 +1,25 @@
-// A children-first static typing walk over trees built by hand, standing in
-// for the optimiser's typing pass in unit tests.
+// The static typing pass over trees built by hand, with the test doubles
+// typed as leaves.
 #pragma once
+
+#include <vantor/optimizer/StaticTyper.hpp>
 
 class ASTNode;
 class StaticContext;
 
 namespace vt {
 
-/// Types `node`'s children (storing what each returns in its slot), then
-/// calls `node->staticTypingImpl(context)` and returns what that returns.
-/// Each kind's children are walked as the static typing pass walks them
-/// (the operand of an effective boolean value under unordered node-set
-/// ordering); a test double is typed as a leaf. A kind the walk does not
-/// know yet raises an internal error naming it.
+/// A `StaticTyper` that also accepts `TestExpression` doubles: they have no
+/// children and keep the analysis the test gave them.
+class TestTyper : public StaticTyper {
+public:
+  explicit TestTyper(StaticContext* context = nullptr) : StaticTyper(context) {}
+  ASTNode* optimizeUnknown(ASTNode* node) override;
+};
+
+/// Types `node` with a `TestTyper` over `context` (which may be null) and
+/// returns what takes its place. A kind the typer has no visit for raises an
+/// internal error naming it.
 ASTNode* typeTree(ASTNode* node, StaticContext* context);
 
 }  // namespace vt

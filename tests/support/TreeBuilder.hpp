@@ -21,6 +21,7 @@
 #include <vantor/schema/SequenceType.hpp>
 #include <vantor/context/StaticContext.hpp>
 #include <vantor/exceptions/LocationInfo.hpp>
+#include <vantor/functions/XQFunctionCall.hpp>
 #include <vantor/items/Item.hpp>
 
 #include "support/TestExpressions.hpp"
@@ -70,6 +71,8 @@ public:
   XQIf* conditional(ASTNode* test, ASTNode* whenTrue, ASTNode* whenFalse);
   XQOrderingChange* ordering(StaticContext::NodeSetOrdering ordering, ASTNode* expr);
   XQEffectiveBooleanValue* ebv(ASTNode* expr);
+  /// A call by the lexical QName `qname`, resolved by static resolution.
+  XQFunctionCall* call(const char* qname, const std::vector<ASTNode*>& args = {});
   XQAtomize* atomize(ASTNode* expr);
   /// Promotions to the XML Schema type `typeName`.
   XQPromoteUntyped* promoteUntyped(ASTNode* expr, const char* typeName);
@@ -110,7 +113,7 @@ public:
 
   /// `node->staticResolution(context)`.
   ASTNode* resolve(ASTNode* node);
-  /// The children-first typing walk (`typeTree`).
+  /// The static typing pass, test doubles typed as leaves (`typeTree`).
   ASTNode* type(ASTNode* node);
   /// `resolve`, then `type`.
   ASTNode* compile(ASTNode* node);

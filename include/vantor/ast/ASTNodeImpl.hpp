@@ -15,9 +15,9 @@ public:
   ASTNodeImpl(const ASTNodeImpl&) = delete;
   ASTNodeImpl& operator=(const ASTNodeImpl&) = delete;
 
-  /// Destroys the node and gives it and its analysis back to the memory
-  /// manager. The children are not walked yet: they stay in the arena until
-  /// it goes.
+  /// Gives the subtree back to the memory manager through the releaser,
+  /// children first. A node of a kind the releaser cannot walk is destroyed
+  /// and given back alone; its children stay in the arena until it goes.
   void release() override;
   /// Needs the tree copier, which is not part of the library yet: raises an
   /// internal error.
@@ -27,9 +27,8 @@ public:
   whichType getType() const override { return type_; }
   XPath2MemoryManager* getMemoryManager() const override { return memMgr_; }
 
-  /// Needs the static typing pass, which is not part of the library yet:
-  /// raises an internal error. Trees built by hand are typed children first
-  /// by calling each node's `staticTypingImpl`.
+  /// Types the subtree through `typer->run`, or a temporary typer's when
+  /// `typer` is null.
   ASTNode* staticTyping(StaticContext* context, StaticTyper* typer) override;
   const StaticAnalysis& getStaticAnalysis() const override { return staticAnalysis_; }
   /// The analysis that `staticTypingImpl` rebuilds (and the copier fills).

@@ -40,7 +40,8 @@ void ATDateOrDerivedImpl::setDate(const XMLCh* date) {
   ParsedTimezone timezone;
   const bool read = reader.year(year) && reader.literal(u'-') && reader.twoDigits(month) && reader.literal(u'-') &&
                     reader.twoDigits(day) && reader.timezone(timezone) && reader.atEnd();
-  if (!read || month < 1 || month > 12 || year.sign() == 0 || !timezone.withinLimits() || day < 1 ||
+  if (!read || month < 1 || month > 12 || year.sign() == 0 || !CalendarSupport::yearInRange(year) ||
+      !timezone.withinLimits() || day < 1 ||
       day > DateUtils::maximumDayInMonthFor(year, MAPM(month))) {
     CalendarSupport::raiseInvalid(u"ATDateOrDerivedImpl::setDate", invalidDate);
   }
@@ -93,6 +94,7 @@ ATDateOrDerived::Ptr ATDateOrDerivedImpl::addTimezone(const ATDurationOrDerived:
 }
 
 ATDateOrDerived::Ptr ATDateOrDerivedImpl::withLocalSeconds(const MAPM& local) const {
+  CalendarSupport::checkYearOf(local, u"ATDateOrDerivedImpl::withLocalSeconds");
   return new ATDateOrDerivedImpl(typeURI_, typeName_, local - offset(), timezone_, hasTimezone_);
 }
 

@@ -41,7 +41,7 @@ void ATDateTimeOrDerivedImpl::setDateTime(const XMLCh* dateTime) {
                     reader.twoDigits(day) && reader.literal(u'T') && reader.twoDigits(hours) && reader.literal(u':') &&
                     reader.twoDigits(minutes) && reader.literal(u':') && reader.seconds(seconds) &&
                     reader.timezone(timezone) && reader.atEnd();
-  if (!read || month < 1 || month > 12 || year.sign() == 0 || day < 1 ||
+  if (!read || month < 1 || month > 12 || year.sign() == 0 || !CalendarSupport::yearInRange(year) || day < 1 ||
       day > DateUtils::maximumDayInMonthFor(year, MAPM(month)) ||
       !CalendarSupport::validTime(hours, minutes, seconds) || !timezone.withinLimits()) {
     CalendarSupport::raiseInvalid(u"XSDateTimeImpl::setDateTime", invalidDateTime);
@@ -135,6 +135,7 @@ ATDateTimeOrDerived::Ptr ATDateTimeOrDerivedImpl::addYearMonthDuration(const MAP
 }
 
 ATDateTimeOrDerived::Ptr ATDateTimeOrDerivedImpl::addDayTimeDuration(const MAPM& seconds, const DynamicContext*) const {
+  CalendarSupport::checkYearOf(localSeconds() + seconds, u"ATDateTimeOrDerivedImpl::addDayTimeDuration");
   return new ATDateTimeOrDerivedImpl(typeURI_, typeName_, seconds_ + seconds, timezone_, hasTimezone_);
 }
 
@@ -145,6 +146,7 @@ MAPM ATDateTimeOrDerivedImpl::addYearMonthDuration(const MAPM& seconds, const MA
   MAPM year = fields.year + (shifted - month).integer_divide(12);
   if (fields.year.sign() > 0 && year.sign() <= 0) year -= 1;
   if (fields.year.sign() < 0 && year.sign() >= 0) year += 1;
+  CalendarSupport::checkYear(year, u"ATDateTimeOrDerivedImpl::addYearMonthDuration");
   const int lastDay = DateUtils::maximumDayInMonthFor(year, month + 1);
   const MAPM day = fields.day > MAPM(lastDay) ? MAPM(lastDay) : fields.day;
   return CalendarSupport::daySeconds(day, month + 1, year) + DateUtils::modulo(seconds, DateUtils::g_secondsPerDay);

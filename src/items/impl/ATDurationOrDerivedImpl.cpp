@@ -123,15 +123,21 @@ bool ATDurationOrDerivedImpl::parseDuration(const XMLCh* value, MAPM& months, MA
 }
 
 void ATDurationOrDerivedImpl::init(const DynamicContext* context) {
+  const long long digits = CalendarSupport::significantDigits();
+  // Beyond the decimal precision: too large is an error, for months as for seconds.
+  const auto checkMagnitude = [digits](const MAPM& value) {
+    if (value.sign() != 0 && value.exponent() > digits)
+      VANTOR_RAISE(IllegalArgumentException, u"ATDurationOrDerivedImpl::init", overflow, nullptr);
+  };
+  checkMagnitude(months_);
   if (months_.sign() < 0) {
     positive_ = false;
     months_ = -months_;
   }
   if (seconds_.sign() != 0) {
-    const long long digits = CalendarSupport::significantDigits();
+    checkMagnitude(seconds_);
     const long long exponent = seconds_.exponent();
-    // Beyond the decimal precision: too large is an error, too small is zero.
-    if (exponent > digits) VANTOR_RAISE(IllegalArgumentException, u"ATDurationOrDerivedImpl::init", overflow, nullptr);
+    // Too small is zero.
     if (exponent < -digits) {
       seconds_ = MAPM();
     } else if (seconds_.sign() < 0) {

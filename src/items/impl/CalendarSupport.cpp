@@ -22,6 +22,7 @@
 #include <xercesc/framework/XMLBuffer.hpp>
 #include <xercesc/util/PlatformUtils.hpp>
 
+#include <climits>
 #include <string>
 
 XERCES_CPP_NAMESPACE_USE
@@ -271,6 +272,21 @@ AnyAtomicType::Ptr CalendarSupport::create(AnyAtomicType::AtomicObjectType targe
       break;
   }
   return factory->createDerivedFromAtomicType(target, typeURI, typeName, text, context);
+}
+
+bool CalendarSupport::yearInRange(const MAPM& year) {
+  // The day counts and month lengths work on machine ints.
+  return year >= MAPM(INT_MIN) && year <= MAPM(INT_MAX);
+}
+
+void CalendarSupport::checkYear(const MAPM& year, const XMLCh* operation) {
+  if (!yearInRange(year))
+    VANTOR_RAISE(IllegalArgumentException, operation, u"Overflow/underflow in date/time operation [err:FODT0001]",
+                 nullptr);
+}
+
+void CalendarSupport::checkYearOf(const MAPM& localSeconds, const XMLCh* operation) {
+  checkYear(split(localSeconds).year, operation);
 }
 
 void CalendarSupport::raiseNotComparable(const XMLCh* operation) {

@@ -92,6 +92,14 @@ public:
                             const DynamicContext* context);
   static const XMLCh* pooled(const XERCES_CPP_NAMESPACE::XMLBuffer& buffer, const DynamicContext* context);
 
+  /// The years a date or dateTime may have: those its readers accept and its
+  /// arithmetic may produce (year 0 aside, which the readers refuse).
+  static bool yearInRange(const MAPM& year);
+  /// FODT0001 from `operation` when `year` is outside that range.
+  static void checkYear(const MAPM& year, const XMLCh* operation);
+  /// The same for the year in which a count of local seconds falls.
+  static void checkYearOf(const MAPM& localSeconds, const XMLCh* operation);
+
   /// Whether `kind` is one of the eight date and time types.
   static bool isCalendarType(AnyAtomicType::AtomicObjectType kind);
   /// Whether a cast to `target` hands on the canonical text (anySimpleType,

@@ -1,0 +1,38 @@
+// Gives an expression tree back to its memory manager, children first,
+// while the query that held it lives on.
+#pragma once
+
+#include <vantor/optimizer/ASTVisitor.hpp>
+
+#include <unordered_set>
+
+/// Frees every node the walk reaches with what it owns (its analysis, the
+/// lists its destructor gives back and, in the kind's visit here, what it
+/// holds by pointer), children before their owner; never
+/// what trees share (strings, sequence types, node tests, collations, the
+/// definitions that calls and variable references point to). A node of a
+/// kind without a visit is left to the arena, as is anything nested deeper
+/// than the walk accepts. Meeting a node that this releaser has already
+/// freed raises an internal error before the node is touched.
+class ASTReleaser : public ASTVisitor {
+public:
+  ASTReleaser();
+  ~ASTReleaser() override;
+
+  /// Frees `node` and its subtree and returns null; a node left to the arena
+  /// (see above) is returned as it is. A null node gives null.
+  ASTNode* release(ASTNode* node);
+
+  /// Accepts null; every node it frees gives null to its parent's slot.
+  ASTNode* optimize(ASTNode* node) override;
+  ASTNode* optimizeUnknown(ASTNode* node) override;
+  /// Also gives back the call's parsed signature, which the call owns.
+  ASTNode* optimizeFunction(XQFunction* item) override;
+  /// A clause chain is given back whole, each clause with its expressions.
+  TupleNode* optimizeTupleNode(TupleNode* clause) override;
+  /// Also gives back the cases, which the typeswitch owns.
+  ASTNode* optimizeTypeswitch(XQTypeswitch* item) override;
+
+private:
+  std::unordered_set<const void*> released_;
+};

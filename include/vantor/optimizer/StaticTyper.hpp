@@ -1,0 +1,89 @@
+// The static typing pass: every node's analysis computed children first,
+// with the scopes, context item type and modes that a node cannot know alone.
+#pragma once
+
+#include <vantor/ast/XQTypeswitch.hpp>
+#include <vantor/optimizer/ASTVisitor.hpp>
+
+#include <vector>
+
+class StaticAnalysis;
+class StaticContext;
+class XQGlobalVariable;
+class XQUserFunction;
+
+/// Types bottom-up: each node's children are walked first, then its own
+/// `staticTypingImpl(context)` runs; a node a visit replaced is walked and
+/// typed again from the start. With no context, nodes are typed from their
+/// children alone and nothing is declared, looked up or changed in a
+/// context. Every context setting a visit changes is restored on every exit.
+class StaticTyper : public ASTVisitor {
+public:
+  typedef std::vector<XQGlobalVariable*> GlobalVariables;
+
+  /// One definition whose typing is in progress, newest first; owned by the
+  /// typing operation that pushes it. Exactly one of the two is set.
+  struct TypingStackEntry {
+    XQGlobalVariable* variable;
+    XQUserFunction* function;
+    TypingStackEntry* previous;
+  };
+
+  /// `context` is not owned and may be null; every other field starts cleared.
+  explicit StaticTyper(StaticContext* context = nullptr, Optimizer* parent = nullptr);
+  ~StaticTyper() override;
+
+  /// Types `node` with `context` in place of the typer's own for the call.
+  ASTNode* run(ASTNode* node, StaticContext* context);
+
+  void optimize(XQQuery* query) override;
+  /// The generic rule; returns the typed node or its replacement.
+  ASTNode* optimize(ASTNode* node) override;
+  XQUserFunction* optimizeFunctionDef(XQUserFunction* function) override;
+  /// Records a reference to a global variable of the module being typed.
+  ASTNode* optimizeVariable(XQVariable* item) override;
+  /// Types the operand under unordered node-set ordering: only its truth counts.
+  ASTNode* optimizeEffectiveBooleanValue(XQEffectiveBooleanValue* item) override;
+
+  /// A FLWOR and a quantified expression walk their chain twice: first
+  /// setting up each clause (its expression typed with the earlier clauses'
+  /// variables in scope, its own variables declared, then the clause typed),
+  /// then the return or satisfies expression, then again to remove the scopes.
+  ASTNode* optimizeReturn(XQReturn* item) override;
+  ASTNode* optimizeQuantified(XQQuantified* item) override;
+  /// In the set-up walk a clause that comes back unchanged is then typed.
+  TupleNode* optimizeTupleNode(TupleNode* clause) override;
+  TupleNode* optimizeForTuple(ForTuple* clause) override;
+  TupleNode* optimizeLetTuple(LetTuple* clause) override;
+  TupleNode* optimizeWhereTuple(WhereTuple* clause) override;
+  /// The key is typed unordered when its specification is unstable, ordered otherwise.
+  TupleNode* optimizeOrderByTuple(OrderByTuple* clause) override;
+  TupleNode* optimizeCountTuple(CountTuple* clause) override;
+  /// The operand, then each case with its variable typed as the operand
+  /// narrowed to the case's type.
+  ASTNode* optimizeTypeswitch(XQTypeswitch* item) override;
+  void optimizeCase(const StaticAnalysis& operand, XQTypeswitch::Case* c);
+
+  StaticContext* getContext() const { return context_; }
+
+  /// While set, every reference to a global variable of the module being
+  /// typed is appended (duplicates kept). Not owned.
+  GlobalVariables* getGlobalsUsed() const { return globalsUsed_; }
+  void setGlobalsUsed(GlobalVariables* list) { globalsUsed_ = list; }
+  /// Receives each global variable of the module when its typing completes. Not owned.
+  GlobalVariables* getGlobalsOrder() const { return globalsOrder_; }
+  void setGlobalsOrder(GlobalVariables* list) { globalsOrder_ = list; }
+  TypingStackEntry* getTypingStack() const { return typingStack_; }
+  void setTypingStack(TypingStackEntry* entry) { typingStack_ = entry; }
+  /// True while a clause chain is walked in its set-up pass.
+  bool isTupleSetup() const { return tupleSetup_; }
+
+protected:
+  StaticContext* context_;
+
+private:
+  GlobalVariables* globalsUsed_ = nullptr;
+  GlobalVariables* globalsOrder_ = nullptr;
+  TypingStackEntry* typingStack_ = nullptr;
+  bool tupleSetup_ = false;
+};

@@ -1,0 +1,71 @@
+// The releaser: children first, then what the node owns, its analysis and
+// the node itself.
+#include <vantor/optimizer/ASTReleaser.hpp>
+
+#include <vantor/ast/ASTNode.hpp>
+#include <vantor/ast/StaticAnalysis.hpp>
+#include <vantor/ast/TupleNode.hpp>
+#include <vantor/ast/XQTypeswitch.hpp>
+#include <vantor/exceptions/XQException.hpp>
+#include <vantor/functions/FunctionSignature.hpp>
+#include <vantor/functions/XQFunction.hpp>
+#include <vantor/memory/XPath2MemoryManager.hpp>
+
+ASTReleaser::ASTReleaser() : ASTVisitor(nullptr) {}
+
+ASTReleaser::~ASTReleaser() = default;
+
+ASTNode* ASTReleaser::release(ASTNode* node) {
+  return optimize(node);
+}
+
+ASTNode* ASTReleaser::optimize(ASTNode* node) {
+  if (node == nullptr) return nullptr;
+  // Addresses freed by an earlier release may belong to new nodes by now.
+  if (depth() == 0) released_.clear();
+  // Only the address is compared: a freed node must not be read.
+  if (released_.count(node) != 0)
+    vantorRaiseInternal(u"ASTReleaser: a node was reached again after it had been released (a subtree with two owners)",
+                        __FILE__, __LINE__);
+  // Too deep to walk: the rest of the subtree stays in the arena, which
+  // frees it with everything else.
+  if (!isVisitedKind(node) || depth() >= maxDepth) return node;
+
+  ASTVisitor::optimize(node);
+
+  XPath2MemoryManager* mm = node->getMemoryManager();
+  const_cast<StaticAnalysis&>(node->getStaticAnalysis()).release();
+  // The destructor gives back what the node holds by value (list storage,
+  // counted items, the static type's parts).
+  node->~ASTNode();
+  mm->deallocate(node);
+  released_.insert(node);
+  return nullptr;
+}
+
+ASTNode* ASTReleaser::optimizeUnknown(ASTNode* node) {
+  return node;
+}
+
+ASTNode* ASTReleaser::optimizeFunction(XQFunction* item) {
+  ASTVisitor::optimizeFunction(item);
+  // The call owns the signature it parsed (a copy of the node parses its own).
+  if (const FunctionSignature* signature = item->getSignature()) const_cast<FunctionSignature*>(signature)->release();
+  return item;
+}
+
+TupleNode* ASTReleaser::optimizeTupleNode(TupleNode* clause) {
+  if (clause != nullptr) clause->release();
+  return nullptr;
+}
+
+ASTNode* ASTReleaser::optimizeTypeswitch(XQTypeswitch* item) {
+  item->setExpression(optimize(item->getExpression()));
+  // A typeswitch that gave its place to one of its cases has taken it out.
+  for (XQTypeswitch::Case*& c : item->getCases()) {
+    if (c != nullptr) c->release();
+    c = nullptr;
+  }
+  if (item->getDefaultCase() != nullptr) item->getDefaultCase()->release();
+  return item;
+}

@@ -1,0 +1,420 @@
+// The query-plan writer: element framing, indentation, the element names of
+// every kind, clause and selection type, and the per-kind attributes.
+#include <vantor/optimizer/ASTToXML.hpp>
+
+#include <vantor/ast/ASTNode.hpp>
+#include <vantor/ast/CountTuple.hpp>
+#include <vantor/ast/ForTuple.hpp>
+#include <vantor/ast/LetTuple.hpp>
+#include <vantor/ast/OrderByTuple.hpp>
+#include <vantor/ast/XQCastAs.hpp>
+#include <vantor/ast/XQCastableAs.hpp>
+#include <vantor/ast/XQLiteral.hpp>
+#include <vantor/ast/XQNumericLiteral.hpp>
+#include <vantor/ast/XQOrderingChange.hpp>
+#include <vantor/ast/XQPromoteAnyURI.hpp>
+#include <vantor/ast/XQPromoteNumeric.hpp>
+#include <vantor/ast/XQPromoteUntyped.hpp>
+#include <vantor/ast/XQQNameLiteral.hpp>
+#include <vantor/ast/XQQuantified.hpp>
+#include <vantor/ast/XQTypeswitch.hpp>
+#include <vantor/ast/XQTreatAs.hpp>
+#include <vantor/ast/XQVariable.hpp>
+#include <vantor/context/Collation.hpp>
+#include <vantor/events/EventHandler.hpp>
+#include <vantor/events/EventSerializer.hpp>
+#include <vantor/functions/XQFunction.hpp>
+#include <vantor/functions/XQFunctionCall.hpp>
+#include <vantor/operators/GeneralComp.hpp>
+#include <vantor/operators/XQOperator.hpp>
+#include <vantor/schema/SequenceType.hpp>
+#include <vantor/simple-api/XQQuery.hpp>
+#include <vantor/utils/MAPM.hpp>
+#include <vantor/utils/XStr.hpp>
+
+#include <xercesc/framework/MemBufFormatTarget.hpp>
+#include <xercesc/util/PlatformUtils.hpp>
+#include <xercesc/util/XMLString.hpp>
+
+XERCES_CPP_NAMESPACE_USE
+
+namespace {
+
+const XMLCh* const kindNames[] = {
+    u"Literal", u"NumericLiteral", u"QNameLiteral", u"Sequence", u"Function", u"Nav", u"Variable", u"Step", u"If",
+    u"CastableAs", u"CastAs", u"TreatAs",
+    nullptr,  // OPERATOR: the operator's own name
+    u"ContextItem", u"NodeConstructor", u"Some", u"Typeswitch", u"Validate", u"FunctionCall", u"UserFunction",
+    u"Ordered", u"FunctionCoercion", u"PromoteUntyped", u"PromoteNumeric", u"PromoteAnyURI", u"DocumentOrder",
+    u"Predicate", u"Atomize", u"EffectiveBooleanValue", u"FTContains", u"UDelete", u"URename", u"UReplace",
+    u"UReplaceValueOf", u"UTransform", u"UInsertAsFirst", u"UInsertAsLast", u"UInsertInto", u"UInsertAfter",
+    u"UInsertBefore", u"UApplyUpdates", u"NameExpression", u"ContentSequence", u"DirectName", u"Return",
+    u"NamespaceBinding", u"FunctionConversion", u"SimpleContent", u"AnalyzeString", u"CallTemplate",
+    u"ApplyTemplates", u"InlineFunction", u"FunctionRef", u"FunctionDeref", u"PartialApply", u"CopyOf", u"Copy",
+    u"Map",
+    u"",  // DEBUG_HOOK: writes the wrapped expression alone
+};
+
+constexpr int kindCount = 0
+#define VANTOR_AST_KIND(kind, cls) +1
+#include <vantor/ast/ASTNodeKinds.def>
+#undef VANTOR_AST_KIND
+    ;
+static_assert(sizeof(kindNames) / sizeof(kindNames[0]) == kindCount, "one element name per node kind");
+
+const XMLCh* const clauseNames[] = {
+    u"ContextTuple", u"ForTuple", u"LetTuple", u"WhereTuple", u"OrderByTuple", u"CountTuple",
+    u"",  // the clause debug hook writes the clause it wraps alone
+};
+
+const XMLCh* const selectionNames[] = {
+    u"FTOr",     u"FTAnd",      u"FTMildnot",         u"FTUnaryNot", u"FTWords",   u"FTWord",         u"FTOrder",
+    u"FTDistance", u"FTDistanceLiteral", u"FTScope", u"FTContent", u"FTWindow", u"FTWindowLiteral",
+};
+
+template <std::size_t N>
+const XMLCh* lookUp(const XMLCh* const (&names)[N], int index, const XMLCh* outside) {
+  return index >= 0 && static_cast<std::size_t>(index) < N ? names[index] : outside;
+}
+
+const XMLCh fiftySpaces[] = u"                                                  ";
+
+/// Puts the nesting level back however the children end.
+class LevelGuard {
+public:
+  explicit LevelGuard(unsigned int& level) : level_(level), saved_(level) { ++level_; }
+  ~LevelGuard() { level_ = saved_; }
+  LevelGuard(const LevelGuard&) = delete;
+  LevelGuard& operator=(const LevelGuard&) = delete;
+
+private:
+  unsigned int& level_;
+  unsigned int saved_;
+};
+
+}  // namespace
+
+ASTToXML::ASTToXML() : ASTVisitor(nullptr), spaces_(1023, XMLPlatformUtils::fgMemoryManager) {}
+
+ASTToXML::~ASTToXML() = default;
+
+const XMLCh* ASTToXML::kindElementName(int kind) {
+  return lookUp(kindNames, kind, u"Unknown");
+}
+
+const XMLCh* ASTToXML::clauseElementName(int kind) {
+  return lookUp(clauseNames, kind, u"Unknown");
+}
+
+const XMLCh* ASTToXML::selectionElementName(int type) {
+  return lookUp(selectionNames, type, u"FTUnknown");
+}
+
+namespace {
+
+/// Writes what `run` sends into a UTF-8 text.
+template <class Run>
+std::string printWith(Run run) {
+  MemBufFormatTarget target(1023, XMLPlatformUtils::fgMemoryManager);
+  EventSerializer serializer("UTF-8", "1.0", &target, XMLPlatformUtils::fgMemoryManager);
+  run(&serializer);
+  serializer.endEvent();
+  return std::string(reinterpret_cast<const char*>(target.getRawBuffer()), target.getLen());
+}
+
+}  // namespace
+
+void ASTToXML::run(const ASTNode* node, EventHandler* handler, const DynamicContext* context) {
+  handler_ = handler;
+  context_ = context;
+  indentLevel_ = 0;
+  atLineStart_ = true;
+  // The writer changes nothing: every visit returns the node it was given.
+  optimize(const_cast<ASTNode*>(node));
+}
+
+std::string ASTToXML::print(const ASTNode* node, const DynamicContext* context) {
+  return printWith([&](EventHandler* handler) { run(node, handler, context); });
+}
+
+void ASTToXML::run(const XQQuery* query, EventHandler* handler, const DynamicContext* context) {
+  handler_ = handler;
+  context_ = context;
+  indentLevel_ = 0;
+  atLineStart_ = true;
+  optimize(const_cast<XQQuery*>(query));
+}
+
+std::string ASTToXML::print(const XQQuery* query, const DynamicContext* context) {
+  return printWith([&](EventHandler* handler) { run(query, handler, context); });
+}
+
+void ASTToXML::optimize(XQQuery* query) {
+  element(query->getIsLibraryModule() ? u"Module" : u"XQuery", [&] {
+    if (query->getModuleTargetNamespace() != nullptr) attribute(u"targetNamespace", query->getModuleTargetNamespace());
+    ASTVisitor::optimize(query);
+  });
+}
+
+ASTNode* ASTToXML::optimize(ASTNode* node) {
+  if (node == nullptr) {
+    element(u"Null");
+    return node;
+  }
+  XMLBuffer name(1023, XMLPlatformUtils::fgMemoryManager);
+  getElementName(node, name);
+  if (name.isEmpty()) return ASTVisitor::optimize(node);
+  // Framed here rather than through `element`, which costs stack frames on
+  // every level of a deep tree.
+  startElement(name.getRawBuffer());
+  {
+    LevelGuard level(indentLevel_);
+    atLineStart_ = false;
+    ASTVisitor::optimize(node);
+  }
+  endElement(name.getRawBuffer());
+  return node;
+}
+
+ASTNode* ASTToXML::optimizeUnknown(ASTNode* node) {
+  return node;
+}
+
+void ASTToXML::getElementName(ASTNode* node, XMLBuffer& buffer) {
+  if (!isVisitedKind(node)) {
+    buffer.append(u"Unknown");
+    return;
+  }
+  if (const XQOperator* op = astCastIf<XQOperator>(node)) {
+    buffer.append(op->getOperatorName());
+    return;
+  }
+  if (const XQQuantified* quantified = astCastIf<XQQuantified>(node)) {
+    buffer.append(quantified->getQuantifierType() == XQQuantified::EVERY ? u"Every" : u"Some");
+    return;
+  }
+  if (const XQOrderingChange* ordering = astCastIf<XQOrderingChange>(node)) {
+    buffer.append(ordering->getOrderingValue() == StaticContext::NODES_UNORDERED ? u"Unordered" : u"Ordered");
+    return;
+  }
+  buffer.append(kindElementName(node->getType()));
+}
+
+ASTNode* ASTToXML::optimizeLiteral(XQLiteral* item) {
+  attribute(u"value", item->getValue());
+  typeAttribute(u"type", item->getTypeURI(), item->getTypeName());
+  return item;
+}
+
+ASTNode* ASTToXML::optimizeNumericLiteral(XQNumericLiteral* item) {
+  const MAPM value = item->getValue();
+  const XStr text(value.toString(static_cast<int>(value.significant_digits())).c_str());
+  attribute(u"value", text.str());
+  typeAttribute(u"type", item->getTypeURI(), item->getTypeName());
+  return item;
+}
+
+ASTNode* ASTToXML::optimizeQNameLiteral(XQQNameLiteral* item) {
+  attribute(u"uri", item->getURI());
+  attribute(u"prefix", item->getPrefix());
+  attribute(u"localname", item->getLocalName());
+  typeAttribute(u"type", item->getTypeURI(), item->getTypeName());
+  return item;
+}
+
+ASTNode* ASTToXML::optimizeFunction(XQFunction* item) {
+  typeAttribute(u"name", item->getFunctionURI(), item->getFunctionName());
+  return ASTVisitor::optimizeFunction(item);
+}
+
+ASTNode* ASTToXML::optimizeFunctionCall(XQFunctionCall* item) {
+  nameAttribute(item->getPrefix(), item->getURI(), item->getName());
+  return ASTVisitor::optimizeFunctionCall(item);
+}
+
+ASTNode* ASTToXML::optimizeVariable(XQVariable* item) {
+  nameAttribute(item->getPrefix(), item->getURI(), item->getName());
+  return item;
+}
+
+ASTNode* ASTToXML::optimizeOperator(XQOperator* item) {
+  static const XMLCh* const comparisonNames[] = {u"EQ", u"NE", u"LT", u"LE", u"GT", u"GE"};
+  // Operators of one class share the kind; the class is told by its pooled name.
+  if (item->getOperatorName() == GeneralComp::name)
+    attribute(u"comparison", lookUp(comparisonNames, static_cast<GeneralComp*>(item)->getOperation(), u"unknown"));
+  return ASTVisitor::optimizeOperator(item);
+}
+
+ASTNode* ASTToXML::optimizeTypeswitch(XQTypeswitch* item) {
+  item->setExpression(optimize(item->getExpression()));
+  auto writeCase = [&](const XMLCh* name, XQTypeswitch::Case* c) {
+    element(name, [&] {
+      XMLBuffer variable(1023, XMLPlatformUtils::fgMemoryManager);
+      qname(c->getQName(), nullptr, c->getURI(), c->getName(), variable);
+      attribute(u"name", variable.getRawBuffer());
+      if (c->getSequenceType() != nullptr) optimizeSequenceType(c->getSequenceType());
+      c->setExpression(optimize(c->getExpression()));
+    });
+  };
+  for (XQTypeswitch::Case* c : item->getCases()) writeCase(u"Case", c);
+  writeCase(u"Default", item->getDefaultCase());
+  return item;
+}
+
+TupleNode* ASTToXML::optimizeTupleNode(TupleNode* clause) {
+  const XMLCh* name = clauseElementName(clause->getType());
+  if (*name == 0) return ASTVisitor::optimizeTupleNode(clause);
+  element(name, [&] { ASTVisitor::optimizeTupleNode(clause); });
+  return clause;
+}
+
+namespace {
+
+/// The name text of a variable: {uri}local once resolved, else as written.
+void variableName(const XMLCh* qname, const XMLCh* uri, const XMLCh* local, XMLBuffer& buffer) {
+  if (local == nullptr) {
+    if (qname != nullptr) buffer.append(qname);
+    return;
+  }
+  buffer.append(u'{');
+  if (uri != nullptr) buffer.append(uri);
+  buffer.append(u'}');
+  buffer.append(local);
+}
+
+}  // namespace
+
+TupleNode* ASTToXML::optimizeForTuple(ForTuple* clause) {
+  XMLBuffer text(1023, XMLPlatformUtils::fgMemoryManager);
+  variableName(clause->getVarQName(), clause->getVarURI(), clause->getVarName(), text);
+  attribute(u"name", text.getRawBuffer());
+  text.reset();
+  variableName(clause->getPosQName(), clause->getPosURI(), clause->getPosName(), text);
+  attribute(u"position", text.getRawBuffer());
+  return ASTVisitor::optimizeForTuple(clause);
+}
+
+TupleNode* ASTToXML::optimizeLetTuple(LetTuple* clause) {
+  XMLBuffer text(1023, XMLPlatformUtils::fgMemoryManager);
+  variableName(clause->getVarQName(), clause->getVarURI(), clause->getVarName(), text);
+  attribute(u"name", text.getRawBuffer());
+  return ASTVisitor::optimizeLetTuple(clause);
+}
+
+TupleNode* ASTToXML::optimizeOrderByTuple(OrderByTuple* clause) {
+  const int modifiers = clause->getModifiers();
+  attribute(u"direction", (modifiers & OrderByTuple::DESCENDING) != 0 ? u"descending" : u"ascending");
+  attribute(u"empty", (modifiers & OrderByTuple::EMPTY_LEAST) != 0 ? u"least" : u"greatest");
+  attribute(u"stable", (modifiers & OrderByTuple::UNSTABLE) != 0 ? u"false" : u"true");
+  attribute(u"collation", clause->getCollation()->getCollationName());
+  return ASTVisitor::optimizeOrderByTuple(clause);
+}
+
+TupleNode* ASTToXML::optimizeCountTuple(CountTuple* clause) {
+  XMLBuffer text(1023, XMLPlatformUtils::fgMemoryManager);
+  variableName(clause->getVarQName(), clause->getVarURI(), clause->getVarName(), text);
+  attribute(u"name", text.getRawBuffer());
+  return ASTVisitor::optimizeCountTuple(clause);
+}
+
+ASTNode* ASTToXML::optimizeCastableAs(XQCastableAs* item) {
+  return operandThenSequenceType(item);
+}
+
+ASTNode* ASTToXML::optimizeCastAs(XQCastAs* item) {
+  return operandThenSequenceType(item);
+}
+
+ASTNode* ASTToXML::optimizeTreatAs(XQTreatAs* item) {
+  return operandThenSequenceType(item);
+}
+
+ASTNode* ASTToXML::optimizePromoteUntyped(XQPromoteUntyped* item) {
+  return typeThenOperand(item);
+}
+
+ASTNode* ASTToXML::optimizePromoteNumeric(XQPromoteNumeric* item) {
+  return typeThenOperand(item);
+}
+
+ASTNode* ASTToXML::optimizePromoteAnyURI(XQPromoteAnyURI* item) {
+  return typeThenOperand(item);
+}
+
+void ASTToXML::optimizeSequenceType(const SequenceType* type) {
+  XMLBuffer text(1023, XMLPlatformUtils::fgMemoryManager);
+  type->toBuffer(text);
+  element(u"SequenceType", [&] { attribute(u"type", text.getRawBuffer()); });
+}
+
+void ASTToXML::element(const XMLCh* name, const std::function<void()>& body) {
+  startElement(name);
+  {
+    LevelGuard level(indentLevel_);
+    atLineStart_ = false;
+    body();
+  }
+  endElement(name);
+}
+
+void ASTToXML::startElement(const XMLCh* name) {
+  if (!atLineStart_) newline();
+  indent();
+  handler_->startElementEvent(nullptr, nullptr, name);
+}
+
+void ASTToXML::endElement(const XMLCh* name) {
+  // A child element ended its line: the end tag goes on a line of its own.
+  if (atLineStart_) indent();
+  handler_->endElementEvent(nullptr, nullptr, name, nullptr, nullptr);
+  newline();
+  atLineStart_ = true;
+}
+
+void ASTToXML::element(const XMLCh* name) {
+  element(name, [] {});
+}
+
+void ASTToXML::attribute(const XMLCh* name, const XMLCh* value) {
+  handler_->attributeEvent(nullptr, nullptr, name, value != nullptr ? value : u"", nullptr, nullptr);
+}
+
+void ASTToXML::nameAttribute(const XMLCh* prefix, const XMLCh* uri, const XMLCh* local) {
+  XMLBuffer text(1023, XMLPlatformUtils::fgMemoryManager);
+  qname(nullptr, prefix, uri, local, text);
+  attribute(u"name", text.getRawBuffer());
+}
+
+void ASTToXML::typeAttribute(const XMLCh* name, const XMLCh* uri, const XMLCh* local) {
+  XMLBuffer text(1023, XMLPlatformUtils::fgMemoryManager);
+  qname(nullptr, nullptr, uri, local, text);
+  attribute(name, text.getRawBuffer());
+}
+
+void ASTToXML::qname(const XMLCh* qname, const XMLCh* prefix, const XMLCh* uri, const XMLCh* name,
+                     XMLBuffer& buffer) {
+  if (name == nullptr) {
+    if (qname != nullptr) buffer.append(qname);
+    return;
+  }
+  if (prefix != nullptr && *prefix != 0 && uri == nullptr) {
+    buffer.append(prefix);
+    buffer.append(u':');
+    buffer.append(name);
+    return;
+  }
+  buffer.append(u'{');
+  if (uri != nullptr) buffer.append(uri);
+  buffer.append(u'}');
+  buffer.append(name);
+}
+
+void ASTToXML::indent() {
+  const XMLSize_t width = 2 * static_cast<XMLSize_t>(indentLevel_);
+  while (spaces_.getLen() < width) spaces_.append(fiftySpaces);
+  if (indentLevel_ != 0) handler_->textEvent(spaces_.getRawBuffer(), static_cast<unsigned int>(width));
+}
+
+void ASTToXML::newline() {
+  handler_->textEvent(u"\n");
+}

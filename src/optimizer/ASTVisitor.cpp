@@ -1,0 +1,337 @@
+// Kind dispatch and the default walks of the expression-tree visitor.
+#include <vantor/optimizer/ASTVisitor.hpp>
+
+#include <vantor/ast/ASTNode.hpp>
+#include <vantor/ast/ContextTuple.hpp>
+#include <vantor/ast/CountTuple.hpp>
+#include <vantor/ast/ForTuple.hpp>
+#include <vantor/ast/LetTuple.hpp>
+#include <vantor/ast/OrderByTuple.hpp>
+#include <vantor/ast/WhereTuple.hpp>
+#include <vantor/ast/XQAtomize.hpp>
+#include <vantor/ast/XQCastAs.hpp>
+#include <vantor/ast/XQCastableAs.hpp>
+#include <vantor/ast/XQContextItem.hpp>
+#include <vantor/ast/XQEffectiveBooleanValue.hpp>
+#include <vantor/ast/XQIf.hpp>
+#include <vantor/ast/XQLiteral.hpp>
+#include <vantor/ast/XQNumericLiteral.hpp>
+#include <vantor/ast/XQOrderingChange.hpp>
+#include <vantor/ast/XQPromoteAnyURI.hpp>
+#include <vantor/ast/XQPromoteNumeric.hpp>
+#include <vantor/ast/XQPromoteUntyped.hpp>
+#include <vantor/ast/XQQuantified.hpp>
+#include <vantor/ast/XQReturn.hpp>
+#include <vantor/ast/XQTypeswitch.hpp>
+#include <vantor/ast/XQQNameLiteral.hpp>
+#include <vantor/ast/XQSequence.hpp>
+#include <vantor/ast/XQTreatAs.hpp>
+#include <vantor/ast/XQVariable.hpp>
+#include <vantor/exceptions/ExceptionKinds.hpp>
+#include <vantor/functions/XQFunction.hpp>
+#include <vantor/functions/XQFunctionCall.hpp>
+#include <vantor/operators/XQOperator.hpp>
+#include <vantor/simple-api/ModuleCache.hpp>
+#include <vantor/simple-api/XQQuery.hpp>
+
+#include <string>
+
+namespace {
+
+/// Primary template: a kind whose class has no visit yet.
+template <ASTNode::whichType Kind>
+struct KindVisit {
+  static constexpr bool visited = false;
+  static ASTNode* run(ASTVisitor& visitor, ASTNode* node) { return visitor.optimizeUnknown(node); }
+};
+
+#define VANTOR_VISITED_KIND(kind, cls, visit)                                                           \
+  template <>                                                                                          \
+  struct KindVisit<ASTNode::kind> {                                                                    \
+    static constexpr bool visited = true;                                                              \
+    static ASTNode* run(ASTVisitor& visitor, ASTNode* node) { return visitor.optimize##visit(static_cast<cls*>(node)); } \
+  };
+#include <vantor/optimizer/ASTVisitorKinds.def>
+#undef VANTOR_VISITED_KIND
+
+struct KindInfo {
+  const char* enumerator;
+  const char* cls;
+};
+
+const KindInfo kindInfos[] = {
+#define VANTOR_AST_KIND(kind, cls) {#kind, #cls},
+#include <vantor/ast/ASTNodeKinds.def>
+#undef VANTOR_AST_KIND
+};
+
+constexpr int kindCount = static_cast<int>(sizeof(kindInfos) / sizeof(kindInfos[0]));
+
+std::u16string widen(const std::string& text) {
+  return std::u16string(text.begin(), text.end());
+}
+
+/// Counts the nesting of the walk in progress, also when a visit raises.
+class DepthGuard {
+public:
+  DepthGuard(unsigned int& depth, const LocationInfo* node) : depth_(depth) {
+    if (depth_ >= ASTVisitor::maxDepth) {
+      const std::u16string reason = u"The expression is nested more than " +
+                                    widen(std::to_string(ASTVisitor::maxDepth)) +
+                                    u" levels deep, too deep to be walked [err:VANTOR]";
+      VANTOR_RAISE(StaticErrorException, u"ASTVisitor::optimize", reason.c_str(), node);
+    }
+    ++depth_;
+  }
+  ~DepthGuard() { --depth_; }
+  DepthGuard(const DepthGuard&) = delete;
+  DepthGuard& operator=(const DepthGuard&) = delete;
+
+private:
+  unsigned int& depth_;
+};
+
+}  // namespace
+
+ASTVisitor::ASTVisitor(Optimizer* parent) : Optimizer(parent) {}
+
+ASTVisitor::~ASTVisitor() = default;
+
+std::string ASTVisitor::kindName(int kind) {
+  if (kind < 0 || kind >= kindCount) return "kind " + std::to_string(kind);
+  return std::string(kindInfos[kind].enumerator) + " (" + kindInfos[kind].cls + ")";
+}
+
+bool ASTVisitor::isVisitedKind(const ASTNode* node) {
+  switch (node->getType()) {
+#define VANTOR_AST_KIND(kind, cls) \
+  case ASTNode::kind:              \
+    return KindVisit<ASTNode::kind>::visited;
+#include <vantor/ast/ASTNodeKinds.def>
+#undef VANTOR_AST_KIND
+  }
+  return false;
+}
+
+ASTNode* ASTVisitor::optimize(ASTNode* node) {
+  DepthGuard guard(depth_, node);
+  switch (node->getType()) {
+#define VANTOR_AST_KIND(kind, cls) \
+  case ASTNode::kind:              \
+    return KindVisit<ASTNode::kind>::run(*this, node);
+#include <vantor/ast/ASTNodeKinds.def>
+#undef VANTOR_AST_KIND
+  }
+  return optimizeUnknown(node);
+}
+
+ASTNode* ASTVisitor::optimizeUnknown(ASTNode* node) {
+  const int kind = static_cast<int>(node->getType());
+  const std::string what = kind >= 0 && kind < kindCount
+                               ? "ASTVisitor: no visit for node kind " + kindName(kind) + " yet"
+                               : "ASTVisitor: unknown node " + kindName(kind);
+  vantorRaiseInternal(widen(what).c_str(), __FILE__, __LINE__);
+}
+
+// Default walks, in the order of the list of kinds: children first to last,
+// each result stored into the slot the child came from.
+
+ASTNode* ASTVisitor::optimizeLiteral(XQLiteral* item) {
+  return item;
+}
+
+ASTNode* ASTVisitor::optimizeNumericLiteral(XQNumericLiteral* item) {
+  return item;
+}
+
+ASTNode* ASTVisitor::optimizeQNameLiteral(XQQNameLiteral* item) {
+  return item;
+}
+
+ASTNode* ASTVisitor::optimizeSequence(XQSequence* item) {
+  walkEach(item->getChildren());
+  return item;
+}
+
+ASTNode* ASTVisitor::optimizeFunction(XQFunction* item) {
+  walkEach(item->getArguments());
+  return item;
+}
+
+ASTNode* ASTVisitor::optimizeVariable(XQVariable* item) {
+  return item;
+}
+
+ASTNode* ASTVisitor::optimizeIf(XQIf* item) {
+  item->setTest(optimize(item->getTest()));
+  item->setWhenTrue(optimize(item->getWhenTrue()));
+  item->setWhenFalse(optimize(item->getWhenFalse()));
+  return item;
+}
+
+ASTNode* ASTVisitor::optimizeContextItem(XQContextItem* item) {
+  return item;
+}
+
+ASTNode* ASTVisitor::optimizeFunctionCall(XQFunctionCall* item) {
+  walkEach(item->getArguments());
+  return item;
+}
+
+ASTNode* ASTVisitor::optimizeOrderingChange(XQOrderingChange* item) {
+  item->setExpr(optimize(item->getExpr()));
+  return item;
+}
+
+ASTNode* ASTVisitor::optimizeEffectiveBooleanValue(XQEffectiveBooleanValue* item) {
+  return walkOperand(item);
+}
+
+ASTNode* ASTVisitor::optimizeCastableAs(XQCastableAs* item) {
+  return walkOperand(item);
+}
+
+ASTNode* ASTVisitor::optimizeCastAs(XQCastAs* item) {
+  return walkOperand(item);
+}
+
+ASTNode* ASTVisitor::optimizeOperator(XQOperator* item) {
+  walkEach(item->getArguments());
+  return item;
+}
+
+ASTNode* ASTVisitor::optimizeTreatAs(XQTreatAs* item) {
+  return walkOperand(item);
+}
+
+ASTNode* ASTVisitor::optimizePromoteUntyped(XQPromoteUntyped* item) {
+  return walkOperand(item);
+}
+
+ASTNode* ASTVisitor::optimizePromoteNumeric(XQPromoteNumeric* item) {
+  return walkOperand(item);
+}
+
+ASTNode* ASTVisitor::optimizePromoteAnyURI(XQPromoteAnyURI* item) {
+  return walkOperand(item);
+}
+
+ASTNode* ASTVisitor::optimizeAtomize(XQAtomize* item) {
+  return walkOperand(item);
+}
+
+// Library modules share the main query's cache and do not own it, so the
+// walk of the modules goes one level deep.
+void ASTVisitor::optimize(XQQuery* query) {
+  if (query->ownsModuleCache())
+    for (XQQuery* module : query->getModuleCache()->getTypedModules()) optimize(module);
+  if (query->getQueryBody() != nullptr) query->setQueryBody(optimize(query->getQueryBody()));
+}
+
+// The user function, global variable, clause and full-text selection classes
+// are not built yet, so no object of theirs can reach the walks below. Each
+// walk is written here when its class lands.
+
+XQUserFunction* ASTVisitor::optimizeFunctionDef(XQUserFunction*) {
+  unbuiltClass("ASTVisitor::optimizeFunctionDef", "user function");
+}
+
+XQGlobalVariable* ASTVisitor::optimizeGlobalVar(XQGlobalVariable*) {
+  unbuiltClass("ASTVisitor::optimizeGlobalVar", "global variable");
+}
+
+TupleNode* ASTVisitor::optimizeTupleNode(TupleNode* clause) {
+  DepthGuard guard(depth_, clause);
+  switch (clause->getType()) {
+    case TupleNode::CONTEXT_TUPLE:
+      return optimizeContextTuple(static_cast<ContextTuple*>(clause));
+    case TupleNode::FOR:
+      return optimizeForTuple(static_cast<ForTuple*>(clause));
+    case TupleNode::LET:
+      return optimizeLetTuple(static_cast<LetTuple*>(clause));
+    case TupleNode::WHERE:
+      return optimizeWhereTuple(static_cast<WhereTuple*>(clause));
+    case TupleNode::ORDER_BY:
+      return optimizeOrderByTuple(static_cast<OrderByTuple*>(clause));
+    case TupleNode::COUNT:
+      return optimizeCountTuple(static_cast<CountTuple*>(clause));
+    case TupleNode::DEBUG_HOOK:
+      // The clause debug hook has no class yet.
+      return optimizeUnknownTupleNode(clause);
+  }
+  return optimizeUnknownTupleNode(clause);
+}
+
+namespace {
+
+/// The parent of every clause but the context clause, walked first.
+template <class Clause>
+void walkParent(ASTVisitor& visitor, Clause* clause) {
+  if (clause->getParent() != nullptr) clause->setParent(visitor.optimizeTupleNode(clause->getParent()));
+}
+
+}  // namespace
+
+TupleNode* ASTVisitor::optimizeContextTuple(ContextTuple* clause) {
+  return clause;
+}
+
+TupleNode* ASTVisitor::optimizeForTuple(ForTuple* clause) {
+  walkParent(*this, clause);
+  clause->setExpression(optimize(clause->getExpression()));
+  return clause;
+}
+
+TupleNode* ASTVisitor::optimizeLetTuple(LetTuple* clause) {
+  walkParent(*this, clause);
+  clause->setExpression(optimize(clause->getExpression()));
+  return clause;
+}
+
+TupleNode* ASTVisitor::optimizeWhereTuple(WhereTuple* clause) {
+  walkParent(*this, clause);
+  clause->setExpression(optimize(clause->getExpression()));
+  return clause;
+}
+
+TupleNode* ASTVisitor::optimizeOrderByTuple(OrderByTuple* clause) {
+  walkParent(*this, clause);
+  clause->setExpression(optimize(clause->getExpression()));
+  return clause;
+}
+
+TupleNode* ASTVisitor::optimizeCountTuple(CountTuple* clause) {
+  walkParent(*this, clause);
+  return clause;
+}
+
+TupleNode* ASTVisitor::optimizeUnknownTupleNode(TupleNode* clause) {
+  walkParent(*this, clause);
+  return clause;
+}
+
+ASTNode* ASTVisitor::optimizeReturn(XQReturn* item) {
+  item->setParent(optimizeTupleNode(item->getParent()));
+  return walkOperand(item);
+}
+
+ASTNode* ASTVisitor::optimizeQuantified(XQQuantified* item) {
+  item->setParent(optimizeTupleNode(item->getParent()));
+  return walkOperand(item);
+}
+
+ASTNode* ASTVisitor::optimizeTypeswitch(XQTypeswitch* item) {
+  item->setExpression(optimize(item->getExpression()));
+  for (XQTypeswitch::Case* c : item->getCases()) c->setExpression(optimize(c->getExpression()));
+  item->getDefaultCase()->setExpression(optimize(item->getDefaultCase()->getExpression()));
+  return item;
+}
+
+FTSelection* ASTVisitor::optimizeFTSelection(FTSelection*) {
+  unbuiltClass("ASTVisitor::optimizeFTSelection", "full-text selection");
+}
+
+void ASTVisitor::unbuiltClass(const char* operation, const char* what) {
+  const std::string text = std::string(operation) + ": there is no " + what + " class to walk yet";
+  vantorRaiseInternal(widen(text).c_str(), __FILE__, __LINE__);
+}
