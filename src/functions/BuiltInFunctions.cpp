@@ -6,6 +6,8 @@
 #include <vantor/functions/EXSLTMathFunction.hpp>
 #include <vantor/functions/VantorFunction.hpp>
 #include <vantor/functions/XQFunction.hpp>
+#include <vantor/functions/extension/FunctionExplain.hpp>
+#include <vantor/functions/extension/FunctionParseHTML.hpp>
 #include <vantor/functions/io/FunctionUnparsedText.hpp>
 #include <vantor/functions/math/EXSLTMathFunctions.hpp>
 #include <vantor/functions/math/FunctionPower.hpp>
@@ -76,6 +78,8 @@ void registerBuiltInFunctions(FunctionLookup* table, XPath2MemoryManager* mm) {
   add<FunctionSentences>(table, vantor, mm);
   add<FunctionWords>(table, vantor, mm);
   add<FunctionAnalyzeString>(table, vantor, mm);
+  add<FunctionParseHTML>(table, vantor, mm);
+  add<FunctionExplain>(table, vantor, mm);
 
   const XMLCh* math = EXSLTMathFunction::XMLChFunctionURI;
   add<FunctionAcos>(table, math, mm);
