@@ -8,11 +8,15 @@
 #include <vantor/ast/LetTuple.hpp>
 #include <vantor/ast/OrderByTuple.hpp>
 #include <vantor/ast/StaticAnalysis.hpp>
+#include <vantor/ast/StaticType.hpp>
 #include <vantor/ast/WhereTuple.hpp>
 #include <vantor/ast/XQQuantified.hpp>
 #include <vantor/ast/XQReturn.hpp>
 #include <vantor/ast/XQEffectiveBooleanValue.hpp>
+#include <vantor/ast/XQNav.hpp>
+#include <vantor/ast/XQPredicate.hpp>
 #include <vantor/ast/XQVariable.hpp>
+#include <vantor/context/AutoContextItemTypeReset.hpp>
 #include <vantor/context/AutoNodeSetOrderingReset.hpp>
 #include <vantor/context/DynamicContext.hpp>
 #include <vantor/context/StaticContext.hpp>
@@ -143,15 +147,38 @@ ASTNode* StaticTyper::optimizeUserFunction(XQUserFunctionInstance* item) {
   return item;
 }
 
+namespace {
+
+/// The item type of one item of `node`'s value.
+StaticType oneItemOf(const ASTNode* node) {
+  StaticType type = node->getStaticAnalysis().getStaticType();
+  type.setCardinality(1, 1);
+  return type;
+}
+
+}  // namespace
+
+ASTNode* StaticTyper::optimizeNav(XQNav* item) {
+  AutoContextItemTypeReset saved(context_);
+  for (XQNav::StepInfo& step : item->getSteps()) {
+    step.step = optimize(step.step);
+    if (context_ != nullptr) context_->setContextItemType(oneItemOf(step.step));
+  }
+  return item;
+}
+
+ASTNode* StaticTyper::optimizePredicate(XQPredicate* item) {
+  item->setExpression(optimize(item->getExpression()));
+  AutoContextItemTypeReset saved(context_);
+  if (context_ != nullptr) context_->setContextItemType(oneItemOf(item->getExpression()));
+  item->setPredicate(optimize(item->getPredicate()));
+  return item;
+}
+
 ASTNode* StaticTyper::optimizeEffectiveBooleanValue(XQEffectiveBooleanValue* item) {
   AutoNodeSetOrderingReset unordered(context_, StaticContext::NODES_UNORDERED);
   item->setExpression(optimize(item->getExpression()));
   return item;
-}
-
-XQUserFunction* StaticTyper::optimizeFunctionDef(XQUserFunction* function) {
-  function->staticTypingOnce(context_, this);
-  return function;
 }
 
 template <class Owner>
@@ -180,19 +207,30 @@ TupleNode* StaticTyper::optimizeTupleNode(TupleNode* clause) {
   return walked;
 }
 
-/// The steps a binding clause's visit shares: its parent first; in the
-/// set-up walk its expression, then a new scope for its variables (true
-/// returned); outside it the removal of that scope.
-template <class Clause>
-static bool walkBinding(StaticTyper& typer, Clause* clause, bool setup, StaticContext* context) {
+namespace {
+
+void walkParent(StaticTyper& typer, TupleNode* clause) {
   if (clause->getParent() != nullptr) clause->setParent(typer.optimizeTupleNode(clause->getParent()));
-  if (setup) clause->setExpression(typer.optimize(clause->getExpression()));
-  scopeStep(context, setup);
-  return setup;
 }
 
+/// The parent, then in the set-up walk the clause's expression and the
+/// scope of its variables (true); in the teardown walk that scope goes (false).
+template <class Clause>
+bool setUpBinding(StaticTyper& typer, bool setup, Clause* clause) {
+  walkParent(typer, clause);
+  if (!setup) {
+    scopeStep(typer.getContext(), false);
+    return false;
+  }
+  clause->setExpression(typer.optimize(clause->getExpression()));
+  scopeStep(typer.getContext(), true);
+  return true;
+}
+
+}  // namespace
+
 TupleNode* StaticTyper::optimizeForTuple(ForTuple* clause) {
-  if (!walkBinding(*this, clause, tupleSetup_, context_)) return clause;
+  if (!setUpBinding(*this, tupleSetup_, clause)) return clause;
   StaticType item = clause->getExpression()->getStaticAnalysis().getStaticType();
   item.setCardinality(1, 1);
   setVariable(clause->getVarSRC(), item, allNodeOrderProperties);
@@ -203,7 +241,7 @@ TupleNode* StaticTyper::optimizeForTuple(ForTuple* clause) {
 }
 
 TupleNode* StaticTyper::optimizeLetTuple(LetTuple* clause) {
-  if (!walkBinding(*this, clause, tupleSetup_, context_)) return clause;
+  if (!setUpBinding(*this, tupleSetup_, clause)) return clause;
   const StaticAnalysis& value = clause->getExpression()->getStaticAnalysis();
   setVariable(clause->getVarSRC(), value.getStaticType(), value.getProperties());
   declare(context_, clause->getVarURI(), clause->getVarName(), clause->getVarSRC());
@@ -211,13 +249,13 @@ TupleNode* StaticTyper::optimizeLetTuple(LetTuple* clause) {
 }
 
 TupleNode* StaticTyper::optimizeWhereTuple(WhereTuple* clause) {
-  if (clause->getParent() != nullptr) clause->setParent(optimizeTupleNode(clause->getParent()));
+  walkParent(*this, clause);
   if (tupleSetup_) clause->setExpression(optimize(clause->getExpression()));
   return clause;
 }
 
 TupleNode* StaticTyper::optimizeOrderByTuple(OrderByTuple* clause) {
-  if (clause->getParent() != nullptr) clause->setParent(optimizeTupleNode(clause->getParent()));
+  walkParent(*this, clause);
   if (!tupleSetup_) return clause;
   const bool unstable = (clause->getModifiers() & OrderByTuple::UNSTABLE) != 0;
   AutoNodeSetOrderingReset ordering(context_, unstable ? StaticContext::NODES_UNORDERED : StaticContext::NODES_ORDERED);
@@ -226,7 +264,7 @@ TupleNode* StaticTyper::optimizeOrderByTuple(OrderByTuple* clause) {
 }
 
 TupleNode* StaticTyper::optimizeCountTuple(CountTuple* clause) {
-  if (clause->getParent() != nullptr) clause->setParent(optimizeTupleNode(clause->getParent()));
+  walkParent(*this, clause);
   scopeStep(context_, tupleSetup_);
   if (!tupleSetup_) return clause;
   setVariable(clause->getVarSRC(), oneInteger, 0);
@@ -256,4 +294,9 @@ void StaticTyper::optimizeCase(const StaticAnalysis& operand, XQTypeswitch::Case
 void StaticTyper::optimize(XQQuery* query) {
   assert(context_ == query->getStaticContext() && "context_ == query->getStaticContext()");
   query->staticTyping(this);
+}
+
+XQUserFunction* StaticTyper::optimizeFunctionDef(XQUserFunction* function) {
+  function->staticTypingOnce(context_, this);
+  return function;
 }

@@ -44,6 +44,10 @@ public:
   ASTNode* optimizeVariable(XQVariable* item) override;
   /// A call of another module's function has that module typed first.
   ASTNode* optimizeUserFunction(XQUserFunctionInstance* item) override;
+  /// Types each step with the previous step's item type as the context item type.
+  ASTNode* optimizeNav(XQNav* item) override;
+  /// Types the predicate with the filtered expression's item type as the context item type.
+  ASTNode* optimizePredicate(XQPredicate* item) override;
   /// Types the operand under unordered node-set ordering: only its truth counts.
   ASTNode* optimizeEffectiveBooleanValue(XQEffectiveBooleanValue* item) override;
 
