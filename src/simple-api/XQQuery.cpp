@@ -198,15 +198,14 @@ void XQQuery::importModule(const XMLCh* uri, const LocationHints* locations, con
   }
   if (locations == nullptr) locations = context_->resolveModuleURI(uri);
   if (locations == nullptr || locations->empty()) {
-    raiseImport(u"Cannot locate module for namespace ", uri,
-                u" without the 'at <location>' keyword [err:XQST0059]", location);
+    raiseImport(u"Cannot locate module for namespace ", uri, u" without the 'at <location>' keyword [err:XQST0059]",
+                location);
   }
   for (const XMLCh* hint : *locations) {
     const XQQuery* module = parseModule(uri, hint, location);
     if (!module->getIsLibraryModule()) raiseImport(u"The module at ", module->getFile(), u" is not a module", location);
     if (!sameText(module->getModuleTargetNamespace(), uri)) {
-      raiseImport(u"The module at ", module->getFile(), u" specifies a different namespace [err:XQST0059]",
-                  location);
+      raiseImport(u"The module at ", module->getFile(), u" specifies a different namespace [err:XQST0059]", location);
     }
   }
   XQQuery* first = moduleCache_->getByNamespace(uri);
@@ -290,7 +289,7 @@ void XQQuery::staticResolution() {
   MessageListener* listener = context_->getMessageListener();
   if (cacheOwned_) {
     for (XQQuery* module : moduleCache_->getModules()) {
-      if (module != this) module->staticResolution();
+      if (module != this) module->staticResolutionOnce();
     }
   }
   for (XQQuery* module : imported_) {
@@ -306,6 +305,18 @@ void XQQuery::staticResolution() {
   resolveOwnDeclarations(listener);
   for (XQUserFunction* function : functions_) function->staticResolutionStage2(context_);
   if (body_ != nullptr) body_ = body_->staticResolution(context_);
+}
+
+void XQQuery::staticResolutionOnce() {
+  if (resolutionStarted_) return;
+  resolutionStarted_ = true;
+  // The modules it imports first: a call is resolved against the callee's
+  // signature, whose types its own module resolves. A cycle of imports
+  // meets a module already started and goes on.
+  for (XQQuery* first : imported_) {
+    for (XQQuery* module = first; module != nullptr; module = module->getNext()) module->staticResolutionOnce();
+  }
+  staticResolution();
 }
 
 void XQQuery::publishImportedModule(XQQuery* module, std::vector<XQGlobalVariable*>& byName,
@@ -393,8 +404,8 @@ void XQQuery::declareGlobals() {
   }
   for (XQGlobalVariable* variable : variables_) {
     variable->resetStaticTypingOnce();
-    store->declareGlobalVar(variable->getVariableURI(), variable->getVariableLocalName(),
-                            variable->getStaticAnalysis(), variable);
+    store->declareGlobalVar(variable->getVariableURI(), variable->getVariableLocalName(), variable->getStaticAnalysis(),
+                            variable);
   }
 }
 

@@ -145,6 +145,8 @@ private:
   /// file, line 1, column 1, raising it again as a plain `XQException`.
   template <class Body>
   void withQueryPosition(Body push) const;
+  /// Resolves a cached module once, after the modules it imports.
+  void staticResolutionOnce();
   void publishImportedModule(XQQuery* module, std::vector<XQGlobalVariable*>& byName, MessageListener* listener);
   void resolveOwnDeclarations(MessageListener* listener);
   void declareGlobals();
@@ -163,6 +165,7 @@ private:
   bool version3_;
   /// 0 not typed, 1 typing in progress, 2 typed.
   int typingState_ = 0;
+  bool resolutionStarted_ = false;
   XQQuery* next_ = nullptr;
   UserFunctions functions_;
   GlobalVariables variables_;
