@@ -3,7 +3,6 @@
 #include "support/TestTyper.hpp"
 
 #include "support/TestExpressions.hpp"
-#include "support/TestScopeTyper.hpp"
 
 #include <vantor/ast/ASTNode.hpp>
 
@@ -11,8 +10,6 @@ namespace vt {
 
 ASTNode* TestTyper::optimizeUnknown(ASTNode* node) {
   if (TestExpression::isInstance(node)) return node;
-  // Clause chains and typeswitch cases have no visits yet: the scoped walk types their children.
-  if (typeScopedChildren(node, getContext())) return node->staticTypingImpl(getContext());
   return StaticTyper::optimizeUnknown(node);
 }
 
