@@ -10,6 +10,8 @@
 #include <vantor/functions/document/FunctionDocAvailable.hpp>
 #include <vantor/functions/document/FunctionDocument.hpp>
 #include <vantor/functions/document/FunctionParseXML.hpp>
+#include <vantor/functions/json/FunctionParseJSON.hpp>
+#include <vantor/functions/json/FunctionSerializeJSON.hpp>
 #include <vantor/functions/node/FunctionBaseURI.hpp>
 #include <vantor/functions/node/FunctionDocumentURI.hpp>
 #include <vantor/functions/node/FunctionId.hpp>
@@ -65,4 +67,6 @@ void registerBuiltInFunctions(FunctionLookup* table, XPath2MemoryManager* mm) {
   add<FunctionDocAvailable>(table, fn, mm);
   add<FunctionDocument>(table, fn, mm);
   add<FunctionParseXML>(table, VantorFunction::XMLChFunctionURI, mm);
+  add<FunctionParseJSON>(table, VantorFunction::XMLChFunctionURI, mm);
+  add<FunctionSerializeJSON>(table, VantorFunction::XMLChFunctionURI, mm);
 }
