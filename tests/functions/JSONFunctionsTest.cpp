@@ -6,6 +6,7 @@
 #include <vantor/functions/json/FunctionParseJSON.hpp>
 #include <vantor/optimizer/QueryPathNode.hpp>
 
+#include "functions/json/JSONSerializer.hpp"
 #include "support/DocumentFixture.hpp"
 #include "support/EventRecorder.hpp"
 #include "support/TestSupport.hpp"
@@ -178,6 +179,18 @@ TEST_F(JSONFunctionsTest, SerializeJSONOfHandWrittenXML) {
     EXPECT_EQ(labels(build.compile(serializeJSON(c.xml))), c.json == nullptr ? Labels{} : Labels{c.json});
   }
   EXPECT_EQ(labels(build.compile(build.call("vantor:serialize-json", {build.sequence()}))), Labels{});
+}
+
+// Events of a store that says "no namespace" with an empty URI rather than null.
+TEST_F(JSONFunctionsTest, AnEmptyNamespaceURIIsNoNamespace) {
+  JSONSerializer serializer(nullptr);
+  serializer.startElementEvent(nullptr, u"", u"json");
+  serializer.attributeEvent(nullptr, u"", u"type", u"array", nullptr, nullptr);
+  serializer.startElementEvent(nullptr, u"", u"item");
+  serializer.textEvent(u"x");
+  serializer.endElementEvent(nullptr, u"", u"item", nullptr, nullptr);
+  serializer.endElementEvent(nullptr, u"", u"json", nullptr, nullptr);
+  EXPECT_EQ(utf8(serializer.getText()), "[\"x\"]");
 }
 
 // A handler's error must cross yajl, which is C, and arrive as it was raised.

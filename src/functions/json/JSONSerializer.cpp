@@ -18,6 +18,11 @@ namespace {
 const XMLCh operation[] = u"FunctionSerializeJSON::createSequence";
 const XMLCh invalidInput[] = u"Invalid input to vantor:serialize-json() - found ";
 
+// Stores differ in how they say "no namespace".
+bool inNamespace(const XMLCh* uri) {
+  return uri != nullptr && *uri != 0;
+}
+
 bool isJSONSpace(XMLCh c) {
   return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r';
 }
@@ -69,7 +74,7 @@ void JSONSerializer::atomicItemEvent(AnyAtomicTypeEnums::AtomicObjectType, const
 void JSONSerializer::endEvent() {}
 
 void JSONSerializer::startElementEvent(const XMLCh*, const XMLCh* uri, const XMLCh* localname) {
-  if (uri != nullptr) unknownElement();
+  if (inNamespace(uri)) unknownElement();
   if (!stack_.empty()) beginValue();
   if (XMLString::equals(localname, JSON2XML_json)) {
     // Only the root stands for a whole JSON text.
@@ -103,7 +108,7 @@ void JSONSerializer::addMember(const XMLCh* found, Type container, XMLCh open) {
 
 void JSONSerializer::attributeEvent(const XMLCh*, const XMLCh* uri, const XMLCh* localname, const XMLCh* value,
                                     const XMLCh*, const XMLCh*) {
-  if (uri != nullptr || stack_.empty()) unknownAttribute(uri, localname);
+  if (inNamespace(uri) || stack_.empty()) unknownAttribute(uri, localname);
   StackObject& top = stack_.back();
   if (XMLString::equals(localname, JSON2XML_name)) {
     if (!top.isPair) unknownAttribute(nullptr, localname);
@@ -198,7 +203,7 @@ bool JSONSerializer::checkScalar(const StackObject& value) const {
 }
 
 void JSONSerializer::endElementEvent(const XMLCh*, const XMLCh* uri, const XMLCh*, const XMLCh*, const XMLCh*) {
-  if (uri != nullptr) unknownElement();
+  if (inNamespace(uri)) unknownElement();
   beginValue();
   const StackObject& top = stack_.back();
   switch (top.type) {
