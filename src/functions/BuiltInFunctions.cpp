@@ -14,6 +14,8 @@
 #include <vantor/functions/extension/FunctionExplain.hpp>
 #include <vantor/functions/extension/FunctionParseHTML.hpp>
 #include <vantor/functions/io/FunctionUnparsedText.hpp>
+#include <vantor/functions/json/FunctionParseJSON.hpp>
+#include <vantor/functions/json/FunctionSerializeJSON.hpp>
 #include <vantor/functions/math/EXSLTMathFunctions.hpp>
 #include <vantor/functions/math/FunctionPower.hpp>
 #include <vantor/functions/node/FunctionBaseURI.hpp>
@@ -126,4 +128,6 @@ void registerBuiltInFunctions(FunctionLookup* table, XPath2MemoryManager* mm) {
   add<FunctionTan>(table, math, mm);
   // The same node as fn:abs, which names the Functions and Operators namespace as its own.
   add<FunctionAbs>(table, math, mm);
+  add<FunctionParseJSON>(table, VantorFunction::XMLChFunctionURI, mm);
+  add<FunctionSerializeJSON>(table, VantorFunction::XMLChFunctionURI, mm);
 }
