@@ -5,6 +5,9 @@
 #include <vantor/ast/ASTNode.hpp>
 #include <vantor/ast/XQCastAs.hpp>
 #include <vantor/ast/XQCastableAs.hpp>
+#include <vantor/ast/XQCopyOf.hpp>
+#include <vantor/ast/XQDOMConstructor.hpp>
+#include <vantor/ast/XQDirectName.hpp>
 #include <vantor/ast/XQLiteral.hpp>
 #include <vantor/ast/XQNumericLiteral.hpp>
 #include <vantor/ast/XQOrderingChange.hpp>
@@ -13,6 +16,7 @@
 #include <vantor/ast/XQPromoteUntyped.hpp>
 #include <vantor/ast/XQQNameLiteral.hpp>
 #include <vantor/ast/XQTreatAs.hpp>
+#include <vantor/ast/XQValidate.hpp>
 #include <vantor/ast/XQVariable.hpp>
 #include <vantor/events/EventHandler.hpp>
 #include <vantor/events/EventSerializer.hpp>
@@ -215,6 +219,26 @@ ASTNode* ASTToXML::optimizeFunctionCall(XQFunctionCall* item) {
   qname(nullptr, item->getPrefix(), item->getURI(), item->getName(), name);
   attribute(u"name", name.getRawBuffer());
   return ASTVisitor::optimizeFunctionCall(item);
+}
+
+ASTNode* ASTToXML::optimizeDOMConstructor(XQDOMConstructor* item) {
+  attribute(u"type", item->getNodeType());
+  return ASTVisitor::optimizeDOMConstructor(item);
+}
+
+ASTNode* ASTToXML::optimizeValidate(XQValidate* item) {
+  attribute(u"mode", item->getMode() == DocumentCacheEnums::VALIDATION_STRICT ? u"strict" : u"lax");
+  return ASTVisitor::optimizeValidate(item);
+}
+
+ASTNode* ASTToXML::optimizeDirectName(XQDirectName* item) {
+  attribute(u"name", item->getQName());
+  return item;
+}
+
+ASTNode* ASTToXML::optimizeCopyOf(XQCopyOf* item) {
+  attribute(u"copy-namespaces", item->getCopyNamespaces() ? u"true" : u"false");
+  return ASTVisitor::optimizeCopyOf(item);
 }
 
 ASTNode* ASTToXML::optimizePromoteUntyped(XQPromoteUntyped* item) {

@@ -3,6 +3,15 @@
 
 #include <vantor/ast/ASTNode.hpp>
 #include <vantor/ast/XQAtomize.hpp>
+#include <vantor/ast/XQContentSequence.hpp>
+#include <vantor/ast/XQCopy.hpp>
+#include <vantor/ast/XQCopyOf.hpp>
+#include <vantor/ast/XQDOMConstructor.hpp>
+#include <vantor/ast/XQDirectName.hpp>
+#include <vantor/ast/XQNameExpression.hpp>
+#include <vantor/ast/XQNamespaceBinding.hpp>
+#include <vantor/ast/XQSimpleContent.hpp>
+#include <vantor/ast/XQValidate.hpp>
 #include <vantor/ast/XQCastAs.hpp>
 #include <vantor/ast/XQCastableAs.hpp>
 #include <vantor/ast/XQContextItem.hpp>
@@ -182,6 +191,23 @@ ASTNode* ASTVisitor::optimizeContextItem(XQContextItem* item) {
   return item;
 }
 
+ASTNode* ASTVisitor::optimizeDOMConstructor(XQDOMConstructor* item) {
+  if (item->getName() != nullptr) item->setName(optimize(item->getName()));
+  if (VectorOfASTNodes* attributes = item->getAttributes()) {
+    for (ASTNode*& attribute : *attributes) attribute = optimize(attribute);
+  }
+  if (VectorOfASTNodes* children = item->getChildren()) {
+    for (ASTNode*& child : *children) child = optimize(child);
+  }
+  if (item->getValue() != nullptr) item->setValue(optimize(item->getValue()));
+  return item;
+}
+
+ASTNode* ASTVisitor::optimizeValidate(XQValidate* item) {
+  item->setExpression(optimize(item->getExpression()));
+  return item;
+}
+
 ASTNode* ASTVisitor::optimizeFunctionCall(XQFunctionCall* item) {
   for (ASTNode*& argument : item->getArguments()) argument = optimize(argument);
   return item;
@@ -214,6 +240,43 @@ ASTNode* ASTVisitor::optimizeAtomize(XQAtomize* item) {
 
 ASTNode* ASTVisitor::optimizeEffectiveBooleanValue(XQEffectiveBooleanValue* item) {
   item->setExpression(optimize(item->getExpression()));
+  return item;
+}
+
+ASTNode* ASTVisitor::optimizeNameExpression(XQNameExpression* item) {
+  item->setExpression(optimize(item->getExpression()));
+  return item;
+}
+
+ASTNode* ASTVisitor::optimizeContentSequence(XQContentSequence* item) {
+  item->setExpression(optimize(item->getExpression()));
+  return item;
+}
+
+ASTNode* ASTVisitor::optimizeDirectName(XQDirectName* item) {
+  return item;
+}
+
+ASTNode* ASTVisitor::optimizeNamespaceBinding(XQNamespaceBinding* item) {
+  item->setExpression(optimize(item->getExpression()));
+  return item;
+}
+
+ASTNode* ASTVisitor::optimizeSimpleContent(XQSimpleContent* item) {
+  for (ASTNode*& part : item->getChildren()) part = optimize(part);
+  return item;
+}
+
+// A copy the stylesheet reader has not filled in yet has no expression.
+
+ASTNode* ASTVisitor::optimizeCopyOf(XQCopyOf* item) {
+  if (item->getExpression() != nullptr) item->setExpression(optimize(item->getExpression()));
+  return item;
+}
+
+ASTNode* ASTVisitor::optimizeCopy(XQCopy* item) {
+  if (item->getExpression() != nullptr) item->setExpression(optimize(item->getExpression()));
+  for (ASTNode*& child : item->getChildren()) child = optimize(child);
   return item;
 }
 

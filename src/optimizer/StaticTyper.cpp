@@ -4,6 +4,7 @@
 
 #include <vantor/ast/ASTNode.hpp>
 #include <vantor/ast/XQEffectiveBooleanValue.hpp>
+#include <vantor/ast/XQNamespaceBinding.hpp>
 #include <vantor/ast/XQVariable.hpp>
 #include <vantor/context/AutoNodeSetOrderingReset.hpp>
 #include <vantor/context/StaticContext.hpp>
@@ -55,6 +56,12 @@ ASTNode* StaticTyper::optimizeVariable(XQVariable* item) {
 
 ASTNode* StaticTyper::optimizeEffectiveBooleanValue(XQEffectiveBooleanValue* item) {
   AutoNodeSetOrderingReset unordered(context_, StaticContext::NODES_UNORDERED);
+  item->setExpression(optimize(item->getExpression()));
+  return item;
+}
+
+ASTNode* StaticTyper::optimizeNamespaceBinding(XQNamespaceBinding* item) {
+  const XQNamespaceBinding::Scope scope(context_, item->getResolver());
   item->setExpression(optimize(item->getExpression()));
   return item;
 }

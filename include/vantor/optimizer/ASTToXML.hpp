@@ -50,6 +50,13 @@ public:
   ASTNode* optimizeCastAs(XQCastAs* item) override;
   ASTNode* optimizeTreatAs(XQTreatAs* item) override;
   ASTNode* optimizeFunctionCall(XQFunctionCall* item) override;
+  /// "type": the kind of node the constructor makes.
+  ASTNode* optimizeDOMConstructor(XQDOMConstructor* item) override;
+  /// "mode": "strict", or "lax" for any other mode.
+  ASTNode* optimizeValidate(XQValidate* item) override;
+  /// "name": the lexical QName as written.
+  ASTNode* optimizeDirectName(XQDirectName* item) override;
+  ASTNode* optimizeCopyOf(XQCopyOf* item) override;
   ASTNode* optimizePromoteUntyped(XQPromoteUntyped* item) override;
   ASTNode* optimizePromoteNumeric(XQPromoteNumeric* item) override;
   ASTNode* optimizePromoteAnyURI(XQPromoteAnyURI* item) override;

@@ -42,6 +42,8 @@ public:
   ASTNode* optimizeVariable(XQVariable* item) override;
   /// Types the operand under unordered node-set ordering: only its truth counts.
   ASTNode* optimizeEffectiveBooleanValue(XQEffectiveBooleanValue* item) override;
+  /// Types the expression inside the binding's namespace scope.
+  ASTNode* optimizeNamespaceBinding(XQNamespaceBinding* item) override;
 
   StaticContext* getContext() const { return context_; }
 

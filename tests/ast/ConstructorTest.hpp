@@ -1,0 +1,77 @@
+// The fixture of the node constructor tests: a context over the compact
+// store, constructors built as the parser builds them, and their events
+// and results as short texts.
+#pragma once
+
+#include <vantor/ast/XQAttributeConstructor.hpp>
+#include <vantor/ast/XQCommentConstructor.hpp>
+#include <vantor/ast/XQDirectName.hpp>
+#include <vantor/ast/XQDocumentConstructor.hpp>
+#include <vantor/ast/XQElementConstructor.hpp>
+#include <vantor/ast/XQNamespaceConstructor.hpp>
+#include <vantor/ast/XQPIConstructor.hpp>
+#include <vantor/ast/XQTextConstructor.hpp>
+#include <vantor/context/DynamicContext.hpp>
+#include <vantor/context/impl/XQContextImpl.hpp>
+#include <vantor/items/Node.hpp>
+
+#include "support/TestSupport.hpp"
+#include "support/TreeBuilder.hpp"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace vt {
+
+class ConstructorTest : public ::testing::Test {
+protected:
+  using Texts = std::vector<std::string>;
+  using Nodes = std::vector<ASTNode*>;
+
+  ConstructorTest();
+
+  /// The dynamic context, made on first use so that a test can set up the
+  /// static context first.
+  DynamicContext* dyn();
+
+  /// A direct name: element names take the default element namespace.
+  XQDirectName* name(const char* qname, bool element = true);
+  /// `<qname attributes>content</qname>`; `attributes` as the parser orders
+  /// them (namespace declarations first).
+  XQElementConstructor* element(const char* qname, const Nodes& attributes = {}, const Nodes& content = {});
+  /// `element {name} {content}`.
+  XQElementConstructor* computedElement(ASTNode* name, const Nodes& content = {});
+  /// A direct attribute `qname="..."` of literal and enclosed parts.
+  XQAttributeConstructor* attribute(const char* qname, const Nodes& parts);
+  /// `attribute {name} {content}`.
+  XQAttributeConstructor* computedAttribute(ASTNode* name, ASTNode* content);
+  XQNamespaceConstructor* namespaceNode(ASTNode* prefix, ASTNode* uri);
+  XQTextConstructor* text(ASTNode* content);
+  XQCommentConstructor* comment(ASTNode* content, bool isXSLT = false);
+  XQPIConstructor* pi(ASTNode* target, ASTNode* content);
+  XQDocumentConstructor* document(ASTNode* content);
+  /// The integers `values` as one sequence.
+  ASTNode* integers(const std::vector<int>& values);
+
+  /// Resolved and typed, as the pass chain leaves it.
+  ASTNode* compile(ASTNode* node) { return build.compile(node); }
+  /// The events of the compiled node, with every generator run.
+  Texts events(ASTNode* node);
+  /// The compiled node's items, each serialised, joined by single spaces.
+  std::string xml(ASTNode* node);
+  /// The compiled node's items as nodes.
+  std::vector<Node::Ptr> nodes(ASTNode* node);
+  /// A document parsed from `text`.
+  Node::Ptr parse(const std::string& text);
+
+  XQContextImpl context;
+  TreeBuilder build{&context};
+
+private:
+  std::unique_ptr<DynamicContext> dynamic_;
+};
+
+}  // namespace vt
