@@ -1,7 +1,9 @@
 // Helpers of the node constructor tests.
 #include "ast/ConstructorTest.hpp"
 
+#include <vantor/context/ItemFactory.hpp>
 #include <vantor/events/EventGenerator.hpp>
+#include <vantor/items/ATStringOrDerived.hpp>
 #include <vantor/fastxdm/FastXDMConfiguration.hpp>
 #include <vantor/memory/XPath2MemoryManager.hpp>
 #include <vantor/runtime/Result.hpp>
@@ -88,6 +90,10 @@ XQPIConstructor* ConstructorTest::pi(ASTNode* target, ASTNode* content) {
 
 XQDocumentConstructor* ConstructorTest::document(ASTNode* content) {
   return locate(new (build.mm()) XQDocumentConstructor(content, build.mm()), build);
+}
+
+Item::Ptr ConstructorTest::str(const char16_t* text) {
+  return dyn()->getItemFactory()->createString(text, dyn());
 }
 
 ASTNode* ConstructorTest::integers(const std::vector<int>& values) {

@@ -53,6 +53,8 @@ protected:
   XQCommentConstructor* comment(ASTNode* content, bool isXSLT = false);
   XQPIConstructor* pi(ASTNode* target, ASTNode* content);
   XQDocumentConstructor* document(ASTNode* content);
+  /// An xs:string item.
+  Item::Ptr str(const char16_t* text);
   /// The integers `values` as one sequence.
   ASTNode* integers(const std::vector<int>& values);
 
