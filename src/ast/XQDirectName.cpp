@@ -29,6 +29,8 @@ ASTNode* XQDirectName::staticResolution(StaticContext* context) {
   ASTNode* name = new (mm) XQQNameLiteral(SchemaSymbols::fgURI_SCHEMAFORSCHEMA, SchemaSymbols::fgDT_QNAME, uri,
                                           prefix, localName, mm);
   name->setLocationInfo(this);
+  // Nothing of this node is used after it has given its place away.
+  release();
   return name->staticResolution(context);
 }
 

@@ -127,7 +127,7 @@ const XMLCh* XQElementConstructor::getNodeType() const {
   return Node::element_string;
 }
 
-bool XQElementConstructor::takeNamespaceDeclarations(StaticContext* context, VantorNSResolverImpl* scope) {
+void XQElementConstructor::takeNamespaceDeclarations(StaticContext* context, VantorNSResolverImpl* scope) {
   XPath2MemoryManager* mm = getMemoryManager();
   ConstantContext constants(context);
   std::size_t taken = 0;
@@ -151,7 +151,6 @@ bool XQElementConstructor::takeNamespaceDeclarations(StaticContext* context, Van
     namespaces_->put(const_cast<XMLCh*>(mm->getPooledString(prefix)), const_cast<XMLCh*>(uri));
   }
   attributes_->erase(attributes_->begin(), attributes_->begin() + static_cast<std::ptrdiff_t>(taken));
-  return taken != 0;
 }
 
 void XQElementConstructor::checkDistinctAttributes() const {
@@ -177,16 +176,21 @@ void XQElementConstructor::checkDistinctAttributes() const {
 
 ASTNode* XQElementConstructor::staticResolution(StaticContext* context) {
   XPath2MemoryManager* mm = getMemoryManager();
-  VantorNSResolverImpl* scope = new (mm) VantorNSResolverImpl(mm, nullptr, context->getNSResolver());
-  const AutoNsScopeReset reset(context, scope);
-  bool declared = false;
-  if (attributes_ != nullptr) {
-    declared = takeNamespaceDeclarations(context, scope);
+  // Declarations come first in the list, so the first attribute tells
+  // whether the start tag needs a scope of its own.
+  const bool declares = attributes_ != nullptr && !attributes_->empty() &&
+                        declaredPrefix(astCastIf<XQAttributeConstructor>(attributes_->front()), mm) != nullptr;
+  VantorNSResolverImpl* scope =
+      declares ? new (mm) VantorNSResolverImpl(mm, nullptr, context->getNSResolver()) : nullptr;
+  const AutoNsScopeReset reset(context, declares ? scope : context->getNSResolver());
+  if (declares) {
+    takeNamespaceDeclarations(context, scope);
     // At run time the binding takes its default element namespace from the
     // scope alone, so the one in force here (the prolog's, say) goes in too.
-    if (declared && (namespaces_ == nullptr || !namespaces_->containsKey(u"")) &&
-        context->getDefaultElementAndTypeNS() != nullptr)
+    if (!namespaces_->containsKey(u"") && context->getDefaultElementAndTypeNS() != nullptr)
       scope->addNamespaceBinding(u"", context->getDefaultElementAndTypeNS());
+  }
+  if (attributes_ != nullptr) {
     for (ASTNode*& attribute : *attributes_) attribute = attribute->staticResolution(context);
     checkDistinctAttributes();
   }
@@ -200,7 +204,7 @@ ASTNode* XQElementConstructor::staticResolution(StaticContext* context) {
       child = content->staticResolution(context);
     }
   }
-  if (!declared) return this;
+  if (!declares) return this;
   ASTNode* binding = new (mm) XQNamespaceBinding(scope, this, mm);
   binding->setLocationInfo(this);
   return binding;

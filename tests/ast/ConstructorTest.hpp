@@ -3,14 +3,6 @@
 // and results as short texts.
 #pragma once
 
-#include <vantor/ast/XQAttributeConstructor.hpp>
-#include <vantor/ast/XQCommentConstructor.hpp>
-#include <vantor/ast/XQDirectName.hpp>
-#include <vantor/ast/XQDocumentConstructor.hpp>
-#include <vantor/ast/XQElementConstructor.hpp>
-#include <vantor/ast/XQNamespaceConstructor.hpp>
-#include <vantor/ast/XQPIConstructor.hpp>
-#include <vantor/ast/XQTextConstructor.hpp>
 #include <vantor/context/DynamicContext.hpp>
 #include <vantor/context/impl/XQContextImpl.hpp>
 #include <vantor/items/Node.hpp>
@@ -37,22 +29,23 @@ protected:
   /// static context first.
   DynamicContext* dyn();
 
-  /// A direct name: element names take the default element namespace.
-  XQDirectName* name(const char* qname, bool element = true);
-  /// `<qname attributes>content</qname>`; `attributes` as the parser orders
-  /// them (namespace declarations first).
-  XQElementConstructor* element(const char* qname, const Nodes& attributes = {}, const Nodes& content = {});
-  /// `element {name} {content}`.
-  XQElementConstructor* computedElement(ASTNode* name, const Nodes& content = {});
-  /// A direct attribute `qname="..."` of literal and enclosed parts.
-  XQAttributeConstructor* attribute(const char* qname, const Nodes& parts);
-  /// `attribute {name} {content}`.
-  XQAttributeConstructor* computedAttribute(ASTNode* name, ASTNode* content);
-  XQNamespaceConstructor* namespaceNode(ASTNode* prefix, ASTNode* uri);
-  XQTextConstructor* text(ASTNode* content);
-  XQCommentConstructor* comment(ASTNode* content, bool isXSLT = false);
-  XQPIConstructor* pi(ASTNode* target, ASTNode* content);
-  XQDocumentConstructor* document(ASTNode* content);
+  // The builder's constructors, by their short names.
+  XQDirectName* name(const char* qname, bool element = true) { return build.directName(qname, element); }
+  XQElementConstructor* element(const char* qname, const Nodes& attributes = {}, const Nodes& content = {}) {
+    return build.element(qname, attributes, content);
+  }
+  XQElementConstructor* computedElement(ASTNode* name, const Nodes& content = {}) {
+    return build.computedElement(name, content);
+  }
+  XQAttributeConstructor* attribute(const char* qname, const Nodes& parts) { return build.attribute(qname, parts); }
+  XQAttributeConstructor* computedAttribute(ASTNode* name, ASTNode* content) {
+    return build.computedAttribute(name, content);
+  }
+  XQNamespaceConstructor* namespaceNode(ASTNode* prefix, ASTNode* uri) { return build.namespaceNode(prefix, uri); }
+  XQTextConstructor* text(ASTNode* content) { return build.text(content); }
+  XQCommentConstructor* comment(ASTNode* content, bool isXSLT = false) { return build.comment(content, isXSLT); }
+  XQPIConstructor* pi(ASTNode* target, ASTNode* content) { return build.pi(target, content); }
+  XQDocumentConstructor* document(ASTNode* content) { return build.document(content); }
   /// An xs:string item.
   Item::Ptr str(const char16_t* text);
   /// The integers `values` as one sequence.

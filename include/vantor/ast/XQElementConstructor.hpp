@@ -55,7 +55,7 @@ public:
   const NamespaceTable* getNamespaces() const { return namespaces_; }
 
 private:
-  bool takeNamespaceDeclarations(StaticContext* context, VantorNSResolverImpl* scope);
+  void takeNamespaceDeclarations(StaticContext* context, VantorNSResolverImpl* scope);
   void checkDistinctAttributes() const;
 
   ASTNode* name_;
