@@ -5,36 +5,12 @@
 #include <vantor/items/ATDoubleOrDerived.hpp>
 #include <vantor/utils/VantorPlatformUtils.hpp>
 
+#include "AllocationCounter.hpp"
 #include "support/TestValueContext.hpp"
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <memory>
-#include <new>
-
-namespace {
-
-// Every operator new of the process is counted while `counting` is set.
-bool counting = false;
-std::size_t allocations = 0;
-
-}  // namespace
-
-// Kept out of line, so that the compiler does not pair an inlined free with new.
-[[gnu::noinline]] void* operator new(std::size_t size) {
-  if (counting) ++allocations;
-  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-  throw std::bad_alloc();
-}
-
-[[gnu::noinline]] void operator delete(void* p) noexcept {
-  std::free(p);
-}
-
-[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept {
-  std::free(p);
-}
 
 namespace {
 
@@ -67,12 +43,12 @@ void run(benchmark::State& state, Op op) {
   const std::unique_ptr<vt::TestValueContext> context(new vt::TestValueContext());
   const Values v = values(which, *context);
   op(v, *context);  // warm the string pool and the caches
-  allocations = 0;
-  counting = true;
+  allocationCounter::allocations = 0;
+  allocationCounter::counting = true;
   for (auto _ : state) op(v, *context);
-  counting = false;
+  allocationCounter::counting = false;
   state.counters["allocs/op"] =
-      benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(state.iterations()));
+      benchmark::Counter(static_cast<double>(allocationCounter::allocations) / static_cast<double>(state.iterations()));
 }
 
 void BM_Add(benchmark::State& state) {

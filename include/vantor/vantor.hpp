@@ -19,6 +19,7 @@
 #include <vantor/exceptions/XQException.hpp>
 #include <vantor/fastxdm/FastXDMConfiguration.hpp>
 #include <vantor/functions/ExternalFunction.hpp>
+#include <vantor/functions/FunctionSignature.hpp>
 #include <vantor/items/ATAnySimpleType.hpp>
 #include <vantor/items/ATAnyURIOrDerived.hpp>
 #include <vantor/items/ATBase64BinaryOrDerived.hpp>
@@ -56,6 +57,13 @@
 #include <vantor/memory/VantorAllocator.hpp>
 #include <vantor/memory/XPath2MemoryManager.hpp>
 #include <vantor/memory/XPath2MemoryManagerImpl.hpp>
+#include <vantor/optimizer/ASTReleaser.hpp>
+#include <vantor/optimizer/ASTToXML.hpp>
+#include <vantor/optimizer/ASTVisitor.hpp>
+#include <vantor/optimizer/Optimizer.hpp>
+#include <vantor/optimizer/OptimizerChain.hpp>
+#include <vantor/optimizer/StaticResolver.hpp>
+#include <vantor/optimizer/StaticTyper.hpp>
 #include <vantor/runtime/Result.hpp>
 #include <vantor/runtime/ResultImpl.hpp>
 #include <vantor/runtime/Sequence.hpp>

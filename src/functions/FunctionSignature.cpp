@@ -77,10 +77,10 @@ void ArgumentSpec::staticResolution(StaticContext* context) {
     staticAnalysis_.setProperties(staticAnalysis_.getProperties() | allNodeOrderProperties);
 }
 
-void ArgumentSpec::release(XPath2MemoryManager* mm) {
+// Made with XMemory's `new (mm)`, which records the manager: `delete` gives the block back to it.
+void ArgumentSpec::release(XPath2MemoryManager*) {
   staticAnalysis_.release();
-  this->~ArgumentSpec();
-  mm->deallocate(this);
+  delete this;
 }
 
 // FunctionSignature
@@ -139,9 +139,7 @@ void FunctionSignature::release() {
     memMgr_->deallocate(argSpecs_);
     argSpecs_ = nullptr;
   }
-  XPath2MemoryManager* mm = memMgr_;
-  this->~FunctionSignature();
-  mm->deallocate(this);
+  delete this;
 }
 
 void FunctionSignature::toBuffer(XMLBuffer& buffer, bool typesOnly) const {

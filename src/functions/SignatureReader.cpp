@@ -67,25 +67,16 @@ private:
   }
 
   Kind punctuation(XMLCh c, Token& token) {
-    switch (c) {
-    case u'$':
-      return Kind::DOLLAR;
-    case u'(':
-      return Kind::LPAR;
-    case u')':
-      return Kind::RPAR;
-    case u',':
-      return Kind::COMMA;
-    case u'*':
-      return Kind::STAR;
-    case u'+':
-      return Kind::PLUS;
-    case u'?':
-      return Kind::QUESTION;
-    default:
-      token.text.assign(1, c);
-      fail(token);
+    static const struct {
+      XMLCh c;
+      Kind kind;
+    } marks[] = {{u'$', Kind::DOLLAR}, {u'(', Kind::LPAR},  {u')', Kind::RPAR},    {u',', Kind::COMMA},
+                 {u'*', Kind::STAR},   {u'+', Kind::PLUS}, {u'?', Kind::QUESTION}};
+    for (const auto& mark : marks) {
+      if (mark.c == c) return mark.kind;
     }
+    token.text.assign(1, c);
+    fail(token);
   }
 
   // Width of the name character at `at`: 2 for a surrogate pair, 0 for none.

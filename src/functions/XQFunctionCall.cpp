@@ -5,9 +5,9 @@
 #include <vantor/context/StaticContext.hpp>
 #include <vantor/exceptions/ExceptionKinds.hpp>
 #include <vantor/utils/XPath2NSUtils.hpp>
+#include <vantor/utils/XPath2Utils.hpp>
 
 #include <xercesc/framework/XMLBuffer.hpp>
-#include <xercesc/util/XMLString.hpp>
 
 XERCES_CPP_NAMESPACE_USE
 
@@ -19,15 +19,14 @@ VectorOfASTNodes copyArguments(const VectorOfASTNodes* args, XPath2MemoryManager
 }
 
 [[noreturn]] void raiseUndefined(const XMLCh* uri, const XMLCh* name, std::size_t count, const LocationInfo* at) {
-  XMLCh number[24];
-  XMLString::sizeToText(count, number, 23, 10);
   XMLBuffer reason(127);
   reason.set(u"A function called {");
   if (uri != nullptr) reason.append(uri);
   reason.append(u'}');
   reason.append(name);
   reason.append(u" with ");
-  reason.append(number);
+  // Argument lists are far shorter than the range of unsigned int.
+  XPath2Utils::numToBuf(static_cast<unsigned int>(count), reason);
   reason.append(u" arguments is not defined [err:XPST0017]");
   VANTOR_RAISE(StaticErrorException, u"XQFunctionCall::staticResolution", reason.getRawBuffer(), at);
 }

@@ -2,6 +2,12 @@
 #include <vantor/optimizer/ASTVisitor.hpp>
 
 #include <vantor/ast/ASTNode.hpp>
+#include <vantor/ast/ContextTuple.hpp>
+#include <vantor/ast/CountTuple.hpp>
+#include <vantor/ast/ForTuple.hpp>
+#include <vantor/ast/LetTuple.hpp>
+#include <vantor/ast/OrderByTuple.hpp>
+#include <vantor/ast/WhereTuple.hpp>
 #include <vantor/ast/XQAtomize.hpp>
 #include <vantor/ast/XQContentSequence.hpp>
 #include <vantor/ast/XQCopy.hpp>
@@ -23,6 +29,9 @@
 #include <vantor/ast/XQPromoteAnyURI.hpp>
 #include <vantor/ast/XQPromoteNumeric.hpp>
 #include <vantor/ast/XQPromoteUntyped.hpp>
+#include <vantor/ast/XQQuantified.hpp>
+#include <vantor/ast/XQReturn.hpp>
+#include <vantor/ast/XQTypeswitch.hpp>
 #include <vantor/ast/XQQNameLiteral.hpp>
 #include <vantor/ast/XQSequence.hpp>
 #include <vantor/ast/XQTreatAs.hpp>
@@ -31,6 +40,8 @@
 #include <vantor/functions/XQFunction.hpp>
 #include <vantor/functions/XQFunctionCall.hpp>
 #include <vantor/operators/XQOperator.hpp>
+#include <vantor/simple-api/ModuleCache.hpp>
+#include <vantor/simple-api/XQQuery.hpp>
 
 #include <string>
 
@@ -72,7 +83,7 @@ std::u16string widen(const std::string& text) {
 /// Counts the nesting of the walk in progress, also when a visit raises.
 class DepthGuard {
 public:
-  DepthGuard(unsigned int& depth, const ASTNode* node) : depth_(depth) {
+  DepthGuard(unsigned int& depth, const LocationInfo* node) : depth_(depth) {
     if (depth_ >= ASTVisitor::maxDepth) {
       const std::u16string reason = u"The expression is nested more than " +
                                     widen(std::to_string(ASTVisitor::maxDepth)) +
@@ -147,12 +158,12 @@ ASTNode* ASTVisitor::optimizeQNameLiteral(XQQNameLiteral* item) {
 }
 
 ASTNode* ASTVisitor::optimizeSequence(XQSequence* item) {
-  for (ASTNode*& member : item->getChildren()) member = optimize(member);
+  walkEach(item->getChildren());
   return item;
 }
 
 ASTNode* ASTVisitor::optimizeFunction(XQFunction* item) {
-  for (ASTNode*& argument : item->getArguments()) argument = optimize(argument);
+  walkEach(item->getArguments());
   return item;
 }
 
@@ -164,26 +175,6 @@ ASTNode* ASTVisitor::optimizeIf(XQIf* item) {
   item->setTest(optimize(item->getTest()));
   item->setWhenTrue(optimize(item->getWhenTrue()));
   item->setWhenFalse(optimize(item->getWhenFalse()));
-  return item;
-}
-
-ASTNode* ASTVisitor::optimizeCastableAs(XQCastableAs* item) {
-  item->setExpression(optimize(item->getExpression()));
-  return item;
-}
-
-ASTNode* ASTVisitor::optimizeCastAs(XQCastAs* item) {
-  item->setExpression(optimize(item->getExpression()));
-  return item;
-}
-
-ASTNode* ASTVisitor::optimizeTreatAs(XQTreatAs* item) {
-  item->setExpression(optimize(item->getExpression()));
-  return item;
-}
-
-ASTNode* ASTVisitor::optimizeOperator(XQOperator* item) {
-  for (ASTNode*& operand : item->getArguments()) operand = optimize(operand);
   return item;
 }
 
@@ -209,7 +200,7 @@ ASTNode* ASTVisitor::optimizeValidate(XQValidate* item) {
 }
 
 ASTNode* ASTVisitor::optimizeFunctionCall(XQFunctionCall* item) {
-  for (ASTNode*& argument : item->getArguments()) argument = optimize(argument);
+  walkEach(item->getArguments());
   return item;
 }
 
@@ -218,29 +209,49 @@ ASTNode* ASTVisitor::optimizeOrderingChange(XQOrderingChange* item) {
   return item;
 }
 
-ASTNode* ASTVisitor::optimizePromoteUntyped(XQPromoteUntyped* item) {
-  item->setExpression(optimize(item->getExpression()));
+ASTNode* ASTVisitor::optimizeEffectiveBooleanValue(XQEffectiveBooleanValue* item) {
+  return walkOperand(item);
+}
+
+ASTNode* ASTVisitor::optimizeCastableAs(XQCastableAs* item) {
+  return walkOperand(item);
+}
+
+ASTNode* ASTVisitor::optimizeCastAs(XQCastAs* item) {
+  return walkOperand(item);
+}
+
+ASTNode* ASTVisitor::optimizeOperator(XQOperator* item) {
+  walkEach(item->getArguments());
   return item;
+}
+
+ASTNode* ASTVisitor::optimizeTreatAs(XQTreatAs* item) {
+  return walkOperand(item);
+}
+
+ASTNode* ASTVisitor::optimizePromoteUntyped(XQPromoteUntyped* item) {
+  return walkOperand(item);
 }
 
 ASTNode* ASTVisitor::optimizePromoteNumeric(XQPromoteNumeric* item) {
-  item->setExpression(optimize(item->getExpression()));
-  return item;
+  return walkOperand(item);
 }
 
 ASTNode* ASTVisitor::optimizePromoteAnyURI(XQPromoteAnyURI* item) {
-  item->setExpression(optimize(item->getExpression()));
-  return item;
+  return walkOperand(item);
 }
 
 ASTNode* ASTVisitor::optimizeAtomize(XQAtomize* item) {
-  item->setExpression(optimize(item->getExpression()));
-  return item;
+  return walkOperand(item);
 }
 
-ASTNode* ASTVisitor::optimizeEffectiveBooleanValue(XQEffectiveBooleanValue* item) {
-  item->setExpression(optimize(item->getExpression()));
-  return item;
+// Library modules share the main query's cache and do not own it, so the
+// walk of the modules goes one level deep.
+void ASTVisitor::optimize(XQQuery* query) {
+  if (query->ownsModuleCache())
+    for (XQQuery* module : query->getModuleCache()->getTypedModules()) optimize(module);
+  if (query->getQueryBody() != nullptr) query->setQueryBody(optimize(query->getQueryBody()));
 }
 
 ASTNode* ASTVisitor::optimizeNameExpression(XQNameExpression* item) {
@@ -280,30 +291,110 @@ ASTNode* ASTVisitor::optimizeCopy(XQCopy* item) {
   return item;
 }
 
-// The compiled query, user function, global variable, clause and full-text
-// selection classes are not built yet, so no object of theirs can reach the
-// walks below. Each walk is written here when its class lands.
-
-void ASTVisitor::optimize(XQQuery*) {
-  vantorRaiseInternal(u"ASTVisitor::optimize(XQQuery*): there is no compiled query class to walk yet", __FILE__,
-                      __LINE__);
-}
+// The user function, global variable, clause and full-text selection classes
+// are not built yet, so no object of theirs can reach the walks below. Each
+// walk is written here when its class lands.
 
 XQUserFunction* ASTVisitor::optimizeFunctionDef(XQUserFunction*) {
-  vantorRaiseInternal(u"ASTVisitor::optimizeFunctionDef: there is no user function class to walk yet", __FILE__,
-                      __LINE__);
+  unbuiltClass("ASTVisitor::optimizeFunctionDef", "user function");
 }
 
 XQGlobalVariable* ASTVisitor::optimizeGlobalVar(XQGlobalVariable*) {
-  vantorRaiseInternal(u"ASTVisitor::optimizeGlobalVar: there is no global variable class to walk yet", __FILE__,
-                      __LINE__);
+  unbuiltClass("ASTVisitor::optimizeGlobalVar", "global variable");
 }
 
-TupleNode* ASTVisitor::optimizeTupleNode(TupleNode*) {
-  vantorRaiseInternal(u"ASTVisitor::optimizeTupleNode: no clause kind has a visit yet", __FILE__, __LINE__);
+TupleNode* ASTVisitor::optimizeTupleNode(TupleNode* clause) {
+  DepthGuard guard(depth_, clause);
+  switch (clause->getType()) {
+    case TupleNode::CONTEXT_TUPLE:
+      return optimizeContextTuple(static_cast<ContextTuple*>(clause));
+    case TupleNode::FOR:
+      return optimizeForTuple(static_cast<ForTuple*>(clause));
+    case TupleNode::LET:
+      return optimizeLetTuple(static_cast<LetTuple*>(clause));
+    case TupleNode::WHERE:
+      return optimizeWhereTuple(static_cast<WhereTuple*>(clause));
+    case TupleNode::ORDER_BY:
+      return optimizeOrderByTuple(static_cast<OrderByTuple*>(clause));
+    case TupleNode::COUNT:
+      return optimizeCountTuple(static_cast<CountTuple*>(clause));
+    case TupleNode::DEBUG_HOOK:
+      // The clause debug hook has no class yet.
+      return optimizeUnknownTupleNode(clause);
+  }
+  return optimizeUnknownTupleNode(clause);
+}
+
+namespace {
+
+/// The parent of every clause but the context clause, walked first.
+template <class Clause>
+void walkParent(ASTVisitor& visitor, Clause* clause) {
+  if (clause->getParent() != nullptr) clause->setParent(visitor.optimizeTupleNode(clause->getParent()));
+}
+
+}  // namespace
+
+TupleNode* ASTVisitor::optimizeContextTuple(ContextTuple* clause) {
+  return clause;
+}
+
+TupleNode* ASTVisitor::optimizeForTuple(ForTuple* clause) {
+  walkParent(*this, clause);
+  clause->setExpression(optimize(clause->getExpression()));
+  return clause;
+}
+
+TupleNode* ASTVisitor::optimizeLetTuple(LetTuple* clause) {
+  walkParent(*this, clause);
+  clause->setExpression(optimize(clause->getExpression()));
+  return clause;
+}
+
+TupleNode* ASTVisitor::optimizeWhereTuple(WhereTuple* clause) {
+  walkParent(*this, clause);
+  clause->setExpression(optimize(clause->getExpression()));
+  return clause;
+}
+
+TupleNode* ASTVisitor::optimizeOrderByTuple(OrderByTuple* clause) {
+  walkParent(*this, clause);
+  clause->setExpression(optimize(clause->getExpression()));
+  return clause;
+}
+
+TupleNode* ASTVisitor::optimizeCountTuple(CountTuple* clause) {
+  walkParent(*this, clause);
+  return clause;
+}
+
+TupleNode* ASTVisitor::optimizeUnknownTupleNode(TupleNode* clause) {
+  walkParent(*this, clause);
+  return clause;
+}
+
+ASTNode* ASTVisitor::optimizeReturn(XQReturn* item) {
+  item->setParent(optimizeTupleNode(item->getParent()));
+  return walkOperand(item);
+}
+
+ASTNode* ASTVisitor::optimizeQuantified(XQQuantified* item) {
+  item->setParent(optimizeTupleNode(item->getParent()));
+  return walkOperand(item);
+}
+
+ASTNode* ASTVisitor::optimizeTypeswitch(XQTypeswitch* item) {
+  item->setExpression(optimize(item->getExpression()));
+  for (XQTypeswitch::Case* c : item->getCases()) c->setExpression(optimize(c->getExpression()));
+  item->getDefaultCase()->setExpression(optimize(item->getDefaultCase()->getExpression()));
+  return item;
 }
 
 FTSelection* ASTVisitor::optimizeFTSelection(FTSelection*) {
-  vantorRaiseInternal(u"ASTVisitor::optimizeFTSelection: no full-text selection type has a visit yet", __FILE__,
-                      __LINE__);
+  unbuiltClass("ASTVisitor::optimizeFTSelection", "full-text selection");
+}
+
+void ASTVisitor::unbuiltClass(const char* operation, const char* what) {
+  const std::string text = std::string(operation) + ": there is no " + what + " class to walk yet";
+  vantorRaiseInternal(widen(text).c_str(), __FILE__, __LINE__);
 }

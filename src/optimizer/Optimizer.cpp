@@ -1,6 +1,8 @@
 // The pass chain: each request runs through the parents first.
 #include <vantor/optimizer/Optimizer.hpp>
 
+#include "TreeCheck.hpp"
+
 #include <vantor/exceptions/XQException.hpp>
 
 Optimizer::Optimizer(Optimizer* parent) : parent_(parent) {}
@@ -25,7 +27,11 @@ void Optimizer::startOptimize(XQQuery* query) {
 ASTNode* Optimizer::startOptimize(ASTNode* node) {
   if (parent_ != nullptr) node = parent_->startOptimize(node);
   startRun();
-  return optimize(node);
+  node = optimize(node);
+#ifndef NDEBUG
+  checkTreeAfterPass(node, this);
+#endif
+  return node;
 }
 
 XQUserFunction* Optimizer::startOptimize(XQUserFunction* function) {

@@ -30,10 +30,10 @@ namespace {
 /// child's type makes it unnecessary.
 class Wrapper : public ASTNodeImpl {
 public:
-  // A kind of its own: the visitor and the releaser must not take it for a real class.
-  static constexpr whichType WRAPPER_KIND = whichType(101);
-  Wrapper(ASTNode* child, XPath2MemoryManager* mm) : ASTNodeImpl(WRAPPER_KIND, mm), child_(child) {}
-  static bool isInstance(const ASTNode* node) { return node->getType() == WRAPPER_KIND; }
+  Wrapper(ASTNode* child, XPath2MemoryManager* mm) : ASTNodeImpl(KIND, mm), child_(child) {}
+  // A kind of its own, so that no walker takes it for a real expression.
+  static constexpr whichType KIND = whichType(101);
+  static bool isInstance(const ASTNode* node) { return node->getType() == KIND; }
 
   ASTNode* staticResolution(StaticContext*) override { return this; }
   ASTNode* staticTypingImpl(StaticContext*) override { return substitute(child_); }

@@ -77,5 +77,25 @@ TEST_F(AtomizeTest, NodesGiveTheirTypedValuesInOrder) {
   EXPECT_EQ(evalTyped(node), (Texts{"string:a", "integer:1", "integer:2", "string:b"}));
 }
 
+TEST_F(AtomizeTest, AFunctionItemFailsWhenItIsRead) {
+  build.at(6, 2);
+  const Item::Ptr function(new SignatureOnlyFunction(nullptr));
+  ASTNode* node = build.compile(build.atomize(build.items({str(u"a"), function})));
+  Result result = node->createResult(dynamic.get(), 0);
+  EXPECT_EQ(utf8(result->next(dynamic.get())->asString(dynamic.get())), "a");
+  const RaisedError error = raised([&] { result->next(dynamic.get()); });
+  EXPECT_EQ(error.type, "XPath2TypeMatchException");
+  EXPECT_EQ(error.operation, "AtomizeResult::next");
+  EXPECT_EQ(error.reason,
+            "Sequence does not match type (xs:anyAtomicType | node())* - found item of type function(...) "
+            "[err:XPTY0004]");
+  EXPECT_EQ(error.line, 6u);
+  // A cast atomizes its operand at its own location.
+  build.at(7, 5);
+  const RaisedError cast = raised([&] { eval(build.compile(build.castAs(build.items({function}), "string"))); });
+  EXPECT_EQ(cast.operation, "AtomizeResult::next");
+  EXPECT_EQ(cast.line, 7u);
+}
+
 }  // namespace
 }  // namespace vt

@@ -3,6 +3,7 @@
 #include <vantor/functions/ExternalFunction.hpp>
 #include <vantor/functions/FuncFactoryTemplate.hpp>
 #include <vantor/functions/FunctionLookup.hpp>
+#include <vantor/functions/XQFunction.hpp>
 #include <vantor/memory/XPath2MemoryManagerImpl.hpp>
 
 #include "support/TestExpressions.hpp"
@@ -160,6 +161,32 @@ TEST_F(FunctionLookupTest, FactoryKeysJoinLocalNameAndURI) {
   const std::u16string longName(300, u'n');
   unnamed.setURINameHash(nullptr, longName.c_str());
   EXPECT_EQ(vt::u16(unnamed.getURINameHash()), longName + u":");
+}
+
+TEST_F(FunctionLookupTest, InitializationRegistersTheBuiltInFunctionsWithTheirArityRanges) {
+  const struct {
+    const char* name;
+    std::size_t minArgs, maxArgs;
+  } cases[] = {
+      {"string", 0, 1},        {"codepoints-to-string", 1, 1}, {"string-to-codepoints", 1, 1}, {"concat", 2, 10000},
+      {"substring", 2, 3},     {"string-length", 0, 1},        {"normalize-space", 0, 1},
+  };
+  for (const auto& c : cases) {
+    const XMLCh* localName = mm.getPooledString(c.name);
+    for (std::size_t count : {c.minArgs - 1, c.minArgs, c.maxArgs, c.maxArgs + 1}) {
+      if (count == std::size_t(-1)) continue;
+      SCOPED_TRACE(std::string(c.name) + "#" + std::to_string(count));
+      VectorOfASTNodes args(count, nullptr, VantorAllocator<ASTNode*>(&mm));
+      ASTNode* node = FunctionLookup::lookUpGlobalFunction(XQFunction::XMLChFunctionURI, localName, args, &mm, nullptr);
+      const bool inRange = c.minArgs <= count && count <= c.maxArgs;
+      ASSERT_EQ(node != nullptr, inRange);
+      if (!inRange) continue;
+      const XQFunction* function = astCast<XQFunction>(node);
+      EXPECT_EQ(vt::utf8(function->getFunctionName()), c.name);
+      EXPECT_EQ(vt::utf8(function->getFunctionURI()), "http://www.w3.org/2005/xpath-functions");
+      EXPECT_EQ(function->getNumArgs(), count);
+    }
+  }
 }
 
 class TestExternal : public ExternalFunction {

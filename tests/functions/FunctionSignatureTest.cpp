@@ -38,7 +38,7 @@ protected:
     signature->toBuffer(buffer, typesOnly);
     return vt::utf8(buffer.getRawBuffer());
   }
-  const ArgumentSpec* param(const FunctionSignature* signature, std::size_t index) {
+  static ArgumentSpec* param(const FunctionSignature* signature, std::size_t index) {
     return (*signature->getArgSpecs())[index];
   }
 

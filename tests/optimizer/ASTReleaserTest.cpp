@@ -3,7 +3,11 @@
 #include <vantor/optimizer/ASTReleaser.hpp>
 
 #include <vantor/ast/ASTNodeImpl.hpp>
+#include <vantor/ast/XQCastAs.hpp>
+#include <vantor/ast/XQCastableAs.hpp>
+#include <vantor/functions/XQFunction.hpp>
 #include <vantor/memory/XPath2MemoryManager.hpp>
+#include <vantor/schema/SequenceType.hpp>
 
 #include "support/TestSupport.hpp"
 #include "support/TestValueContext.hpp"
@@ -24,11 +28,21 @@ protected:
     return build.compile(build.conditional(
         build.ebv(build.contextItem()),
         build.sequence({build.integer("1"), build.string("a"), build.dbl("1.5e0"), build.qname(nullptr, nullptr, u"q")}),
-        build.ordering(StaticContext::NODES_UNORDERED, build.sequence({build.boolean(false), build.sequence()}))));
+        build.ordering(StaticContext::NODES_UNORDERED,
+                       build.sequence({new (mm()) XQCastAs(build.string("1"), integer_, mm()),
+                                       new (mm()) XQCastableAs(build.contextItem(), integer_, mm()),
+                                       build.treatAs(build.contextItem(), type_),
+                                       build.promoteUntyped(build.atomize(build.contextItem()), "string"),
+                                       build.promoteNumeric(build.integer("2"), "double"),
+                                       build.promoteAnyURI(build.string("u"), "string"), build.sequence()}))));
   }
 
   TestValueContext context;
   TreeBuilder build{&context};
+  XPath2MemoryManager* mm() const { return context.getMemoryManager(); }
+  // Made once: trees share their sequence types, which a release leaves.
+  SequenceType* type_ = build.kindType(SequenceType::ItemType::ELEMENT_TEST, SequenceType::OCCURS_ANY);
+  SequenceType* integer_ = build.atomicType("integer", SequenceType::OCCURS_ONCE);
 };
 
 TEST_F(ASTReleaserTest, AReleasedTreeGivesEveryBlockBack) {
@@ -43,6 +57,22 @@ TEST_F(ASTReleaserTest, AReleasedTreeGivesEveryBlockBack) {
   // Through a node's own release too.
   everyKind()->release();
   EXPECT_EQ(allocated(), before);
+  // Sequence types are shared with copies, so they stay.
+  XERCES_CPP_NAMESPACE::XMLBuffer text;
+  type_->toBuffer(text);
+  EXPECT_EQ(utf8(text.getRawBuffer()), "element()*");
+}
+
+TEST_F(ASTReleaserTest, ACallGivesBackItsSignatureButNotItsSequenceTypes) {
+  ASTReleaser().release(build.compile(build.call("string-length", {build.contextItem()})));
+  const unsigned long before = allocated();
+  ASTNode* call = build.compile(build.call("string-length", {build.contextItem()}));
+  ASSERT_NE(astCast<XQFunction>(call)->getSignature(), nullptr);
+  EXPECT_EQ(ASTReleaser().release(call), nullptr);
+  // What the two sequence types of ($arg as xs:string?) as xs:integer hold
+  // stays: the argument conversion shares them, as copies of the tree do.
+  // The signature itself holds eight more blocks.
+  EXPECT_EQ(allocated() - before, 6u);
 }
 
 TEST_F(ASTReleaserTest, ConstructorTreesGiveEveryBlockBack) {

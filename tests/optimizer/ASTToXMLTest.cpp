@@ -7,6 +7,7 @@
 #include <vantor/ast/XQCopyOf.hpp>
 #include <vantor/ast/XQValidate.hpp>
 #include <vantor/context/StaticContext.hpp>
+#include <vantor/schema/SequenceType.hpp>
 #include <vantor/events/EventSerializer.hpp>
 #include <vantor/memory/XPath2MemoryManager.hpp>
 
@@ -208,6 +209,52 @@ TEST_F(PlanTest, ConstructorsWriteTheirKindAndWrappersTheirParts) {
                      "<Copy>\n  <ContextItem/>\n  <ContentSequence>\n"
                      "    <NumericLiteral value=\"1.0E0\" type=\"" + xs + "integer\"/>\n"
                      "  </ContentSequence>\n</Copy>\n"));
+}
+
+TEST_F(PlanTest, CallsAreNamedByTheirFunction) {
+  const std::string xs = "{http://www.w3.org/2001/XMLSchema}";
+  EXPECT_TRUE(planIs(build.call("fn:string-length", {build.string("ab")}),
+                     "<FunctionCall name=\"fn:string-length\">\n"
+                     "  <Literal value=\"ab\" type=\"" + xs + "string\"/>\n"
+                     "</FunctionCall>\n"));
+  // Resolved, the argument is wrapped in the conversion to xs:string?.
+  EXPECT_TRUE(planIs(build.resolve(build.call("string-length", {build.contextItem()})),
+                     "<Function name=\"{http://www.w3.org/2005/xpath-functions}string-length\">\n"
+                     "  <TreatAs>\n"
+                     "    <PromoteAnyURI type=\"" + xs + "string\">\n"
+                     "      <PromoteUntyped type=\"" + xs + "string\">\n"
+                     "        <Atomize>\n"
+                     "          <ContextItem/>\n"
+                     "        </Atomize>\n"
+                     "      </PromoteUntyped>\n"
+                     "    </PromoteAnyURI>\n"
+                     "    <SequenceType type=\"xs:string?\"/>\n"
+                     "  </TreatAs>\n"
+                     "</Function>\n"));
+}
+
+TEST_F(PlanTest, TypeExpressionsWriteTheirOperandThenTheirType) {
+  const std::string xs = "{http://www.w3.org/2001/XMLSchema}";
+  EXPECT_TRUE(planIs(build.castAs(build.string("1"), "integer", SequenceType::OCCURS_OPTIONAL),
+                     "<CastAs>\n"
+                     "  <Literal value=\"1\" type=\"" + xs + "string\"/>\n"
+                     "  <SequenceType type=\"xs:integer?\"/>\n"
+                     "</CastAs>\n"));
+  EXPECT_TRUE(planIs(build.castableAs(build.contextItem(), "date"),
+                     "<CastableAs>\n  <ContextItem/>\n  <SequenceType type=\"xs:date\"/>\n</CastableAs>\n"));
+  EXPECT_TRUE(planIs(build.treatAs(build.sequence(), build.kindType(SequenceType::ItemType::ELEMENT_TEST,
+                                                                    SequenceType::OCCURS_ANY)),
+                     "<TreatAs>\n  <Sequence/>\n  <SequenceType type=\"element()*\"/>\n</TreatAs>\n"));
+  EXPECT_TRUE(planIs(build.promoteNumeric(build.atomize(build.contextItem()), "double"),
+                     "<PromoteNumeric type=\"" + xs + "double\">\n"
+                     "  <Atomize>\n"
+                     "    <ContextItem/>\n"
+                     "  </Atomize>\n"
+                     "</PromoteNumeric>\n"));
+  EXPECT_TRUE(planIs(build.promoteUntyped(build.contextItem(), "string"),
+                     "<PromoteUntyped type=\"" + xs + "string\">\n  <ContextItem/>\n</PromoteUntyped>\n"));
+  EXPECT_TRUE(planIs(build.promoteAnyURI(build.contextItem(), "string"),
+                     "<PromoteAnyURI type=\"" + xs + "string\">\n  <ContextItem/>\n</PromoteAnyURI>\n"));
 }
 
 }  // namespace

@@ -105,6 +105,22 @@ TEST(OptimizerChain, DeletingTheLastPassDeletesEveryPass) {
   EXPECT_EQ(destroyed, 5);
 }
 
+#ifndef NDEBUG
+TEST(OptimizerChain, DebugBuildsNameThePassThatLeftANodeInTwoPlaces) {
+  TestContext context;
+  TreeBuilder build(&context);
+  std::vector<std::string> log;
+  std::unique_ptr<RecordingPass> pass(new RecordingPass("sharing", &log, nullptr));
+  ASTNode* twice = build.string("twice");
+  pass->replacement_ = build.sequence({twice, build.sequence({twice})});
+  const std::string reason = errorReason([&] { pass->startOptimize(build.items({})); });
+  EXPECT_NE(reason.find("The pass vt::(anonymous namespace)::RecordingPass left node kind LITERAL (XQLiteral) in two "
+                        "places of the tree"),
+            std::string::npos)
+      << reason;
+}
+#endif
+
 /// The passes of a chain in order of execution, by class.
 std::vector<std::string> passesOf(const Optimizer* last) {
   std::vector<std::string> passes;

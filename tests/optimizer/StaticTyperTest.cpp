@@ -10,6 +10,7 @@
 #include <vantor/context/VariableTypeStore.hpp>
 #include <vantor/optimizer/Optimizer.hpp>
 #include <vantor/optimizer/OptimizerChain.hpp>
+#include <vantor/schema/SequenceType.hpp>
 
 #include "support/TestExpressions.hpp"
 #include "support/TestSupport.hpp"
@@ -89,6 +90,18 @@ TEST_F(StaticTyperTest, TheChainTypesEveryExpressionChildrenFirst) {
       {"unordered { (1, 2) }",
        build.ordering(StaticContext::NODES_UNORDERED, build.sequence({build.integer("1"), build.integer("2")})),
        "0x4000 2..2"},
+      {"\"1\" cast as xs:integer", build.castAs(build.string("1"), "integer"), "0x4000 1..1"},
+      {"() cast as xs:integer?", build.castAs(build.sequence(), "integer", SequenceType::OCCURS_OPTIONAL), "0x4000 0..1"},
+      {"$v castable as xs:date", build.castableAs(build.variable("v"), "date"), "0x400 1..1"},
+      {"$v treat as xs:string+",
+       build.treatAs(build.variable("v"), build.atomicType("string", SequenceType::OCCURS_ONE_OR_MORE)),
+       "0x4000000 1..*"},
+      // An element's typed value may be a list of any atomic type.
+      {"data(.)", build.atomize(build.contextItem()), "0x3fffff80 1..*"},
+      {"string-length($v)", build.call("string-length", {build.variable("v")}), "0x4000 1..1"},
+      {"1 promoted to xs:double", build.promoteNumeric(build.integer("1"), "double"), "0x8000 1..1"},
+      {"data(.) promoted from untyped to xs:string",
+       build.promoteUntyped(build.atomize(build.contextItem()), "string"), "0x2fffff80 1..*"},
   };
   for (const TypeCase& c : cases) {
     SCOPED_TRACE(c.what);

@@ -215,32 +215,6 @@ Result TreeNode::dmChildren(const DynamicContext* context, const LocationInfo*) 
   return Result(children);
 }
 
-const XMLCh* SignatureOnlyFunction::asString(const DynamicContext*) const {
-  return u"function";
-}
-void SignatureOnlyFunction::generateEvents(EventHandler*, const DynamicContext*, bool, bool) const {
-  raiseUnsupported(u"SignatureOnlyFunction", u"generateEvents");
-}
-void* SignatureOnlyFunction::getInterface(const XMLCh*) const {
-  return nullptr;
-}
-void SignatureOnlyFunction::typeToBuffer(DynamicContext*, XMLBuffer& buffer) const {
-  buffer.append(u"function(...)");
-}
-RefCountPointer<const ATQNameOrDerived> SignatureOnlyFunction::getName(const DynamicContext*) const {
-  return RefCountPointer<const ATQNameOrDerived>();
-}
-unsigned int SignatureOnlyFunction::getNumArgs() const {
-  return signature_ != nullptr ? static_cast<unsigned int>(signature_->getNumArgs()) : 0;
-}
-Result SignatureOnlyFunction::execute(const VectorOfResults&, DynamicContext*, const LocationInfo*) const {
-  raiseUnsupported(u"SignatureOnlyFunction", u"execute");
-}
-FunctionRef::Ptr SignatureOnlyFunction::partialApply(const Result&, unsigned int, DynamicContext*,
-                                                     const LocationInfo*) const {
-  raiseUnsupported(u"SignatureOnlyFunction", u"partialApply");
-}
-
 SequenceTypeTest::SequenceTypeTest()
   : context(FastXDMConfiguration::getDefault(), VantorEnums::LANG_XQUERY, XMLPlatformUtils::fgMemoryManager) {
   const std::u16string base = XStr(("file://" + dataPath("schema/")).c_str()).str();

@@ -67,28 +67,6 @@ private:
   std::vector<Node::Ptr> children_;
 };
 
-/// A function item that only has a signature (not owned; null for none).
-class SignatureOnlyFunction : public FunctionRef {
-public:
-  explicit SignatureOnlyFunction(const FunctionSignature* signature) : signature_(signature) {}
-
-  const XMLCh* asString(const DynamicContext* context) const override;
-  void generateEvents(EventHandler* events, const DynamicContext* context, bool preserveNS,
-                      bool preserveType) const override;
-  void* getInterface(const XMLCh* interfaceName) const override;
-  /// "function(...)".
-  void typeToBuffer(DynamicContext* context, XERCES_CPP_NAMESPACE::XMLBuffer& buffer) const override;
-  RefCountPointer<const ATQNameOrDerived> getName(const DynamicContext* context) const override;
-  unsigned int getNumArgs() const override;
-  const FunctionSignature* getSignature() const override { return signature_; }
-  Result execute(const VectorOfResults& args, DynamicContext* context, const LocationInfo* location) const override;
-  FunctionRef::Ptr partialApply(const Result& arg, unsigned int argNum, DynamicContext* context,
-                                const LocationInfo* location) const override;
-
-private:
-  const FunctionSignature* signature_;
-};
-
 /// A static context (prefixes xs, p → urn:p and s → urn:subst bound, the
 /// substitution-group schema imported) and a dynamic context over it.
 class SequenceTypeTest : public ::testing::Test {

@@ -4,6 +4,7 @@
 #include "support/TestSupport.hpp"
 
 #include <vantor/exceptions/ExceptionKinds.hpp>
+#include <vantor/optimizer/ASTToXML.hpp>
 
 #include <xercesc/framework/XMLBuffer.hpp>
 #include <xercesc/util/PlatformUtils.hpp>
@@ -184,7 +185,7 @@ URIResolver* TestConfiguration::createDefaultURIResolver(MemoryManager* mm) {
 }
 
 ASTToXML* TestConfiguration::createASTToXML() {
-  return nullptr;
+  return new ASTToXML;
 }
 
 void TestConfiguration::populateStaticContext(StaticContext*) {

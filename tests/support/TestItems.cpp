@@ -3,9 +3,11 @@
 
 #include "support/TestSupport.hpp"
 
+#include <vantor/functions/FunctionSignature.hpp>
 #include <vantor/runtime/Result.hpp>
 #include <vantor/runtime/Sequence.hpp>
 
+#include <xercesc/framework/XMLBuffer.hpp>
 #include <xercesc/util/XMLString.hpp>
 
 XERCES_CPP_NAMESPACE_USE
@@ -152,6 +154,32 @@ Sequence TypedValueNode::dmTypedValue(const DynamicContext*) const {
   Sequence value;
   for (const Item::Ptr& item : typedValue_) value.addItem(item);
   return value;
+}
+
+const XMLCh* SignatureOnlyFunction::asString(const DynamicContext*) const {
+  return u"function";
+}
+void SignatureOnlyFunction::generateEvents(EventHandler*, const DynamicContext*, bool, bool) const {
+  raiseUnsupported(u"SignatureOnlyFunction", u"generateEvents");
+}
+void* SignatureOnlyFunction::getInterface(const XMLCh*) const {
+  return nullptr;
+}
+void SignatureOnlyFunction::typeToBuffer(DynamicContext*, XMLBuffer& buffer) const {
+  buffer.append(u"function(...)");
+}
+RefCountPointer<const ATQNameOrDerived> SignatureOnlyFunction::getName(const DynamicContext*) const {
+  return RefCountPointer<const ATQNameOrDerived>();
+}
+unsigned int SignatureOnlyFunction::getNumArgs() const {
+  return signature_ != nullptr ? static_cast<unsigned int>(signature_->getNumArgs()) : 0;
+}
+Result SignatureOnlyFunction::execute(const VectorOfResults&, DynamicContext*, const LocationInfo*) const {
+  raiseUnsupported(u"SignatureOnlyFunction", u"execute");
+}
+FunctionRef::Ptr SignatureOnlyFunction::partialApply(const Result&, unsigned int, DynamicContext*,
+                                                     const LocationInfo*) const {
+  raiseUnsupported(u"SignatureOnlyFunction", u"partialApply");
 }
 
 }  // namespace vt

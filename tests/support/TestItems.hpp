@@ -4,6 +4,7 @@
 
 #include <vantor/items/ATQNameOrDerived.hpp>
 #include <vantor/items/AnyAtomicType.hpp>
+#include <vantor/items/FunctionRef.hpp>
 #include <vantor/items/Node.hpp>
 
 #include <string>
@@ -121,6 +122,29 @@ public:
 
 private:
   std::vector<Item::Ptr> typedValue_;
+};
+
+/// A function item that only has a signature (not owned; null for none); its
+/// type text is "function(...)". Calling it raises an internal error.
+class SignatureOnlyFunction : public FunctionRef {
+public:
+  explicit SignatureOnlyFunction(const FunctionSignature* signature) : signature_(signature) {}
+
+  const XMLCh* asString(const DynamicContext* context) const override;
+  void generateEvents(EventHandler* events, const DynamicContext* context, bool preserveNS,
+                      bool preserveType) const override;
+  void* getInterface(const XMLCh* interfaceName) const override;
+  /// "function(...)".
+  void typeToBuffer(DynamicContext* context, XERCES_CPP_NAMESPACE::XMLBuffer& buffer) const override;
+  RefCountPointer<const ATQNameOrDerived> getName(const DynamicContext* context) const override;
+  unsigned int getNumArgs() const override;
+  const FunctionSignature* getSignature() const override { return signature_; }
+  Result execute(const VectorOfResults& args, DynamicContext* context, const LocationInfo* location) const override;
+  FunctionRef::Ptr partialApply(const Result& arg, unsigned int argNum, DynamicContext* context,
+                                const LocationInfo* location) const override;
+
+private:
+  const FunctionSignature* signature_;
 };
 
 }  // namespace vt

@@ -90,6 +90,11 @@ XQEffectiveBooleanValue* TreeBuilder::ebv(ASTNode* expr) {
   return located(new (mm()) XQEffectiveBooleanValue(expr, mm()));
 }
 
+XQFunctionCall* TreeBuilder::call(const char* qname, const std::vector<ASTNode*>& args) {
+  const VectorOfASTNodes list(args.begin(), args.end(), VantorAllocator<ASTNode*>(mm()));
+  return located(new (mm()) XQFunctionCall(mm()->getPooledString(qname), &list, mm()));
+}
+
 XQAtomize* TreeBuilder::atomize(ASTNode* expr) {
   return located(new (mm()) XQAtomize(expr, mm()));
 }

@@ -29,6 +29,7 @@
 #include <vantor/schema/SequenceType.hpp>
 #include <vantor/context/StaticContext.hpp>
 #include <vantor/exceptions/LocationInfo.hpp>
+#include <vantor/functions/XQFunctionCall.hpp>
 #include <vantor/items/Item.hpp>
 
 #include "support/TestExpressions.hpp"
@@ -78,6 +79,8 @@ public:
   XQIf* conditional(ASTNode* test, ASTNode* whenTrue, ASTNode* whenFalse);
   XQOrderingChange* ordering(StaticContext::NodeSetOrdering ordering, ASTNode* expr);
   XQEffectiveBooleanValue* ebv(ASTNode* expr);
+  /// A call by the lexical QName `qname`, resolved by static resolution.
+  XQFunctionCall* call(const char* qname, const std::vector<ASTNode*>& args = {});
   XQAtomize* atomize(ASTNode* expr);
   /// Promotions to the XML Schema type `typeName`.
   XQPromoteUntyped* promoteUntyped(ASTNode* expr, const char* typeName);

@@ -42,7 +42,7 @@ public:
   /// analysis takes; a type of at most one item sets every node-order
   /// property.
   void staticResolution(StaticContext* context);
-  /// Clears the analysis and gives this object back to `mm`.
+  /// Clears the analysis and gives this object, made with `new (mm)`, back to `mm`.
   void release(XPath2MemoryManager* mm);
 
   /// The name as written (pooled), or null.
@@ -93,8 +93,8 @@ public:
   /// (`StaticErrorException`, XQST0039, at the later one), then resolves
   /// the return type.
   void staticResolution(StaticContext* context);
-  /// Gives the parameters, their vector and this signature back to the
-  /// memory manager; sequence types are left alone.
+  /// Gives the parameters, their vector and this signature (made with
+  /// `new (mm)`) back to the memory manager; sequence types are left alone.
   void release();
 
   /// Appends "function($a as T, ...) as R", or "function(T, ...) as R"

@@ -62,10 +62,9 @@ public:
   /// signature is set already.
   void parseSignature(StaticContext* context);
 
-protected:
   /// Parses the signature, then replaces every argument by its conversion
-  /// to its parameter's type (untyped values becoming xs:double for a
-  /// numeric function) and resolves it.
+  /// to its parameter's type and resolves it. For a numeric function,
+  /// untyped values of an xs:anyAtomicType parameter become xs:double.
   void resolveArguments(StaticContext* context, bool numericFunction);
   /// Adds the arguments' analyses to this node's; an updating argument
   /// raises XUST0001, and with `checkTimezone` an argument that may hold a
@@ -74,6 +73,7 @@ protected:
   /// without one).
   void calculateSRCForArguments(StaticContext* context, bool checkTimezone);
 
+protected:
   /// For the namespaces of the extension and EXSLT bases; a static string.
   void setFunctionURI(const XMLCh* uri) { uri_ = uri; }
   /// For a subclass that brings its own parsed signature (allocated in the query's arena).

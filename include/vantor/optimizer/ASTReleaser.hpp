@@ -6,8 +6,9 @@
 
 #include <unordered_set>
 
-/// Frees every node the walk reaches with what it owns (its analysis and
-/// the lists its destructor gives back), children before their owner; never
+/// Frees every node the walk reaches with what it owns (its analysis, the
+/// lists its destructor gives back and, in the kind's visit here, what it
+/// holds by pointer), children before their owner; never
 /// what trees share (strings, sequence types, node tests, collations, the
 /// definitions that calls and variable references point to). A node of a
 /// kind without a visit is left to the arena, as is anything nested deeper
@@ -25,6 +26,12 @@ public:
   /// Accepts null; every node it frees gives null to its parent's slot.
   ASTNode* optimize(ASTNode* node) override;
   ASTNode* optimizeUnknown(ASTNode* node) override;
+  /// Also gives back the call's parsed signature, which the call owns.
+  ASTNode* optimizeFunction(XQFunction* item) override;
+  /// A clause chain is given back whole, each clause with its expressions.
+  TupleNode* optimizeTupleNode(TupleNode* clause) override;
+  /// Also gives back the cases, which the typeswitch owns.
+  ASTNode* optimizeTypeswitch(XQTypeswitch* item) override;
 
 private:
   std::unordered_set<const void*> released_;

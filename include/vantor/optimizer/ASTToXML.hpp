@@ -11,7 +11,6 @@
 
 class DynamicContext;
 class EventHandler;
-class LocationInfo;
 class SequenceType;
 
 /// Never part of the pass chain: it changes nothing in the tree and pushes
@@ -30,7 +29,12 @@ public:
   void run(const ASTNode* node, EventHandler* handler, const DynamicContext* context);
   /// The plan of `node` as UTF-8 XML text.
   std::string print(const ASTNode* node, const DynamicContext* context);
+  /// A whole query: the root "XQuery", or "Module" for a library module.
+  void run(const XQQuery* query, EventHandler* handler, const DynamicContext* context);
+  std::string print(const XQQuery* query, const DynamicContext* context);
 
+  /// The query's element around the base walk: its modules, then its body.
+  void optimize(XQQuery* query) override;
   /// Frames the node's element (its name from `getElementName`), with the
   /// kind's visit writing its attributes and children; an empty name writes
   /// the visit alone, a null node the element "Null".
@@ -46,10 +50,22 @@ public:
   ASTNode* optimizeQNameLiteral(XQQNameLiteral* item) override;
   ASTNode* optimizeFunction(XQFunction* item) override;
   ASTNode* optimizeVariable(XQVariable* item) override;
+  /// Named by the operator itself; a general comparison also writes its "comparison".
+  ASTNode* optimizeOperator(XQOperator* item) override;
+  /// The operand, one "Case" per case, then "Default".
+  ASTNode* optimizeTypeswitch(XQTypeswitch* item) override;
+
+  /// Frames the clause's element; each clause holds its parent clause
+  /// first, so a chain is written inside out.
+  TupleNode* optimizeTupleNode(TupleNode* clause) override;
+  TupleNode* optimizeForTuple(ForTuple* clause) override;
+  TupleNode* optimizeLetTuple(LetTuple* clause) override;
+  TupleNode* optimizeOrderByTuple(OrderByTuple* clause) override;
+  TupleNode* optimizeCountTuple(CountTuple* clause) override;
+  ASTNode* optimizeFunctionCall(XQFunctionCall* item) override;
   ASTNode* optimizeCastableAs(XQCastableAs* item) override;
   ASTNode* optimizeCastAs(XQCastAs* item) override;
   ASTNode* optimizeTreatAs(XQTreatAs* item) override;
-  ASTNode* optimizeFunctionCall(XQFunctionCall* item) override;
   /// "type": the kind of node the constructor makes.
   ASTNode* optimizeDOMConstructor(XQDOMConstructor* item) override;
   /// "mode": "strict", or "lax" for any other mode.
@@ -86,10 +102,25 @@ protected:
   /// prefix:local when only the prefix is known, or the lexical QName.
   static void qname(const XMLCh* qname, const XMLCh* prefix, const XMLCh* uri, const XMLCh* name,
                     XERCES_CPP_NAMESPACE::XMLBuffer& buffer);
-  /// The type text {uri}local of a type name.
-  void typeAttribute(const XMLCh* name, const XMLCh* uri, const XMLCh* local);
-  /// The element "SequenceType" with the type in query syntax.
+  /// The element "SequenceType" with the type's text in query syntax.
   void optimizeSequenceType(const SequenceType* type);
+  /// The operand, then the "SequenceType" of a cast, castable or treat.
+  template <class T>
+  ASTNode* operandThenSequenceType(T* item) {
+    walkOperand(item);
+    optimizeSequenceType(item->getSequenceType());
+    return item;
+  }
+  /// The "type" attribute of a promotion, then its operand.
+  template <class T>
+  ASTNode* typeThenOperand(T* item) {
+    typeAttribute(u"type", item->getTypeURI(), item->getTypeName());
+    return walkOperand(item);
+  }
+  /// The attribute "name" with the name text of a prefix, URI and local name.
+  void nameAttribute(const XMLCh* prefix, const XMLCh* uri, const XMLCh* local);
+  /// An attribute with the text {uri}local (a type or a function name).
+  void typeAttribute(const XMLCh* name, const XMLCh* uri, const XMLCh* local);
   void indent();
   void newline();
 

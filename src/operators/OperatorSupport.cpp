@@ -1,0 +1,23 @@
+// The out-of-line helpers of the operator classes.
+#include "OperatorSupport.hpp"
+
+#include <vantor/memory/XPath2MemoryManager.hpp>
+#include <vantor/runtime/Result.hpp>
+#include <vantor/schema/SequenceType.hpp>
+
+namespace OperatorSupport {
+
+AnyAtomicType::Ptr firstAtom(const ASTNode* operand, DynamicContext* context) {
+  Result result = operand->createResult(context, 0);
+  const Item::Ptr item = result->next(context);
+  return AnyAtomicType::Ptr(static_cast<const AnyAtomicType*>(item.get()));
+}
+
+SequenceType* optionalItem(XPath2MemoryManager* mm, const LocationInfo* location) {
+  SequenceType* type = new (mm) SequenceType(new (mm) SequenceType::ItemType(SequenceType::ItemType::ANY_ITEM_TEST),
+                                             SequenceType::OCCURS_OPTIONAL);
+  type->setLocationInfo(location);
+  return type;
+}
+
+}  // namespace OperatorSupport
