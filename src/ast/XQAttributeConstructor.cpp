@@ -78,7 +78,7 @@ EventGenerator::Ptr XQAttributeConstructor::generateEvents(EventHandler* events,
     VANTOR_RAISE(ASTException, u"DOM Constructor",
                  u"A computed attribute constructor cannot create a namespace declaration [err:XQDY0044]", this);
 
-  XMLBuffer value(1023, XMLPlatformUtils::fgMemoryManager);
+  XMLBuffer value(63, XMLPlatformUtils::fgMemoryManager);
   if (children_ != nullptr) getStringValue(*children_, value, context);
   const XMLCh* typeName = ATUntypedAtomic::fgDT_UNTYPEDATOMIC;
   if (XMLString::equals(uri, XMLUni::fgXMLURIName) && XMLString::equals(localName, u"id")) {

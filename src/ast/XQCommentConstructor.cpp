@@ -56,7 +56,7 @@ ASTNode* XQCommentConstructor::staticTypingImpl(StaticContext*) {
 
 EventGenerator::Ptr XQCommentConstructor::generateEvents(EventHandler* events, DynamicContext* context, bool,
                                                          bool) const {
-  XMLBuffer content(1023, XMLPlatformUtils::fgMemoryManager);
+  XMLBuffer content(63, XMLPlatformUtils::fgMemoryManager);
   getStringValue(value_, content, context);
   if (isXSLT_) {
     XMLBuffer mended(content.getLen() + 16, XMLPlatformUtils::fgMemoryManager);

@@ -67,7 +67,7 @@ EventGenerator::Ptr XQNamespaceConstructor::generateEvents(EventHandler* events,
     VANTOR_RAISE(ASTException, operation, u"The name for the namespace node must not be \"xmlns\" [err:XTDE0920]",
                  this);
 
-  XMLBuffer uri(1023, XMLPlatformUtils::fgMemoryManager);
+  XMLBuffer uri(63, XMLPlatformUtils::fgMemoryManager);
   if (children_ != nullptr) getStringValue(*children_, uri, context);
   if (uri.isEmpty())
     VANTOR_RAISE(ASTException, operation, u"The value for the namespace node must not be empty [err:XTDE0930]", this);

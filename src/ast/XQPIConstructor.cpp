@@ -88,7 +88,7 @@ EventGenerator::Ptr XQPIConstructor::generateEvents(EventHandler* events, Dynami
     VANTOR_RAISE(ASTException, domConstructor,
                  u"The target for the processing instruction must not contain the string '?>' [err:XQDY0026]", this);
 
-  XMLBuffer content(1023, XMLPlatformUtils::fgMemoryManager);
+  XMLBuffer content(63, XMLPlatformUtils::fgMemoryManager);
   getStringValue(value_, content, context);
   const XMLCh* text = content.getRawBuffer();
   if (!checkString(text))

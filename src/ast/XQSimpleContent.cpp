@@ -45,7 +45,7 @@ ASTNode* XQSimpleContent::staticTypingImpl(StaticContext*) {
 }
 
 Result XQSimpleContent::createResult(DynamicContext* context, int) const {
-  XMLBuffer value(1023, XMLPlatformUtils::fgMemoryManager);
+  XMLBuffer value(63, XMLPlatformUtils::fgMemoryManager);
   XQDOMConstructor::getStringValue(children_, value, context);
   return Result(Item::Ptr(context->getItemFactory()->createString(value.getRawBuffer(), context)));
 }

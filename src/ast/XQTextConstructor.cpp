@@ -33,7 +33,7 @@ ASTNode* XQTextConstructor::staticTypingImpl(StaticContext*) {
 
 EventGenerator::Ptr XQTextConstructor::generateEvents(EventHandler* events, DynamicContext* context, bool,
                                                       bool) const {
-  XMLBuffer text(1023, XMLPlatformUtils::fgMemoryManager);
+  XMLBuffer text(63, XMLPlatformUtils::fgMemoryManager);
   if (getStringValue(value_, text, context)) events->textEvent(text.getRawBuffer());
   return EventGenerator::Ptr();
 }

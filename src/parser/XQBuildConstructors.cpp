@@ -16,19 +16,11 @@
 
 #include <xercesc/util/XMLString.hpp>
 
-#include <utility>
-
 XERCES_CPP_NAMESPACE_USE
 
-namespace {
+using XQBuild::make;
 
-/// A new node of `T` in the parse's arena, located at `at`.
-template <class T, class... Args>
-T* make(XQParserArgs* args, const yyltype& at, Args&&... ctorArgs) {
-  T* node = new (XQBuild::memory(args)) T(std::forward<Args>(ctorArgs)...);
-  XQBuild::locate(args, at, node);
-  return node;
-}
+namespace {
 
 /// A list of the one expression `content` (none for null).
 VectorOfASTNodes* contentList(XQParserArgs* args, ASTNode* content) {

@@ -23,18 +23,11 @@
 
 #include <xercesc/validators/schema/SchemaSymbols.hpp>
 
-#include <utility>
-
 XERCES_CPP_NAMESPACE_USE
 
-namespace {
+using XQBuild::make;
 
-template <class T, class... Args>
-T* make(XQParserArgs* args, const yyltype& at, Args&&... ctorArgs) {
-  T* node = new (XQBuild::memory(args)) T(std::forward<Args>(ctorArgs)...);
-  XQBuild::locate(args, at, node);
-  return node;
-}
+namespace {
 
 TupleNode* firstOf(TupleNode* last) {
   while (last->getParent() != nullptr) last = last->getParent();
