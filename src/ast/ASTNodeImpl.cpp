@@ -81,7 +81,7 @@ void ASTNodeImpl::release() {
   XPath2MemoryManager* mm = memMgr_;
   // Destroying gives back the storage a node holds by value (its member
   // lists); its children are not touched.
-  this->~ASTNode();
+  this->~ASTNodeImpl();
   mm->deallocate(this);
 }
 

@@ -88,6 +88,22 @@ public:
     const LocationInfo* location_;
   };
 
+  /// Empties the stored tuples when an error leaves the scope.
+  class EmptyOnError {
+  public:
+    explicit EmptyOnError(std::vector<OrderPair>& pairs) : pairs_(pairs) {}
+    ~EmptyOnError() {
+      if (!dismissed_) pairs_.clear();
+    }
+    EmptyOnError(const EmptyOnError&) = delete;
+    EmptyOnError& operator=(const EmptyOnError&) = delete;
+    void dismiss() { dismissed_ = true; }
+
+  private:
+    std::vector<OrderPair>& pairs_;
+    bool dismissed_ = false;
+  };
+
   OrderByTupleResult(const OrderByTuple* clause, const TupleResult::Ptr& parent)
     : TupleResult(clause), clause_(clause), parent_(parent) {}
 
@@ -104,9 +120,12 @@ public:
   bool next(DynamicContext* context) override {
     if (first_) {
       first_ = false;
+      // After an error the stream is over: what was read is neither all nor sorted.
+      EmptyOnError guard(pairs_);
       readInput(context);
       OrderComparison before(clause_->getModifiers(), clause_->getCollation(), context, clause_);
       std::stable_sort(pairs_.begin(), pairs_.end(), before);
+      guard.dismiss();
       cursor_ = 0;
       return !pairs_.empty();
     }

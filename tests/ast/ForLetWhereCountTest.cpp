@@ -308,6 +308,38 @@ TEST_F(ForLetWhereCountTest, TeardownDropsWhatNothingReads) {
   }
 }
 
+TEST_F(ForLetWhereCountTest, TypingAgainKeepsTheChainAndItsValues) {
+  // The pass chain types every tree twice, the second time over clauses
+  // already moved and torn down.
+  int evaluations = 0;
+  ForTuple* a = forIn(start(), "a", ints({1, 2}), "i");
+  LetTuple* x = let(forIn(a, "b", ints({5, 6})), "x", times("a", 10, &evaluations));
+  ASTNode* node = build.compile(flwor(count(x, "n"), build.sequence({var("x"), var("n")})));
+  const std::string shape = chain(astCast<XQReturn>(node)->getParent());
+  EXPECT_EQ(shape, "context for:a let:x for: count:n");
+  node = build.type(node);
+  EXPECT_EQ(chain(astCast<XQReturn>(node)->getParent()), shape);
+  EXPECT_EQ(eval(node), (Texts{"10", "1", "10", "2", "20", "3", "20", "4"}));
+  EXPECT_EQ(evaluations, 2);
+}
+
+TEST_F(ForLetWhereCountTest, ATupleListsItsVariablesInnermostFirst) {
+  std::vector<std::string> seen;
+  TestExpression* probe = build.expression([&seen](DynamicContext* context) {
+    VariableNames names;
+    context->getVariableStore()->getInScopeVariables(names);
+    for (const auto& name : names) seen.push_back(utf8(name.second));
+    return Result();
+  });
+  for (const char* v : {"a", "i", "x", "n"}) probe->analysis().variableUsed(nullptr, pooled(v));
+  ForTuple* a = forIn(start(), "a", ints({1}), "i");
+  ASTNode* node = build.compile(flwor(count(let(a, "x", var("a")), "n"), probe));
+  eval(node);
+  // The captured variables of the closure come last.
+  ASSERT_GE(seen.size(), 4u);
+  EXPECT_EQ(std::vector<std::string>(seen.begin(), seen.begin() + 4), (std::vector<std::string>{"x", "n", "a", "i"}));
+}
+
 TEST_F(ForLetWhereCountTest, TupleEstimatesSaturateAndAnEmptyBindingGivesNone) {
   const StaticType many(StaticType::DECIMAL_TYPE, 70000, 70000);
   ForTuple* a = forIn(start(), "a", build.ofType(many));

@@ -137,6 +137,12 @@ TEST_F(OrderByTest, KeysThatCannotBeComparedOrHoldTwoItems) {
     EXPECT_EQ(error.code, "XPTY0004");
     EXPECT_NE(error.line, 0u);
   }
+  // A stream that failed while sorting yields nothing afterwards, not the unsorted tuples.
+  ForTuple* source = forIn(start(), "x", ints({1, 2, 3}));
+  ASTNode* failing = build.compile(flwor(orderBy(source, key(keyOf({"2", "\"a\"", "1"})), ASC), var("x")));
+  Result result = failing->createResult(dynamic.get(), 0);
+  EXPECT_EQ(errorCode([&] { result->next(dynamic.get()); }), "XPTY0004");
+  EXPECT_TRUE(result->next(dynamic.get()).isNull());
 
   const std::string twoItems = "Sequence does not match type item()? - the sequence contains more than one item [err:XPTY0004]";
   for (bool wrapped : {true, false}) {
