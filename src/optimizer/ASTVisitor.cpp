@@ -21,11 +21,14 @@
 #include <vantor/ast/XQCastAs.hpp>
 #include <vantor/ast/XQCastableAs.hpp>
 #include <vantor/ast/XQContextItem.hpp>
+#include <vantor/ast/XQDocumentOrder.hpp>
 #include <vantor/ast/XQEffectiveBooleanValue.hpp>
 #include <vantor/ast/XQIf.hpp>
 #include <vantor/ast/XQLiteral.hpp>
+#include <vantor/ast/XQNav.hpp>
 #include <vantor/ast/XQNumericLiteral.hpp>
 #include <vantor/ast/XQOrderingChange.hpp>
+#include <vantor/ast/XQPredicate.hpp>
 #include <vantor/ast/XQPromoteAnyURI.hpp>
 #include <vantor/ast/XQPromoteNumeric.hpp>
 #include <vantor/ast/XQPromoteUntyped.hpp>
@@ -34,6 +37,7 @@
 #include <vantor/ast/XQTypeswitch.hpp>
 #include <vantor/ast/XQQNameLiteral.hpp>
 #include <vantor/ast/XQSequence.hpp>
+#include <vantor/ast/XQStep.hpp>
 #include <vantor/ast/XQTreatAs.hpp>
 #include <vantor/ast/XQVariable.hpp>
 #include <vantor/exceptions/ExceptionKinds.hpp>
@@ -184,18 +188,32 @@ ASTNode* ASTVisitor::optimizeContextItem(XQContextItem* item) {
 
 ASTNode* ASTVisitor::optimizeDOMConstructor(XQDOMConstructor* item) {
   if (item->getName() != nullptr) item->setName(optimize(item->getName()));
-  if (VectorOfASTNodes* attributes = item->getAttributes()) {
-    for (ASTNode*& attribute : *attributes) attribute = optimize(attribute);
-  }
-  if (VectorOfASTNodes* children = item->getChildren()) {
-    for (ASTNode*& child : *children) child = optimize(child);
-  }
+  if (VectorOfASTNodes* attributes = item->getAttributes()) walkEach(*attributes);
+  if (VectorOfASTNodes* children = item->getChildren()) walkEach(*children);
   if (item->getValue() != nullptr) item->setValue(optimize(item->getValue()));
   return item;
 }
 
 ASTNode* ASTVisitor::optimizeValidate(XQValidate* item) {
+  return walkOperand(item);
+}
+
+ASTNode* ASTVisitor::optimizeNav(XQNav* item) {
+  for (XQNav::StepInfo& step : item->getSteps()) step.step = optimize(step.step);
+  return item;
+}
+
+ASTNode* ASTVisitor::optimizeStep(XQStep* item) {
+  return item;
+}
+
+ASTNode* ASTVisitor::optimizeDocumentOrder(XQDocumentOrder* item) {
+  return walkOperand(item);
+}
+
+ASTNode* ASTVisitor::optimizePredicate(XQPredicate* item) {
   item->setExpression(optimize(item->getExpression()));
+  item->setPredicate(optimize(item->getPredicate()));
   return item;
 }
 
@@ -255,13 +273,11 @@ void ASTVisitor::optimize(XQQuery* query) {
 }
 
 ASTNode* ASTVisitor::optimizeNameExpression(XQNameExpression* item) {
-  item->setExpression(optimize(item->getExpression()));
-  return item;
+  return walkOperand(item);
 }
 
 ASTNode* ASTVisitor::optimizeContentSequence(XQContentSequence* item) {
-  item->setExpression(optimize(item->getExpression()));
-  return item;
+  return walkOperand(item);
 }
 
 ASTNode* ASTVisitor::optimizeDirectName(XQDirectName* item) {
@@ -269,12 +285,11 @@ ASTNode* ASTVisitor::optimizeDirectName(XQDirectName* item) {
 }
 
 ASTNode* ASTVisitor::optimizeNamespaceBinding(XQNamespaceBinding* item) {
-  item->setExpression(optimize(item->getExpression()));
-  return item;
+  return walkOperand(item);
 }
 
 ASTNode* ASTVisitor::optimizeSimpleContent(XQSimpleContent* item) {
-  for (ASTNode*& part : item->getChildren()) part = optimize(part);
+  walkEach(item->getChildren());
   return item;
 }
 
@@ -287,7 +302,7 @@ ASTNode* ASTVisitor::optimizeCopyOf(XQCopyOf* item) {
 
 ASTNode* ASTVisitor::optimizeCopy(XQCopy* item) {
   if (item->getExpression() != nullptr) item->setExpression(optimize(item->getExpression()));
-  for (ASTNode*& child : item->getChildren()) child = optimize(child);
+  walkEach(item->getChildren());
   return item;
 }
 
@@ -383,10 +398,19 @@ ASTNode* ASTVisitor::optimizeQuantified(XQQuantified* item) {
   return walkOperand(item);
 }
 
+namespace {
+
+void walkCase(ASTVisitor& visitor, XQTypeswitch::Case* c) {
+  if (c != nullptr && c->getExpression() != nullptr) c->setExpression(visitor.optimize(c->getExpression()));
+}
+
+}  // namespace
+
+// Choosing a case at compile time empties the other slots, so each may be null.
 ASTNode* ASTVisitor::optimizeTypeswitch(XQTypeswitch* item) {
-  item->setExpression(optimize(item->getExpression()));
-  for (XQTypeswitch::Case* c : item->getCases()) c->setExpression(optimize(c->getExpression()));
-  item->getDefaultCase()->setExpression(optimize(item->getDefaultCase()->getExpression()));
+  if (item->getExpression() != nullptr) item->setExpression(optimize(item->getExpression()));
+  for (XQTypeswitch::Case* c : item->getCases()) walkCase(*this, c);
+  walkCase(*this, item->getDefaultCase());
   return item;
 }
 
