@@ -62,9 +62,8 @@ private:
 };
 
 void perElement(benchmark::State& state) {
-  state.counters["per element"] =
-      benchmark::Counter(static_cast<double>(kElements), benchmark::Counter::kIsIterationInvariantRate |
-                                                             benchmark::Counter::kInvert);
+  state.counters["per element"] = benchmark::Counter(
+      static_cast<double>(kElements), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 void constructAndSerialise(benchmark::State& state) {

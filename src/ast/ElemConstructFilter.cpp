@@ -51,8 +51,8 @@ void ElemConstructFilter::commentEvent(const XMLCh* value) {
   next_->commentEvent(value);
 }
 
-void ElemConstructFilter::record(const XMLCh* operation, const XMLCh* uri, const XMLCh* name,
-                                 const XMLCh* lateReason, const XMLCh* duplicateReason) {
+void ElemConstructFilter::record(const XMLCh* operation, const XMLCh* uri, const XMLCh* name, const XMLCh* lateReason,
+                                 const XMLCh* duplicateReason) {
   if (contentSeen_) VANTOR_RAISE(ASTException, operation, lateReason, location_);
   const AttrRecord entry{mm_->getPooledString(uri), mm_->getPooledString(name)};
   if (!seen_.insert(entry).second) VANTOR_RAISE(ASTException, operation, duplicateReason, location_);
@@ -61,14 +61,16 @@ void ElemConstructFilter::record(const XMLCh* operation, const XMLCh* uri, const
 void ElemConstructFilter::attributeEvent(const XMLCh* prefix, const XMLCh* uri, const XMLCh* localname,
                                          const XMLCh* value, const XMLCh* typeURI, const XMLCh* typeName) {
   if (level_ == 0)
-    record(u"ElemConstructFilter::attributeEvent", uri, localname, u"Attribute nodes must be created before the other content of an element [err:XQTY0024]",
+    record(u"ElemConstructFilter::attributeEvent", uri, localname,
+           u"Attribute nodes must be created before the other content of an element [err:XQTY0024]",
            u"An element has two attributes with the same expanded name [err:XQDY0025]");
   next_->attributeEvent(prefix, uri, localname, value, typeURI, typeName);
 }
 
 void ElemConstructFilter::namespaceEvent(const XMLCh* prefix, const XMLCh* uri) {
   if (level_ == 0)
-    record(u"ElemConstructFilter::namespaceEvent", prefix, nullptr, u"Namespace nodes must be created before the other content of an element [err:XQTY0024]",
+    record(u"ElemConstructFilter::namespaceEvent", prefix, nullptr,
+           u"Namespace nodes must be created before the other content of an element [err:XQTY0024]",
            u"An element has two namespaces for the same prefix [err:XQDY0025]");
   next_->namespaceEvent(prefix, uri);
 }

@@ -39,8 +39,9 @@ void ValidateArgumentCheckFilter::checkNotTopLevel() const {
 void ValidateArgumentCheckFilter::checkText() const {
   checkNotTopLevel();
   if (inDocument_ && level_ == 1)
-    raise(u"A document being validated can only have element, comments and processing instructions as children "
-          u"[err:XQDY0061]");
+    raise(
+        u"A document being validated can only have element, comments and processing instructions as children "
+        u"[err:XQDY0061]");
 }
 
 void ValidateArgumentCheckFilter::startDocumentEvent(const XMLCh* documentURI, const XMLCh* encoding) {

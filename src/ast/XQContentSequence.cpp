@@ -16,7 +16,7 @@ bool isConstructor(const ASTNode* node) {
 
 bool needsFilter(const ASTNode* content) {
   return content->getStaticAnalysis().getStaticType().containsType(StaticType::DOCUMENT_TYPE |
-                                                                    StaticType::ANY_ATOMIC_TYPE);
+                                                                   StaticType::ANY_ATOMIC_TYPE);
 }
 
 }  // namespace
@@ -37,10 +37,9 @@ ASTNode* XQContentSequence::staticTypingImpl(StaticContext*) {
   if (!needsFilter(expr_) && isConstructor(expr_)) return substitute(expr_);
   StaticType& type = staticAnalysis_.getStaticType();
   type.substitute(StaticType(StaticType::ANY_ATOMIC_TYPE), StaticType(StaticType::TEXT_TYPE));
-  type.substitute(StaticType(StaticType::DOCUMENT_TYPE),
-                  StaticType(StaticType::ELEMENT_TYPE | StaticType::TEXT_TYPE | StaticType::PI_TYPE |
-                                 StaticType::COMMENT_TYPE,
-                             0, StaticType::UNLIMITED));
+  type.substitute(StaticType(StaticType::DOCUMENT_TYPE), StaticType(StaticType::ELEMENT_TYPE | StaticType::TEXT_TYPE |
+                                                                        StaticType::PI_TYPE | StaticType::COMMENT_TYPE,
+                                                                    0, StaticType::UNLIMITED));
   staticAnalysis_.creative(true);
   return this;
 }
@@ -49,8 +48,7 @@ Result XQContentSequence::createResult(DynamicContext* context, int) const {
   return EventGenerator::createResult(this, nullptr, context);
 }
 
-EventGenerator::Ptr XQContentSequence::generateEvents(EventHandler* events, DynamicContext* context, bool,
-                                                      bool) const {
+EventGenerator::Ptr XQContentSequence::generateEvents(EventHandler* events, DynamicContext* context, bool, bool) const {
   const bool preserveNS = context->getPreserveNamespaces();
   const bool preserveType = context->getConstructionMode() == StaticContext::CONSTRUCT_PRESERVE;
   if (!needsFilter(expr_))

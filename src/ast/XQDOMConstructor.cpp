@@ -50,8 +50,7 @@ bool XQDOMConstructor::getStringValue(const ASTNode* expression, XMLBuffer& buff
   return any;
 }
 
-bool XQDOMConstructor::getStringValue(const VectorOfASTNodes& expressions, XMLBuffer& buffer,
-                                      DynamicContext* context) {
+bool XQDOMConstructor::getStringValue(const VectorOfASTNodes& expressions, XMLBuffer& buffer, DynamicContext* context) {
   bool any = false;
   for (const ASTNode* expression : expressions) {
     if (getStringValue(expression, buffer, context)) any = true;

@@ -26,8 +26,8 @@ ASTNode* XQDirectName::staticResolution(StaticContext* context) {
     prefix = nullptr;
     if (useDefaultNamespace_) uri = context->getDefaultElementAndTypeNS();
   }
-  ASTNode* name = new (mm) XQQNameLiteral(SchemaSymbols::fgURI_SCHEMAFORSCHEMA, SchemaSymbols::fgDT_QNAME, uri,
-                                          prefix, localName, mm);
+  ASTNode* name = new (mm)
+      XQQNameLiteral(SchemaSymbols::fgURI_SCHEMAFORSCHEMA, SchemaSymbols::fgDT_QNAME, uri, prefix, localName, mm);
   name->setLocationInfo(this);
   // Nothing of this node is used after it has given its place away.
   release();

@@ -228,8 +228,8 @@ ASTNode* XQElementConstructor::staticTypingImpl(StaticContext*) {
   return this;
 }
 
-EventGenerator::Ptr XQElementConstructor::generateEvents(EventHandler* events, DynamicContext* context,
-                                                         bool preserveNS, bool preserveType) const {
+EventGenerator::Ptr XQElementConstructor::generateEvents(EventHandler* events, DynamicContext* context, bool preserveNS,
+                                                         bool preserveType) const {
   const Item::Ptr nameItem = name_->createResult(context, 0)->next(context);
   const ATQNameOrDerived* name = static_cast<const ATQNameOrDerived*>(nameItem.get());
   const XMLCh* prefix = nullIfEmpty(name->getPrefix());

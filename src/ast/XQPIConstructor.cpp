@@ -74,8 +74,7 @@ ASTNode* XQPIConstructor::staticTypingImpl(StaticContext*) {
   return this;
 }
 
-EventGenerator::Ptr XQPIConstructor::generateEvents(EventHandler* events, DynamicContext* context, bool,
-                                                    bool) const {
+EventGenerator::Ptr XQPIConstructor::generateEvents(EventHandler* events, DynamicContext* context, bool, bool) const {
   const Item::Ptr targetValue = targetItem(name_->createResult(context, 0), context, this);
   const XMLCh* target = targetValue->asString(context);
   if (!XMLChar1_0::isValidNCName(target, XMLString::stringLen(target)))

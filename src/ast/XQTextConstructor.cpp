@@ -31,8 +31,7 @@ ASTNode* XQTextConstructor::staticTypingImpl(StaticContext*) {
   return this;
 }
 
-EventGenerator::Ptr XQTextConstructor::generateEvents(EventHandler* events, DynamicContext* context, bool,
-                                                      bool) const {
+EventGenerator::Ptr XQTextConstructor::generateEvents(EventHandler* events, DynamicContext* context, bool, bool) const {
   XMLBuffer text(63, XMLPlatformUtils::fgMemoryManager);
   if (getStringValue(value_, text, context)) events->textEvent(text.getRawBuffer());
   return EventGenerator::Ptr();

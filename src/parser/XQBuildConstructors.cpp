@@ -56,8 +56,8 @@ ASTNode* directElement(XQParserArgs* args, const yyltype& at, const yyltype& nam
   return directElement(args, at, nameAt, name, attributes, content);
 }
 
-VectorOfASTNodes* addAttribute(XQParserArgs* args, VectorOfASTNodes* attributes, const yyltype& at,
-                               const XMLCh* name, VectorOfASTNodes* value) {
+VectorOfASTNodes* addAttribute(XQParserArgs* args, VectorOfASTNodes* attributes, const yyltype& at, const XMLCh* name,
+                               VectorOfASTNodes* value) {
   attributes->push_back(
       make<XQAttributeConstructor>(args, at, directName(args, at, name, /*element=*/false), value, memory(args)));
   return attributes;

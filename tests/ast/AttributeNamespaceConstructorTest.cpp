@@ -38,7 +38,8 @@ TEST_F(AttributeNamespaceConstructorTest, NoAttributeMayDeclareANamespace) {
 
 TEST_F(AttributeNamespaceConstructorTest, XmlIdIsCollapsedAndTypedAsAnID) {
   const char* const value = " a  b\t";
-  const std::vector<Node::Ptr> id = nodes(compile(computedAttribute(build.qname(xmlNS, u"xml", u"id"), build.string(value))));
+  const std::vector<Node::Ptr> id =
+      nodes(compile(computedAttribute(build.qname(xmlNS, u"xml", u"id"), build.string(value))));
   ASSERT_EQ(id.size(), 1u);
   EXPECT_EQ(utf8(id[0]->dmStringValue(dyn())), "a b");
   EXPECT_EQ(utf8(id[0]->dmTypeName(dyn())->getName()), "ID");
@@ -51,16 +52,19 @@ TEST_F(AttributeNamespaceConstructorTest, XmlIdIsCollapsedAndTypedAsAnID) {
 TEST_F(AttributeNamespaceConstructorTest, AnAttributeNamedByAStringStaysOutOfTheDefaultNamespace) {
   context.setDefaultElementAndTypeNS(u"urn:d");
   context.setNamespaceBinding(u"p", u"urn:p");
-  EXPECT_EQ(events(compile(computedElement(build.string("e"), {computedAttribute(build.string("a"), build.string("1")),
-                                                               computedAttribute(build.string("p:b"), build.string("2"))}))),
-            (Texts{"<e{urn:d}", "@a=1", "@p:b{urn:p}=2", "</e"}));
+  EXPECT_EQ(
+      events(compile(computedElement(build.string("e"), {computedAttribute(build.string("a"), build.string("1")),
+                                                         computedAttribute(build.string("p:b"), build.string("2"))}))),
+      (Texts{"<e{urn:d}", "@a=1", "@p:b{urn:p}=2", "</e"}));
 }
 
 TEST_F(AttributeNamespaceConstructorTest, NamespacePrefixesAndURIs) {
-  const std::string nameNotXml = "The name for the namespace node must not be \"xml\"  when the value is not "
-                                 "\"http://www.w3.org/XML/1998/namespace\" [err:XTDE0925]";
-  const std::string valueNotXml = "The value for the namespace node must not be "
-                                  "\"http://www.w3.org/XML/1998/namespace\"  when the name is not \"xml\" [err:XTDE0925]";
+  const std::string nameNotXml =
+      "The name for the namespace node must not be \"xml\"  when the value is not "
+      "\"http://www.w3.org/XML/1998/namespace\" [err:XTDE0925]";
+  const std::string valueNotXml =
+      "The value for the namespace node must not be "
+      "\"http://www.w3.org/XML/1998/namespace\"  when the name is not \"xml\" [err:XTDE0925]";
   const std::string ncname =
       "The name for the namespace node must be either a zero-length string or a valid xs:NCName [err:XTDE0920]";
   const std::string empty = "The value for the namespace node must not be empty [err:XTDE0930]";

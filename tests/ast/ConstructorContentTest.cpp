@@ -125,8 +125,8 @@ TEST_F(ConstructorContentTest, ConstructedNodesAreNewEachTimeAndNavigate) {
   EXPECT_TRUE(parent->equals(first[0]));
   EXPECT_TRUE(first[0]->dmParent(dyn()).isNull());
   // <a><b/></a>/b/..
-  ASTNode* up = compile(build.path({element("a", {}, {element("b")}), build.step(XQStep::CHILD, "b"),
-                                    build.step(XQStep::PARENT, nullptr)}));
+  ASTNode* up = compile(build.path(
+      {element("a", {}, {element("b")}), build.step(XQStep::CHILD, "b"), build.step(XQStep::PARENT, nullptr)}));
   EXPECT_EQ(xml(up), "<a><b/></a>");
 }
 

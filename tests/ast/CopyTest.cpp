@@ -46,7 +46,9 @@ TEST_F(CopyTest, AnElementKeepsItsNameAndGetsOnlyTheNewContent) {
 
 TEST_F(CopyTest, TheNewContentOfAnElementFollowsTheElementRules) {
   focusOn(documentElement(parse("<a/>")));
-  EXPECT_EQ(errorCode([&] { events(copy({build.string("t"), computedAttribute(build.string("y"), build.string("2"))})); }),
+  EXPECT_EQ(errorCode([&] {
+              events(copy({build.string("t"), computedAttribute(build.string("y"), build.string("2"))}));
+            }),
             "XQTY0024");
 }
 

@@ -26,12 +26,11 @@ protected:
     ASTNode* books = build.path({build.call("doc", {build.string(uri.c_str())}),
                                  build.step(XQStep::DESCENDANT_OR_SELF, nullptr), build.step(XQStep::CHILD, "book")});
     TupleNode* clauses = new (mm) ForTuple(new (mm) ContextTuple(mm), mm->getPooledString(u"b"), nullptr, books, mm);
-    const VectorOfASTNodes comparison{{build.path({build.variable("b"), build.step(XQStep::CHILD, "price")}),
-                                       build.integer("10")},
-                                      VantorAllocator<ASTNode*>(mm)};
+    const VectorOfASTNodes comparison{
+        {build.path({build.variable("b"), build.step(XQStep::CHILD, "price")}), build.integer("10")},
+        VantorAllocator<ASTNode*>(mm)};
     clauses = new (mm) WhereTuple(clauses, new (mm) GeneralComp(GeneralComp::GREATER_THAN, comparison, mm), mm);
-    ASTNode* title =
-        build.path({build.variable("b"), build.step(XQStep::CHILD, "title"), build.call("string")});
+    ASTNode* title = build.path({build.variable("b"), build.step(XQStep::CHILD, "title"), build.call("string")});
     return compile(new (mm) XQReturn(clauses, element("t", {}, {title}), mm));
   }
 };

@@ -21,14 +21,8 @@ TEST_F(SimpleNodeConstructorsTest, CommentContent) {
     bool isXSLT;
     const char* result;  // the comment's text, or the error code
   } cases[] = {
-      {"a-b", false, "a-b"},
-      {"", false, ""},
-      {"a--b", false, "XQDY0072"},
-      {"a-", false, "XQDY0072"},
-      {"-", false, "XQDY0072"},
-      {"a--b", true, "a- -b"},
-      {"a---b", true, "a- - -b"},
-      {"a-", true, "a- "},
+      {"a-b", false, "a-b"},    {"", false, ""},         {"a--b", false, "XQDY0072"}, {"a-", false, "XQDY0072"},
+      {"-", false, "XQDY0072"}, {"a--b", true, "a- -b"}, {"a---b", true, "a- - -b"},  {"a-", true, "a- "},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.content) + (c.isXSLT ? " from a stylesheet" : ""));
@@ -91,9 +85,9 @@ TEST_F(SimpleNodeConstructorsTest, ADocumentHoldsNoTopLevelAttributeOrNamespace)
             "An attribute node cannot be a child of a document [err:XPTY0004].");
   EXPECT_EQ(errorReason([&] { events(compile(document(namespaceNode(build.string("p"), build.string("u"))))); }),
             "An namespace node cannot be a child of a document [err:XPTY0004].");
-  ASTNode* accepted = compile(document(build.sequence(
-      {build.string("t"), element("e", {}, {computedAttribute(build.string("a"), build.string("v"))}), integers({1, 2}),
-       document(comment(build.string("c")))})));
+  ASTNode* accepted = compile(document(
+      build.sequence({build.string("t"), element("e", {}, {computedAttribute(build.string("a"), build.string("v"))}),
+                      integers({1, 2}), document(comment(build.string("c")))})));
   EXPECT_EQ(events(accepted),
             (Texts{"doc", "text:t", "<e", "@a=v", "</e", "text:1", "text: ", "text:2", "comment:c", "/doc"}));
   EXPECT_EQ(xml(accepted), "<?xml version=\"1.1\" encoding=\"UTF-16\"?>\nt<e a=\"v\"/>1 2<!--c-->");

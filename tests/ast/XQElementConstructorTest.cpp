@@ -16,15 +16,17 @@ namespace {
 using XQElementConstructorTest = ConstructorTest;
 
 TEST_F(XQElementConstructorTest, DeclarationsComeFirstAndBindTheNamesOfTheElement) {
-  ASTNode* tree = compile(element("p:a", {attribute("xmlns:p", {build.string("urn:p")}), attribute("xmlns", {build.string("urn:d")}),
-                                          attribute("x", {build.string("1")})},
+  ASTNode* tree = compile(element("p:a",
+                                  {attribute("xmlns:p", {build.string("urn:p")}),
+                                   attribute("xmlns", {build.string("urn:d")}), attribute("x", {build.string("1")})},
                                   {element("b")}));
   ASSERT_TRUE(XQNamespaceBinding::isInstance(tree));
   const Texts got = events(tree);
   // The table's order is not fixed: compare the declarations as a set.
   ASSERT_EQ(got.size(), 7u);
   EXPECT_EQ(got[0], "<p:a{urn:p}");
-  EXPECT_EQ(std::set<std::string>(got.begin() + 1, got.begin() + 3), (std::set<std::string>{"xmlns:p=urn:p", "xmlns=urn:d"}));
+  EXPECT_EQ(std::set<std::string>(got.begin() + 1, got.begin() + 3),
+            (std::set<std::string>{"xmlns:p=urn:p", "xmlns=urn:d"}));
   EXPECT_EQ(Texts(got.begin() + 3, got.end()), (Texts{"@x=1", "<b{urn:d}", "</b", "</p:a"}));
 }
 
@@ -78,36 +80,58 @@ TEST_F(XQElementConstructorTest, TheFilterKeepsAttributesAndNamespacesFirstAndUn
     const char* code;  // null: accepted
     const char* reason;
   } cases[] = {
-      {"an attribute after text", {}, {build.string("t"), computedAttribute(build.string("x"), build.string("1"))},
-       "XQTY0024", "Attribute nodes must be created before the other content of an element [err:XQTY0024]"},
-      {"an attribute after an empty string", {}, {build.string(""), computedAttribute(build.string("x"), build.string("1"))},
-       "XQTY0024", nullptr},
-      {"an attribute after an element", {}, {element("c"), computedAttribute(build.string("x"), build.string("1"))},
-       "XQTY0024", nullptr},
-      {"a namespace after an element", {}, {element("c"), namespaceNode(build.string("p"), build.string("u"))},
-       "XQTY0024", "Namespace nodes must be created before the other content of an element [err:XQTY0024]"},
+      {"an attribute after text",
+       {},
+       {build.string("t"), computedAttribute(build.string("x"), build.string("1"))},
+       "XQTY0024",
+       "Attribute nodes must be created before the other content of an element [err:XQTY0024]"},
+      {"an attribute after an empty string",
+       {},
+       {build.string(""), computedAttribute(build.string("x"), build.string("1"))},
+       "XQTY0024",
+       nullptr},
+      {"an attribute after an element",
+       {},
+       {element("c"), computedAttribute(build.string("x"), build.string("1"))},
+       "XQTY0024",
+       nullptr},
+      {"a namespace after an element",
+       {},
+       {element("c"), namespaceNode(build.string("p"), build.string("u"))},
+       "XQTY0024",
+       "Namespace nodes must be created before the other content of an element [err:XQTY0024]"},
       {"one expanded name with two prefixes",
        {},
        {computedAttribute(build.qname(u"u", u"p", u"x"), build.string("1")),
         computedAttribute(build.qname(u"u", u"q", u"x"), build.string("2"))},
-       "XQDY0025", "An element has two attributes with the same expanded name [err:XQDY0025]"},
-      {"a direct attribute computed again", {attribute("x", {})}, {computedAttribute(build.string("x"), build.string(""))},
-       "XQDY0025", nullptr},
+       "XQDY0025",
+       "An element has two attributes with the same expanded name [err:XQDY0025]"},
+      {"a direct attribute computed again",
+       {attribute("x", {})},
+       {computedAttribute(build.string("x"), build.string(""))},
+       "XQDY0025",
+       nullptr},
       {"a prefix the start tag declares",
        {attribute("xmlns:p", {build.string("u")})},
        {namespaceNode(build.string("p"), build.string("u"))},
-       "XQDY0025", "An element has two namespaces for the same prefix [err:XQDY0025]"},
+       "XQDY0025",
+       "An element has two namespaces for the same prefix [err:XQDY0025]"},
       {"the default namespace twice",
        {attribute("xmlns", {build.string("u")})},
        {namespaceNode(build.string(""), build.string("v"))},
-       "XQDY0025", nullptr},
-      {"an attribute before any content", {}, {computedAttribute(build.string("x"), build.string("1")), build.string("t")},
-       nullptr, nullptr},
+       "XQDY0025",
+       nullptr},
+      {"an attribute before any content",
+       {},
+       {computedAttribute(build.string("x"), build.string("1")), build.string("t")},
+       nullptr,
+       nullptr},
       {"one local name in two namespaces",
        {},
        {computedAttribute(build.qname(u"u", u"p", u"x"), build.string("1")),
         computedAttribute(build.qname(u"v", u"p", u"x"), build.string("2"))},
-       nullptr, nullptr},
+       nullptr,
+       nullptr},
       {"attributes of a child", {attribute("x", {})}, {element("c", {attribute("x", {})})}, nullptr, nullptr},
   };
   for (const auto& c : cases) {
@@ -182,7 +206,8 @@ TEST_F(XQElementConstructorTest, StartTagDeclarationsAreInScopeForComputedNames)
 
 TEST_F(XQElementConstructorTest, APrologDefaultNamespaceSurvivesTheStartTagsScope) {
   context.setDefaultElementAndTypeNS(u"urn:d");
-  ASTNode* tree = compile(element("a", {attribute("xmlns:p", {build.string("urn:p")})}, {computedElement(build.string("b"))}));
+  ASTNode* tree =
+      compile(element("a", {attribute("xmlns:p", {build.string("urn:p")})}, {computedElement(build.string("b"))}));
   EXPECT_EQ(events(tree), (Texts{"<a{urn:d}", "xmlns:p=urn:p", "<b{urn:d}", "</b", "</a"}));
 }
 

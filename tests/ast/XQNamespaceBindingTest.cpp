@@ -23,8 +23,8 @@ protected:
 
 TEST_F(XQNamespaceBindingTest, DeferredGenerationRunsInsideTheScope) {
   // A sequence hands its last member back as a generator for the caller to run.
-  ASTNode* tree = bind(build.sequence({build.string("x"), computedElement(build.string("p:b")),
-                                       computedElement(build.string("c"))}));
+  ASTNode* tree = bind(
+      build.sequence({build.string("x"), computedElement(build.string("p:b")), computedElement(build.string("c"))}));
   EventRecorder recorder;
   EventGenerator::Ptr rest = tree->generateEvents(&recorder, dyn(), true, true);
   ASSERT_TRUE(rest.notNull());

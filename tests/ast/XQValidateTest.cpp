@@ -36,7 +36,8 @@ protected:
   }
   /// `<o:order xmlns:o="urn:order" id=" x1 ">` + `content` + `</o:order>`.
   ASTNode* order(const Nodes& content) {
-    return element("o:order", {attribute("xmlns:o", {build.string("urn:order")}), attribute("id", {build.string(" x1 ")})},
+    return element("o:order",
+                   {attribute("xmlns:o", {build.string("urn:order")}), attribute("id", {build.string(" x1 ")})},
                    content);
   }
   ASTNode* qty(const char* value) { return element("o:qty", {}, {build.string(value)}); }
@@ -71,7 +72,8 @@ TEST_F(XQValidateTest, StrictAndLaxTreatUndeclaredElementsApart) {
   EXPECT_EQ(strict.line, 7u);
   EXPECT_EQ(errorReason([&] { nodes(validate(computedElement(build.qname(u"urn:x", u"x", u"e")))); }),
             "Element {urn:x}e is not defined as a global element [err:XQDY0084]");
-  const std::vector<Node::Ptr> lax = nodes(validate(element("e", {}, {element("f")}), DocumentCacheEnums::VALIDATION_LAX));
+  const std::vector<Node::Ptr> lax =
+      nodes(validate(element("e", {}, {element("f")}), DocumentCacheEnums::VALIDATION_LAX));
   ASSERT_EQ(lax.size(), 1u);
   EXPECT_EQ(utf8(lax[0]->asString(dyn())), "<e><f/></e>");
 }
@@ -83,7 +85,7 @@ TEST_F(XQValidateTest, InvalidContentIsTheValidatorsError) {
 
 TEST_F(XQValidateTest, TheOperandMustBeOneDocumentOrElement) {
   for (ASTNode* operand : Nodes{build.integer("1"), computedAttribute(build.string("a"), build.string("v")),
-                                 build.sequence({element("a"), element("b")})}) {
+                                build.sequence({element("a"), element("b")})}) {
     const RaisedError atCompile = raised([&] { validate(operand); });
     EXPECT_EQ(atCompile.type, "StaticErrorException");
     EXPECT_EQ(atCompile.operation, "XQValidate::createSequence");

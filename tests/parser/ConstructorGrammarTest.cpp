@@ -44,19 +44,21 @@ std::string run(const std::string& query, bool preserveBoundarySpace = false) {
   return out;
 }
 
+/// The plan line of a string literal, indented `depth` levels.
+std::string literal(int depth, const std::string& value) {
+  return std::string(2 * depth, ' ') + "<Literal value=\"" + value + "\" type=\"" + xs + "string\"/>\n";
+}
+
+/// The plan of a direct attribute of one literal part, two levels deep.
+std::string attribute(const std::string& name, const std::string& value) {
+  return "    <NodeConstructor type=\"attribute\">\n      <DirectName name=\"" + name + "\"/>\n" + literal(3, value) +
+         "    </NodeConstructor>\n";
+}
+
 TEST(ConstructorGrammar, DeclarationsPrecedeAttributesInReverseOrder) {
   EXPECT_EQ(treeOf("<a x='1' xmlns:p='u' y='2' xmlns:q='v'/>"),
-            "  <NodeConstructor type=\"element\">\n"
-            "    <DirectName name=\"a\"/>\n"
-            "    <NodeConstructor type=\"attribute\">\n      <DirectName name=\"xmlns:q\"/>\n"
-            "      <Literal value=\"v\" type=\"" + xs + "string\"/>\n    </NodeConstructor>\n"
-            "    <NodeConstructor type=\"attribute\">\n      <DirectName name=\"xmlns:p\"/>\n"
-            "      <Literal value=\"u\" type=\"" + xs + "string\"/>\n    </NodeConstructor>\n"
-            "    <NodeConstructor type=\"attribute\">\n      <DirectName name=\"x\"/>\n"
-            "      <Literal value=\"1\" type=\"" + xs + "string\"/>\n    </NodeConstructor>\n"
-            "    <NodeConstructor type=\"attribute\">\n      <DirectName name=\"y\"/>\n"
-            "      <Literal value=\"2\" type=\"" + xs + "string\"/>\n    </NodeConstructor>\n"
-            "  </NodeConstructor>\n");
+            "  <NodeConstructor type=\"element\">\n    <DirectName name=\"a\"/>\n" + attribute("xmlns:q", "v") +
+                attribute("xmlns:p", "u") + attribute("x", "1") + attribute("y", "2") + "  </NodeConstructor>\n");
 }
 
 TEST(ConstructorGrammar, ContentPartsAndEmptyForms) {
@@ -65,12 +67,9 @@ TEST(ConstructorGrammar, ContentPartsAndEmptyForms) {
     std::string tree;
   } cases[] = {
       {"<a></a>", "  <NodeConstructor type=\"element\">\n    <DirectName name=\"a\"/>\n  </NodeConstructor>\n"},
-      {"<!---->",
-       "  <NodeConstructor type=\"comment\">\n    <Literal value=\"\" type=\"" + xs + "string\"/>\n"
-       "  </NodeConstructor>\n"},
-      {"processing-instruction {'a'} {}",
-       "  <NodeConstructor type=\"processing-instruction\">\n    <Literal value=\"a\" type=\"" + xs + "string\"/>\n"
-       "    <Sequence/>\n  </NodeConstructor>\n"},
+      {"<!---->", "  <NodeConstructor type=\"comment\">\n" + literal(2, "") + "  </NodeConstructor>\n"},
+      {"processing-instruction {'a'} {}", "  <NodeConstructor type=\"processing-instruction\">\n" + literal(2, "a") +
+                                              "    <Sequence/>\n  </NodeConstructor>\n"},
       {"element e {}", "  <NodeConstructor type=\"element\">\n    <DirectName name=\"e\"/>\n  </NodeConstructor>\n"},
   };
   for (const auto& c : cases) {
