@@ -192,30 +192,19 @@ TupleNode* StaticTyper::optimizeTupleNode(TupleNode* clause) {
   return walked;
 }
 
-namespace {
-
-void walkParent(StaticTyper& typer, TupleNode* clause) {
-  if (clause->getParent() != nullptr) clause->setParent(typer.optimizeTupleNode(clause->getParent()));
-}
-
-/// The parent, then in the set-up walk the clause's expression and the
-/// scope of its variables (true); in the teardown walk that scope goes (false).
+/// The steps a binding clause's visit shares: its parent first; in the
+/// set-up walk its expression, then a new scope for its variables (true
+/// returned); outside it the removal of that scope.
 template <class Clause>
-bool setUpBinding(StaticTyper& typer, bool setup, Clause* clause) {
-  walkParent(typer, clause);
-  if (!setup) {
-    scopeStep(typer.getContext(), false);
-    return false;
-  }
-  clause->setExpression(typer.optimize(clause->getExpression()));
-  scopeStep(typer.getContext(), true);
-  return true;
+static bool walkBinding(StaticTyper& typer, Clause* clause, bool setup, StaticContext* context) {
+  if (clause->getParent() != nullptr) clause->setParent(typer.optimizeTupleNode(clause->getParent()));
+  if (setup) clause->setExpression(typer.optimize(clause->getExpression()));
+  scopeStep(context, setup);
+  return setup;
 }
-
-}  // namespace
 
 TupleNode* StaticTyper::optimizeForTuple(ForTuple* clause) {
-  if (!setUpBinding(*this, tupleSetup_, clause)) return clause;
+  if (!walkBinding(*this, clause, tupleSetup_, context_)) return clause;
   StaticType item = clause->getExpression()->getStaticAnalysis().getStaticType();
   item.setCardinality(1, 1);
   setVariable(clause->getVarSRC(), item, allNodeOrderProperties);
@@ -226,7 +215,7 @@ TupleNode* StaticTyper::optimizeForTuple(ForTuple* clause) {
 }
 
 TupleNode* StaticTyper::optimizeLetTuple(LetTuple* clause) {
-  if (!setUpBinding(*this, tupleSetup_, clause)) return clause;
+  if (!walkBinding(*this, clause, tupleSetup_, context_)) return clause;
   const StaticAnalysis& value = clause->getExpression()->getStaticAnalysis();
   setVariable(clause->getVarSRC(), value.getStaticType(), value.getProperties());
   declare(context_, clause->getVarURI(), clause->getVarName(), clause->getVarSRC());
@@ -234,13 +223,13 @@ TupleNode* StaticTyper::optimizeLetTuple(LetTuple* clause) {
 }
 
 TupleNode* StaticTyper::optimizeWhereTuple(WhereTuple* clause) {
-  walkParent(*this, clause);
+  if (clause->getParent() != nullptr) clause->setParent(optimizeTupleNode(clause->getParent()));
   if (tupleSetup_) clause->setExpression(optimize(clause->getExpression()));
   return clause;
 }
 
 TupleNode* StaticTyper::optimizeOrderByTuple(OrderByTuple* clause) {
-  walkParent(*this, clause);
+  if (clause->getParent() != nullptr) clause->setParent(optimizeTupleNode(clause->getParent()));
   if (!tupleSetup_) return clause;
   const bool unstable = (clause->getModifiers() & OrderByTuple::UNSTABLE) != 0;
   AutoNodeSetOrderingReset ordering(context_, unstable ? StaticContext::NODES_UNORDERED : StaticContext::NODES_ORDERED);
@@ -249,7 +238,7 @@ TupleNode* StaticTyper::optimizeOrderByTuple(OrderByTuple* clause) {
 }
 
 TupleNode* StaticTyper::optimizeCountTuple(CountTuple* clause) {
-  walkParent(*this, clause);
+  if (clause->getParent() != nullptr) clause->setParent(optimizeTupleNode(clause->getParent()));
   scopeStep(context_, tupleSetup_);
   if (!tupleSetup_) return clause;
   setVariable(clause->getVarSRC(), oneInteger, 0);

@@ -37,7 +37,7 @@ List* newList(XQParserArgs* args) {
   XPath2MemoryManager* mm = memory(args);
   return new (mm->allocate(sizeof(List))) List(typename List::allocator_type(mm));
 }
-/// A new `T` in the parse's arena, located at `at`.
+/// A new node or record of `T` in the parse's arena, located at `at`.
 template <class T, class... Args>
 T* make(XQParserArgs* args, const yyltype& at, Args&&... ctorArgs) {
   T* node = new (memory(args)) T(std::forward<Args>(ctorArgs)...);

@@ -35,10 +35,13 @@
 #include <vantor/operators/Plus.hpp>
 #include <vantor/operators/UnaryMinus.hpp>
 
-using XQBuild::make;
+#include <utility>
 
 namespace {
 
+using XQBuild::make;
+
+/// A new node of `T` in the parse's arena, located at `at`.
 VectorOfASTNodes operands(XQParserArgs* args, ASTNode* left, ASTNode* right) {
   VectorOfASTNodes list(VantorAllocator<ASTNode*>(XQBuild::memory(args)));
   list.push_back(left);
