@@ -38,9 +38,7 @@ const XMLCh* XQAttributeConstructor::getNodeType() const {
 }
 
 void XQAttributeConstructor::setChildren(const VectorOfASTNodes* parts) {
-  VectorOfASTNodes* replaced = copyList(parts, getMemoryManager());
-  releaseList(children_, getMemoryManager());
-  children_ = replaced;
+  replaceList(children_, parts);
 }
 
 ASTNode* XQAttributeConstructor::staticResolution(StaticContext* context) {

@@ -70,6 +70,12 @@ void XQDOMConstructor::releaseList(VectorOfASTNodes* list, XPath2MemoryManager* 
   mm->deallocate(list);
 }
 
+void XQDOMConstructor::replaceList(VectorOfASTNodes*& list, const VectorOfASTNodes* replacement) {
+  VectorOfASTNodes* copy = copyList(replacement, getMemoryManager());
+  releaseList(list, getMemoryManager());
+  list = copy;
+}
+
 ASTNode* XQDOMConstructor::resolveAtomized(ASTNode* expression, StaticContext* context) {
   XPath2MemoryManager* mm = getMemoryManager();
   ASTNode* atomized = new (mm) XQAtomize(expression, mm);

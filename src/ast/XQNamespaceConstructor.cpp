@@ -26,9 +26,7 @@ const XMLCh* XQNamespaceConstructor::getNodeType() const {
 }
 
 void XQNamespaceConstructor::setChildren(const VectorOfASTNodes* parts) {
-  VectorOfASTNodes* replaced = copyList(parts, getMemoryManager());
-  releaseList(children_, getMemoryManager());
-  children_ = replaced;
+  replaceList(children_, parts);
 }
 
 ASTNode* XQNamespaceConstructor::staticResolution(StaticContext* context) {

@@ -59,6 +59,8 @@ protected:
   /// that keeps it frees it with `releaseList`.
   static VectorOfASTNodes* copyList(const VectorOfASTNodes* list, XPath2MemoryManager* mm);
   static void releaseList(VectorOfASTNodes* list, XPath2MemoryManager* mm);
+  /// `list` replaced by a copy of `replacement` (null for none), the old one released.
+  void replaceList(VectorOfASTNodes*& list, const VectorOfASTNodes* replacement);
   /// `expression` wrapped in an atomization at this node's location, resolved.
   ASTNode* resolveAtomized(ASTNode* expression, StaticContext* context);
   /// Every entry of `parts` (may be null) replaced by `resolveAtomized`.
