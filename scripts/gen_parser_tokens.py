@@ -3,7 +3,8 @@
 
 Usage: gen_parser_tokens.py [--def FILE] --emit
        gen_parser_tokens.py [--def FILE] --check GRAMMAR.y
---emit prints the %token lines for the grammar. --check fails (exit 1) unless the grammar declares
+--emit prints the %token lines for the grammar, typed <str> from the first token after the entry
+tokens, since the lexer gives every token its text. --check fails (exit 1) unless the grammar declares
 "%token YYEOF 0" with the end-of-file name and then every token of the table, in table order, as
 "%token NAME NUMBER "display"" (a <tag> may precede the name) with the table's name, number and
 display text.
@@ -18,6 +19,8 @@ DEF_ROW = re.compile(r'^XQ_TOKEN\((\d+),\s*(\w+),\s*(' + LITERAL + r')\)\s*$')
 TOKEN_LINE = re.compile(r'^\s*%token\s+(?:<\w+>\s+)?(\w+)\s+(\d+)\s+(' + LITERAL + r')\s*$')
 END_OF_FILE = ("YYEOF", 0, '"<end of file>"')
 FIRST_TOKEN = 258
+# Tokens 258 to 263 select the entry mode and carry no text.
+LAST_ENTRY_TOKEN = 263
 
 
 def read_table(path):
@@ -86,7 +89,8 @@ def main():
     table, problems = read_table(args.table)
     if not problems and args.emit:
         for name, value, display in [END_OF_FILE] + table:
-            print(f"%token {name} {value} {display}")
+            tag = "<str> " if value > LAST_ENTRY_TOKEN else ""
+            print(f"%token {tag}{name} {value} {display}")
         return 0
     if not problems:
         problems = check(table, args.check)

@@ -6,6 +6,7 @@
 #include <vantor/fastxdm/FastXDMSequenceBuilder.hpp>
 #include <vantor/fastxdm/FastXDMURIResolver.hpp>
 #include <vantor/memory/XPath2MemoryManager.hpp>
+#include <vantor/optimizer/ASTToXML.hpp>
 #include <vantor/schema/DocumentCacheImpl.hpp>
 
 XERCES_CPP_NAMESPACE_USE
@@ -44,5 +45,5 @@ URIResolver* FastXDMConfiguration::createDefaultURIResolver(MemoryManager* mm) {
 }
 
 ASTToXML* FastXDMConfiguration::createASTToXML() {
-  return nullptr;
+  return new ASTToXML();
 }

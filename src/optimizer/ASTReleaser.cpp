@@ -4,6 +4,8 @@
 
 #include <vantor/ast/ASTNode.hpp>
 #include <vantor/ast/StaticAnalysis.hpp>
+#include <vantor/ast/TupleNode.hpp>
+#include <vantor/ast/XQTypeswitch.hpp>
 #include <vantor/exceptions/XQException.hpp>
 #include <vantor/functions/FunctionSignature.hpp>
 #include <vantor/functions/XQFunction.hpp>
@@ -49,5 +51,21 @@ ASTNode* ASTReleaser::optimizeFunction(XQFunction* item) {
   ASTVisitor::optimizeFunction(item);
   // The call owns the signature it parsed (a copy of the node parses its own).
   if (const FunctionSignature* signature = item->getSignature()) const_cast<FunctionSignature*>(signature)->release();
+  return item;
+}
+
+TupleNode* ASTReleaser::optimizeTupleNode(TupleNode* clause) {
+  if (clause != nullptr) clause->release();
+  return nullptr;
+}
+
+ASTNode* ASTReleaser::optimizeTypeswitch(XQTypeswitch* item) {
+  item->setExpression(optimize(item->getExpression()));
+  // A typeswitch that gave its place to one of its cases has taken it out.
+  for (XQTypeswitch::Case*& c : item->getCases()) {
+    if (c != nullptr) c->release();
+    c = nullptr;
+  }
+  if (item->getDefaultCase() != nullptr) item->getDefaultCase()->release();
   return item;
 }

@@ -3,6 +3,10 @@
 #include <vantor/optimizer/ASTToXML.hpp>
 
 #include <vantor/ast/ASTNode.hpp>
+#include <vantor/ast/CountTuple.hpp>
+#include <vantor/ast/ForTuple.hpp>
+#include <vantor/ast/LetTuple.hpp>
+#include <vantor/ast/OrderByTuple.hpp>
 #include <vantor/ast/XQCastAs.hpp>
 #include <vantor/ast/XQCastableAs.hpp>
 #include <vantor/ast/XQLiteral.hpp>
@@ -12,13 +16,19 @@
 #include <vantor/ast/XQPromoteNumeric.hpp>
 #include <vantor/ast/XQPromoteUntyped.hpp>
 #include <vantor/ast/XQQNameLiteral.hpp>
+#include <vantor/ast/XQQuantified.hpp>
+#include <vantor/ast/XQTypeswitch.hpp>
 #include <vantor/ast/XQTreatAs.hpp>
 #include <vantor/ast/XQVariable.hpp>
+#include <vantor/context/Collation.hpp>
 #include <vantor/events/EventHandler.hpp>
 #include <vantor/events/EventSerializer.hpp>
 #include <vantor/functions/XQFunction.hpp>
 #include <vantor/functions/XQFunctionCall.hpp>
+#include <vantor/operators/GeneralComp.hpp>
+#include <vantor/operators/XQOperator.hpp>
 #include <vantor/schema/SequenceType.hpp>
+#include <vantor/simple-api/XQQuery.hpp>
 #include <vantor/utils/MAPM.hpp>
 #include <vantor/utils/XStr.hpp>
 
@@ -100,6 +110,20 @@ const XMLCh* ASTToXML::selectionElementName(int type) {
   return lookUp(selectionNames, type, u"FTUnknown");
 }
 
+namespace {
+
+/// Writes what `run` sends into a UTF-8 text.
+template <class Run>
+std::string printWith(Run run) {
+  MemBufFormatTarget target(1023, XMLPlatformUtils::fgMemoryManager);
+  EventSerializer serializer("UTF-8", "1.0", &target, XMLPlatformUtils::fgMemoryManager);
+  run(&serializer);
+  serializer.endEvent();
+  return std::string(reinterpret_cast<const char*>(target.getRawBuffer()), target.getLen());
+}
+
+}  // namespace
+
 void ASTToXML::run(const ASTNode* node, EventHandler* handler, const DynamicContext* context) {
   handler_ = handler;
   context_ = context;
@@ -110,11 +134,26 @@ void ASTToXML::run(const ASTNode* node, EventHandler* handler, const DynamicCont
 }
 
 std::string ASTToXML::print(const ASTNode* node, const DynamicContext* context) {
-  MemBufFormatTarget target(1023, XMLPlatformUtils::fgMemoryManager);
-  EventSerializer serializer("UTF-8", "1.0", &target, XMLPlatformUtils::fgMemoryManager);
-  run(node, &serializer, context);
-  serializer.endEvent();
-  return std::string(reinterpret_cast<const char*>(target.getRawBuffer()), target.getLen());
+  return printWith([&](EventHandler* handler) { run(node, handler, context); });
+}
+
+void ASTToXML::run(const XQQuery* query, EventHandler* handler, const DynamicContext* context) {
+  handler_ = handler;
+  context_ = context;
+  indentLevel_ = 0;
+  atLineStart_ = true;
+  optimize(const_cast<XQQuery*>(query));
+}
+
+std::string ASTToXML::print(const XQQuery* query, const DynamicContext* context) {
+  return printWith([&](EventHandler* handler) { run(query, handler, context); });
+}
+
+void ASTToXML::optimize(XQQuery* query) {
+  element(query->getIsLibraryModule() ? u"Module" : u"XQuery", [&] {
+    if (query->getModuleTargetNamespace() != nullptr) attribute(u"targetNamespace", query->getModuleTargetNamespace());
+    ASTVisitor::optimize(query);
+  });
 }
 
 ASTNode* ASTToXML::optimize(ASTNode* node) {
@@ -144,6 +183,14 @@ ASTNode* ASTToXML::optimizeUnknown(ASTNode* node) {
 void ASTToXML::getElementName(ASTNode* node, XMLBuffer& buffer) {
   if (!isVisitedKind(node)) {
     buffer.append(u"Unknown");
+    return;
+  }
+  if (const XQOperator* op = astCastIf<XQOperator>(node)) {
+    buffer.append(op->getOperatorName());
+    return;
+  }
+  if (const XQQuantified* quantified = astCastIf<XQQuantified>(node)) {
+    buffer.append(quantified->getQuantifierType() == XQQuantified::EVERY ? u"Every" : u"Some");
     return;
   }
   if (const XQOrderingChange* ordering = astCastIf<XQOrderingChange>(node)) {
@@ -188,6 +235,86 @@ ASTNode* ASTToXML::optimizeFunctionCall(XQFunctionCall* item) {
 ASTNode* ASTToXML::optimizeVariable(XQVariable* item) {
   nameAttribute(item->getPrefix(), item->getURI(), item->getName());
   return item;
+}
+
+ASTNode* ASTToXML::optimizeOperator(XQOperator* item) {
+  static const XMLCh* const comparisonNames[] = {u"EQ", u"NE", u"LT", u"LE", u"GT", u"GE"};
+  // Operators of one class share the kind; the class is told by its pooled name.
+  if (item->getOperatorName() == GeneralComp::name)
+    attribute(u"comparison", lookUp(comparisonNames, static_cast<GeneralComp*>(item)->getOperation(), u"unknown"));
+  return ASTVisitor::optimizeOperator(item);
+}
+
+ASTNode* ASTToXML::optimizeTypeswitch(XQTypeswitch* item) {
+  item->setExpression(optimize(item->getExpression()));
+  auto writeCase = [&](const XMLCh* name, XQTypeswitch::Case* c) {
+    element(name, [&] {
+      XMLBuffer variable(1023, XMLPlatformUtils::fgMemoryManager);
+      qname(c->getQName(), nullptr, c->getURI(), c->getName(), variable);
+      attribute(u"name", variable.getRawBuffer());
+      if (c->getSequenceType() != nullptr) optimizeSequenceType(c->getSequenceType());
+      c->setExpression(optimize(c->getExpression()));
+    });
+  };
+  for (XQTypeswitch::Case* c : item->getCases()) writeCase(u"Case", c);
+  writeCase(u"Default", item->getDefaultCase());
+  return item;
+}
+
+TupleNode* ASTToXML::optimizeTupleNode(TupleNode* clause) {
+  const XMLCh* name = clauseElementName(clause->getType());
+  if (*name == 0) return ASTVisitor::optimizeTupleNode(clause);
+  element(name, [&] { ASTVisitor::optimizeTupleNode(clause); });
+  return clause;
+}
+
+namespace {
+
+/// The name text of a variable: {uri}local once resolved, else as written.
+void variableName(const XMLCh* qname, const XMLCh* uri, const XMLCh* local, XMLBuffer& buffer) {
+  if (local == nullptr) {
+    if (qname != nullptr) buffer.append(qname);
+    return;
+  }
+  buffer.append(u'{');
+  if (uri != nullptr) buffer.append(uri);
+  buffer.append(u'}');
+  buffer.append(local);
+}
+
+}  // namespace
+
+TupleNode* ASTToXML::optimizeForTuple(ForTuple* clause) {
+  XMLBuffer text(1023, XMLPlatformUtils::fgMemoryManager);
+  variableName(clause->getVarQName(), clause->getVarURI(), clause->getVarName(), text);
+  attribute(u"name", text.getRawBuffer());
+  text.reset();
+  variableName(clause->getPosQName(), clause->getPosURI(), clause->getPosName(), text);
+  attribute(u"position", text.getRawBuffer());
+  return ASTVisitor::optimizeForTuple(clause);
+}
+
+TupleNode* ASTToXML::optimizeLetTuple(LetTuple* clause) {
+  XMLBuffer text(1023, XMLPlatformUtils::fgMemoryManager);
+  variableName(clause->getVarQName(), clause->getVarURI(), clause->getVarName(), text);
+  attribute(u"name", text.getRawBuffer());
+  return ASTVisitor::optimizeLetTuple(clause);
+}
+
+TupleNode* ASTToXML::optimizeOrderByTuple(OrderByTuple* clause) {
+  const int modifiers = clause->getModifiers();
+  attribute(u"direction", (modifiers & OrderByTuple::DESCENDING) != 0 ? u"descending" : u"ascending");
+  attribute(u"empty", (modifiers & OrderByTuple::EMPTY_LEAST) != 0 ? u"least" : u"greatest");
+  attribute(u"stable", (modifiers & OrderByTuple::UNSTABLE) != 0 ? u"false" : u"true");
+  attribute(u"collation", clause->getCollation()->getCollationName());
+  return ASTVisitor::optimizeOrderByTuple(clause);
+}
+
+TupleNode* ASTToXML::optimizeCountTuple(CountTuple* clause) {
+  XMLBuffer text(1023, XMLPlatformUtils::fgMemoryManager);
+  variableName(clause->getVarQName(), clause->getVarURI(), clause->getVarName(), text);
+  attribute(u"name", text.getRawBuffer());
+  return ASTVisitor::optimizeCountTuple(clause);
 }
 
 ASTNode* ASTToXML::optimizeCastableAs(XQCastableAs* item) {

@@ -2,6 +2,12 @@
 #include <vantor/optimizer/ASTVisitor.hpp>
 
 #include <vantor/ast/ASTNode.hpp>
+#include <vantor/ast/ContextTuple.hpp>
+#include <vantor/ast/CountTuple.hpp>
+#include <vantor/ast/ForTuple.hpp>
+#include <vantor/ast/LetTuple.hpp>
+#include <vantor/ast/OrderByTuple.hpp>
+#include <vantor/ast/WhereTuple.hpp>
 #include <vantor/ast/XQAtomize.hpp>
 #include <vantor/ast/XQCastAs.hpp>
 #include <vantor/ast/XQCastableAs.hpp>
@@ -14,6 +20,9 @@
 #include <vantor/ast/XQPromoteAnyURI.hpp>
 #include <vantor/ast/XQPromoteNumeric.hpp>
 #include <vantor/ast/XQPromoteUntyped.hpp>
+#include <vantor/ast/XQQuantified.hpp>
+#include <vantor/ast/XQReturn.hpp>
+#include <vantor/ast/XQTypeswitch.hpp>
 #include <vantor/ast/XQQNameLiteral.hpp>
 #include <vantor/ast/XQSequence.hpp>
 #include <vantor/ast/XQTreatAs.hpp>
@@ -22,6 +31,8 @@
 #include <vantor/functions/XQFunction.hpp>
 #include <vantor/functions/XQFunctionCall.hpp>
 #include <vantor/operators/XQOperator.hpp>
+#include <vantor/simple-api/ModuleCache.hpp>
+#include <vantor/simple-api/XQQuery.hpp>
 
 #include <string>
 
@@ -63,7 +74,7 @@ std::u16string widen(const std::string& text) {
 /// Counts the nesting of the walk in progress, also when a visit raises.
 class DepthGuard {
 public:
-  DepthGuard(unsigned int& depth, const ASTNode* node) : depth_(depth) {
+  DepthGuard(unsigned int& depth, const LocationInfo* node) : depth_(depth) {
     if (depth_ >= ASTVisitor::maxDepth) {
       const std::u16string reason = u"The expression is nested more than " +
                                     widen(std::to_string(ASTVisitor::maxDepth)) +
@@ -209,13 +220,17 @@ ASTNode* ASTVisitor::optimizeAtomize(XQAtomize* item) {
   return walkOperand(item);
 }
 
-// The compiled query, user function, global variable, clause and full-text
-// selection classes are not built yet, so no object of theirs can reach the
-// walks below. Each walk is written here when its class lands.
-
-void ASTVisitor::optimize(XQQuery*) {
-  unbuiltClass("ASTVisitor::optimize(XQQuery*)", "compiled query");
+// Library modules share the main query's cache and do not own it, so the
+// walk of the modules goes one level deep.
+void ASTVisitor::optimize(XQQuery* query) {
+  if (query->ownsModuleCache())
+    for (XQQuery* module : query->getModuleCache()->getTypedModules()) optimize(module);
+  if (query->getQueryBody() != nullptr) query->setQueryBody(optimize(query->getQueryBody()));
 }
+
+// The user function, global variable, clause and full-text selection classes
+// are not built yet, so no object of theirs can reach the walks below. Each
+// walk is written here when its class lands.
 
 XQUserFunction* ASTVisitor::optimizeFunctionDef(XQUserFunction*) {
   unbuiltClass("ASTVisitor::optimizeFunctionDef", "user function");
@@ -225,8 +240,91 @@ XQGlobalVariable* ASTVisitor::optimizeGlobalVar(XQGlobalVariable*) {
   unbuiltClass("ASTVisitor::optimizeGlobalVar", "global variable");
 }
 
-TupleNode* ASTVisitor::optimizeTupleNode(TupleNode*) {
-  unbuiltClass("ASTVisitor::optimizeTupleNode", "FLWOR clause");
+TupleNode* ASTVisitor::optimizeTupleNode(TupleNode* clause) {
+  DepthGuard guard(depth_, clause);
+  switch (clause->getType()) {
+    case TupleNode::CONTEXT_TUPLE:
+      return optimizeContextTuple(static_cast<ContextTuple*>(clause));
+    case TupleNode::FOR:
+      return optimizeForTuple(static_cast<ForTuple*>(clause));
+    case TupleNode::LET:
+      return optimizeLetTuple(static_cast<LetTuple*>(clause));
+    case TupleNode::WHERE:
+      return optimizeWhereTuple(static_cast<WhereTuple*>(clause));
+    case TupleNode::ORDER_BY:
+      return optimizeOrderByTuple(static_cast<OrderByTuple*>(clause));
+    case TupleNode::COUNT:
+      return optimizeCountTuple(static_cast<CountTuple*>(clause));
+    case TupleNode::DEBUG_HOOK:
+      // The clause debug hook has no class yet.
+      return optimizeUnknownTupleNode(clause);
+  }
+  return optimizeUnknownTupleNode(clause);
+}
+
+namespace {
+
+/// The parent of every clause but the context clause, walked first.
+template <class Clause>
+void walkParent(ASTVisitor& visitor, Clause* clause) {
+  if (clause->getParent() != nullptr) clause->setParent(visitor.optimizeTupleNode(clause->getParent()));
+}
+
+}  // namespace
+
+TupleNode* ASTVisitor::optimizeContextTuple(ContextTuple* clause) {
+  return clause;
+}
+
+TupleNode* ASTVisitor::optimizeForTuple(ForTuple* clause) {
+  walkParent(*this, clause);
+  clause->setExpression(optimize(clause->getExpression()));
+  return clause;
+}
+
+TupleNode* ASTVisitor::optimizeLetTuple(LetTuple* clause) {
+  walkParent(*this, clause);
+  clause->setExpression(optimize(clause->getExpression()));
+  return clause;
+}
+
+TupleNode* ASTVisitor::optimizeWhereTuple(WhereTuple* clause) {
+  walkParent(*this, clause);
+  clause->setExpression(optimize(clause->getExpression()));
+  return clause;
+}
+
+TupleNode* ASTVisitor::optimizeOrderByTuple(OrderByTuple* clause) {
+  walkParent(*this, clause);
+  clause->setExpression(optimize(clause->getExpression()));
+  return clause;
+}
+
+TupleNode* ASTVisitor::optimizeCountTuple(CountTuple* clause) {
+  walkParent(*this, clause);
+  return clause;
+}
+
+TupleNode* ASTVisitor::optimizeUnknownTupleNode(TupleNode* clause) {
+  walkParent(*this, clause);
+  return clause;
+}
+
+ASTNode* ASTVisitor::optimizeReturn(XQReturn* item) {
+  item->setParent(optimizeTupleNode(item->getParent()));
+  return walkOperand(item);
+}
+
+ASTNode* ASTVisitor::optimizeQuantified(XQQuantified* item) {
+  item->setParent(optimizeTupleNode(item->getParent()));
+  return walkOperand(item);
+}
+
+ASTNode* ASTVisitor::optimizeTypeswitch(XQTypeswitch* item) {
+  item->setExpression(optimize(item->getExpression()));
+  for (XQTypeswitch::Case* c : item->getCases()) c->setExpression(optimize(c->getExpression()));
+  item->getDefaultCase()->setExpression(optimize(item->getDefaultCase()->getExpression()));
+  return item;
 }
 
 FTSelection* ASTVisitor::optimizeFTSelection(FTSelection*) {

@@ -3,6 +3,7 @@
 
 #include <vantor/ast/ASTNode.hpp>
 #include <vantor/exceptions/XQException.hpp>
+#include <vantor/simple-api/XQQuery.hpp>
 
 StaticResolver::StaticResolver(StaticContext* context, Optimizer* parent) : Optimizer(parent), context_(context) {}
 
@@ -12,13 +13,12 @@ ASTNode* StaticResolver::optimize(ASTNode* node) {
   return node->staticResolution(context_);
 }
 
-// Resolving a query or a function belongs to their classes, which are not
-// built yet, so no object reaches these.
-
-void StaticResolver::optimize(XQQuery*) {
-  vantorRaiseInternal(u"StaticResolver::optimize(XQQuery*): there is no compiled query class to resolve yet",
-                      __FILE__, __LINE__);
+void StaticResolver::optimize(XQQuery* query) {
+  query->staticResolution();
 }
+
+// Resolving a function belongs to its class, which is not built yet, so no
+// object reaches this.
 
 XQUserFunction* StaticResolver::optimizeFunctionDef(XQUserFunction*) {
   vantorRaiseInternal(u"StaticResolver::optimizeFunctionDef: there is no user function class to resolve yet",

@@ -3,12 +3,24 @@
 #include <vantor/optimizer/StaticTyper.hpp>
 
 #include <vantor/ast/ASTNode.hpp>
+#include <vantor/ast/CountTuple.hpp>
+#include <vantor/ast/ForTuple.hpp>
+#include <vantor/ast/LetTuple.hpp>
+#include <vantor/ast/OrderByTuple.hpp>
+#include <vantor/ast/StaticAnalysis.hpp>
+#include <vantor/ast/WhereTuple.hpp>
+#include <vantor/ast/XQQuantified.hpp>
+#include <vantor/ast/XQReturn.hpp>
 #include <vantor/ast/XQEffectiveBooleanValue.hpp>
 #include <vantor/ast/XQVariable.hpp>
 #include <vantor/context/AutoNodeSetOrderingReset.hpp>
+#include <vantor/context/DynamicContext.hpp>
 #include <vantor/context/StaticContext.hpp>
 #include <vantor/context/VariableTypeStore.hpp>
 #include <vantor/exceptions/XQException.hpp>
+#include <vantor/simple-api/XQQuery.hpp>
+
+#include <cassert>
 
 namespace {
 
@@ -23,6 +35,62 @@ public:
 private:
   StaticContext*& slot_;
   StaticContext* saved_;
+};
+
+/// Sets the set-up flag for a walk and puts the previous value back however it ends.
+class AutoTupleSetup {
+public:
+  AutoTupleSetup(bool& flag, bool value) : flag_(flag), saved_(flag) { flag_ = value; }
+  ~AutoTupleSetup() { flag_ = saved_; }
+  AutoTupleSetup(const AutoTupleSetup&) = delete;
+  AutoTupleSetup& operator=(const AutoTupleSetup&) = delete;
+
+private:
+  bool& flag_;
+  bool saved_;
+};
+
+/// A variable's analysis as the typer declares it.
+void setVariable(StaticAnalysis& variable, const StaticType& type, unsigned int properties) {
+  variable.clear();
+  variable.getStaticType() = type;
+  variable.setProperties(properties);
+}
+
+const StaticType oneInteger(StaticType::DECIMAL_TYPE, 1, 1);
+/// Every node-order property: a for variable is one node of its binding sequence.
+constexpr unsigned int allNodeOrderProperties = 0x7f;
+
+/// Opens a logical block scope in the set-up walk, removes one otherwise.
+void scopeStep(StaticContext* context, bool setup) {
+  if (context == nullptr) return;
+  if (setup)
+    context->getVariableTypeStore()->addLogicalBlockScope();
+  else
+    context->getVariableTypeStore()->removeScope();
+}
+
+void declare(StaticContext* context, const XMLCh* uri, const XMLCh* name, const StaticAnalysis& analysis) {
+  if (context != nullptr && name != nullptr) context->getVariableTypeStore()->declareVar(uri, name, analysis);
+}
+
+/// The case variable's own scope and analysis, given back on every exit.
+class CaseScope {
+public:
+  CaseScope(StaticContext* context, const StaticAnalysis& operand) : context_(context), variable_(operand, context->getMemoryManager()) {
+    context_->getVariableTypeStore()->addLogicalBlockScope();
+  }
+  ~CaseScope() {
+    context_->getVariableTypeStore()->removeScope();
+    variable_.release();
+  }
+  CaseScope(const CaseScope&) = delete;
+  CaseScope& operator=(const CaseScope&) = delete;
+  StaticAnalysis& variable() { return variable_; }
+
+private:
+  StaticContext* context_;
+  StaticAnalysis variable_;
 };
 
 }  // namespace
@@ -59,12 +127,113 @@ ASTNode* StaticTyper::optimizeEffectiveBooleanValue(XQEffectiveBooleanValue* ite
   return item;
 }
 
-// Typing a query hands over to the query class, and typing a function to the
-// user function class; neither is built yet, so no object reaches these.
-
-void StaticTyper::optimize(XQQuery*) {
-  unbuiltClass("StaticTyper::optimize(XQQuery*)", "compiled query");
+template <class Owner>
+static ASTNode* typeChainThenExpression(StaticTyper& typer, bool& setupFlag, Owner* item) {
+  {
+    AutoTupleSetup setup(setupFlag, true);
+    item->setParent(typer.optimizeTupleNode(item->getParent()));
+    item->setExpression(typer.optimize(item->getExpression()));
+  }
+  AutoTupleSetup teardown(setupFlag, false);
+  item->setParent(typer.optimizeTupleNode(item->getParent()));
+  return item;
 }
+
+ASTNode* StaticTyper::optimizeReturn(XQReturn* item) {
+  return typeChainThenExpression(*this, tupleSetup_, item);
+}
+
+ASTNode* StaticTyper::optimizeQuantified(XQQuantified* item) {
+  return typeChainThenExpression(*this, tupleSetup_, item);
+}
+
+TupleNode* StaticTyper::optimizeTupleNode(TupleNode* clause) {
+  TupleNode* walked = ASTVisitor::optimizeTupleNode(clause);
+  if (walked == clause && tupleSetup_) return clause->staticTypingImpl(context_);
+  return walked;
+}
+
+TupleNode* StaticTyper::optimizeForTuple(ForTuple* clause) {
+  if (clause->getParent() != nullptr) clause->setParent(optimizeTupleNode(clause->getParent()));
+  if (!tupleSetup_) {
+    scopeStep(context_, false);
+    return clause;
+  }
+  clause->setExpression(optimize(clause->getExpression()));
+  scopeStep(context_, true);
+  StaticType item = clause->getExpression()->getStaticAnalysis().getStaticType();
+  item.setCardinality(1, 1);
+  setVariable(clause->getVarSRC(), item, allNodeOrderProperties);
+  setVariable(clause->getPosSRC(), oneInteger, 0);
+  declare(context_, clause->getVarURI(), clause->getVarName(), clause->getVarSRC());
+  declare(context_, clause->getPosURI(), clause->getPosName(), clause->getPosSRC());
+  return clause;
+}
+
+TupleNode* StaticTyper::optimizeLetTuple(LetTuple* clause) {
+  if (clause->getParent() != nullptr) clause->setParent(optimizeTupleNode(clause->getParent()));
+  if (!tupleSetup_) {
+    scopeStep(context_, false);
+    return clause;
+  }
+  clause->setExpression(optimize(clause->getExpression()));
+  scopeStep(context_, true);
+  const StaticAnalysis& value = clause->getExpression()->getStaticAnalysis();
+  setVariable(clause->getVarSRC(), value.getStaticType(), value.getProperties());
+  declare(context_, clause->getVarURI(), clause->getVarName(), clause->getVarSRC());
+  return clause;
+}
+
+TupleNode* StaticTyper::optimizeWhereTuple(WhereTuple* clause) {
+  if (clause->getParent() != nullptr) clause->setParent(optimizeTupleNode(clause->getParent()));
+  if (tupleSetup_) clause->setExpression(optimize(clause->getExpression()));
+  return clause;
+}
+
+TupleNode* StaticTyper::optimizeOrderByTuple(OrderByTuple* clause) {
+  if (clause->getParent() != nullptr) clause->setParent(optimizeTupleNode(clause->getParent()));
+  if (!tupleSetup_) return clause;
+  const bool unstable = (clause->getModifiers() & OrderByTuple::UNSTABLE) != 0;
+  AutoNodeSetOrderingReset ordering(context_, unstable ? StaticContext::NODES_UNORDERED : StaticContext::NODES_ORDERED);
+  clause->setExpression(optimize(clause->getExpression()));
+  return clause;
+}
+
+TupleNode* StaticTyper::optimizeCountTuple(CountTuple* clause) {
+  if (clause->getParent() != nullptr) clause->setParent(optimizeTupleNode(clause->getParent()));
+  scopeStep(context_, tupleSetup_);
+  if (!tupleSetup_) return clause;
+  setVariable(clause->getVarSRC(), oneInteger, 0);
+  declare(context_, clause->getVarURI(), clause->getVarName(), clause->getVarSRC());
+  return clause;
+}
+
+ASTNode* StaticTyper::optimizeTypeswitch(XQTypeswitch* item) {
+  item->setExpression(optimize(item->getExpression()));
+  const StaticAnalysis& operand = item->getExpression()->getStaticAnalysis();
+  for (XQTypeswitch::Case* c : item->getCases()) optimizeCase(operand, c);
+  optimizeCase(operand, item->getDefaultCase());
+  return item;
+}
+
+void StaticTyper::optimizeCase(const StaticAnalysis& operand, XQTypeswitch::Case* c) {
+  if (context_ == nullptr || !c->isVariableUsed()) {
+    c->setExpression(optimize(c->getExpression()));
+    return;
+  }
+  CaseScope scope(context_, operand);
+  if (c->getSequenceType() != nullptr) scope.variable().getStaticType() &= c->getStaticType();
+  declare(context_, c->getURI(), c->getName(), scope.variable());
+  c->setExpression(optimize(c->getExpression()));
+}
+
+void StaticTyper::optimize(XQQuery* query) {
+  assert(context_ == query->getStaticContext() && "context_ == query->getStaticContext()");
+  query->staticTyping(this);
+}
+
+// Typing a function hands over to the user function class, which is not
+// built yet, so no object reaches this.
 
 XQUserFunction* StaticTyper::optimizeFunctionDef(XQUserFunction*) {
   unbuiltClass("StaticTyper::optimizeFunctionDef", "user function");

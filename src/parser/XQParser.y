@@ -1,7 +1,8 @@
-/* The query grammar: its declarations. One automaton serves every entry mode; the
-   first token (258 to 263) selects the start rule. The %token lines must agree with
+/* The query grammar. One automaton serves every entry mode; the first token
+   (258 to 263) selects the start rule. The %token lines must agree with
    src/parser/XQTokens.def (the parser.tokens test checks them; regenerate them with
-   scripts/gen_parser_tokens.py --emit). The rules follow the %% line. */
+   scripts/gen_parser_tokens.py --emit). Actions are one or two lines calling the
+   builder functions of XQBuild.hpp; every value lives in the query's arena. */
 
 %code requires {
 #include "parser/XQParserArgs.hpp"
@@ -11,14 +12,17 @@
 
 /* Both are plain data; without these the C++-compiled driver never grows its stacks
    past their first 200 entries. */
-#define YYSTYPE_IS_TRIVIAL 1
-#define YYLTYPE_IS_TRIVIAL 1
+#define XQPARSER_STYPE_IS_TRIVIAL 1
+#define XQPARSER_LTYPE_IS_TRIVIAL 1
 }
 
 %code {
 #include "lexer/Lexer.hpp"
+#include "parser/XQBuild.hpp"
 
 #include <vantor/memory/XPath2MemoryManager.hpp>
+
+#include <vector>
 
 #define YYINITDEPTH XQParserLimits::INITIAL_DEPTH
 #define YYMAXDEPTH XQParserLimits::MAX_DEPTH
@@ -28,14 +32,21 @@
    or a reporter skips the driver's own free, and must not leak them. */
 #define YYMALLOC(size) static_cast<XQParserArgs*>(args)->lexer->getMemoryManager()->allocate(size)
 #define YYFREE(block) static_cast<XQParserArgs*>(args)->lexer->getMemoryManager()->deallocate(block)
-#define yylex(value, location) static_cast<XQParserArgs*>(args)->lexer->yylex((value), (location))
+
+/* The arguments of the parse, for the actions. */
+#define ARGS static_cast<XQParserArgs*>(args)
+
+static int yylex(yystype* value, yyltype* location, void* args) {
+  return ARGS->lexer->yylex(value, location);
+}
 
 /* Reached for "memory exhausted"; syntax errors go through yyreport_syntax_error. */
 static void yyerror(yyltype*, void* args, const char* message) {
-  raiseParserError(static_cast<XQParserArgs*>(args), message);
+  raiseParserError(ARGS, message);
 }
 }
 
+%define api.prefix {xqparser_}
 %define api.pure full
 %locations
 %define parse.error custom
@@ -43,9 +54,15 @@ static void yyerror(yyltype*, void* args, const char* message) {
 %define api.value.type {yystype}
 %define api.location.type {yyltype}
 %parse-param {void* args}
+%lex-param {void* args}
+/* The parser's own first place: line 1, column 0. */
+%initial-action { @$ = yyltype{1, 0, 1, 0, 0, 0}; }
 
-/* The exact number of shift/reduce conflicts of the rules; a new one fails the build. */
-%expect 0
+/* The exact number of shift/reduce conflicts of the rules; a new one fails the build.
+   Each is an occurrence indicator after an item type that could also follow the
+   enclosing type, always meant for the innermost ("function() as xs:int*"): "*", "+"
+   and "?" after a function test's return type. Shifting is that reading. */
+%expect 3
 
 %token YYEOF 0 "<end of file>"
 %token LANG_XPATH2 258 "<Language: XPath2>"
@@ -54,320 +71,798 @@ static void yyerror(yyltype*, void* args, const char* message) {
 %token LANG_FUNCDECL 261 "<Language: Function Declaration>"
 %token LANG_DELAYEDMODULE 262 "<Language: Delayed Module>"
 %token LANG_FUNCSIG 263 "<Language: Function Signature>"
-%token DOLLAR 264 "$"
-%token COLON_EQUALS 265 ":="
-%token ASTERISK 266 "*"
-%token BAR 267 "|"
-%token BANG_EQUALS 268 "!="
-%token LESS_THAN_EQUALS 269 "<="
-%token GREATER_THAN 270 "> (comparison operator)"
-%token GREATER_THAN_EQUALS 271 ">="
-%token LESS_LESS 272 "<<"
-%token GREATER_GREATER 273 ">>"
-%token COLON_COLON 274 "::"
-%token AT_SIGN 275 "@"
-%token LSQUARE 276 "["
-%token RSQUARE 277 "]"
-%token QUESTION_MARK 278 "?"
-%token LESS_THAN_OP_OR_TAG 279 "<"
-%token START_TAG_CLOSE 280 "> (start tag close)"
-%token END_TAG_CLOSE 281 "> (end tag close)"
-%token PI_START 282 "<?"
-%token XML_COMMENT_START 283 "<!--"
-%token XML_COMMENT_END 284 "-->"
-%token SLASH_SLASH 285 "//"
-%token END_TAG_OPEN 286 "</"
-%token PRAGMA_OPEN 287 "(#"
-%token COMMA 288 ","
-%token PLUS 289 "+"
-%token MINUS 290 "-"
-%token SLASH 291 "/"
-%token EQUALS 292 "= (comparison operator)"
-%token DOT 293 "."
-%token DOT_DOT 294 ".."
-%token LPAR 295 "("
-%token RPAR 296 ")"
-%token EMPTY_TAG_CLOSE 297 "/>"
-%token VALUE_INDICATOR 298 "="
-%token OPEN_QUOT 299 "\" (open)"
-%token CLOSE_QUOT 300 "\" (close)"
-%token OPEN_APOS 301 "' (open)"
-%token CLOSE_APOS 302 "' (close)"
-%token LBRACE 303 "{"
-%token RBRACE 304 "}"
-%token SEMICOLON 305 ";"
-%token HASH 306 "#"
-%token INTEGER_NUMBER 307 "<integer literal>"
-%token DECIMAL_NUMBER 308 "<decimal literal>"
-%token DOUBLE_NUMBER 309 "<double literal>"
-%token ATTRIBUTE 310 "attribute"
-%token COMMENT 311 "comment"
-%token DOCUMENT_NODE 312 "document-node"
-%token NAMESPACE_NODE 313 "namespace-node"
-%token NODE 314 "node"
-%token PROCESSING_INSTRUCTION_KEYWORD 315 "processing-instruction"
-%token SCHEMA_ATTRIBUTE 316 "schema-attribute"
-%token SCHEMA_ELEMENT 317 "schema-element"
-%token TEXT 318 "text"
-%token EMPTY_SEQUENCE 319 "empty-sequence"
-%token BOUNDARY_SPACE 320 "boundary-space"
-%token FT_OPTION 321 "ft-option"
-%token BASE_URI 322 "base-uri"
-%token LAX 323 "lax"
-%token STRICT 324 "strict"
-%token IDIV 325 "idiv"
-%token CHILD 326 "child"
-%token DESCENDANT 327 "descendant"
-%token SELF 328 "self"
-%token DESCENDANT_OR_SELF 329 "descendant-or-self"
-%token FOLLOWING_SIBLING 330 "following-sibling"
-%token FOLLOWING 331 "following"
-%token PARENT 332 "parent"
-%token ANCESTOR 333 "ancestor"
-%token PRECEDING_SIBLING 334 "preceding-sibling"
-%token PRECEDING 335 "preceding"
-%token ANCESTOR_OR_SELF 336 "ancestor-of-self"
-%token DOCUMENT 337 "document"
-%token NOT 338 "not"
-%token USING 339 "using"
-%token NO 340 "no"
-%token SENSITIVE 341 "sensitive"
-%token INSENSITIVE 342 "insensitive"
-%token DIACRITICS 343 "diacritics"
-%token WITHOUT 344 "without"
-%token WITHOUT_C 345 "without (followed by content)"
-%token STEMMING 346 "stemming"
-%token THESAURUS 347 "thesaurus"
-%token STOP 348 "stop"
-%token WILDCARDS 349 "wildcards"
-%token ENTIRE 350 "entire"
-%token CONTENT 351 "content"
-%token WORD 352 "word"
-%token TYPE 353 "type"
-%token START 354 "start"
-%token END 355 "end"
-%token MOST 356 "most"
-%token SKIP 357 "skip"
-%token COPY 358 "copy"
-%token VALUE 359 "value"
-%token WHITESPACE 360 "<whitespace>"
-%token PI_CONTENT 361 "<processing instruction content>"
-%token XML_COMMENT_CONTENT 362 "<xml comment content>"
-%token EQ 363 "eq"
-%token NE 364 "ne"
-%token LT 365 "lt"
-%token LE 366 "le"
-%token GT 367 "gt"
-%token GE 368 "ge"
-%token AT 369 "at"
-%token QUOT_ATTR_CONTENT 370 "<quot attribute content>"
-%token APOS_ATTR_CONTENT 371 "<apos attribute content>"
-%token WHITESPACE_ELEMENT_CONTENT 372 "<whitespace element content>"
-%token ELEMENT_CONTENT_TEXT 373 "<element content>"
-%token AT_LM 374 "at (followed by least or most)"
-%token ORDERED 375 "ordered"
-%token UNORDERED 376 "unordered"
-%token QNAME 377 "<qualified name>"
-%token XMLNS_QNAME 378 "<xmlns qualified name>"
-%token CONSTR_QNAME 379 "<computed constructor qualified name>"
-%token STRING_LITERAL 380 "'...'"
-%token VARIABLE 381 "variable"
-%token NCNAME_COLON_STAR 382 "<NCName>:*"
-%token STAR_COLON_NCNAME 383 "*:<NCName>"
-%token PI_TARGET 384 "<processing instruction target>"
-%token PRAGMA_CONTENT 385 "<pragma content>"
-%token RETURN 386 "return"
-%token FOR 387 "for"
-%token IN 388 "in"
-%token LET 389 "let"
-%token WHERE 390 "where"
-%token COUNT 391 "count"
-%token BY 392 "by"
-%token ORDER 393 "order"
-%token STABLE 394 "stable"
-%token ASCENDING 395 "ascending"
-%token DESCENDING 396 "descending"
-%token EMPTY 397 "empty"
-%token GREATEST 398 "greatest"
-%token LEAST 399 "least"
-%token COLLATION 400 "collation"
-%token SOME 401 "some"
-%token EVERY 402 "every"
-%token SATISFIES 403 "satisfies"
-%token TYPESWITCH 404 "typeswitch"
-%token CASE 405 "case"
-%token CASE_S 406 "case (followed by (in)sensitive)"
-%token AS 407 "as"
-%token IF 408 "if"
-%token THEN 409 "then"
-%token ELSE 410 "else"
-%token OR 411 "or"
-%token AND 412 "and"
-%token INSTANCE 413 "instance"
-%token OF 414 "of"
-%token CASTABLE 415 "castable"
-%token TO 416 "to"
-%token DIV 417 "div"
-%token MOD 418 "mod"
-%token UNION 419 "union"
-%token INTERSECT 420 "intersect"
-%token EXCEPT 421 "except"
-%token VALIDATE 422 "validate"
-%token CAST 423 "cast"
-%token TREAT 424 "treat"
-%token IS 425 "is"
-%token PRESERVE 426 "preserve"
-%token STRIP 427 "strip"
-%token NAMESPACE 428 "namespace"
-%token ITEM 429 "item"
-%token EXTERNAL 430 "external"
-%token ENCODING 431 "encoding"
-%token NO_PRESERVE 432 "no-preserve"
-%token INHERIT 433 "inherit"
-%token NO_INHERIT 434 "no-inherit"
-%token DECLARE 435 "declare"
-%token CONSTRUCTION 436 "construction"
-%token ORDERING 437 "ordering"
-%token DEFAULT 438 "default"
-%token COPY_NAMESPACES 439 "copy-namespaces"
-%token OPTION 440 "option"
-%token XQUERY 441 "xquery"
-%token VERSION 442 "version"
-%token IMPORT 443 "import"
-%token SCHEMA 444 "schema"
-%token MODULE 445 "module"
-%token ELEMENT 446 "element"
-%token FUNCTION 447 "function"
-%token FUNCTION_EXT 448 "function (ext)"
-%token SCORE 449 "score"
-%token CONTAINS 450 "contains"
-%token WEIGHT 451 "weight"
-%token WINDOW 452 "window"
-%token DISTANCE 453 "distance"
-%token OCCURS 454 "occurs"
-%token TIMES 455 "times"
-%token SAME 456 "same"
-%token DIFFERENT 457 "different"
-%token LOWERCASE 458 "lowercase"
-%token UPPERCASE 459 "uppercase"
-%token RELATIONSHIP 460 "relationship"
-%token LEVELS 461 "levels"
-%token LANGUAGE 462 "language"
-%token ANY 463 "any"
-%token ALL 464 "all"
-%token PHRASE 465 "phrase"
-%token EXACTLY 466 "exactly"
-%token FROM 467 "from"
-%token WORDS 468 "words"
-%token SENTENCES 469 "sentences"
-%token PARAGRAPHS 470 "paragraphs"
-%token SENTENCE 471 "sentence"
-%token PARAGRAPH 472 "paragraph"
-%token REPLACE 473 "replace"
-%token MODIFY 474 "modify"
-%token FIRST 475 "first"
-%token INSERT 476 "insert"
-%token BEFORE 477 "before"
-%token AFTER 478 "after"
-%token REVALIDATION 479 "revalidation"
-%token WITH 480 "with"
-%token NODES 481 "nodes"
-%token RENAME 482 "rename"
-%token LAST 483 "last"
-%token DELETE 484 "delete"
-%token INTO 485 "into"
-%token UPDATING 486 "updating"
-%token ID 487 "id"
-%token KEY 488 "key"
-%token TEMPLATE 489 "template"
-%token MATCHES 490 "matches"
-%token NAME 491 "name"
-%token CALL 492 "call"
-%token APPLY 493 "apply"
-%token TEMPLATES 494 "templates"
-%token MODE 495 "mode"
-%token FTOR 496 "ftor"
-%token FTAND 497 "ftand"
-%token FTNOT 498 "ftnot"
-%token PRIVATE 499 "private"
-%token PUBLIC 500 "public"
-%token DETERMINISTIC 501 "deterministic"
-%token NONDETERMINISTIC 502 "nondeterministic"
-%token XSLT_END_ELEMENT 503 "<XSLT end element>"
-%token XSLT_STYLESHEET 504 "<xsl:stylesheet..."
-%token XSLT_TEMPLATE 505 "<xsl:template..."
-%token XSLT_VALUE_OF 506 "<xsl:value-of..."
-%token XSLT_TEXT 507 "<xsl:text..."
-%token XSLT_APPLY_TEMPLATES 508 "<xsl:apply-templates..."
-%token XSLT_CALL_TEMPLATE 509 "<xsl:call-template..."
-%token XSLT_WITH_PARAM 510 "<xsl:with-param..."
-%token XSLT_SEQUENCE 511 "<xsl:sequence..."
-%token XSLT_PARAM 512 "<xsl:param..."
-%token XSLT_FUNCTION 513 "<xsl:function..."
-%token XSLT_CHOOSE 514 "<xsl:choose..."
-%token XSLT_WHEN 515 "<xsl:when..."
-%token XSLT_OTHERWISE 516 "<xsl:otherwise..."
-%token XSLT_IF 517 "<xsl:if..."
-%token XSLT_VARIABLE 518 "<xsl:variable..."
-%token XSLT_COMMENT 519 "<xsl:comment..."
-%token XSLT_PI 520 "<xsl:processing-instruction..."
-%token XSLT_DOCUMENT 521 "<xsl:document..."
-%token XSLT_ATTRIBUTE 522 "<xsl:attribute..."
-%token XSLT_NAMESPACE 523 "<xsl:namespace..."
-%token XSLT_ELEMENT 524 "<xsl:element..."
-%token XSLT_ANALYZE_STRING 525 "<xsl:analyze-string..."
-%token XSLT_MATCHING_SUBSTRING 526 "<xsl:matching-substring..."
-%token XSLT_NON_MATCHING_SUBSTRING 527 "<xsl:non-matching-substring..."
-%token XSLT_COPY_OF 528 "<xsl:copy-of..."
-%token XSLT_COPY 529 "<xsl:copy..."
-%token XSLT_FOR_EACH 530 "<xsl:for-each..."
-%token XSLT_OUTPUT 531 "<xsl:output..."
-%token XSLT_IMPORT_SCHEMA 532 "<xsl:import-schema..."
-%token ATTR_VERSION 533 "version='...'"
-%token ATTR_MODE 534 "mode='...'"
-%token ATTR_NAME 535 "name='...'"
-%token ATTR_DOCTYPE_PUBLIC 536 "doctype-public='...'"
-%token ATTR_DOCTYPE_SYSTEM 537 "doctype-system='...'"
-%token ATTR_ENCODING 538 "encoding='...'"
-%token ATTR_MEDIA_TYPE 539 "media-type='...'"
-%token ATTR_NORMALIZATION_FORM 540 "normalization-form='...'"
-%token ATTR_STANDALONE 541 "standalone='...'"
-%token ATTR_EXCLUDE_RESULT_PREFIXES 542 "exclude-result-prefixes='...'"
-%token ATTR_NAMESPACE_STR 543 "namespace='...' (string)"
-%token ATTR_SCHEMA_LOCATION 544 "schema-location='...'"
-%token ATTR_TUNNEL 545 "tunnel='...'"
-%token ATTR_REQUIRED 546 "required='...'"
-%token ATTR_OVERRIDE 547 "override='...'"
-%token ATTR_COPY_NAMESPACES 548 "copy-namespaces='...'"
-%token ATTR_INHERIT_NAMESPACES 549 "inherit-namespaces='...'"
-%token ATTR_BYTE_ORDER_MARK 550 "byte-order-mark='...'"
-%token ATTR_ESCAPE_URI_ATTRIBUTES 551 "escape-uri-attributes='...'"
-%token ATTR_INCLUDE_CONTENT_TYPE 552 "include-content-type='...'"
-%token ATTR_INDENT 553 "indent='...'"
-%token ATTR_OMIT_XML_DECLARATION 554 "omit-xml-declaration='...'"
-%token ATTR_UNDECLARE_PREFIXES 555 "undeclare-prefixes='...'"
-%token ATTR_MATCH 556 "match='...'"
-%token ATTR_AS 557 "as='...'"
-%token ATTR_SELECT 558 "select='...'"
-%token ATTR_PRIORITY 559 "priority='...'"
-%token ATTR_TEST 560 "test='...'"
-%token ATTR_SEPARATOR 561 "separator='...'"
-%token ATTR_NAMESPACE_AVT 562 "namespace='...' (attribute value template)"
-%token ATTR_REGEX 563 "regex='...'"
-%token ATTR_FLAGS 564 "flags='...'"
-%token ATTR_METHOD 565 "method='...'"
-%token ATTR_CDATA_SECTION_ELEMENTS 566 "cdata-section-elements='...'"
-%token ATTR_USE_CHARACTER_MAPS 567 "use-character-maps='...'"
-%token XSLT_ELEMENT_NAME 568 "<XSLT element name>"
-%token XSLT_XMLNS_ATTR 569 "<XSLT XMLNS attr>"
-%token XSLT_ATTR_NAME 570 "<XSLT attr name>"
-%token XSLT_TEXT_NODE 571 "<XSLT text node>"
-%token XSLT_WS_TEXT_NODE 572 "<XSLT whitespace text node>"
-%token HASH_DEFAULT 573 "#default"
-%token HASH_ALL 574 "#all"
-%token HASH_CURRENT 575 "#current"
-%token XML 576 "xml"
-%token HTML 577 "html"
-%token XHTML 578 "xhtml"
+%token <str> DOLLAR 264 "$"
+%token <str> COLON_EQUALS 265 ":="
+%token <str> ASTERISK 266 "*"
+%token <str> BAR 267 "|"
+%token <str> BANG_EQUALS 268 "!="
+%token <str> LESS_THAN_EQUALS 269 "<="
+%token <str> GREATER_THAN 270 "> (comparison operator)"
+%token <str> GREATER_THAN_EQUALS 271 ">="
+%token <str> LESS_LESS 272 "<<"
+%token <str> GREATER_GREATER 273 ">>"
+%token <str> COLON_COLON 274 "::"
+%token <str> AT_SIGN 275 "@"
+%token <str> LSQUARE 276 "["
+%token <str> RSQUARE 277 "]"
+%token <str> QUESTION_MARK 278 "?"
+%token <str> LESS_THAN_OP_OR_TAG 279 "<"
+%token <str> START_TAG_CLOSE 280 "> (start tag close)"
+%token <str> END_TAG_CLOSE 281 "> (end tag close)"
+%token <str> PI_START 282 "<?"
+%token <str> XML_COMMENT_START 283 "<!--"
+%token <str> XML_COMMENT_END 284 "-->"
+%token <str> SLASH_SLASH 285 "//"
+%token <str> END_TAG_OPEN 286 "</"
+%token <str> PRAGMA_OPEN 287 "(#"
+%token <str> COMMA 288 ","
+%token <str> PLUS 289 "+"
+%token <str> MINUS 290 "-"
+%token <str> SLASH 291 "/"
+%token <str> EQUALS 292 "= (comparison operator)"
+%token <str> DOT 293 "."
+%token <str> DOT_DOT 294 ".."
+%token <str> LPAR 295 "("
+%token <str> RPAR 296 ")"
+%token <str> EMPTY_TAG_CLOSE 297 "/>"
+%token <str> VALUE_INDICATOR 298 "="
+%token <str> OPEN_QUOT 299 "\" (open)"
+%token <str> CLOSE_QUOT 300 "\" (close)"
+%token <str> OPEN_APOS 301 "' (open)"
+%token <str> CLOSE_APOS 302 "' (close)"
+%token <str> LBRACE 303 "{"
+%token <str> RBRACE 304 "}"
+%token <str> SEMICOLON 305 ";"
+%token <str> HASH 306 "#"
+%token <str> INTEGER_NUMBER 307 "<integer literal>"
+%token <str> DECIMAL_NUMBER 308 "<decimal literal>"
+%token <str> DOUBLE_NUMBER 309 "<double literal>"
+%token <str> ATTRIBUTE 310 "attribute"
+%token <str> COMMENT 311 "comment"
+%token <str> DOCUMENT_NODE 312 "document-node"
+%token <str> NAMESPACE_NODE 313 "namespace-node"
+%token <str> NODE 314 "node"
+%token <str> PROCESSING_INSTRUCTION_KEYWORD 315 "processing-instruction"
+%token <str> SCHEMA_ATTRIBUTE 316 "schema-attribute"
+%token <str> SCHEMA_ELEMENT 317 "schema-element"
+%token <str> TEXT 318 "text"
+%token <str> EMPTY_SEQUENCE 319 "empty-sequence"
+%token <str> BOUNDARY_SPACE 320 "boundary-space"
+%token <str> FT_OPTION 321 "ft-option"
+%token <str> BASE_URI 322 "base-uri"
+%token <str> LAX 323 "lax"
+%token <str> STRICT 324 "strict"
+%token <str> IDIV 325 "idiv"
+%token <str> CHILD 326 "child"
+%token <str> DESCENDANT 327 "descendant"
+%token <str> SELF 328 "self"
+%token <str> DESCENDANT_OR_SELF 329 "descendant-or-self"
+%token <str> FOLLOWING_SIBLING 330 "following-sibling"
+%token <str> FOLLOWING 331 "following"
+%token <str> PARENT 332 "parent"
+%token <str> ANCESTOR 333 "ancestor"
+%token <str> PRECEDING_SIBLING 334 "preceding-sibling"
+%token <str> PRECEDING 335 "preceding"
+%token <str> ANCESTOR_OR_SELF 336 "ancestor-of-self"
+%token <str> DOCUMENT 337 "document"
+%token <str> NOT 338 "not"
+%token <str> USING 339 "using"
+%token <str> NO 340 "no"
+%token <str> SENSITIVE 341 "sensitive"
+%token <str> INSENSITIVE 342 "insensitive"
+%token <str> DIACRITICS 343 "diacritics"
+%token <str> WITHOUT 344 "without"
+%token <str> WITHOUT_C 345 "without (followed by content)"
+%token <str> STEMMING 346 "stemming"
+%token <str> THESAURUS 347 "thesaurus"
+%token <str> STOP 348 "stop"
+%token <str> WILDCARDS 349 "wildcards"
+%token <str> ENTIRE 350 "entire"
+%token <str> CONTENT 351 "content"
+%token <str> WORD 352 "word"
+%token <str> TYPE 353 "type"
+%token <str> START 354 "start"
+%token <str> END 355 "end"
+%token <str> MOST 356 "most"
+%token <str> SKIP 357 "skip"
+%token <str> COPY 358 "copy"
+%token <str> VALUE 359 "value"
+%token <str> WHITESPACE 360 "<whitespace>"
+%token <str> PI_CONTENT 361 "<processing instruction content>"
+%token <str> XML_COMMENT_CONTENT 362 "<xml comment content>"
+%token <str> EQ 363 "eq"
+%token <str> NE 364 "ne"
+%token <str> LT 365 "lt"
+%token <str> LE 366 "le"
+%token <str> GT 367 "gt"
+%token <str> GE 368 "ge"
+%token <str> AT 369 "at"
+%token <str> QUOT_ATTR_CONTENT 370 "<quot attribute content>"
+%token <str> APOS_ATTR_CONTENT 371 "<apos attribute content>"
+%token <str> WHITESPACE_ELEMENT_CONTENT 372 "<whitespace element content>"
+%token <str> ELEMENT_CONTENT_TEXT 373 "<element content>"
+%token <str> AT_LM 374 "at (followed by least or most)"
+%token <str> ORDERED 375 "ordered"
+%token <str> UNORDERED 376 "unordered"
+%token <str> QNAME 377 "<qualified name>"
+%token <str> XMLNS_QNAME 378 "<xmlns qualified name>"
+%token <str> CONSTR_QNAME 379 "<computed constructor qualified name>"
+%token <str> STRING_LITERAL 380 "'...'"
+%token <str> VARIABLE 381 "variable"
+%token <str> NCNAME_COLON_STAR 382 "<NCName>:*"
+%token <str> STAR_COLON_NCNAME 383 "*:<NCName>"
+%token <str> PI_TARGET 384 "<processing instruction target>"
+%token <str> PRAGMA_CONTENT 385 "<pragma content>"
+%token <str> RETURN 386 "return"
+%token <str> FOR 387 "for"
+%token <str> IN 388 "in"
+%token <str> LET 389 "let"
+%token <str> WHERE 390 "where"
+%token <str> COUNT 391 "count"
+%token <str> BY 392 "by"
+%token <str> ORDER 393 "order"
+%token <str> STABLE 394 "stable"
+%token <str> ASCENDING 395 "ascending"
+%token <str> DESCENDING 396 "descending"
+%token <str> EMPTY 397 "empty"
+%token <str> GREATEST 398 "greatest"
+%token <str> LEAST 399 "least"
+%token <str> COLLATION 400 "collation"
+%token <str> SOME 401 "some"
+%token <str> EVERY 402 "every"
+%token <str> SATISFIES 403 "satisfies"
+%token <str> TYPESWITCH 404 "typeswitch"
+%token <str> CASE 405 "case"
+%token <str> CASE_S 406 "case (followed by (in)sensitive)"
+%token <str> AS 407 "as"
+%token <str> IF 408 "if"
+%token <str> THEN 409 "then"
+%token <str> ELSE 410 "else"
+%token <str> OR 411 "or"
+%token <str> AND 412 "and"
+%token <str> INSTANCE 413 "instance"
+%token <str> OF 414 "of"
+%token <str> CASTABLE 415 "castable"
+%token <str> TO 416 "to"
+%token <str> DIV 417 "div"
+%token <str> MOD 418 "mod"
+%token <str> UNION 419 "union"
+%token <str> INTERSECT 420 "intersect"
+%token <str> EXCEPT 421 "except"
+%token <str> VALIDATE 422 "validate"
+%token <str> CAST 423 "cast"
+%token <str> TREAT 424 "treat"
+%token <str> IS 425 "is"
+%token <str> PRESERVE 426 "preserve"
+%token <str> STRIP 427 "strip"
+%token <str> NAMESPACE 428 "namespace"
+%token <str> ITEM 429 "item"
+%token <str> EXTERNAL 430 "external"
+%token <str> ENCODING 431 "encoding"
+%token <str> NO_PRESERVE 432 "no-preserve"
+%token <str> INHERIT 433 "inherit"
+%token <str> NO_INHERIT 434 "no-inherit"
+%token <str> DECLARE 435 "declare"
+%token <str> CONSTRUCTION 436 "construction"
+%token <str> ORDERING 437 "ordering"
+%token <str> DEFAULT 438 "default"
+%token <str> COPY_NAMESPACES 439 "copy-namespaces"
+%token <str> OPTION 440 "option"
+%token <str> XQUERY 441 "xquery"
+%token <str> VERSION 442 "version"
+%token <str> IMPORT 443 "import"
+%token <str> SCHEMA 444 "schema"
+%token <str> MODULE 445 "module"
+%token <str> ELEMENT 446 "element"
+%token <str> FUNCTION 447 "function"
+%token <str> FUNCTION_EXT 448 "function (ext)"
+%token <str> SCORE 449 "score"
+%token <str> CONTAINS 450 "contains"
+%token <str> WEIGHT 451 "weight"
+%token <str> WINDOW 452 "window"
+%token <str> DISTANCE 453 "distance"
+%token <str> OCCURS 454 "occurs"
+%token <str> TIMES 455 "times"
+%token <str> SAME 456 "same"
+%token <str> DIFFERENT 457 "different"
+%token <str> LOWERCASE 458 "lowercase"
+%token <str> UPPERCASE 459 "uppercase"
+%token <str> RELATIONSHIP 460 "relationship"
+%token <str> LEVELS 461 "levels"
+%token <str> LANGUAGE 462 "language"
+%token <str> ANY 463 "any"
+%token <str> ALL 464 "all"
+%token <str> PHRASE 465 "phrase"
+%token <str> EXACTLY 466 "exactly"
+%token <str> FROM 467 "from"
+%token <str> WORDS 468 "words"
+%token <str> SENTENCES 469 "sentences"
+%token <str> PARAGRAPHS 470 "paragraphs"
+%token <str> SENTENCE 471 "sentence"
+%token <str> PARAGRAPH 472 "paragraph"
+%token <str> REPLACE 473 "replace"
+%token <str> MODIFY 474 "modify"
+%token <str> FIRST 475 "first"
+%token <str> INSERT 476 "insert"
+%token <str> BEFORE 477 "before"
+%token <str> AFTER 478 "after"
+%token <str> REVALIDATION 479 "revalidation"
+%token <str> WITH 480 "with"
+%token <str> NODES 481 "nodes"
+%token <str> RENAME 482 "rename"
+%token <str> LAST 483 "last"
+%token <str> DELETE 484 "delete"
+%token <str> INTO 485 "into"
+%token <str> UPDATING 486 "updating"
+%token <str> ID 487 "id"
+%token <str> KEY 488 "key"
+%token <str> TEMPLATE 489 "template"
+%token <str> MATCHES 490 "matches"
+%token <str> NAME 491 "name"
+%token <str> CALL 492 "call"
+%token <str> APPLY 493 "apply"
+%token <str> TEMPLATES 494 "templates"
+%token <str> MODE 495 "mode"
+%token <str> FTOR 496 "ftor"
+%token <str> FTAND 497 "ftand"
+%token <str> FTNOT 498 "ftnot"
+%token <str> PRIVATE 499 "private"
+%token <str> PUBLIC 500 "public"
+%token <str> DETERMINISTIC 501 "deterministic"
+%token <str> NONDETERMINISTIC 502 "nondeterministic"
+%token <str> XSLT_END_ELEMENT 503 "<XSLT end element>"
+%token <str> XSLT_STYLESHEET 504 "<xsl:stylesheet..."
+%token <str> XSLT_TEMPLATE 505 "<xsl:template..."
+%token <str> XSLT_VALUE_OF 506 "<xsl:value-of..."
+%token <str> XSLT_TEXT 507 "<xsl:text..."
+%token <str> XSLT_APPLY_TEMPLATES 508 "<xsl:apply-templates..."
+%token <str> XSLT_CALL_TEMPLATE 509 "<xsl:call-template..."
+%token <str> XSLT_WITH_PARAM 510 "<xsl:with-param..."
+%token <str> XSLT_SEQUENCE 511 "<xsl:sequence..."
+%token <str> XSLT_PARAM 512 "<xsl:param..."
+%token <str> XSLT_FUNCTION 513 "<xsl:function..."
+%token <str> XSLT_CHOOSE 514 "<xsl:choose..."
+%token <str> XSLT_WHEN 515 "<xsl:when..."
+%token <str> XSLT_OTHERWISE 516 "<xsl:otherwise..."
+%token <str> XSLT_IF 517 "<xsl:if..."
+%token <str> XSLT_VARIABLE 518 "<xsl:variable..."
+%token <str> XSLT_COMMENT 519 "<xsl:comment..."
+%token <str> XSLT_PI 520 "<xsl:processing-instruction..."
+%token <str> XSLT_DOCUMENT 521 "<xsl:document..."
+%token <str> XSLT_ATTRIBUTE 522 "<xsl:attribute..."
+%token <str> XSLT_NAMESPACE 523 "<xsl:namespace..."
+%token <str> XSLT_ELEMENT 524 "<xsl:element..."
+%token <str> XSLT_ANALYZE_STRING 525 "<xsl:analyze-string..."
+%token <str> XSLT_MATCHING_SUBSTRING 526 "<xsl:matching-substring..."
+%token <str> XSLT_NON_MATCHING_SUBSTRING 527 "<xsl:non-matching-substring..."
+%token <str> XSLT_COPY_OF 528 "<xsl:copy-of..."
+%token <str> XSLT_COPY 529 "<xsl:copy..."
+%token <str> XSLT_FOR_EACH 530 "<xsl:for-each..."
+%token <str> XSLT_OUTPUT 531 "<xsl:output..."
+%token <str> XSLT_IMPORT_SCHEMA 532 "<xsl:import-schema..."
+%token <str> ATTR_VERSION 533 "version='...'"
+%token <str> ATTR_MODE 534 "mode='...'"
+%token <str> ATTR_NAME 535 "name='...'"
+%token <str> ATTR_DOCTYPE_PUBLIC 536 "doctype-public='...'"
+%token <str> ATTR_DOCTYPE_SYSTEM 537 "doctype-system='...'"
+%token <str> ATTR_ENCODING 538 "encoding='...'"
+%token <str> ATTR_MEDIA_TYPE 539 "media-type='...'"
+%token <str> ATTR_NORMALIZATION_FORM 540 "normalization-form='...'"
+%token <str> ATTR_STANDALONE 541 "standalone='...'"
+%token <str> ATTR_EXCLUDE_RESULT_PREFIXES 542 "exclude-result-prefixes='...'"
+%token <str> ATTR_NAMESPACE_STR 543 "namespace='...' (string)"
+%token <str> ATTR_SCHEMA_LOCATION 544 "schema-location='...'"
+%token <str> ATTR_TUNNEL 545 "tunnel='...'"
+%token <str> ATTR_REQUIRED 546 "required='...'"
+%token <str> ATTR_OVERRIDE 547 "override='...'"
+%token <str> ATTR_COPY_NAMESPACES 548 "copy-namespaces='...'"
+%token <str> ATTR_INHERIT_NAMESPACES 549 "inherit-namespaces='...'"
+%token <str> ATTR_BYTE_ORDER_MARK 550 "byte-order-mark='...'"
+%token <str> ATTR_ESCAPE_URI_ATTRIBUTES 551 "escape-uri-attributes='...'"
+%token <str> ATTR_INCLUDE_CONTENT_TYPE 552 "include-content-type='...'"
+%token <str> ATTR_INDENT 553 "indent='...'"
+%token <str> ATTR_OMIT_XML_DECLARATION 554 "omit-xml-declaration='...'"
+%token <str> ATTR_UNDECLARE_PREFIXES 555 "undeclare-prefixes='...'"
+%token <str> ATTR_MATCH 556 "match='...'"
+%token <str> ATTR_AS 557 "as='...'"
+%token <str> ATTR_SELECT 558 "select='...'"
+%token <str> ATTR_PRIORITY 559 "priority='...'"
+%token <str> ATTR_TEST 560 "test='...'"
+%token <str> ATTR_SEPARATOR 561 "separator='...'"
+%token <str> ATTR_NAMESPACE_AVT 562 "namespace='...' (attribute value template)"
+%token <str> ATTR_REGEX 563 "regex='...'"
+%token <str> ATTR_FLAGS 564 "flags='...'"
+%token <str> ATTR_METHOD 565 "method='...'"
+%token <str> ATTR_CDATA_SECTION_ELEMENTS 566 "cdata-section-elements='...'"
+%token <str> ATTR_USE_CHARACTER_MAPS 567 "use-character-maps='...'"
+%token <str> XSLT_ELEMENT_NAME 568 "<XSLT element name>"
+%token <str> XSLT_XMLNS_ATTR 569 "<XSLT XMLNS attr>"
+%token <str> XSLT_ATTR_NAME 570 "<XSLT attr name>"
+%token <str> XSLT_TEXT_NODE 571 "<XSLT text node>"
+%token <str> XSLT_WS_TEXT_NODE 572 "<XSLT whitespace text node>"
+%token <str> HASH_DEFAULT 573 "#default"
+%token <str> HASH_ALL 574 "#all"
+%token <str> HASH_CURRENT 575 "#current"
+%token <str> XML 576 "xml"
+%token <str> HTML 577 "html"
+%token <str> XHTML 578 "xhtml"
+
+
+/* Values of the nonterminals (members of yystype). */
+%type <astNode> Expr ExprSingle QueryBody IfExpr OrExpr AndExpr ComparisonExpr RangeExpr AdditiveExpr
+%type <astNode> MultiplicativeExpr UnionExpr IntersectExceptExpr InstanceofExpr TreatExpr CastableExpr CastExpr
+%type <astNode> UnaryExpr ValueExpr ExtensionExpr PathExpr RelativePathExpr StepExpr FilterExpr PrimaryExpr
+%type <astNode> Literal NumericLiteral VarRef ParenthesizedExpr ContextItemExpr OrderedExpr UnorderedExpr
+%type <astNode> FunctionCall
+%type <astNodes> ArgumentList
+%type <str> PragmaList Pragma PragmaContents
+%type <sequenceType> SingleType TypeDeclaration SequenceType
+%type <integer> OccurrenceIndicator
+%type <itemType> ItemType KindTest AnyKindTest DocumentTest TextTest CommentTest NamespaceNodeTest PITest
+%type <itemType> AttributeTest SchemaAttributeTest ElementTest SchemaElementTest FunctionTest
+%type <sequenceTypes> FunctionTypeArguments
+%type <qName> AtomicType AttribNameOrWildcard ElementNameOrWildcard TypeName QName
+%type <str> URILiteral StringLiteral NCName QNameValue FunctionName VarName
 
 %%
+
+/* Entry modes. The function-declaration, delayed-module, function-signature and
+   stylesheet modes (tokens 260 to 263) add their start rules here. */
+
+Start:
+    LANG_XPATH2 XPathBuiltinNamespaces QueryBody
+  | LANG_XQUERY XQueryBuiltinNamespaces Module
+  ;
+
+XPathBuiltinNamespaces:
+    %empty { XQBuild::bindBuiltinNamespaces(ARGS, /*xpath=*/true); }
+  ;
+
+XQueryBuiltinNamespaces:
+    %empty { XQBuild::bindBuiltinNamespaces(ARGS, /*xpath=*/false); }
+  ;
+
+/* Modules. The version declaration and library modules come with the prolog. */
+
+Module:
+    MainModule
+  ;
+
+MainModule:
+    Prolog QueryBody
+  ;
+
+/* The prolog's declarations, each followed by ";", are added as alternatives here. */
+Prolog:
+    %empty
+  ;
+
+QueryBody:
+    Expr { XQBuild::queryBody(ARGS, $1); $$ = $1; }
+  ;
+
+/* Expressions. */
+
+Expr:
+    Expr COMMA ExprSingle { $$ = XQBuild::comma(ARGS, @2, $1, $3); }
+  | ExprSingle
+  ;
+
+/* FLWOR, quantified and typeswitch expressions, the update expressions and
+   template calls are further alternatives. */
+ExprSingle:
+    IfExpr
+  | OrExpr
+  ;
+
+IfExpr:
+    IF LPAR Expr RPAR THEN ExprSingle ELSE ExprSingle { $$ = XQBuild::ifExpr(ARGS, @1, $3, $6, $8); }
+  ;
+
+/* The operator chain, loosest first. */
+
+OrExpr:
+    AndExpr
+  | OrExpr OR AndExpr { $$ = XQBuild::orExpr(ARGS, @2, $1, $3); }
+  ;
+
+AndExpr:
+    ComparisonExpr
+  | AndExpr AND ComparisonExpr { $$ = XQBuild::andExpr(ARGS, @2, $1, $3); }
+  ;
+
+/* Value, general and node comparisons, and full-text containment, are alternatives here. */
+ComparisonExpr:
+    RangeExpr
+  ;
+
+RangeExpr:
+    AdditiveExpr
+  | AdditiveExpr TO AdditiveExpr { $$ = XQBuild::range(ARGS, @2, $1, $3); }
+  ;
+
+AdditiveExpr:
+    MultiplicativeExpr
+  ;
+
+MultiplicativeExpr:
+    UnionExpr
+  ;
+
+UnionExpr:
+    IntersectExceptExpr
+  ;
+
+IntersectExceptExpr:
+    InstanceofExpr
+  ;
+
+InstanceofExpr:
+    TreatExpr
+  ;
+
+TreatExpr:
+    CastableExpr
+  | CastableExpr TREAT AS SequenceType { $$ = XQBuild::treatAs(ARGS, @2, $1, $4); }
+  ;
+
+CastableExpr:
+    CastExpr
+  | CastExpr CASTABLE AS SingleType { $$ = XQBuild::castableAs(ARGS, @2, $1, $4); }
+  ;
+
+CastExpr:
+    UnaryExpr
+  | UnaryExpr CAST AS SingleType { $$ = XQBuild::castAs(ARGS, @1, $1, $4); }
+  ;
+
+UnaryExpr:
+    ValueExpr
+  ;
+
+/* The validate expression is an alternative here. */
+ValueExpr:
+    PathExpr
+  | ExtensionExpr
+  ;
+
+ExtensionExpr:
+    PragmaList LBRACE RBRACE { $$ = XQBuild::extensionExpr(ARGS, @1, nullptr); }
+  | PragmaList LBRACE Expr RBRACE { $$ = XQBuild::extensionExpr(ARGS, @1, $3); }
+  ;
+
+PragmaList:
+    Pragma
+  | PragmaList Pragma
+  ;
+
+/* The pragma's content is never interpreted. */
+Pragma:
+    PRAGMA_OPEN QNAME PragmaContents {
+      XQBuild::gateIfAny(ARGS, @1, VantorEnums::LANG_XPATH | VantorEnums::LANG_XSLT, "ExtensionExpr");
+      XQBuild::pragma(ARGS, @2, $2);
+    }
+  | PRAGMA_OPEN WHITESPACE QNAME PragmaContents {
+      XQBuild::gateIfAny(ARGS, @1, VantorEnums::LANG_XPATH | VantorEnums::LANG_XSLT, "ExtensionExpr");
+      XQBuild::pragma(ARGS, @3, $3);
+    }
+  ;
+
+PragmaContents:
+    PRAGMA_CONTENT
+  | WHITESPACE PRAGMA_CONTENT { $$ = $2; }
+  ;
+
+/* Paths and steps: the leading slashes, "/" and "//" between steps, axis steps
+   and predicates are alternatives of these four. */
+
+PathExpr:
+    RelativePathExpr
+  ;
+
+RelativePathExpr:
+    StepExpr
+  ;
+
+StepExpr:
+    FilterExpr
+  ;
+
+FilterExpr:
+    PrimaryExpr
+  ;
+
+/* Node constructors and function items are further alternatives. */
+PrimaryExpr:
+    Literal
+  | VarRef
+  | ParenthesizedExpr
+  | ContextItemExpr
+  | FunctionCall
+  | OrderedExpr
+  | UnorderedExpr
+  ;
+
+Literal:
+    NumericLiteral
+  | StringLiteral { $$ = XQBuild::stringLiteral(ARGS, @1, $1); }
+  ;
+
+NumericLiteral:
+    INTEGER_NUMBER { $$ = XQBuild::integerLiteral(ARGS, @1, $1); }
+  | DECIMAL_NUMBER { $$ = XQBuild::decimalLiteral(ARGS, @1, $1); }
+  | DOUBLE_NUMBER { $$ = XQBuild::doubleLiteral(ARGS, @1, $1); }
+  ;
+
+VarRef:
+    DOLLAR VarName { $$ = XQBuild::variable(ARGS, @1, $2); }
+  ;
+
+ParenthesizedExpr:
+    LPAR RPAR { $$ = XQBuild::emptySequence(ARGS, @1); }
+  | LPAR Expr RPAR { $$ = $2; }
+  ;
+
+ContextItemExpr:
+    DOT { $$ = XQBuild::contextItem(ARGS, @1); }
+  ;
+
+OrderedExpr:
+    ORDERED LBRACE Expr RBRACE { $$ = XQBuild::orderingChange(ARGS, @1, StaticContext::NODES_ORDERED, $3); }
+  ;
+
+UnorderedExpr:
+    UNORDERED LBRACE Expr RBRACE { $$ = XQBuild::orderingChange(ARGS, @1, StaticContext::NODES_UNORDERED, $3); }
+  ;
+
+/* Placeholder arguments of the 3.0 level are an alternative of the argument list. */
+FunctionCall:
+    FunctionName LPAR RPAR { $$ = XQBuild::functionCall(ARGS, @1, $1, nullptr); }
+  | FunctionName LPAR ArgumentList RPAR { $$ = XQBuild::functionCall(ARGS, @1, $1, $3); }
+  ;
+
+ArgumentList:
+    ExprSingle { $$ = XQBuild::argumentList(ARGS, $1); }
+  | ArgumentList COMMA ExprSingle { $1->push_back($3); $$ = $1; }
+  ;
+
+/* Sequence types. */
+
+SingleType:
+    AtomicType { $$ = XQBuild::singleType(ARGS, @1, $1, false); }
+  | AtomicType QUESTION_MARK { $$ = XQBuild::singleType(ARGS, @1, $1, true); }
+  ;
+
+/* The binding rules use it; empty stands for item()*. */
+TypeDeclaration:
+    %empty { $$ = XQBuild::defaultType(ARGS, @$); }
+  | AS SequenceType { $$ = XQBuild::typeDeclaration(ARGS, @1, $2); }
+  ;
+
+SequenceType:
+    ItemType OccurrenceIndicator {
+      $$ = XQBuild::sequenceType(ARGS, @1, $1, static_cast<SequenceType::OccurrenceIndicator>($2));
+    }
+  | EMPTY_SEQUENCE LPAR RPAR { $$ = XQBuild::emptySequenceType(ARGS, @1); }
+  ;
+
+/* An occurrence indicator binds to the type: "instance of xs:integer + 1" reads
+   the "+" as the indicator, so the shift is the intended resolution. */
+OccurrenceIndicator:
+    %empty { $$ = SequenceType::OCCURS_ONCE; }
+  | ASTERISK { $$ = SequenceType::OCCURS_ANY; }
+  | PLUS { $$ = SequenceType::OCCURS_ONE_OR_MORE; }
+  | QUESTION_MARK { $$ = SequenceType::OCCURS_OPTIONAL; }
+  ;
+
+ItemType:
+    AtomicType { $$ = XQBuild::itemType(ARGS, SequenceType::ItemType::ATOMIC_TYPE_TEST, nullptr, $1); }
+  | KindTest
+  | ITEM LPAR RPAR { $$ = XQBuild::itemType(ARGS, SequenceType::ItemType::ANY_ITEM_TEST); }
+  | FunctionTest
+  | LPAR ItemType RPAR { $$ = $2; }
+  ;
+
+AtomicType:
+    QName
+  ;
+
+KindTest:
+    DocumentTest
+  | ElementTest
+  | AttributeTest
+  | SchemaElementTest
+  | SchemaAttributeTest
+  | PITest
+  | CommentTest
+  | TextTest
+  | NamespaceNodeTest
+  | AnyKindTest
+  ;
+
+AnyKindTest:
+    NODE LPAR RPAR { $$ = XQBuild::itemType(ARGS, SequenceType::ItemType::ANY_NODE_TEST); }
+  ;
+
+/* The wrapped test is re-kinded, not copied. */
+DocumentTest:
+    DOCUMENT_NODE LPAR RPAR { $$ = XQBuild::itemType(ARGS, SequenceType::ItemType::DOCUMENT_ELEMENT_TEST); }
+  | DOCUMENT_NODE LPAR ElementTest RPAR {
+      $3->setItemTestType(SequenceType::ItemType::DOCUMENT_ELEMENT_TEST);
+      $$ = $3;
+    }
+  | DOCUMENT_NODE LPAR SchemaElementTest RPAR {
+      $3->setItemTestType(SequenceType::ItemType::DOCUMENT_SCHEMA_ELEMENT_TEST);
+      $$ = $3;
+    }
+  ;
+
+TextTest:
+    TEXT LPAR RPAR { $$ = XQBuild::itemType(ARGS, SequenceType::ItemType::TEXT_TEST); }
+  ;
+
+CommentTest:
+    COMMENT LPAR RPAR { $$ = XQBuild::itemType(ARGS, SequenceType::ItemType::COMMENT_TEST); }
+  ;
+
+NamespaceNodeTest:
+    NAMESPACE_NODE LPAR RPAR {
+      XQBuild::gateUnless3(ARGS, @1, "NamespaceNodeTest");
+      $$ = XQBuild::itemType(ARGS, SequenceType::ItemType::NAMESPACE_NODE_TEST);
+    }
+  ;
+
+PITest:
+    PROCESSING_INSTRUCTION_KEYWORD LPAR RPAR { $$ = XQBuild::itemType(ARGS, SequenceType::ItemType::PI_TEST); }
+  | PROCESSING_INSTRUCTION_KEYWORD LPAR NCName RPAR {
+      $$ = XQBuild::itemType(ARGS, SequenceType::ItemType::PI_TEST, XQBuild::qname(ARGS, $3));
+    }
+  | PROCESSING_INSTRUCTION_KEYWORD LPAR StringLiteral RPAR {
+      $$ = XQBuild::itemType(ARGS, SequenceType::ItemType::PI_TEST, XQBuild::qname(ARGS, $3));
+    }
+  ;
+
+AttributeTest:
+    ATTRIBUTE LPAR RPAR { $$ = XQBuild::itemType(ARGS, SequenceType::ItemType::ATTRIBUTE_TEST); }
+  | ATTRIBUTE LPAR AttribNameOrWildcard RPAR {
+      $$ = XQBuild::itemType(ARGS, SequenceType::ItemType::ATTRIBUTE_TEST, $3);
+    }
+  | ATTRIBUTE LPAR AttribNameOrWildcard COMMA TypeName RPAR {
+      $$ = XQBuild::itemType(ARGS, SequenceType::ItemType::ATTRIBUTE_TEST, $3, $5);
+    }
+  ;
+
+AttribNameOrWildcard:
+    QName
+  | ASTERISK { $$ = nullptr; }
+  ;
+
+SchemaAttributeTest:
+    SCHEMA_ATTRIBUTE LPAR QName RPAR {
+      $$ = XQBuild::itemType(ARGS, SequenceType::ItemType::SCHEMA_ATTRIBUTE_TEST, $3);
+    }
+  ;
+
+ElementTest:
+    ELEMENT LPAR RPAR { $$ = XQBuild::itemType(ARGS, SequenceType::ItemType::ELEMENT_TEST); }
+  | ELEMENT LPAR ElementNameOrWildcard RPAR {
+      $$ = XQBuild::itemType(ARGS, SequenceType::ItemType::ELEMENT_TEST, $3);
+    }
+  | ELEMENT LPAR ElementNameOrWildcard COMMA TypeName RPAR {
+      $$ = XQBuild::itemType(ARGS, SequenceType::ItemType::ELEMENT_TEST, $3, $5);
+    }
+  | ELEMENT LPAR ElementNameOrWildcard COMMA TypeName QUESTION_MARK RPAR {
+      $$ = XQBuild::itemType(ARGS, SequenceType::ItemType::ELEMENT_TEST, $3, $5);
+      $$->setAllowNilled(true);
+    }
+  ;
+
+ElementNameOrWildcard:
+    QName
+  | ASTERISK { $$ = nullptr; }
+  ;
+
+SchemaElementTest:
+    SCHEMA_ELEMENT LPAR QName RPAR {
+      $$ = XQBuild::itemType(ARGS, SequenceType::ItemType::SCHEMA_ELEMENT_TEST, $3);
+    }
+  ;
+
+TypeName:
+    QName
+  ;
+
+FunctionTest:
+    FUNCTION_EXT LPAR ASTERISK RPAR { $$ = XQBuild::itemType(ARGS, SequenceType::ItemType::FUNCTION_TEST); }
+  | FUNCTION_EXT LPAR RPAR AS SequenceType {
+      $$ = XQBuild::functionTest(ARGS, XQBuild::sequenceTypeList(ARGS, nullptr), $5);
+    }
+  | FUNCTION_EXT LPAR FunctionTypeArguments RPAR AS SequenceType { $$ = XQBuild::functionTest(ARGS, $3, $6); }
+  ;
+
+FunctionTypeArguments:
+    SequenceType { $$ = XQBuild::sequenceTypeList(ARGS, $1); }
+  | FunctionTypeArguments COMMA SequenceType { $1->push_back($3); $$ = $1; }
+  ;
+
+URILiteral:
+    StringLiteral { $$ = XQBuild::uriLiteral(ARGS, @1, $1); }
+  ;
+
+/* Literals and names. */
+
+StringLiteral:
+    STRING_LITERAL
+  ;
+
+NCName:
+    QNameValue { $$ = XQBuild::ncname(ARGS, @1, $1); }
+  ;
+
+QName:
+    QNameValue { $$ = XQBuild::qname(ARGS, $1); }
+  ;
+
+VarName:
+    QNameValue
+  ;
+
+/* Words that name variables, elements, types and options but not functions. */
+QNameValue:
+    FunctionName
+  | ATTRIBUTE | COMMENT | DOCUMENT_NODE | ELEMENT | ITEM | IF
+  | NODE | PROCESSING_INSTRUCTION_KEYWORD | SCHEMA_ATTRIBUTE | SCHEMA_ELEMENT | TEXT | TYPESWITCH
+  | EMPTY_SEQUENCE | NAMESPACE_NODE | FUNCTION_EXT
+  ;
+
+/* Each keyword stands for its own text. "count", "xquery", "module" and the
+   look-ahead forms of "without", "at" and "case" are never names: the lexer
+   returns a name token wherever they are not meant. */
+FunctionName:
+    QNAME
+  | BOUNDARY_SPACE | FT_OPTION | BASE_URI | LAX | STRICT | IDIV
+  | CHILD | DESCENDANT | SELF | DESCENDANT_OR_SELF | FOLLOWING_SIBLING | FOLLOWING
+  | PARENT | ANCESTOR | PRECEDING_SIBLING | PRECEDING | ANCESTOR_OR_SELF | DOCUMENT
+  | NOT | SENSITIVE | INSENSITIVE | DIACRITICS | WITHOUT | STEMMING
+  | THESAURUS | STOP | WILDCARDS | ENTIRE | CONTENT | WORD
+  | TYPE | START | END | MOST | SKIP | COPY
+  | VALUE | EQ | NE | LT | LE | GT
+  | GE | AT | VARIABLE | RETURN | FOR | IN
+  | LET | WHERE | BY | ORDER | STABLE | ASCENDING
+  | DESCENDING | EMPTY | GREATEST | LEAST | COLLATION | SOME
+  | EVERY | SATISFIES | CASE | AS | THEN | ELSE
+  | OR | AND | INSTANCE | OF | CASTABLE | TO
+  | DIV | MOD | UNION | INTERSECT | EXCEPT | VALIDATE
+  | CAST | TREAT | IS | PRESERVE | STRIP | NAMESPACE
+  | EXTERNAL | ENCODING | NO_PRESERVE | INHERIT | NO_INHERIT | DECLARE
+  | CONSTRUCTION | ORDERING | DEFAULT | COPY_NAMESPACES | OPTION | VERSION
+  | IMPORT | SCHEMA | FUNCTION | SCORE | USING | NO
+  | CONTAINS | WEIGHT | WINDOW | DISTANCE | OCCURS | TIMES
+  | SAME | DIFFERENT | LOWERCASE | UPPERCASE | RELATIONSHIP | LEVELS
+  | LANGUAGE | ANY | ALL | PHRASE | EXACTLY | FROM
+  | WORDS | SENTENCES | PARAGRAPHS | SENTENCE | PARAGRAPH | REPLACE
+  | MODIFY | FIRST | INSERT | BEFORE | AFTER | REVALIDATION
+  | WITH | NODES | RENAME | LAST | DELETE | INTO
+  | UPDATING | ORDERED | UNORDERED | ID | KEY | TEMPLATE
+  | MATCHES | NAME | CALL | APPLY | TEMPLATES | MODE
+  | FTOR | FTAND | FTNOT | PRIVATE | PUBLIC | DETERMINISTIC
+  | NONDETERMINISTIC
+  ;
+
+%%
+
+/* The syntax-error message lists the tokens that have an explicit action in
+   the state, in ascending order, or none when there are more than four. */
+static int yyreport_syntax_error(const yypcontext_t* context, void* args) {
+  const int row = yypact[*context->yyssp];
+  const bool hasRow = !yypact_value_is_default(row);
+  std::vector<int> expected;
+  if (hasRow) {
+    const int first = row < 0 ? -row : 0;
+    const int limit = YYLAST - row + 1 < YYNTOKENS ? YYLAST - row + 1 : YYNTOKENS;
+    for (int kind = first; kind < limit; ++kind)
+      if (yycheck[kind + row] == kind && kind != YYSYMBOL_YYerror) expected.push_back(XQToken::fromSymbolKind(kind));
+  }
+  raiseParserError(ARGS, syntaxErrorMessage(XQToken::fromSymbolKind(yypcontext_token(context)), hasRow, expected));
+  return 0;
+}

@@ -2,20 +2,21 @@
 // Hand-written so that the lexer does not depend on the generated parser.
 #pragma once
 
+#include <vantor/ast/ASTNode.hpp>
+#include <vantor/schema/SequenceType.hpp>
+
 #include <xercesc/util/XercesDefs.hpp>
 
 #include <cstdint>
 #include <cstdio>
 #include <type_traits>
 
-class ASTNode;
 class ArgumentSpec;
 class CopyBinding;
 class FTOption;
 class FTSelection;
 class FunctionSignature;
 class QualifiedName;
-class SequenceType;
 class TupleNode;
 class XQTemplateArgument;
 class XQUserFunction;
@@ -31,6 +32,7 @@ struct yystype {
     ASTNode* astNode;
     TupleNode* tupleNode;
     SequenceType* sequenceType;
+    SequenceType::ItemType* itemType;
     QualifiedName* qName;
     FunctionSignature* signature;
     ArgumentSpec* argSpec;
@@ -39,6 +41,9 @@ struct yystype {
     XQTemplateArgument* templateArgument;
     FTSelection* ftSelection;
     FTOption* ftOption;
+    /// Lists live in the parse's arena.
+    VectorOfASTNodes* astNodes;
+    VectorOfSequenceTypes* sequenceTypes;
     bool boolean;
     std::int64_t integer;
   };

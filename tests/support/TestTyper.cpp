@@ -3,7 +3,6 @@
 #include "support/TestTyper.hpp"
 
 #include "support/TestExpressions.hpp"
-#include "support/TestScopeTyper.hpp"
 
 #include <vantor/ast/ASTNode.hpp>
 

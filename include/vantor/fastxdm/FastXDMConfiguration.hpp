@@ -26,6 +26,6 @@ public:
   UpdateFactory* createUpdateFactory(XERCES_CPP_NAMESPACE::MemoryManager* mm) override;
   /// A `FastXDMURIResolver` in `mm`.
   URIResolver* createDefaultURIResolver(XERCES_CPP_NAMESPACE::MemoryManager* mm) override;
-  /// Null until the query-plan writer exists.
+  /// A plain `ASTToXML`.
   ASTToXML* createASTToXML() override;
 };

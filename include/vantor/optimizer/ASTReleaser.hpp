@@ -28,6 +28,10 @@ public:
   ASTNode* optimizeUnknown(ASTNode* node) override;
   /// Also gives back the call's parsed signature, which the call owns.
   ASTNode* optimizeFunction(XQFunction* item) override;
+  /// A clause chain is given back whole, each clause with its expressions.
+  TupleNode* optimizeTupleNode(TupleNode* clause) override;
+  /// Also gives back the cases, which the typeswitch owns.
+  ASTNode* optimizeTypeswitch(XQTypeswitch* item) override;
 
 private:
   std::unordered_set<const void*> released_;

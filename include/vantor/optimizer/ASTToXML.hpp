@@ -29,7 +29,12 @@ public:
   void run(const ASTNode* node, EventHandler* handler, const DynamicContext* context);
   /// The plan of `node` as UTF-8 XML text.
   std::string print(const ASTNode* node, const DynamicContext* context);
+  /// A whole query: the root "XQuery", or "Module" for a library module.
+  void run(const XQQuery* query, EventHandler* handler, const DynamicContext* context);
+  std::string print(const XQQuery* query, const DynamicContext* context);
 
+  /// The query's element around the base walk: its modules, then its body.
+  void optimize(XQQuery* query) override;
   /// Frames the node's element (its name from `getElementName`), with the
   /// kind's visit writing its attributes and children; an empty name writes
   /// the visit alone, a null node the element "Null".
@@ -45,6 +50,18 @@ public:
   ASTNode* optimizeQNameLiteral(XQQNameLiteral* item) override;
   ASTNode* optimizeFunction(XQFunction* item) override;
   ASTNode* optimizeVariable(XQVariable* item) override;
+  /// Named by the operator itself; a general comparison also writes its "comparison".
+  ASTNode* optimizeOperator(XQOperator* item) override;
+  /// The operand, one "Case" per case, then "Default".
+  ASTNode* optimizeTypeswitch(XQTypeswitch* item) override;
+
+  /// Frames the clause's element; each clause holds its parent clause
+  /// first, so a chain is written inside out.
+  TupleNode* optimizeTupleNode(TupleNode* clause) override;
+  TupleNode* optimizeForTuple(ForTuple* clause) override;
+  TupleNode* optimizeLetTuple(LetTuple* clause) override;
+  TupleNode* optimizeOrderByTuple(OrderByTuple* clause) override;
+  TupleNode* optimizeCountTuple(CountTuple* clause) override;
   ASTNode* optimizeFunctionCall(XQFunctionCall* item) override;
   ASTNode* optimizeCastableAs(XQCastableAs* item) override;
   ASTNode* optimizeCastAs(XQCastAs* item) override;

@@ -6,8 +6,14 @@
 
 #include <string>
 
+class ContextTuple;
+class CountTuple;
 class FTSelection;
+class ForTuple;
+class LetTuple;
+class OrderByTuple;
 class TupleNode;
+class WhereTuple;
 class XQGlobalVariable;
 #define VANTOR_VISITED_KIND(kind, cls, visit) class cls;
 #include <vantor/optimizer/ASTVisitorKinds.def>
@@ -37,8 +43,19 @@ public:
   /// `StaticErrorException` when expressions are nested deeper than `maxDepth`.
   ASTNode* optimize(ASTNode* node) override;
   XQUserFunction* optimizeFunctionDef(XQUserFunction* function) override;
-  /// Dispatches on the clause kind; the clause must not be null.
+  /// Dispatches on the clause kind; the clause must not be null. A clause
+  /// counts as a level of nesting, as an expression does.
   virtual TupleNode* optimizeTupleNode(TupleNode* clause);
+  /// Each clause visit walks its parent first, then its own expression, so
+  /// a chain entered at its last clause is walked first clause first.
+  virtual TupleNode* optimizeContextTuple(ContextTuple* clause);
+  virtual TupleNode* optimizeForTuple(ForTuple* clause);
+  virtual TupleNode* optimizeLetTuple(LetTuple* clause);
+  virtual TupleNode* optimizeWhereTuple(WhereTuple* clause);
+  virtual TupleNode* optimizeOrderByTuple(OrderByTuple* clause);
+  virtual TupleNode* optimizeCountTuple(CountTuple* clause);
+  /// A clause of another kind: its parent is walked, the clause kept.
+  virtual TupleNode* optimizeUnknownTupleNode(TupleNode* clause);
   /// Dispatches on the selection type; the selection must not be null.
   virtual FTSelection* optimizeFTSelection(FTSelection* selection);
   /// Returns the variable to keep, or null to drop it from its query.

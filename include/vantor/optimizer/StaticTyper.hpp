@@ -2,10 +2,12 @@
 // with the scopes, context item type and modes that a node cannot know alone.
 #pragma once
 
+#include <vantor/ast/XQTypeswitch.hpp>
 #include <vantor/optimizer/ASTVisitor.hpp>
 
 #include <vector>
 
+class StaticAnalysis;
 class StaticContext;
 class XQGlobalVariable;
 class XQUserFunction;
@@ -42,6 +44,25 @@ public:
   ASTNode* optimizeVariable(XQVariable* item) override;
   /// Types the operand under unordered node-set ordering: only its truth counts.
   ASTNode* optimizeEffectiveBooleanValue(XQEffectiveBooleanValue* item) override;
+
+  /// A FLWOR and a quantified expression walk their chain twice: first
+  /// setting up each clause (its expression typed with the earlier clauses'
+  /// variables in scope, its own variables declared, then the clause typed),
+  /// then the return or satisfies expression, then again to remove the scopes.
+  ASTNode* optimizeReturn(XQReturn* item) override;
+  ASTNode* optimizeQuantified(XQQuantified* item) override;
+  /// In the set-up walk a clause that comes back unchanged is then typed.
+  TupleNode* optimizeTupleNode(TupleNode* clause) override;
+  TupleNode* optimizeForTuple(ForTuple* clause) override;
+  TupleNode* optimizeLetTuple(LetTuple* clause) override;
+  TupleNode* optimizeWhereTuple(WhereTuple* clause) override;
+  /// The key is typed unordered when its specification is unstable, ordered otherwise.
+  TupleNode* optimizeOrderByTuple(OrderByTuple* clause) override;
+  TupleNode* optimizeCountTuple(CountTuple* clause) override;
+  /// The operand, then each case with its variable typed as the operand
+  /// narrowed to the case's type.
+  ASTNode* optimizeTypeswitch(XQTypeswitch* item) override;
+  void optimizeCase(const StaticAnalysis& operand, XQTypeswitch::Case* c);
 
   StaticContext* getContext() const { return context_; }
 

@@ -1,0 +1,119 @@
+// A compiled query or library module: its body, its context and the modules
+// it was compiled with, run any number of times by pull or by push.
+#pragma once
+
+#include <vantor/memory/ReferenceCounted.hpp>
+#include <vantor/runtime/Result.hpp>
+
+#include <xercesc/util/PlatformUtils.hpp>
+#include <xercesc/util/XMemory.hpp>
+
+#include <string>
+
+class ASTNode;
+class DynamicContext;
+class EventHandler;
+class Item;
+class ModuleCache;
+class StaticTyper;
+
+/// Made and filled by `Vantor::parse`. The query owns its module cache when
+/// it was built without one (the main query) and its context when told so;
+/// the body and every declaration live in the context's arena. Executing
+/// does not change the query. One thread at a time.
+class XQQuery : public XERCES_CPP_NAMESPACE::XMemory {
+public:
+  /// Registers itself as the context's module. A null `moduleCache` makes a
+  /// new one that the query owns; `mm` holds the query and its lists.
+  XQQuery(DynamicContext* context, bool contextOwned, ModuleCache* moduleCache,
+          XERCES_CPP_NAMESPACE::MemoryManager* mm = XERCES_CPP_NAMESPACE::XMLPlatformUtils::fgMemoryManager);
+  /// Deletes an owned cache (and with it every cached module), then an owned context.
+  ~XQQuery();
+  XQQuery(const XQQuery&) = delete;
+  XQQuery& operator=(const XQQuery&) = delete;
+
+  /// A new context for one execution, owned by the caller, who deletes it
+  /// before the query.
+  DynamicContext* createDynamicContext(
+      XERCES_CPP_NAMESPACE::MemoryManager* mm = XERCES_CPP_NAMESPACE::XMLPlatformUtils::fgMemoryManager) const;
+
+  /// Runs the prolog, then returns the body's lazy result (empty for a
+  /// library module). Errors of the result reach the caller as raised.
+  Result execute(DynamicContext* context) const;
+  /// The same with `contextItem` as the context item (position and size untouched).
+  Result execute(const RefCountPointer<const Item>& contextItem, DynamicContext* context) const;
+  /// The same with the untyped value `templateName` bound to $vantor:name,
+  /// the entry parameter of a stylesheet's named template.
+  Result execute(const XMLCh* templateName, DynamicContext* context) const;
+  /// Runs the prolog, then pushes the body's events into `events` and ends
+  /// with `endEvent`; a library module sends nothing at all. An error
+  /// without a query position gets the query's file, line 1, column 1 and
+  /// is raised again as a plain `XQException`.
+  void execute(EventHandler* events, DynamicContext* context) const;
+  void execute(EventHandler* events, const RefCountPointer<const Item>& contextItem, DynamicContext* context) const;
+  void execute(EventHandler* events, const XMLCh* templateName, DynamicContext* context) const;
+  /// Evaluates the prologs of the cached modules, in the order their typing
+  /// finished, each in a module context of its own; errors get the same
+  /// position fix as the push form.
+  void executeProlog(DynamicContext* context) const;
+
+  /// The plan of the whole query as UTF-8 XML text, written by the
+  /// configuration's plan writer.
+  std::string getQueryPlan() const;
+
+  /// Resolves the body against the query's own context (the first pass of
+  /// the chain).
+  void staticResolution();
+  /// Types the modules of an owned cache, then the body, with `typer`, or a
+  /// typer of its own when null.
+  void staticTyping(StaticTyper* typer);
+  /// Types this module once: a module met again while its typing runs is an
+  /// import cycle (XQST0093). On completion it joins its cache's typed list.
+  void staticTypingOnce(StaticTyper* typer);
+
+  DynamicContext* getStaticContext() const { return context_; }
+  bool getContextOwned() const { return contextOwned_; }
+  /// Null for a library module.
+  ASTNode* getQueryBody() const { return body_; }
+  void setQueryBody(ASTNode* body) { body_ = body; }
+  bool getIsLibraryModule() const { return isLibraryModule_; }
+  void setIsLibraryModule(bool value) { isLibraryModule_ = value; }
+  /// Null when none; the pointer is kept, not copied.
+  const XMLCh* getModuleTargetNamespace() const { return moduleTargetNamespace_; }
+  void setModuleTargetNamespace(const XMLCh* uri) { moduleTargetNamespace_ = uri; }
+  const XMLCh* getQueryText() const { return queryText_; }
+  /// Pooled in the context's arena.
+  void setQueryText(const XMLCh* text);
+  const XMLCh* getFile() const { return file_; }
+  /// Pooled in the context's arena; the file name of every location of the query.
+  void setFile(const XMLCh* file);
+  bool getVersion3() const { return version3_; }
+  /// Set or cleared by a version declaration.
+  void setVersion3(bool value) { version3_ = value; }
+  ModuleCache* getModuleCache() const { return moduleCache_; }
+  bool ownsModuleCache() const { return cacheOwned_; }
+  /// The next module of the same target namespace in the cache, or null.
+  XQQuery* getNext() const { return next_; }
+  void setNext(XQQuery* module) { next_ = module; }
+
+private:
+  /// Runs `push` and gives an error without a query position the query's
+  /// file, line 1, column 1, raising it again as a plain `XQException`.
+  template <class Body>
+  void withQueryPosition(Body push) const;
+
+  XERCES_CPP_NAMESPACE::MemoryManager* memMgr_;
+  DynamicContext* context_;
+  bool contextOwned_;
+  ASTNode* body_ = nullptr;
+  bool isLibraryModule_ = false;
+  const XMLCh* moduleTargetNamespace_ = nullptr;
+  const XMLCh* queryText_ = nullptr;
+  const XMLCh* file_ = nullptr;
+  ModuleCache* moduleCache_;
+  bool cacheOwned_;
+  bool version3_;
+  /// 0 not typed, 1 typing in progress, 2 typed.
+  int typingState_ = 0;
+  XQQuery* next_ = nullptr;
+};

@@ -1,0 +1,145 @@
+// The facade: counted initialisation, context creation, reading query text
+// and the compile road from text to a compiled, optimised query.
+#include <vantor/simple-api/Vantor.hpp>
+
+#include "lexer/XQLexer.hpp"
+#include "parser/XQParser.hpp"
+#include "parser/XQParserArgs.hpp"
+
+#include <vantor/context/DynamicContext.hpp>
+#include <vantor/context/impl/XQContextImpl.hpp>
+#include <vantor/exceptions/ExceptionKinds.hpp>
+#include <vantor/fastxdm/FastXDMConfiguration.hpp>
+#include <vantor/memory/AutoDelete.hpp>
+#include <vantor/memory/XPath2MemoryManager.hpp>
+#include <vantor/optimizer/ASTVisitor.hpp>
+#include <vantor/optimizer/Optimizer.hpp>
+#include <vantor/optimizer/OptimizerChain.hpp>
+#include <vantor/simple-api/XQQuery.hpp>
+#include <vantor/utils/VantorPlatformUtils.hpp>
+#include <vantor/utils/XPath2Utils.hpp>
+
+#include <xercesc/framework/LocalFileInputSource.hpp>
+#include <xercesc/framework/URLInputSource.hpp>
+#include <xercesc/framework/XMLBuffer.hpp>
+#include <xercesc/util/XMLException.hpp>
+#include <xercesc/util/XMLURL.hpp>
+
+XERCES_CPP_NAMESPACE_USE
+
+namespace {
+
+/// The configuration of every context made without one: the compact store.
+VantorConfiguration* defaultConfiguration() {
+  return FastXDMConfiguration::getDefault();
+}
+
+/// A local file for a relative URL, a path or text that is no URL at all;
+/// Xerces-C's URL source for an absolute URL. Allocated in `mm`.
+InputSource* openQuerySource(const XMLCh* queryFile, MemoryManager* mm) {
+  XMLURL url(mm);
+  if (!XMLURL::parse(queryFile, url) || url.isRelative()) return new (mm) LocalFileInputSource(queryFile, mm);
+  return new (mm) URLInputSource(url, mm);
+}
+
+/// Every later walk of the tree recurses, so a tree deeper than the
+/// visitor's limit is refused before any of them runs: the visitor's own
+/// guard raises a clean error here.
+void checkDepth(XQQuery* query) {
+  if (query->getQueryBody() == nullptr) return;
+  ASTVisitor walker;
+  walker.optimize(query->getQueryBody());
+}
+
+}  // namespace
+
+Vantor::Vantor(MemoryManager* mm) {
+  VantorPlatformUtils::initialize(mm);
+}
+
+Vantor::~Vantor() {
+  VantorPlatformUtils::terminate();
+}
+
+DynamicContext* Vantor::createContext(Language language, VantorConfiguration* configuration, MemoryManager* mm) {
+  if (configuration == nullptr) configuration = defaultConfiguration();
+  DynamicContext* context = new (mm) XQContextImpl(configuration, language, mm);
+  AutoDelete<DynamicContext> guard(context);
+  configuration->populateStaticContext(context);
+  return guard.release();
+}
+
+XQQuery* Vantor::parse(const XMLCh* query, DynamicContext* context, const XMLCh* queryFile, unsigned int flags,
+                       MemoryManager* mm, XQQuery* result) {
+  bool contextOwned = (flags & PARSE_CONTEXT_NOT_ADOPTED) == 0;
+  AutoDelete<DynamicContext> newContext;
+  if (context == nullptr) {
+    newContext.set(createContext(LANG_XQUERY, nullptr, mm));
+    context = newContext.get();
+    contextOwned = true;
+  }
+
+  AutoDelete<XQQuery> newQuery;
+  if (result == nullptr) {
+    newQuery.set(new (mm) XQQuery(context, contextOwned, nullptr, mm));
+    result = newQuery.get();
+    // From here the query deletes a context it owns.
+    if (contextOwned) newContext.release();
+  }
+
+  result->setQueryText(query);
+  if (queryFile != nullptr) result->setFile(queryFile);
+
+  {
+    XQLexer lexer(context->getMemoryManager(), result->getFile(), query, context->getLanguage());
+    XQParserArgs args(&lexer, context, result);
+    XQParser::yyparse(&args);
+  }
+  checkDepth(result);
+
+  AutoDelete<Optimizer> chain(createOptimizer(context, flags));
+  if (chain.get() != nullptr) chain->startOptimize(result);
+
+  newContext.release();
+  newQuery.release();
+  return result;
+}
+
+XQQuery* Vantor::parse(const InputSource& querySource, DynamicContext* context, unsigned int flags,
+                       MemoryManager* mm, XQQuery* result) {
+  XMLBuffer text(1023, XMLPlatformUtils::fgMemoryManager);
+  try {
+    if (!readQuery(querySource, mm, text)) {
+      XMLBuffer reason(127);
+      reason.set(u"Cannot read query content from ");
+      if (querySource.getSystemId() != nullptr) reason.append(querySource.getSystemId());
+      reason.append(u" [err:XQST0059]");
+      VANTOR_RAISE(ContextException, u"Vantor::parse", reason.getRawBuffer(), nullptr);
+    }
+  } catch (const XMLException& e) {
+    XMLBuffer reason(127);
+    reason.set(u"Exception reading query content: ");
+    reason.append(e.getMessage());
+    VANTOR_RAISE(ContextException, u"Vantor::parse", reason.getRawBuffer(), nullptr);
+  }
+  return parse(text.getRawBuffer(), context, querySource.getSystemId(), flags, mm, result);
+}
+
+XQQuery* Vantor::parseFromURI(const XMLCh* queryFile, DynamicContext* context, unsigned int flags,
+                              MemoryManager* mm, XQQuery* result) {
+  AutoDelete<InputSource> source(openQuerySource(queryFile, mm));
+  return parse(*source, context, flags, mm, result);
+}
+
+bool Vantor::readQuery(const InputSource& querySource, MemoryManager* mm, XMLBuffer& buffer) {
+  return XPath2Utils::readSource(querySource, mm, buffer, /*sniffXML=*/true);
+}
+
+bool Vantor::readQuery(const XMLCh* queryFile, MemoryManager* mm, XMLBuffer& buffer) {
+  AutoDelete<InputSource> source(openQuerySource(queryFile, mm));
+  return readQuery(*source, mm, buffer);
+}
+
+Optimizer* Vantor::createOptimizer(DynamicContext* context, unsigned int flags) {
+  return createOptimizerChain(context, flags);
+}

@@ -1,0 +1,47 @@
+// The query-test file format: cases of query text with directives and an
+// expected serialisation or error, read from tests/queries/<area>/*.xqt.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace vt {
+
+/// `bind $name literal`: an external variable and the literal it holds.
+struct QueryBinding {
+  std::string name;
+  std::string literal;
+};
+
+/// One `case` of a file.
+struct QueryCase {
+  std::string name;
+  /// The line of its `case` line.
+  int line = 0;
+  /// A file of tests/data loaded as the context item; empty for none.
+  std::string contextFile;
+  /// The `language` words as language bits.
+  unsigned int language = 0;
+  std::vector<QueryBinding> bindings;
+  std::string query;
+  /// Set for `error CODE "part of reason"`.
+  bool expectError = false;
+  std::string errorCode;
+  std::string errorReasonPart;
+  /// The serialisation, trailing blank lines dropped.
+  std::string expected;
+};
+
+/// A parsed file; `problem` is set (with its line) when the file breaks the
+/// format, and then no case of it runs.
+struct QueryFile {
+  std::string path;
+  std::vector<QueryCase> cases;
+  std::string problem;
+  int problemLine = 0;
+};
+
+/// Reads `path`; the format is described in STYLE.md (query-level tests).
+QueryFile readQueryFile(const std::string& path);
+
+}  // namespace vt

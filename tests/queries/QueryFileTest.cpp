@@ -1,0 +1,235 @@
+// The driver of the query-level tests: every case of tests/queries/**/*.xqt
+// becomes a test <area>_<file>.<case>, compiled through the facade, run with
+// partial evaluation on and off (both must agree) and serialised.
+#include "QueryFile.hpp"
+
+#include <vantor/context/DynamicContext.hpp>
+#include <vantor/context/ItemFactory.hpp>
+#include <vantor/context/VariableTypeStore.hpp>
+#include <vantor/ast/StaticAnalysis.hpp>
+#include <vantor/ast/StaticType.hpp>
+#include <vantor/events/EventSerializer.hpp>
+#include <vantor/exceptions/XQException.hpp>
+#include <vantor/items/ATDecimalOrDerived.hpp>
+#include <vantor/items/ATDoubleOrDerived.hpp>
+#include <vantor/items/ATDurationOrDerived.hpp>
+#include <vantor/items/ATStringOrDerived.hpp>
+#include <vantor/items/AnyAtomicType.hpp>
+#include <vantor/items/Node.hpp>
+#include <vantor/memory/AutoDelete.hpp>
+#include <vantor/memory/XPath2MemoryManager.hpp>
+#include <vantor/runtime/Result.hpp>
+#include <vantor/simple-api/Vantor.hpp>
+#include <vantor/simple-api/XQQuery.hpp>
+#include <vantor/utils/VantorPlatformUtils.hpp>
+#include <vantor/utils/XStr.hpp>
+
+#include "support/TestSupport.hpp"
+
+#include <xercesc/framework/LocalFileInputSource.hpp>
+#include <xercesc/framework/MemBufFormatTarget.hpp>
+#include <xercesc/util/PlatformUtils.hpp>
+#include <xercesc/validators/schema/SchemaSymbols.hpp>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <clocale>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+XERCES_CPP_NAMESPACE_USE
+
+namespace vt {
+namespace {
+
+/// What one compile-and-run gave.
+struct Outcome {
+  bool error = false;
+  std::string code;
+  std::string reason;
+  std::string text;
+};
+
+/// The implicit timezone and the current time every case sees.
+const XMLCh fixedTimezone[] = u"-PT5H";
+constexpr std::time_t fixedTime = 1136030400;  // 2005-12-31T12:00:00Z
+
+std::string serialise(const Item::Ptr& item, DynamicContext* context) {
+  if (item->isAtomicValue()) return utf8(item->asString(context));
+  MemBufFormatTarget target(1023, XMLPlatformUtils::fgMemoryManager);
+  EventSerializer serializer("UTF-8", "1.0", &target, XMLPlatformUtils::fgMemoryManager);
+  serializer.setXMLDeclaration(false);
+  item->generateEvents(&serializer, context, true, true);
+  serializer.endEvent();
+  return std::string(reinterpret_cast<const char*>(target.getRawBuffer()), target.getLen());
+}
+
+/// The value of a `bind` literal: a quoted string, a number, or
+/// xs:type("lexical form").
+AnyAtomicType::Ptr bindingValue(const std::string& literal, DynamicContext* context) {
+  ItemFactory* factory = context->getItemFactory();
+  const char quote = literal[0];
+  if (quote == '"' || quote == '\'') return factory->createString(XStr(literal.substr(1, literal.size() - 2).c_str()).str(), context);
+  const std::size_t open = literal.find('(');
+  if (literal.compare(0, 3, "xs:") == 0 && open != std::string::npos) {
+    const std::string type = literal.substr(3, open - 3);
+    const std::string value = literal.substr(open + 2, literal.size() - open - 4);
+    return factory->createDerivedFromAtomicType(SchemaSymbols::fgURI_SCHEMAFORSCHEMA, XStr(type.c_str()).str(),
+                                                XStr(value.c_str()).str(), context);
+  }
+  if (literal.find_first_of("eE") != std::string::npos) return factory->createDouble(XStr(literal.c_str()).str(), context);
+  if (literal.find('.') != std::string::npos) return factory->createDecimal(XStr(literal.c_str()).str(), context);
+  return factory->createInteger(XStr(literal.c_str()).str(), context);
+}
+
+/// Declares every bound variable with the static type of its value, so that
+/// the query may refer to it.
+void declareBindings(const QueryCase& c, DynamicContext* staticContext) {
+  XPath2MemoryManager* mm = staticContext->getMemoryManager();
+  for (const QueryBinding& binding : c.bindings) {
+    const AnyAtomicType::Ptr value = bindingValue(binding.literal, staticContext);
+    StaticAnalysis* analysis = new (mm) StaticAnalysis(mm);
+    analysis->getStaticType() = StaticType::create(value->getPrimitiveTypeIndex());
+    staticContext->getVariableTypeStore()->declareGlobalVar(
+        nullptr, mm->getPooledString(XStr(binding.name.c_str()).str()), *analysis, nullptr);
+  }
+}
+
+void prepare(const QueryCase& c, DynamicContext* context) {
+  context->setImplicitTimezone(context->getItemFactory()->createDayTimeDuration(fixedTimezone, context));
+  context->setCurrentTime(fixedTime);
+  for (const QueryBinding& binding : c.bindings)
+    context->setExternalVariable(nullptr, XStr(binding.name.c_str()).str(),
+                                 Result(bindingValue(binding.literal, context)));
+  if (c.contextFile.empty()) return;
+  LocalFileInputSource source(XStr(dataPath(c.contextFile).c_str()).str());
+  context->setContextItem(context->parseDocument(source, nullptr, nullptr));
+  context->setContextPosition(1);
+  context->setContextSize(1);
+}
+
+Outcome run(const QueryCase& c, const std::string& file, unsigned int flags) {
+  Outcome outcome;
+  try {
+    DynamicContext* staticContext = Vantor::createContext(static_cast<Vantor::Language>(c.language));
+    {
+      AutoDelete<DynamicContext> guard(staticContext);
+      declareBindings(c, staticContext);
+      guard.release();
+    }
+    // The query owns the context from here, also when the parse fails.
+    AutoDelete<XQQuery> query(
+        Vantor::parse(XStr(c.query.c_str()).str(), staticContext, XStr(file.c_str()).str(), flags));
+    AutoDelete<DynamicContext> context(query->createDynamicContext());
+    prepare(c, context.get());
+    Result result = query->execute(context.get());
+    const char* separator = "";
+    for (Item::Ptr item = result->next(context.get()); item.notNull(); item = result->next(context.get())) {
+      outcome.text += separator + serialise(item, context.get());
+      separator = " ";
+    }
+  } catch (const XQException& e) {
+    outcome.error = true;
+    outcome.reason = utf8(e.getReason());
+    const std::size_t open = outcome.reason.rfind("[err:");
+    if (open != std::string::npos) outcome.code = outcome.reason.substr(open + 5, outcome.reason.find(']', open) - open - 5);
+  }
+  return outcome;
+}
+
+std::string describe(const Outcome& o) {
+  return o.error ? "error " + o.code + " \"" + o.reason + "\"" : "\"" + o.text + "\"";
+}
+
+class QueryCaseTest : public ::testing::Test {
+public:
+  QueryCaseTest(QueryCase c, std::string file) : case_(std::move(c)), file_(std::move(file)) {}
+
+  void TestBody() override {
+    const Outcome folded = run(case_, file_, 0);
+    const Outcome unfolded = run(case_, file_, Vantor::PARSE_SKIP_EVALUATION_PASSES);
+    const int line = case_.line;
+    if (folded.error != unfolded.error || folded.code != unfolded.code || folded.text != unfolded.text)
+      ADD_FAILURE_AT(file_.c_str(), line) << "partial evaluation changes the outcome: " << describe(folded)
+                                          << " with it, " << describe(unfolded) << " without";
+    if (case_.expectError) {
+      if (!folded.error || folded.code != case_.errorCode ||
+          folded.reason.find(case_.errorReasonPart) == std::string::npos)
+        ADD_FAILURE_AT(file_.c_str(), line) << "expected error " << case_.errorCode << " \"" << case_.errorReasonPart
+                                            << "\", got " << describe(folded);
+      return;
+    }
+    if (folded.error || folded.text != case_.expected)
+      ADD_FAILURE_AT(file_.c_str(), line) << "expected \"" << case_.expected << "\", got " << describe(folded);
+  }
+
+private:
+  QueryCase case_;
+  std::string file_;
+};
+
+class FileProblemTest : public ::testing::Test {
+public:
+  explicit FileProblemTest(QueryFile file) : file_(std::move(file)) {}
+  void TestBody() override { ADD_FAILURE_AT(file_.path.c_str(), file_.problemLine) << file_.problem; }
+
+private:
+  QueryFile file_;
+};
+
+/// Test names keep to letters, digits and "_": a "-" or "." would split a gtest filter.
+std::string testName(std::string text) {
+  std::replace_if(text.begin(), text.end(), [](char ch) { return ch == '-' || ch == '.'; }, '_');
+  return text;
+}
+
+void registerFile(const std::filesystem::path& root, const std::filesystem::path& path) {
+  const std::string area = path.parent_path().lexically_relative(root).generic_string();
+  std::string stem = path.filename().string();
+  stem.erase(stem.size() - 4);
+  const std::string suite = testName(area + "_" + stem);
+  const QueryFile file = readQueryFile(path.string());
+  if (!file.problem.empty()) {
+    ::testing::RegisterTest(suite.c_str(), "file_format", nullptr, nullptr, file.path.c_str(), file.problemLine,
+                            [file]() -> ::testing::Test* { return new FileProblemTest(file); });
+    return;
+  }
+  for (const QueryCase& c : file.cases) {
+    const std::string source = file.path;
+    ::testing::RegisterTest(suite.c_str(), testName(c.name).c_str(), nullptr, nullptr, source.c_str(), c.line,
+                            [c, source]() -> ::testing::Test* { return new QueryCaseTest(c, source); });
+  }
+}
+
+void registerAll() {
+  const std::filesystem::path root(VANTOR_QUERY_DIR);
+  std::vector<std::filesystem::path> files;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(root))
+    if (entry.is_regular_file() && entry.path().extension() == ".xqt") files.push_back(entry.path());
+  std::sort(files.begin(), files.end());
+  for (const auto& path : files) registerFile(root, path);
+}
+
+class PlatformEnvironment : public ::testing::Environment {
+public:
+  void SetUp() override { VantorPlatformUtils::initialize(); }
+  void TearDown() override { VantorPlatformUtils::terminate(); }
+};
+
+}  // namespace
+}  // namespace vt
+
+int main(int argc, char** argv) {
+  setenv("TZ", "UTC", 1);
+  tzset();
+  setenv("LC_ALL", "C", 1);
+  std::setlocale(LC_ALL, "C");
+  ::testing::InitGoogleTest(&argc, argv);
+  vt::registerAll();
+  ::testing::AddGlobalTestEnvironment(new vt::PlatformEnvironment);
+  return RUN_ALL_TESTS();
+}
