@@ -10,8 +10,6 @@ namespace vt {
 
 ASTNode* TestTyper::optimizeUnknown(ASTNode* node) {
   if (TestExpression::isInstance(node)) return node;
-  // Clause chains and typeswitch cases have no visits yet: the scoped walk types their children.
-  if (typeScopedChildren(node, getContext())) return node->staticTypingImpl(getContext());
   return StaticTyper::optimizeUnknown(node);
 }
 
