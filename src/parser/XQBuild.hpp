@@ -13,6 +13,7 @@
 #include <xercesc/util/XercesDefs.hpp>
 
 class QualifiedName;
+class TupleNode;
 
 /// Every function takes the parse's arguments and the place of the symbol
 /// the design locates the result at. Errors are raised through the lexer,
@@ -63,6 +64,16 @@ ASTNode* ifExpr(XQParserArgs* args, const yyltype& at, ASTNode* test, ASTNode* w
 /// the same operator takes the right one as a further operand.
 ASTNode* orExpr(XQParserArgs* args, const yyltype& at, ASTNode* left, ASTNode* right);
 ASTNode* andExpr(XQParserArgs* args, const yyltype& at, ASTNode* left, ASTNode* right);
+/// The binary operators built from an operand pair, besides or, and and the general comparisons.
+enum class BinaryOperator { PLUS, MINUS, MULTIPLY, DIVIDE, INTEGER_DIVIDE, MOD, EQ, NE, LT, LE, GT, GE };
+ASTNode* binary(XQParserArgs* args, const yyltype& at, BinaryOperator op, ASTNode* left, ASTNode* right);
+/// The comparison operations of `GeneralComp`: 0 "=", 1 "!=", 2 "<", 3 "<=", 4 ">", 5 ">=".
+ASTNode* generalComparison(XQParserArgs* args, const yyltype& at, int operation, ASTNode* left, ASTNode* right);
+/// Unary "-" or, with `positive`, "+".
+ASTNode* unary(XQParserArgs* args, const yyltype& at, bool positive, ASTNode* operand);
+/// "instance of": a typeswitch whose one case gives fn:true() and whose
+/// default gives fn:false(); the default case sits at the operand.
+ASTNode* instanceOf(XQParserArgs* args, const yyltype& at, ASTNode* expr, SequenceType* type);
 /// "to": a call of the core module's function "to".
 ASTNode* range(XQParserArgs* args, const yyltype& at, ASTNode* from, ASTNode* to);
 ASTNode* treatAs(XQParserArgs* args, const yyltype& at, ASTNode* expr, SequenceType* type);
@@ -82,6 +93,55 @@ void pragma(XQParserArgs* args, const yyltype& at, const XMLCh* name);
 /// The extension expression: its body, the pragmas being ignored; a null
 /// body is XQST0079 at the first pragma.
 ASTNode* extensionExpr(XQParserArgs* args, const yyltype& first, ASTNode* body);
+
+// FLWOR, quantified and typeswitch expressions.
+
+/// A for binding: the declared type widened to zero or more checks the
+/// binding sequence. `typeAt` is the type declaration's place.
+TupleNode* forBinding(XQParserArgs* args, const yyltype& at, const yyltype& typeAt, const XMLCh* name,
+                      SequenceType* type, const XMLCh* positional, ASTNode* expr);
+/// "at $i": refused in XPath and XSLT.
+const XMLCh* positionalVar(XQParserArgs* args, const yyltype& at, const XMLCh* name);
+TupleNode* letBinding(XQParserArgs* args, const yyltype& at, const yyltype& typeAt, const XMLCh* name,
+                      SequenceType* type, ASTNode* expr);
+/// "let score $s := E": $s is the integer 0 and E is never evaluated.
+TupleNode* letScore(XQParserArgs* args, const yyltype& at, const XMLCh* name);
+TupleNode* whereClause(XQParserArgs* args, const yyltype& at, ASTNode* condition);
+TupleNode* countClause(XQParserArgs* args, const yyltype& at, const XMLCh* name);
+/// Absent empty handling, for `orderSpec`.
+constexpr int EMPTY_HANDLING_DEFAULT = -1;
+/// One order key: atomized, untyped values promoted to strings, at most one
+/// item; `empty` is 0, OrderByTuple::EMPTY_LEAST or EMPTY_HANDLING_DEFAULT;
+/// `collation` is null for the default collation.
+TupleNode* orderSpec(XQParserArgs* args, const yyltype& at, ASTNode* key, int direction, int empty,
+                     const yyltype& collationAt, const XMLCh* collation);
+/// Appends a further key: it becomes the parent of the key that has none yet.
+TupleNode* addOrderSpec(TupleNode* list, TupleNode* spec);
+/// The order-by clause: without "stable" the key first in the pipeline is unstable.
+TupleNode* orderByClause(TupleNode* list, bool stable);
+/// Chain `later` below `earlier`: the first tuple of `later` gets `earlier`'s last as parent.
+TupleNode* attach(TupleNode* earlier, TupleNode* later);
+/// Attaches an order-by clause; a second one in the chain is an error at every level.
+TupleNode* attachOrderBy(XQParserArgs* args, TupleNode* earlier, TupleNode* orderBy);
+/// The FLWOR expression: a context clause first, the XQuery 1.0 clause
+/// order checked unless the language is 3.0, then the return.
+ASTNode* flwor(XQParserArgs* args, const yyltype& first, const yyltype& returnAt, TupleNode* clauses,
+               ASTNode* returnExpr);
+/// A quantified binding: a for binding without a positional variable.
+TupleNode* quantifiedBinding(XQParserArgs* args, const yyltype& at, const yyltype& typeAt, const XMLCh* name,
+                             SequenceType* type, ASTNode* expr);
+ASTNode* quantified(XQParserArgs* args, const yyltype& keywordAt, const yyltype& satisfiesAt, bool every,
+                    TupleNode* bindings, ASTNode* satisfies);
+/// One SequenceType of a case; further ones after "|" need the 3.0 level.
+VectorOfSequenceTypes* caseTypeUnion(XQParserArgs* args, const yyltype& barAt, VectorOfSequenceTypes* types,
+                                     SequenceType* type);
+/// A case clause: one case per type, each with its own copy of the return expression.
+XQTypeswitch::Cases* caseClause(XQParserArgs* args, const yyltype& at, const XMLCh* variable,
+                                VectorOfSequenceTypes* types, ASTNode* returnExpr);
+XQTypeswitch::Cases* appendCases(XQTypeswitch::Cases* list, XQTypeswitch::Cases* more);
+XQTypeswitch::Case* defaultCase(XQParserArgs* args, const yyltype& at, const XMLCh* variable, ASTNode* returnExpr);
+ASTNode* typeswitch(XQParserArgs* args, const yyltype& at, ASTNode* operand, XQTypeswitch::Cases* cases,
+                    XQTypeswitch::Case* defaultCase);
 
 // Literals and names.
 

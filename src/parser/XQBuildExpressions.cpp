@@ -16,8 +16,24 @@
 #include <vantor/functions/XQFunctionCall.hpp>
 #include <vantor/items/QualifiedName.hpp>
 #include <vantor/memory/XPath2MemoryManager.hpp>
+#include <vantor/ast/XQTypeswitch.hpp>
+#include <vantor/functions/XQFunction.hpp>
 #include <vantor/operators/And.hpp>
+#include <vantor/operators/Divide.hpp>
+#include <vantor/operators/Equals.hpp>
+#include <vantor/operators/GeneralComp.hpp>
+#include <vantor/operators/GreaterThan.hpp>
+#include <vantor/operators/GreaterThanEqual.hpp>
+#include <vantor/operators/IntegerDivide.hpp>
+#include <vantor/operators/LessThan.hpp>
+#include <vantor/operators/LessThanEqual.hpp>
+#include <vantor/operators/Minus.hpp>
+#include <vantor/operators/Mod.hpp>
+#include <vantor/operators/Multiply.hpp>
+#include <vantor/operators/NotEquals.hpp>
 #include <vantor/operators/Or.hpp>
+#include <vantor/operators/Plus.hpp>
+#include <vantor/operators/UnaryMinus.hpp>
 
 #include <utility>
 
@@ -51,6 +67,17 @@ ASTNode* flattened(XQParserArgs* args, const yyltype& at, ASTNode* left, ASTNode
   return make<Op>(args, at, operands(args, left, right), XQBuild::memory(args));
 }
 
+template <class Op>
+ASTNode* binaryNode(XQParserArgs* args, const yyltype& at, ASTNode* left, ASTNode* right) {
+  return make<Op>(args, at, operands(args, left, right), XQBuild::memory(args));
+}
+
+/// A call of fn:true() or fn:false(), the branches of "instance of".
+ASTNode* booleanCall(XQParserArgs* args, const yyltype& at, const XMLCh* name) {
+  return make<XQFunctionCall>(args, at, nullptr, XQFunction::XMLChFunctionURI, XQBuild::memory(args)->getPooledString(name),
+                              nullptr, XQBuild::memory(args));
+}
+
 }  // namespace
 
 namespace XQBuild {
@@ -82,6 +109,58 @@ ASTNode* orExpr(XQParserArgs* args, const yyltype& at, ASTNode* left, ASTNode* r
 
 ASTNode* andExpr(XQParserArgs* args, const yyltype& at, ASTNode* left, ASTNode* right) {
   return flattened<And>(args, at, left, right);
+}
+
+ASTNode* binary(XQParserArgs* args, const yyltype& at, BinaryOperator op, ASTNode* left, ASTNode* right) {
+  switch (op) {
+    case BinaryOperator::PLUS:
+      return binaryNode<Plus>(args, at, left, right);
+    case BinaryOperator::MINUS:
+      return binaryNode<Minus>(args, at, left, right);
+    case BinaryOperator::MULTIPLY:
+      return binaryNode<Multiply>(args, at, left, right);
+    case BinaryOperator::DIVIDE:
+      return binaryNode<Divide>(args, at, left, right);
+    case BinaryOperator::INTEGER_DIVIDE:
+      return binaryNode<IntegerDivide>(args, at, left, right);
+    case BinaryOperator::MOD:
+      return binaryNode<Mod>(args, at, left, right);
+    case BinaryOperator::EQ:
+      return binaryNode<Equals>(args, at, left, right);
+    case BinaryOperator::NE:
+      return binaryNode<NotEquals>(args, at, left, right);
+    case BinaryOperator::LT:
+      return binaryNode<LessThan>(args, at, left, right);
+    case BinaryOperator::LE:
+      return binaryNode<LessThanEqual>(args, at, left, right);
+    case BinaryOperator::GT:
+      return binaryNode<GreaterThan>(args, at, left, right);
+    case BinaryOperator::GE:
+      return binaryNode<GreaterThanEqual>(args, at, left, right);
+  }
+  VANTOR_UNREACHABLE(u"XQBuild::binary: an operator outside the list");
+}
+
+ASTNode* generalComparison(XQParserArgs* args, const yyltype& at, int operation, ASTNode* left, ASTNode* right) {
+  return make<GeneralComp>(args, at, static_cast<GeneralComp::ComparisonOperation>(operation),
+                           operands(args, left, right), memory(args));
+}
+
+ASTNode* unary(XQParserArgs* args, const yyltype& at, bool positive, ASTNode* operand) {
+  VectorOfASTNodes list(VantorAllocator<ASTNode*>(memory(args)));
+  list.push_back(operand);
+  return make<UnaryMinus>(args, at, positive, list, memory(args));
+}
+
+ASTNode* instanceOf(XQParserArgs* args, const yyltype& at, ASTNode* expr, SequenceType* type) {
+  XQTypeswitch::Case* matches = new (memory(args)) XQTypeswitch::Case(nullptr, type, booleanCall(args, at, u"true"));
+  locate(args, at, matches);
+  XQTypeswitch::Case* otherwise =
+      new (memory(args)) XQTypeswitch::Case(nullptr, nullptr, booleanCall(args, at, u"false"));
+  otherwise->setLocationInfo(expr);
+  XQTypeswitch::Cases cases(VantorAllocator<XQTypeswitch::Case*>(memory(args)));
+  cases.push_back(matches);
+  return make<XQTypeswitch>(args, at, expr, cases, otherwise, memory(args));
 }
 
 ASTNode* range(XQParserArgs* args, const yyltype& at, ASTNode* from, ASTNode* to) {

@@ -20,6 +20,8 @@
 #include "lexer/Lexer.hpp"
 #include "parser/XQBuild.hpp"
 
+#include <vantor/ast/OrderByTuple.hpp>
+
 #include <vantor/memory/XPath2MemoryManager.hpp>
 
 #include <vector>
@@ -59,9 +61,10 @@ static void yyerror(yyltype*, void* args, const char* message) {
 %initial-action { @$ = yyltype{1, 0, 1, 0, 0, 0}; }
 
 /* The exact number of shift/reduce conflicts of the rules; a new one fails the build.
-   Each is an occurrence indicator after an item type that could also follow the
-   enclosing type, always meant for the innermost ("function() as xs:int*"): "*", "+"
-   and "?" after a function test's return type. Shifting is that reading. */
+   All three sit in one state: "*", "+" and "?" after an item type, which could also
+   be an operator or an indicator of an enclosing function test's type. An indicator
+   binds to the innermost type ("instance of xs:integer+", "function() as xs:int*"),
+   so shifting is the intended reading. */
 %expect 3
 
 %token YYEOF 0 "<end of file>"
@@ -393,7 +396,15 @@ static void yyerror(yyltype*, void* args, const char* message) {
 %type <astNode> MultiplicativeExpr UnionExpr IntersectExceptExpr InstanceofExpr TreatExpr CastableExpr CastExpr
 %type <astNode> UnaryExpr ValueExpr ExtensionExpr PathExpr RelativePathExpr StepExpr FilterExpr PrimaryExpr
 %type <astNode> Literal NumericLiteral VarRef ParenthesizedExpr ContextItemExpr OrderedExpr UnorderedExpr
-%type <astNode> FunctionCall
+%type <astNode> FunctionCall FLWORExpr QuantifiedExpr TypeswitchExpr
+%type <tupleNode> FLWORTuples InitialClause IntermediateClause ForClause ForBindingList ForBinding LetClause
+%type <tupleNode> LetBindingList LetBinding WhereClause CountClause OrderByClause OrderSpecList OrderSpec
+%type <tupleNode> QuantifyBindingList QuantifyBinding
+%type <str> PositionalVar FTScoreVar CaseClauseVariable
+%type <integer> OrderDirection EmptyHandling
+%type <cases> CaseClauseList CaseClause
+%type <sequenceTypes> CaseSequenceTypeUnion
+%type <typeswitchCase> DefaultCase
 %type <astNodes> ArgumentList
 %type <str> PragmaList Pragma PragmaContents
 %type <sequenceType> SingleType TypeDeclaration SequenceType
@@ -448,11 +459,160 @@ Expr:
   | ExprSingle
   ;
 
-/* FLWOR, quantified and typeswitch expressions, the update expressions and
-   template calls are further alternatives. */
+/* The update expressions and template calls are further alternatives. */
 ExprSingle:
-    IfExpr
+    FLWORExpr
+  | QuantifiedExpr
+  | TypeswitchExpr
+  | IfExpr
   | OrExpr
+  ;
+
+/* FLWOR expressions. Clauses come in any order here; XQuery 1.0's order is
+   checked when the expression is complete. */
+
+FLWORExpr:
+    FLWORTuples RETURN ExprSingle { $$ = XQBuild::flwor(ARGS, @1, @2, $1, $3); }
+  ;
+
+FLWORTuples:
+    InitialClause
+  | FLWORTuples IntermediateClause { $$ = XQBuild::attach($1, $2); }
+  | FLWORTuples OrderByClause { $$ = XQBuild::attachOrderBy(ARGS, $1, $2); }
+  ;
+
+InitialClause:
+    ForClause
+  | LetClause
+  ;
+
+/* The window and group-by clauses of later levels would be alternatives here. */
+IntermediateClause:
+    InitialClause
+  | WhereClause
+  | CountClause
+  ;
+
+ForClause:
+    FOR ForBindingList { $$ = $2; }
+  ;
+
+ForBindingList:
+    ForBinding
+  | ForBindingList COMMA ForBinding { $$ = XQBuild::attach($1, $3); }
+  ;
+
+/* A score variable is read and not bound. */
+ForBinding:
+    DOLLAR VarName TypeDeclaration PositionalVar FTScoreVar IN ExprSingle {
+      $$ = XQBuild::forBinding(ARGS, @1, @3, $2, $3, $4, $7);
+    }
+  ;
+
+PositionalVar:
+    %empty { $$ = nullptr; }
+  | AT DOLLAR VarName { $$ = XQBuild::positionalVar(ARGS, @1, $3); }
+  ;
+
+FTScoreVar:
+    %empty { $$ = nullptr; }
+  | SCORE DOLLAR VarName { $$ = $3; }
+  ;
+
+LetClause:
+    LET LetBindingList { $$ = $2; }
+  ;
+
+LetBindingList:
+    LetBinding
+  | LetBindingList COMMA LetBinding { $$ = XQBuild::attach($1, $3); }
+  ;
+
+/* The score form never evaluates its expression. */
+LetBinding:
+    DOLLAR VarName TypeDeclaration COLON_EQUALS ExprSingle { $$ = XQBuild::letBinding(ARGS, @1, @3, $2, $3, $5); }
+  | SCORE DOLLAR VarName COLON_EQUALS ExprSingle { $$ = XQBuild::letScore(ARGS, @1, $3); }
+  ;
+
+WhereClause:
+    WHERE ExprSingle { $$ = XQBuild::whereClause(ARGS, @1, $2); }
+  ;
+
+CountClause:
+    COUNT DOLLAR VarName { $$ = XQBuild::countClause(ARGS, @1, $3); }
+  ;
+
+OrderByClause:
+    ORDER BY OrderSpecList { $$ = XQBuild::orderByClause($3, /*stable=*/false); }
+  | STABLE ORDER BY OrderSpecList { $$ = XQBuild::orderByClause($4, /*stable=*/true); }
+  ;
+
+OrderSpecList:
+    OrderSpec
+  | OrderSpecList COMMA OrderSpec { $$ = XQBuild::addOrderSpec($1, $3); }
+  ;
+
+OrderSpec:
+    ExprSingle OrderDirection EmptyHandling { $$ = XQBuild::orderSpec(ARGS, @1, $1, $2, $3, @1, nullptr); }
+  | ExprSingle OrderDirection EmptyHandling COLLATION URILiteral {
+      $$ = XQBuild::orderSpec(ARGS, @1, $1, $2, $3, @4, $5);
+    }
+  ;
+
+OrderDirection:
+    %empty { $$ = 0; }
+  | ASCENDING { $$ = 0; }
+  | DESCENDING { $$ = OrderByTuple::DESCENDING; }
+  ;
+
+EmptyHandling:
+    %empty { $$ = XQBuild::EMPTY_HANDLING_DEFAULT; }
+  | EMPTY GREATEST { $$ = 0; }
+  | EMPTY LEAST { $$ = OrderByTuple::EMPTY_LEAST; }
+  ;
+
+QuantifiedExpr:
+    SOME QuantifyBindingList SATISFIES ExprSingle { $$ = XQBuild::quantified(ARGS, @1, @3, false, $2, $4); }
+  | EVERY QuantifyBindingList SATISFIES ExprSingle { $$ = XQBuild::quantified(ARGS, @1, @3, true, $2, $4); }
+  ;
+
+QuantifyBindingList:
+    QuantifyBinding
+  | QuantifyBindingList COMMA QuantifyBinding { $$ = XQBuild::attach($1, $3); }
+  ;
+
+QuantifyBinding:
+    DOLLAR VarName TypeDeclaration IN ExprSingle { $$ = XQBuild::quantifiedBinding(ARGS, @1, @3, $2, $3, $5); }
+  ;
+
+TypeswitchExpr:
+    TYPESWITCH LPAR Expr RPAR CaseClauseList DefaultCase { $$ = XQBuild::typeswitch(ARGS, @1, $3, $5, $6); }
+  ;
+
+CaseClauseList:
+    CaseClause
+  | CaseClauseList CaseClause { $$ = XQBuild::appendCases($1, $2); }
+  ;
+
+CaseClause:
+    CASE CaseClauseVariable CaseSequenceTypeUnion RETURN ExprSingle {
+      $$ = XQBuild::caseClause(ARGS, @1, $2, $3, $5);
+    }
+  ;
+
+CaseClauseVariable:
+    %empty { $$ = nullptr; }
+  | DOLLAR VarName AS { $$ = $2; }
+  ;
+
+CaseSequenceTypeUnion:
+    SequenceType { $$ = XQBuild::sequenceTypeList(ARGS, $1); }
+  | CaseSequenceTypeUnion BAR SequenceType { $$ = XQBuild::caseTypeUnion(ARGS, @2, $1, $3); }
+  ;
+
+DefaultCase:
+    DEFAULT RETURN ExprSingle { $$ = XQBuild::defaultCase(ARGS, @1, nullptr, $3); }
+  | DEFAULT DOLLAR VarName RETURN ExprSingle { $$ = XQBuild::defaultCase(ARGS, @1, $3, $5); }
   ;
 
 IfExpr:
@@ -471,9 +631,29 @@ AndExpr:
   | AndExpr AND ComparisonExpr { $$ = XQBuild::andExpr(ARGS, @2, $1, $3); }
   ;
 
-/* Value, general and node comparisons, and full-text containment, are alternatives here. */
+/* Node comparisons and full-text containment are further alternatives. */
 ComparisonExpr:
     RangeExpr
+  | RangeExpr EQUALS RangeExpr { $$ = XQBuild::generalComparison(ARGS, @2, 0, $1, $3); }
+  | RangeExpr BANG_EQUALS RangeExpr { $$ = XQBuild::generalComparison(ARGS, @2, 1, $1, $3); }
+  | RangeExpr LESS_THAN_OP_OR_TAG LessThanOperator RangeExpr {
+      $$ = XQBuild::generalComparison(ARGS, @2, 2, $1, $4);
+    }
+  | RangeExpr LESS_THAN_EQUALS RangeExpr { $$ = XQBuild::generalComparison(ARGS, @2, 3, $1, $3); }
+  | RangeExpr GREATER_THAN RangeExpr { $$ = XQBuild::generalComparison(ARGS, @2, 4, $1, $3); }
+  | RangeExpr GREATER_THAN_EQUALS RangeExpr { $$ = XQBuild::generalComparison(ARGS, @2, 5, $1, $3); }
+  | RangeExpr EQ RangeExpr { $$ = XQBuild::binary(ARGS, @2, XQBuild::BinaryOperator::EQ, $1, $3); }
+  | RangeExpr NE RangeExpr { $$ = XQBuild::binary(ARGS, @2, XQBuild::BinaryOperator::NE, $1, $3); }
+  | RangeExpr LT RangeExpr { $$ = XQBuild::binary(ARGS, @2, XQBuild::BinaryOperator::LT, $1, $3); }
+  | RangeExpr LE RangeExpr { $$ = XQBuild::binary(ARGS, @2, XQBuild::BinaryOperator::LE, $1, $3); }
+  | RangeExpr GT RangeExpr { $$ = XQBuild::binary(ARGS, @2, XQBuild::BinaryOperator::GT, $1, $3); }
+  | RangeExpr GE RangeExpr { $$ = XQBuild::binary(ARGS, @2, XQBuild::BinaryOperator::GE, $1, $3); }
+  ;
+
+/* The lexer took "<" for the start of a tag; reduced before the next token is
+   read, so that token is scanned as an expression again. */
+LessThanOperator:
+    %empty { ARGS->lexer->undoLessThan(); }
   ;
 
 RangeExpr:
@@ -483,12 +663,23 @@ RangeExpr:
 
 AdditiveExpr:
     MultiplicativeExpr
+  | AdditiveExpr PLUS MultiplicativeExpr { $$ = XQBuild::binary(ARGS, @2, XQBuild::BinaryOperator::PLUS, $1, $3); }
+  | AdditiveExpr MINUS MultiplicativeExpr { $$ = XQBuild::binary(ARGS, @2, XQBuild::BinaryOperator::MINUS, $1, $3); }
   ;
 
 MultiplicativeExpr:
     UnionExpr
+  | MultiplicativeExpr ASTERISK UnionExpr {
+      $$ = XQBuild::binary(ARGS, @2, XQBuild::BinaryOperator::MULTIPLY, $1, $3);
+    }
+  | MultiplicativeExpr DIV UnionExpr { $$ = XQBuild::binary(ARGS, @2, XQBuild::BinaryOperator::DIVIDE, $1, $3); }
+  | MultiplicativeExpr IDIV UnionExpr {
+      $$ = XQBuild::binary(ARGS, @2, XQBuild::BinaryOperator::INTEGER_DIVIDE, $1, $3);
+    }
+  | MultiplicativeExpr MOD UnionExpr { $$ = XQBuild::binary(ARGS, @2, XQBuild::BinaryOperator::MOD, $1, $3); }
   ;
 
+/* "union", "|", "intersect" and "except" are alternatives of these two. */
 UnionExpr:
     IntersectExceptExpr
   ;
@@ -499,6 +690,7 @@ IntersectExceptExpr:
 
 InstanceofExpr:
     TreatExpr
+  | TreatExpr INSTANCE OF SequenceType { $$ = XQBuild::instanceOf(ARGS, @2, $1, $4); }
   ;
 
 TreatExpr:
@@ -518,6 +710,8 @@ CastExpr:
 
 UnaryExpr:
     ValueExpr
+  | MINUS UnaryExpr { $$ = XQBuild::unary(ARGS, @1, /*positive=*/false, $2); }
+  | PLUS UnaryExpr { $$ = XQBuild::unary(ARGS, @1, /*positive=*/true, $2); }
   ;
 
 /* The validate expression is an alternative here. */

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <vantor/ast/ASTNode.hpp>
+#include <vantor/ast/XQTypeswitch.hpp>
 #include <vantor/schema/SequenceType.hpp>
 
 #include <xercesc/util/XercesDefs.hpp>
@@ -41,9 +42,11 @@ struct yystype {
     XQTemplateArgument* templateArgument;
     FTSelection* ftSelection;
     FTOption* ftOption;
+    XQTypeswitch::Case* typeswitchCase;
     /// Lists live in the parse's arena.
     VectorOfASTNodes* astNodes;
     VectorOfSequenceTypes* sequenceTypes;
+    XQTypeswitch::Cases* cases;
     bool boolean;
     std::int64_t integer;
   };

@@ -83,6 +83,8 @@ public:
       case QUERY:
         return queryLine(raw, text);
       case EXPECTED:
+        // A comment between cases belongs to the next one.
+        if (!text.empty() && text[0] == '#') return true;
         expected_.push_back(text);
         return true;
     }

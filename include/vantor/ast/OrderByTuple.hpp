@@ -38,6 +38,8 @@ public:
   ASTNode* getExpression() const { return expr_; }
   void setExpression(ASTNode* key) { expr_ = key; }
   int getModifiers() const { return modifiers_; }
+  /// The parser marks the key first in the pipeline unstable once its whole clause is read.
+  void setModifiers(int modifiers) { modifiers_ = modifiers; }
   Collation* getCollation() const { return collation_; }
   /// The variables recorded at teardown.
   const StaticAnalysis& getUsedSRC() const { return usedSRC_; }
