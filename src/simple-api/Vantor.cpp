@@ -132,7 +132,13 @@ XQQuery* Vantor::parseFromURI(const XMLCh* queryFile, DynamicContext* context, u
 }
 
 bool Vantor::readQuery(const InputSource& querySource, MemoryManager* mm, XMLBuffer& buffer) {
-  return XPath2Utils::readSource(querySource, mm, buffer, /*sniffXML=*/true);
+  XMLBuffer text(1023, XMLPlatformUtils::fgMemoryManager);
+  if (!XPath2Utils::readSource(querySource, mm, text, /*sniffXML=*/true)) return false;
+  // A byte-order mark tells the encoding; it is not part of the query.
+  const XMLCh* start = text.getRawBuffer();
+  if (*start == 0xFEFF) ++start;
+  buffer.append(start);
+  return true;
 }
 
 bool Vantor::readQuery(const XMLCh* queryFile, MemoryManager* mm, XMLBuffer& buffer) {

@@ -92,7 +92,8 @@ void declareBindings(const QueryCase& c, DynamicContext* staticContext) {
   XPath2MemoryManager* mm = staticContext->getMemoryManager();
   for (const QueryBinding& binding : c.bindings) {
     const AnyAtomicType::Ptr value = bindingValue(binding.literal, staticContext);
-    StaticAnalysis* analysis = new (mm) StaticAnalysis(mm);
+    // It lives as long as the context, which keeps a reference to it.
+    StaticAnalysis* analysis = new (mm->allocate(sizeof(StaticAnalysis))) StaticAnalysis(mm);
     analysis->getStaticType() = StaticType::create(value->getPrimitiveTypeIndex());
     staticContext->getVariableTypeStore()->declareGlobalVar(
         nullptr, mm->getPooledString(XStr(binding.name.c_str()).str()), *analysis, nullptr);

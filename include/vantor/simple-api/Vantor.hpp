@@ -79,8 +79,8 @@ public:
 
   /// Appends the decoded text of the source to `buffer`: its declared
   /// encoding, else the charset of its content type, else an XML encoding
-  /// declaration at its start, else UTF-8. False when the source gives no
-  /// stream; Xerces-C's read errors pass through.
+  /// declaration at its start, else UTF-8. A byte-order mark is dropped.
+  /// False when the source gives no stream; Xerces-C's read errors pass through.
   static bool readQuery(const XERCES_CPP_NAMESPACE::InputSource& querySource, XERCES_CPP_NAMESPACE::MemoryManager* mm,
                         XERCES_CPP_NAMESPACE::XMLBuffer& buffer);
   /// The same for a URL or a local file path, chosen as `parseFromURI` does.

@@ -1,0 +1,2 @@
+(: A query read from a file. :)
+6 * 7
