@@ -1,0 +1,34 @@
+// fn:adjust-date-to-timezone, fn:adjust-dateTime-to-timezone and
+// fn:adjust-time-to-timezone, one class each, differing only in the value
+// class.
+#pragma once
+
+#include <vantor/functions/XQFunction.hpp>
+
+/// An empty first argument gives the empty sequence without the timezone
+/// being evaluated. An empty timezone removes the value's timezone and
+/// keeps its clock value; a timezone (the implicit one when the call has
+/// one argument) moves a value that has one to the same instant there and
+/// is attached to a value that has none. A timezone beyond ±14:00 or not in
+/// whole minutes raises FODT0003.
+#define VANTOR_ADJUST_TIMEZONE_FUNCTION(Class)                                               \
+  class Class : public XQFunction {                                                          \
+  public:                                                                                    \
+    static const XMLCh name[];                                                               \
+    static constexpr unsigned int minArgs = 1;                                               \
+    static constexpr unsigned int maxArgs = 2;                                               \
+    static const char signature[];                                                           \
+                                                                                             \
+    Class(const VectorOfASTNodes& args, XPath2MemoryManager* mm);                            \
+    ~Class() override;                                                                       \
+                                                                                             \
+    /** The one-argument form uses the implicit timezone. */                                 \
+    ASTNode* staticTypingImpl(StaticContext* context) override;                              \
+    Sequence createSequence(DynamicContext* context, int flags) const override;              \
+  };
+
+VANTOR_ADJUST_TIMEZONE_FUNCTION(FunctionAdjustDateToTimezone)
+VANTOR_ADJUST_TIMEZONE_FUNCTION(FunctionAdjustDateTimeToTimezone)
+VANTOR_ADJUST_TIMEZONE_FUNCTION(FunctionAdjustTimeToTimezone)
+
+#undef VANTOR_ADJUST_TIMEZONE_FUNCTION

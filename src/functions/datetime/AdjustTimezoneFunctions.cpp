@@ -1,0 +1,78 @@
+// fn:adjust-date-to-timezone, fn:adjust-dateTime-to-timezone and fn:adjust-time-to-timezone.
+#include <vantor/functions/datetime/AdjustTimezoneFunctions.hpp>
+
+#include <vantor/context/DynamicContext.hpp>
+#include <vantor/exceptions/ExceptionKinds.hpp>
+#include <vantor/items/ATDateOrDerived.hpp>
+#include <vantor/items/ATDateTimeOrDerived.hpp>
+#include <vantor/items/ATDurationOrDerived.hpp>
+#include <vantor/items/ATTimeOrDerived.hpp>
+#include <vantor/items/Timezone.hpp>
+
+namespace {
+
+/// The timezone's own errors carry no query position: they get the call's.
+template <class F>
+auto located(const LocationInfo* location, F&& f) -> decltype(f()) {
+  try {
+    return f();
+  } catch (XQException& e) {
+    if (e.getQueryLine() == 0) e.setXQueryPosition(location);
+    throw;
+  }
+}
+
+/// The timezone as the `Timezone` class accepts it; a duration that does
+/// not survive the round trip is refused as well.
+void checkTimezone(const ATDurationOrDerived::Ptr& zone, DynamicContext* context, const XMLCh* operation,
+                   const LocationInfo* location) {
+  const Timezone::Ptr timezone = located(location, [&] { return Timezone::Ptr(new Timezone(zone, context)); });
+  if (!zone->equals(timezone->asDayTimeDuration(context), context))
+    VANTOR_RAISE(FunctionException, operation, u"Invalid timezone value [err:FODT0003]", location);
+}
+
+template <class Value>
+Sequence adjusted(const XQFunction& call, DynamicContext* context, const XMLCh* operation) {
+  XPath2MemoryManager* mm = context->getMemoryManager();
+  const Sequence values = call.getParamNumber(1, context)->toSequence(context);
+  if (values.isEmpty()) return Sequence(mm);
+  const Value& value = static_cast<const Value&>(*values.first());
+  ATDurationOrDerived::Ptr zone;
+  if (call.getNumArgs() == 1) {
+    zone = context->getImplicitTimezone();
+  } else {
+    const Sequence zones = call.getParamNumber(2, context)->toSequence(context);
+    if (zones.isEmpty()) return Sequence(value.setTimezone(Timezone::Ptr(), context), mm);
+    zone = static_cast<const ATDurationOrDerived*>(zones.first().get());
+    checkTimezone(zone, context, operation, &call);
+  }
+  return Sequence(located(&call, [&] { return value.addTimezone(zone, context); }), mm);
+}
+
+}  // namespace
+
+// The operation names spell "TimeZone" where the class names have "Timezone".
+#define VANTOR_ADJUST_TIMEZONE_FUNCTION(Class, localName, Value, valueType, operation)               \
+  const XMLCh Class::name[] = localName;                                                             \
+  const char Class::signature[] =                                                                    \
+      "($arg as " valueType "?, $timezone as xs:dayTimeDuration?) as " valueType "?";                \
+  Class::Class(const VectorOfASTNodes& args, XPath2MemoryManager* mm) : XQFunction(name, signature, args, mm) {} \
+  Class::~Class() = default;                                                                         \
+  ASTNode* Class::staticTypingImpl(StaticContext* context) {                                         \
+    staticAnalysis_.clearExceptType();                                                               \
+    if (getNumArgs() == 1) staticAnalysis_.implicitTimezoneUsed(true);                               \
+    calculateSRCForArguments(context, false);                                                        \
+    return this;                                                                                     \
+  }                                                                                                  \
+  Sequence Class::createSequence(DynamicContext* context, int) const {                               \
+    return adjusted<Value>(*this, context, operation);                                               \
+  }
+
+VANTOR_ADJUST_TIMEZONE_FUNCTION(FunctionAdjustDateToTimezone, u"adjust-date-to-timezone", ATDateOrDerived, "xs:date",
+                                u"FunctionAdjustDateToTimeZone::createSequence")
+VANTOR_ADJUST_TIMEZONE_FUNCTION(FunctionAdjustDateTimeToTimezone, u"adjust-dateTime-to-timezone", ATDateTimeOrDerived,
+                                "xs:dateTime", u"FunctionAdjustDateTimeToTimeZone::createSequence")
+VANTOR_ADJUST_TIMEZONE_FUNCTION(FunctionAdjustTimeToTimezone, u"adjust-time-to-timezone", ATTimeOrDerived, "xs:time",
+                                u"FunctionAdjustTimeToTimeZone::createSequence")
+
+#undef VANTOR_ADJUST_TIMEZONE_FUNCTION
