@@ -36,8 +36,9 @@ std::unique_ptr<XQQuery> QueryTest::compile(const char16_t* text, const Setup& s
   return std::unique_ptr<XQQuery>(Vantor::parse(text, context));
 }
 
-QueryTest::Texts QueryTest::run(const XQQuery& query) {
+QueryTest::Texts QueryTest::run(const XQQuery& query, const Setup& prepare) {
   AutoDelete<DynamicContext> context(query.createDynamicContext());
+  if (prepare) prepare(context.get());
   Texts texts;
   Result result = query.execute(context.get());
   for (Item::Ptr item = result->next(context.get()); item.notNull(); item = result->next(context.get()))

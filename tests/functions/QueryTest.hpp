@@ -42,8 +42,9 @@ protected:
   /// The query compiled over a new XQuery context that has `listener` and
   /// what `setup` did; the query owns the context.
   std::unique_ptr<XQQuery> compile(const char16_t* text, const Setup& setup = nullptr);
-  /// The items of a run of `query` in a new dynamic context, as texts.
-  Texts run(const XQQuery& query);
+  /// The items of a run of `query` in a new dynamic context (given to
+  /// `prepare` first), as texts.
+  Texts run(const XQQuery& query, const Setup& prepare = nullptr);
   /// `compile` and `run`.
   Texts eval(const char16_t* text, const Setup& setup = nullptr);
   /// The plan of the compiled query's body.

@@ -15,9 +15,9 @@ namespace {
 
 /// Where the static typer knows that no context item can exist, the focus
 /// is known to be absent: say so before anything runs.
-void requireFocus(const StaticContext* context, const LocationInfo* location) {
+void requireFocus(const StaticContext* context, const XMLCh* operation, const LocationInfo* location) {
   if (context == nullptr || context->getContextItemType().containsType(StaticType::ITEM_TYPE)) return;
-  VANTOR_RAISE(DynamicErrorException, u"XQFunction::staticTyping",
+  VANTOR_RAISE(DynamicErrorException, operation,
                u"It is an error for the context item to be undefined when using it [err:XPDY0002]", location);
 }
 
@@ -39,7 +39,7 @@ ASTNode* FunctionPosition::staticTypingImpl(StaticContext* context) {
   staticAnalysis_.clearExceptType();
   staticAnalysis_.contextPositionUsed(true);
   calculateSRCForArguments(context, false);
-  requireFocus(context, this);
+  requireFocus(context, u"FunctionPosition::staticTyping", this);
   return this;
 }
 
@@ -63,7 +63,7 @@ ASTNode* FunctionLast::staticTypingImpl(StaticContext* context) {
   staticAnalysis_.clearExceptType();
   staticAnalysis_.contextSizeUsed(true);
   calculateSRCForArguments(context, false);
-  requireFocus(context, this);
+  requireFocus(context, u"FunctionLast::staticTyping", this);
   return this;
 }
 
