@@ -22,10 +22,7 @@ AnyAtomicType::Ptr nowAs(AnyAtomicType::AtomicObjectType type, DynamicContext* c
 }  // namespace
 
 #define VANTOR_CURRENT_TIME_FUNCTION(Class, localName, typeName, type)                               \
-  const XMLCh Class::name[] = localName;                                                             \
-  const char Class::signature[] = "() as " typeName;                                                 \
-  Class::Class(const VectorOfASTNodes& args, XPath2MemoryManager* mm) : XQFunction(name, signature, args, mm) {} \
-  Class::~Class() = default;                                                                         \
+  VANTOR_BUILT_IN_FUNCTION_DEFINITIONS(Class, XQFunction, localName, "() as " typeName)             \
   ASTNode* Class::staticTypingImpl(StaticContext* context) {                                         \
     staticAnalysis_.clearExceptType();                                                               \
     staticAnalysis_.currentTimeUsed(true);                                                           \

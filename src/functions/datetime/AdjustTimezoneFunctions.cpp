@@ -11,28 +11,17 @@
 
 namespace {
 
-/// The timezone's own errors carry no query position: they get the call's.
-template <class F>
-auto located(const LocationInfo* location, F&& f) -> decltype(f()) {
-  try {
-    return f();
-  } catch (XQException& e) {
-    if (e.getQueryLine() == 0) e.setXQueryPosition(location);
-    throw;
-  }
-}
-
 /// The timezone as the `Timezone` class accepts it; a duration that does
 /// not survive the round trip is refused as well.
 void checkTimezone(const ATDurationOrDerived::Ptr& zone, DynamicContext* context, const XMLCh* operation,
                    const LocationInfo* location) {
-  const Timezone::Ptr timezone = located(location, [&] { return Timezone::Ptr(new Timezone(zone, context)); });
+  const Timezone::Ptr timezone(new Timezone(zone, context));
   if (!zone->equals(timezone->asDayTimeDuration(context), context))
     VANTOR_RAISE(FunctionException, operation, u"Invalid timezone value [err:FODT0003]", location);
 }
 
 template <class Value>
-Sequence adjusted(const XQFunction& call, DynamicContext* context, const XMLCh* operation) {
+Sequence adjustedValue(const XQFunction& call, DynamicContext* context, const XMLCh* operation) {
   XPath2MemoryManager* mm = context->getMemoryManager();
   const Sequence values = call.getParamNumber(1, context)->toSequence(context);
   if (values.isEmpty()) return Sequence(mm);
@@ -46,18 +35,26 @@ Sequence adjusted(const XQFunction& call, DynamicContext* context, const XMLCh* 
     zone = static_cast<const ATDurationOrDerived*>(zones.first().get());
     checkTimezone(zone, context, operation, &call);
   }
-  return Sequence(located(&call, [&] { return value.addTimezone(zone, context); }), mm);
+  return Sequence(value.addTimezone(zone, context), mm);
+}
+
+template <class Value>
+Sequence adjusted(const XQFunction& call, DynamicContext* context, const XMLCh* operation) {
+  try {
+    return adjustedValue<Value>(call, context, operation);
+  } catch (XQException& e) {
+    // The timezone's range errors carry no query position: they get the call's.
+    if (e.getQueryLine() == 0) e.setXQueryPosition(&call);
+    throw;
+  }
 }
 
 }  // namespace
 
 // The operation names spell "TimeZone" where the class names have "Timezone".
 #define VANTOR_ADJUST_TIMEZONE_FUNCTION(Class, localName, Value, valueType, operation)               \
-  const XMLCh Class::name[] = localName;                                                             \
-  const char Class::signature[] =                                                                    \
-      "($arg as " valueType "?, $timezone as xs:dayTimeDuration?) as " valueType "?";                \
-  Class::Class(const VectorOfASTNodes& args, XPath2MemoryManager* mm) : XQFunction(name, signature, args, mm) {} \
-  Class::~Class() = default;                                                                         \
+  VANTOR_BUILT_IN_FUNCTION_DEFINITIONS(Class, XQFunction, localName,                                \
+                                       "($arg as " valueType "?, $timezone as xs:dayTimeDuration?) as " valueType "?") \
   ASTNode* Class::staticTypingImpl(StaticContext* context) {                                         \
     staticAnalysis_.clearExceptType();                                                               \
     if (getNumArgs() == 1) staticAnalysis_.implicitTimezoneUsed(true);                               \

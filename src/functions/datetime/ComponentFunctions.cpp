@@ -11,10 +11,8 @@
 // `Value` is the interface the signature's conversion guarantees; only the
 // date and time forms can depend on the implicit timezone.
 #define VANTOR_COMPONENT_FUNCTION(Class, localName, Value, argumentType, returnType, accessor, checkTimezone) \
-  const XMLCh Class::name[] = localName;                                                             \
-  const char Class::signature[] = "($arg as " argumentType "?) as " returnType "?";                  \
-  Class::Class(const VectorOfASTNodes& args, XPath2MemoryManager* mm) : XQFunction(name, signature, args, mm) {} \
-  Class::~Class() = default;                                                                         \
+  VANTOR_BUILT_IN_FUNCTION_DEFINITIONS(Class, XQFunction, localName,                                \
+                                       "($arg as " argumentType "?) as " returnType "?")            \
   ASTNode* Class::staticTypingImpl(StaticContext* context) {                                         \
     staticAnalysis_.clearExceptType();                                                               \
     calculateSRCForArguments(context, checkTimezone);                                                \

@@ -22,10 +22,8 @@ Sequence timezoneOf(const Item::Ptr& item, DynamicContext* context) {
 }  // namespace
 
 #define VANTOR_TIMEZONE_FUNCTION(Class, localName, Value, argumentType)                               \
-  const XMLCh Class::name[] = localName;                                                              \
-  const char Class::signature[] = "($arg as " argumentType "?) as xs:dayTimeDuration?";               \
-  Class::Class(const VectorOfASTNodes& args, XPath2MemoryManager* mm) : XQFunction(name, signature, args, mm) {} \
-  Class::~Class() = default;                                                                          \
+  VANTOR_BUILT_IN_FUNCTION_DEFINITIONS(Class, XQFunction, localName,                                 \
+                                       "($arg as " argumentType "?) as xs:dayTimeDuration?")         \
   Sequence Class::createSequence(DynamicContext* context, int) const {                                \
     return timezoneOf<Value>(getParamNumber(1, context)->next(context), context);                     \
   }

@@ -36,10 +36,7 @@ AnyAtomicType::Ptr prefix(const ATQNameOrDerived& qname, DynamicContext* context
 }  // namespace
 
 #define VANTOR_QNAME_ACCESSOR_FUNCTION(Class, localName, returnType, part)                               \
-  const XMLCh Class::name[] = localName;                                                                \
-  const char Class::signature[] = "($arg as xs:QName?) as " returnType;                                  \
-  Class::Class(const VectorOfASTNodes& args, XPath2MemoryManager* mm) : XQFunction(name, signature, args, mm) {} \
-  Class::~Class() = default;                                                                            \
+  VANTOR_BUILT_IN_FUNCTION_DEFINITIONS(Class, XQFunction, localName, "($arg as xs:QName?) as " returnType)  \
   Sequence Class::createSequence(DynamicContext* context, int) const {                                  \
     const Item::Ptr item = getParamNumber(1, context)->next(context);                                   \
     if (item.isNull()) return Sequence(context->getMemoryManager());                                    \

@@ -2,22 +2,16 @@
 // one class each, differing only in the value class.
 #pragma once
 
+#include <vantor/functions/BuiltInFunctionMembers.hpp>
 #include <vantor/functions/XQFunction.hpp>
 
 /// The value's timezone as an xs:dayTimeDuration (PT0S for UTC); the empty
 /// sequence for an empty argument or a value without timezone.
-#define VANTOR_TIMEZONE_FUNCTION(Class)                                                      \
-  class Class : public XQFunction {                                                          \
-  public:                                                                                    \
-    static const XMLCh name[];                                                               \
-    static constexpr unsigned int minArgs = 1;                                               \
-    static constexpr unsigned int maxArgs = 1;                                               \
-    static const char signature[];                                                           \
-                                                                                             \
-    Class(const VectorOfASTNodes& args, XPath2MemoryManager* mm);                            \
-    ~Class() override;                                                                       \
-                                                                                             \
-    Sequence createSequence(DynamicContext* context, int flags) const override;              \
+#define VANTOR_TIMEZONE_FUNCTION(Class)                                                     \
+  class Class : public XQFunction {                                                         \
+  public:                                                                                   \
+    VANTOR_BUILT_IN_FUNCTION_MEMBERS(Class, 1, 1)                                           \
+    Sequence createSequence(DynamicContext* context, int flags) const override;             \
   };
 
 VANTOR_TIMEZONE_FUNCTION(FunctionTimezoneFromDate)

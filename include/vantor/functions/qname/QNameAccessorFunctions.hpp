@@ -2,21 +2,15 @@
 // fn:prefix-from-QName: one part of an xs:QName each.
 #pragma once
 
+#include <vantor/functions/BuiltInFunctionMembers.hpp>
 #include <vantor/functions/XQFunction.hpp>
 
 /// The empty sequence gives the empty sequence.
-#define VANTOR_QNAME_ACCESSOR_FUNCTION(Class)                                                \
-  class Class : public XQFunction {                                                          \
-  public:                                                                                    \
-    static const XMLCh name[];                                                               \
-    static constexpr unsigned int minArgs = 1;                                               \
-    static constexpr unsigned int maxArgs = 1;                                               \
-    static const char signature[];                                                           \
-                                                                                             \
-    Class(const VectorOfASTNodes& args, XPath2MemoryManager* mm);                            \
-    ~Class() override;                                                                       \
-                                                                                             \
-    Sequence createSequence(DynamicContext* context, int flags) const override;              \
+#define VANTOR_QNAME_ACCESSOR_FUNCTION(Class)                                               \
+  class Class : public XQFunction {                                                         \
+  public:                                                                                   \
+    VANTOR_BUILT_IN_FUNCTION_MEMBERS(Class, 1, 1)                                           \
+    Sequence createSequence(DynamicContext* context, int flags) const override;             \
   };
 
 /// An xs:NCName.
