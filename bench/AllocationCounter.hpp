@@ -1,48 +1,31 @@
-// Counts every operator new of a benchmark program while counting is on.
-// It replaces the global operator new, so exactly one file of a program includes it.
+// Counts the heap allocations of a benchmark: every operator new of the
+// process (and whatever else raises the count, GMP's hooks) while counting is on.
 #pragma once
 
+#include <benchmark/benchmark.h>
+
 #include <cstddef>
-#include <cstdlib>
-#include <new>
 
-namespace allocationCounter {
+namespace bench {
 
-inline bool counting = false;
-inline std::size_t allocations = 0;
-/// Allocations of at least `largeBytes`, counted apart (buffers with room per item).
-inline std::size_t largeBytes = ~std::size_t(0);
-inline std::size_t largeAllocations = 0;
+/// Raised by every operator new while `counting`.
+extern bool counting;
+extern std::size_t allocations;
+/// Allocations of at least `largeBytes`, counted apart as well (buffers with room per item).
+extern std::size_t largeBytes;
+extern std::size_t largeAllocations;
 
-inline void* allocate(std::size_t size) noexcept {
-  if (counting) {
-    ++allocations;
-    if (size >= largeBytes) ++largeAllocations;
-  }
-  return std::malloc(size == 0 ? 1 : size);
+/// Runs `op` once to warm caches, then as the benchmark's loop, and reports
+/// the allocations per iteration as "allocs/op".
+template <class Op>
+void runCounted(benchmark::State& state, Op op) {
+  op();
+  allocations = 0;
+  counting = true;
+  for (auto _ : state) op();
+  counting = false;
+  state.counters["allocs/op"] =
+      benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(state.iterations()));
 }
 
-}  // namespace allocationCounter
-
-// Kept out of line, so that the compiler does not pair an inlined free with new.
-[[gnu::noinline]] void* operator new(std::size_t size) {
-  if (void* p = allocationCounter::allocate(size)) return p;
-  throw std::bad_alloc();
-}
-
-// The standard library's temporary buffers (those of std::stable_sort) come through the nothrow form.
-[[gnu::noinline]] void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-  return allocationCounter::allocate(size);
-}
-
-[[gnu::noinline]] void operator delete(void* p) noexcept {
-  std::free(p);
-}
-
-[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept {
-  std::free(p);
-}
-
-[[gnu::noinline]] void operator delete(void* p, const std::nothrow_t&) noexcept {
-  std::free(p);
-}
+}  // namespace bench

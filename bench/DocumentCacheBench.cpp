@@ -1,5 +1,6 @@
 // Parsing cost of the document cache: the XMark document scanned into a
-// counting handler, against a bare Xerces-C SAX2 scan of the same bytes.
+// counting handler, against a bare Xerces-C SAX2 scan of the same bytes,
+// the two interleaved.
 // The document is the first argument left after the benchmark flags, else
 // $VANTOR_XMARK, else ../shared/bench/xmark/auction-0.1.xml beside the repository.
 #include "CountingHandler.hpp"
@@ -23,6 +24,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 XERCES_CPP_NAMESPACE_USE
 
@@ -116,7 +118,19 @@ std::string documentPath(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
+  // The two scans are compared, so by default they run interleaved in
+  // repetitions (the machine's drift then hits both alike); flags given
+  // on the command line come later and win.
+  std::vector<char*> args{argv[0]};
+  char interleave[] = "--benchmark_enable_random_interleaving=true";
+  char repetitions[] = "--benchmark_repetitions=8";
+  char aggregates[] = "--benchmark_report_aggregates_only=true";
+  args.insert(args.end(), {interleave, repetitions, aggregates});
+  args.insert(args.end(), argv + 1, argv + argc);
+  int count = static_cast<int>(args.size());
+  benchmark::Initialize(&count, args.data());
+  argc = count;
+  argv = args.data();
   const std::string path = documentPath(argc, argv);
   std::ifstream in(path, std::ios::binary);
   if (!in) {

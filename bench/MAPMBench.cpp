@@ -1,5 +1,8 @@
-// Micro-benchmarks of the number class on small (inline) and 40-digit (heap) values.
+// Micro-benchmarks of the number class on small (inline) and 40-digit (heap)
+// values, counting GMP's allocations and every operator new (the texts are strings).
 #include <vantor/utils/MAPM.hpp>
+
+#include "AllocationCounter.hpp"
 
 #include <benchmark/benchmark.h>
 
@@ -26,15 +29,12 @@ const char* label(int which) {
   return which == 0 ? "small" : "40 digits";
 }
 
-// Counts GMP's allocations during a benchmark, reported per iteration.
-std::size_t allocations = 0;
-
 void* countingAlloc(std::size_t n) {
-  ++allocations;
+  if (bench::counting) ++bench::allocations;
   return std::malloc(n);
 }
 void* countingRealloc(void* p, std::size_t, std::size_t n) {
-  ++allocations;
+  if (bench::counting) ++bench::allocations;
   return std::realloc(p, n);
 }
 void countingFree(void* p, std::size_t) {
@@ -46,10 +46,7 @@ void run(benchmark::State& state, Op op) {
   const Operands& o = operands(static_cast<int>(state.range(0)));
   state.SetLabel(label(static_cast<int>(state.range(0))));
   mp_set_memory_functions(countingAlloc, countingRealloc, countingFree);
-  allocations = 0;
-  for (auto _ : state) op(o);
-  state.counters["gmp_allocs/op"] =
-      benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(state.iterations()));
+  bench::runCounted(state, [&] { op(o); });
   mp_set_memory_functions(nullptr, nullptr, nullptr);
 }
 

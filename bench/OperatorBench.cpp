@@ -27,11 +27,11 @@ namespace {
 std::size_t gmpAllocations = 0;
 
 void* gmpAlloc(std::size_t n) {
-  if (allocationCounter::counting) ++gmpAllocations;
+  if (bench::counting) ++gmpAllocations;
   return std::malloc(n);
 }
 void* gmpRealloc(void* p, std::size_t, std::size_t n) {
-  if (allocationCounter::counting) ++gmpAllocations;
+  if (bench::counting) ++gmpAllocations;
   return std::realloc(p, n);
 }
 void gmpFree(void* p, std::size_t) {
@@ -61,13 +61,13 @@ template <class Evaluate>
 void run(benchmark::State& state, const ASTNode* node, DynamicContext* context, double expected, Evaluate evaluate) {
   evaluate(node, context);  // warm the string pool and the caches
   mp_set_memory_functions(gmpAlloc, gmpRealloc, gmpFree);
-  allocationCounter::allocations = gmpAllocations = 0;
-  allocationCounter::counting = true;
+  bench::allocations = gmpAllocations = 0;
+  bench::counting = true;
   for (auto _ : state) evaluate(node, context);
-  allocationCounter::counting = false;
+  bench::counting = false;
   mp_set_memory_functions(nullptr, nullptr, nullptr);
   const double iterations = static_cast<double>(state.iterations());
-  state.counters["allocs/op"] = benchmark::Counter(static_cast<double>(allocationCounter::allocations) / iterations);
+  state.counters["allocs/op"] = benchmark::Counter(static_cast<double>(bench::allocations) / iterations);
   state.counters["gmp_allocs/op"] = benchmark::Counter(static_cast<double>(gmpAllocations) / iterations);
   state.counters["expected_allocs/op"] = benchmark::Counter(expected);
 }

@@ -66,17 +66,17 @@ void run(benchmark::State& state, bool sorted) {
       context->createDynamicContext(XERCES_CPP_NAMESPACE::XMLPlatformUtils::fgMemoryManager));
   vt::TreeBuilder build(context.get());
   const ASTNode* node = flwor(build, context.get(), keys, sorted);
-  allocationCounter::largeBytes = keys * sizeof(void*);
+  bench::largeBytes = keys * sizeof(void*);
   std::size_t firstPullAllocations = 0;
   std::size_t firstPullLarge = 0;
   for (auto _ : state) {
     Result result = node->createResult(dynamic.get(), 0);
-    allocationCounter::allocations = allocationCounter::largeAllocations = 0;
-    allocationCounter::counting = true;
+    bench::allocations = bench::largeAllocations = 0;
+    bench::counting = true;
     benchmark::DoNotOptimize(result->next(dynamic.get()));
-    allocationCounter::counting = false;
-    firstPullAllocations += allocationCounter::allocations;
-    firstPullLarge += allocationCounter::largeAllocations;
+    bench::counting = false;
+    firstPullAllocations += bench::allocations;
+    firstPullLarge += bench::largeAllocations;
     while (result->next(dynamic.get()).notNull()) {
     }
   }

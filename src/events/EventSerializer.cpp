@@ -5,11 +5,64 @@
 
 #include <xercesc/framework/XMLFormatter.hpp>
 #include <xercesc/util/Janitor.hpp>
+#include <xercesc/util/TranscodingException.hpp>
 #include <xercesc/util/XMLString.hpp>
+#include <xercesc/util/XMLUni.hpp>
 
+#include <algorithm>
 #include <cassert>
 
 XERCES_CPP_NAMESPACE_USE
+
+namespace {
+
+// The encodings whose transcoders write every character.
+bool writesEveryCharacter(const XMLCh* encoding) {
+  const XMLCh* const names[] = {XMLUni::fgUTF8EncodingString,   XMLUni::fgUTF8EncodingString2,
+                                XMLUni::fgUTF16EncodingString,  XMLUni::fgUTF16EncodingString2,
+                                XMLUni::fgUTF16LEncodingString, XMLUni::fgUTF16LEncodingString2,
+                                XMLUni::fgUTF16BEncodingString, XMLUni::fgUTF16BEncodingString2};
+  for (const XMLCh* name : names) {
+    if (XMLString::compareIString(encoding, name) == 0) return true;
+  }
+  return false;
+}
+
+bool isUTF8(const XMLCh* encoding) {
+  return XMLString::compareIString(encoding, XMLUni::fgUTF8EncodingString) == 0 ||
+         XMLString::compareIString(encoding, XMLUni::fgUTF8EncodingString2) == 0;
+}
+
+bool isSurrogate(XMLCh c) {
+  return c >= 0xD800 && c <= 0xDFFF;
+}
+
+bool isLeadSurrogate(XMLCh c) {
+  return c >= 0xD800 && c <= 0xDBFF;
+}
+
+bool isTrailSurrogate(XMLCh c) {
+  return c >= 0xDC00 && c <= 0xDFFF;
+}
+
+// The position of the first half of a surrogate pair standing alone, or end.
+const XMLCh* findUnpaired(const XMLCh* p, const XMLCh* end) {
+  for (; p < end; ++p) {
+    if (!isSurrogate(*p)) continue;
+    if (!isLeadSurrogate(*p) || p + 1 == end || !isTrailSurrogate(p[1])) return p;
+    ++p;
+  }
+  return end;
+}
+
+// Every character either escaping may change (the controls among them in XML
+// 1.1), and the halves of surrogate pairs.
+bool needsCare(XMLCh c) {
+  if (c < 0x40) return c < 0x20 || c == u'&' || c == u'<' || c == u'>' || c == u'"';
+  return (c >= 0x7F && c <= 0x9F) || isSurrogate(c);
+}
+
+}  // namespace
 
 EventSerializer::EventSerializer(const char* encoding, const char* xmlVersion, XMLFormatTarget* target,
                                  MemoryManager* mm)
@@ -18,6 +71,8 @@ EventSerializer::EventSerializer(const char* encoding, const char* xmlVersion, X
   ArrayJanitor<XMLCh> encodingName(XMLString::transcode(encoding, mm), mm);
   formatter_ = new (mm) XMLFormatter(encodingName.get(), version.get(), target, XMLFormatter::CharEscapes,
                                      XMLFormatter::UnRep_CharRef, mm);
+  everyCharacterWritable_ = writesEveryCharacter(encodingName.get());
+  utf8_ = isUTF8(encodingName.get());
   version_ = version.release();
   encoding_ = encodingName.release();
 }
@@ -34,9 +89,25 @@ EventSerializer::~EventSerializer() {
 // Each piece is written with its own escaping, so the formatter's current
 // settings never matter: markup is written as it is and fails on characters
 // the encoding lacks; text and attribute values are escaped and write such
-// characters as references.
+// characters as references. Where the encoding writes every character,
+// markup and text are gathered, escaped here as the formatter escapes them,
+// and written once per event (UTF-8 is encoded here too): the same bytes in
+// far fewer calls.
 void EventSerializer::write(const XMLCh* s, unsigned int length, Mode mode) {
   if (s == nullptr || length == 0) return;
+  if (everyCharacterWritable_) {
+    if (mode != MARKUP) {
+      writeEscapedHere(s, length, mode);
+      return;
+    }
+    const XMLCh* unpaired = utf8_ ? findUnpaired(s, s + length) : s + length;
+    if (unpaired == s + length) {
+      writePending(s, length);
+      return;
+    }
+    writePending(s, static_cast<unsigned int>(unpaired - s));
+    raiseUnrepresentable(*unpaired);
+  }
   switch (mode) {
     case MARKUP:
       formatter_->formatBuf(s, length, XMLFormatter::NoEscapes, XMLFormatter::UnRep_Fail);
@@ -52,7 +123,156 @@ void EventSerializer::write(const XMLCh* s, unsigned int length, Mode mode) {
 }
 
 void EventSerializer::write(const XMLCh* s, Mode mode) {
-  if (s != nullptr) write(s, static_cast<unsigned int>(XMLString::stringLen(s)), mode);
+  if (s == nullptr) return;
+  if (mode == MARKUP && everyCharacterWritable_) {
+    // Markup pieces are short: copied while they are measured.
+    const unsigned int start = pendingLength_;
+    unsigned int n = start;
+    bool surrogates = false;
+    for (const XMLCh* p = s; *p != 0 && n < pendingCapacity; ++p) {
+      surrogates |= isSurrogate(*p);
+      pending_[n++] = *p;
+    }
+    if (s[n - start] == 0 && !(surrogates && utf8_)) {
+      pendingLength_ = n;
+      return;
+    }
+  }
+  write(s, static_cast<unsigned int>(XMLString::stringLen(s)), mode);
+}
+
+// UTF-8 has no bytes for half a surrogate pair (Xerces-C's writer garbles the
+// next character, or never returns when none follows): as for a character
+// any other encoding lacks, markup fails.
+void EventSerializer::raiseUnrepresentable(XMLCh c) {
+  flushPending();
+  XMLCh digits[8];
+  XMLString::binToText(static_cast<unsigned int>(c), digits, 7, 16, mm_);
+  XMLString::upperCase(digits);
+  ThrowXMLwithMemMgr2(TranscodingException, XMLExcepts::Trans_Unrepresentable, digits, encoding_, mm_);
+}
+
+void EventSerializer::writePending(const XMLCh* s, unsigned int length) {
+  if (length <= pendingCapacity - pendingLength_) {
+    std::copy(s, s + length, pending_ + pendingLength_);
+    pendingLength_ += length;
+    return;
+  }
+  flushPending();
+  if (length <= pendingCapacity) {
+    std::copy(s, s + length, pending_);
+    pendingLength_ = length;
+    return;
+  }
+  if (!utf8_) {
+    formatter_->formatBuf(s, length, XMLFormatter::NoEscapes, XMLFormatter::UnRep_Fail);
+    return;
+  }
+  // In pieces of the buffer's size, never between the halves of a pair.
+  while (length > 0) {
+    unsigned int n = length < pendingCapacity ? length : pendingCapacity;
+    if (n < length && isLeadSurrogate(s[n - 1])) --n;
+    writeUTF8(s, n);
+    s += n;
+    length -= n;
+  }
+}
+
+void EventSerializer::flushPending() {
+  const unsigned int length = pendingLength_;
+  if (length == 0) return;
+  // Emptied first: a target that fails loses this piece, as a direct write would.
+  pendingLength_ = 0;
+  if (utf8_) {
+    writeUTF8(pending_, length);
+    return;
+  }
+  formatter_->formatBuf(pending_, length, XMLFormatter::NoEscapes, XMLFormatter::UnRep_Fail);
+}
+
+// The bytes Xerces-C's UTF-8 transcoder makes, straight onto the target and
+// followed by the four zero bytes its formatter leaves there. Half a pair
+// never gets here.
+void EventSerializer::writeUTF8(const XMLCh* s, unsigned int length) {
+  XMLByte* out = encoded_;
+  for (const XMLCh* p = s; p < s + length; ++p) {
+    const unsigned int c = *p;
+    if (c < 0x80) {
+      *out++ = static_cast<XMLByte>(c);
+    } else if (c < 0x800) {
+      *out++ = static_cast<XMLByte>(0xC0 | c >> 6);
+      *out++ = static_cast<XMLByte>(0x80 | (c & 0x3F));
+    } else if (isLeadSurrogate(static_cast<XMLCh>(c))) {
+      const unsigned int v = 0x10000 + ((c - 0xD800) << 10) + (p[1] - 0xDC00u);
+      ++p;
+      *out++ = static_cast<XMLByte>(0xF0 | v >> 18);
+      *out++ = static_cast<XMLByte>(0x80 | (v >> 12 & 0x3F));
+      *out++ = static_cast<XMLByte>(0x80 | (v >> 6 & 0x3F));
+      *out++ = static_cast<XMLByte>(0x80 | (v & 0x3F));
+    } else {
+      *out++ = static_cast<XMLByte>(0xE0 | c >> 12);
+      *out++ = static_cast<XMLByte>(0x80 | (c >> 6 & 0x3F));
+      *out++ = static_cast<XMLByte>(0x80 | (c & 0x3F));
+    }
+  }
+  const auto count = static_cast<XMLSize_t>(out - encoded_);
+  std::fill(out, out + 4, XMLByte(0));
+  target_->writeChars(encoded_, count, formatter_);
+}
+
+// The formatter's references for &, < and > in text and &, < and " in
+// values; every other character it escapes (controls, line ends and tabs in
+// values, carriage returns in text) is handed to it on its own.
+void EventSerializer::writeEscapedHere(const XMLCh* s, unsigned int length, Mode mode) {
+  static const XMLCh ampRef[] = u"&amp;";
+  static const XMLCh ltRef[] = u"&lt;";
+  static const XMLCh gtRef[] = u"&gt;";
+  static const XMLCh quotRef[] = u"&quot;";
+  const bool value = mode == ATTRIBUTE;
+  const XMLCh* end = s + length;
+  const XMLCh* run = s;
+  for (const XMLCh* p = s; p < end; ++p) {
+    const XMLCh c = *p;
+    if (!needsCare(c)) continue;
+    if (p > run) writePending(run, static_cast<unsigned int>(p - run));
+    run = p + 1;
+    if (c == u'&') {
+      writePending(ampRef, 5);
+    } else if (c == u'<') {
+      writePending(ltRef, 4);
+    } else if (c == u'>' && !value) {
+      writePending(gtRef, 4);
+    } else if (c == u'"' && value) {
+      writePending(quotRef, 6);
+    } else if (c == u'>' || c == u'"') {
+      writePending(p, 1);
+    } else if (isLeadSurrogate(c) && p + 1 < end && isTrailSurrogate(p[1])) {
+      writePending(p, 2);
+      run = ++p + 1;
+    } else if (isSurrogate(c) && utf8_) {
+      writeReference(c);
+    } else if (isSurrogate(c)) {
+      // UTF-16 writes the half as it is.
+      writePending(p, 1);
+    } else {
+      flushPending();
+      formatter_->formatBuf(p, 1, value ? XMLFormatter::AttrEscapes : XMLFormatter::CharEscapes,
+                            XMLFormatter::UnRep_CharRef);
+    }
+  }
+  if (end > run) writePending(run, static_cast<unsigned int>(end - run));
+}
+
+// Half a pair in UTF-8 text or a value: a reference, as for a character any
+// other encoding lacks.
+void EventSerializer::writeReference(XMLCh c) {
+  XMLCh digits[8];
+  XMLString::binToText(static_cast<unsigned int>(c), digits, 7, 16, mm_);
+  XMLString::upperCase(digits);
+  XMLCh reference[16] = u"&#x";
+  XMLString::catString(reference, digits);
+  XMLString::catString(reference, u";");
+  writePending(reference, static_cast<unsigned int>(XMLString::stringLen(reference)));
 }
 
 void EventSerializer::writeName(const XMLCh* prefix, const XMLCh* localname) {
@@ -88,11 +308,13 @@ void EventSerializer::startDocumentEvent(const XMLCh*, const XMLCh*) {
     write(u"\"?>\n", MARKUP);
   }
   ++level_;
+  flushPending();
 }
 
 void EventSerializer::endDocumentEvent() {
   --level_;
   topLevelLineEnd();
+  flushPending();
 }
 
 void EventSerializer::startElementEvent(const XMLCh* prefix, const XMLCh*, const XMLCh* localname) {
@@ -101,6 +323,7 @@ void EventSerializer::startElementEvent(const XMLCh* prefix, const XMLCh*, const
   writeName(prefix, localname);
   startTagOpen_ = true;
   ++level_;
+  flushPending();
 }
 
 void EventSerializer::endElementEvent(const XMLCh* prefix, const XMLCh*, const XMLCh* localname, const XMLCh*,
@@ -116,6 +339,7 @@ void EventSerializer::endElementEvent(const XMLCh* prefix, const XMLCh*, const X
     write(u">", MARKUP);
   }
   topLevelLineEnd();
+  flushPending();
 }
 
 void EventSerializer::piEvent(const XMLCh* target, const XMLCh* value) {
@@ -126,18 +350,21 @@ void EventSerializer::piEvent(const XMLCh* target, const XMLCh* value) {
   write(value, MARKUP);
   write(u"?>", MARKUP);
   topLevelLineEnd();
+  flushPending();
 }
 
 void EventSerializer::textEvent(const XMLCh* value) {
   closeStartTag();
   write(value, TEXT);
   topLevelLineEnd();
+  flushPending();
 }
 
 void EventSerializer::textEvent(const XMLCh* chars, unsigned int length) {
   closeStartTag();
   write(chars, length, TEXT);
   topLevelLineEnd();
+  flushPending();
 }
 
 void EventSerializer::commentEvent(const XMLCh* value) {
@@ -146,6 +373,7 @@ void EventSerializer::commentEvent(const XMLCh* value) {
   write(value, MARKUP);
   write(u"-->", MARKUP);
   topLevelLineEnd();
+  flushPending();
 }
 
 void EventSerializer::attributeEvent(const XMLCh* prefix, const XMLCh* uri, const XMLCh* localname, const XMLCh* value,
@@ -154,6 +382,7 @@ void EventSerializer::attributeEvent(const XMLCh* prefix, const XMLCh* uri, cons
     write(u" ", MARKUP);
     writeName(prefix, localname);
     writeQuoted(value);
+    flushPending();
     return;
   }
   assert(level_ == 0 && "an attribute outside a start tag must stand on its own");
@@ -165,6 +394,7 @@ void EventSerializer::attributeEvent(const XMLCh* prefix, const XMLCh* uri, cons
   write(localname, MARKUP);
   writeQuoted(value);
   topLevelLineEnd();
+  flushPending();
 }
 
 void EventSerializer::namespaceEvent(const XMLCh* prefix, const XMLCh* uri) {
@@ -175,6 +405,7 @@ void EventSerializer::namespaceEvent(const XMLCh* prefix, const XMLCh* uri) {
       write(prefix, MARKUP);
     }
     writeQuoted(uri);
+    flushPending();
     return;
   }
   assert(level_ == 0 && "a namespace outside a start tag must stand on its own");
@@ -183,6 +414,7 @@ void EventSerializer::namespaceEvent(const XMLCh* prefix, const XMLCh* uri) {
   writeQuoted(uri);
   write(u"]", MARKUP);
   topLevelLineEnd();
+  flushPending();
 }
 
 void EventSerializer::atomicItemEvent(AnyAtomicTypeEnums::AtomicObjectType, const XMLCh* value, const XMLCh*,
@@ -190,8 +422,10 @@ void EventSerializer::atomicItemEvent(AnyAtomicTypeEnums::AtomicObjectType, cons
   assert(level_ == 0 && "an atomic value is written only at top level");
   write(value, MARKUP);
   topLevelLineEnd();
+  flushPending();
 }
 
 void EventSerializer::endEvent() {
+  flushPending();
   target_->flush();
 }

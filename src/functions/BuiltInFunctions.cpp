@@ -18,11 +18,27 @@
 #include <vantor/functions/diagnostics/FunctionError.hpp>
 #include <vantor/functions/diagnostics/FunctionTime.hpp>
 #include <vantor/functions/diagnostics/FunctionTrace.hpp>
+#include <vantor/functions/document/FunctionCollection.hpp>
+#include <vantor/functions/document/FunctionDoc.hpp>
+#include <vantor/functions/document/FunctionDocAvailable.hpp>
+#include <vantor/functions/document/FunctionDocument.hpp>
+#include <vantor/functions/document/FunctionParseXML.hpp>
 #include <vantor/functions/functionitem/FunctionFunctionArity.hpp>
 #include <vantor/functions/functionitem/FunctionFunctionName.hpp>
 #include <vantor/functions/io/FunctionUnparsedText.hpp>
 #include <vantor/functions/math/EXSLTMathFunctions.hpp>
 #include <vantor/functions/math/FunctionPower.hpp>
+#include <vantor/functions/node/FunctionBaseURI.hpp>
+#include <vantor/functions/node/FunctionDocumentURI.hpp>
+#include <vantor/functions/node/FunctionId.hpp>
+#include <vantor/functions/node/FunctionIdref.hpp>
+#include <vantor/functions/node/FunctionLang.hpp>
+#include <vantor/functions/node/FunctionLocalname.hpp>
+#include <vantor/functions/node/FunctionName.hpp>
+#include <vantor/functions/node/FunctionNamespaceUri.hpp>
+#include <vantor/functions/node/FunctionNilled.hpp>
+#include <vantor/functions/node/FunctionNodeName.hpp>
+#include <vantor/functions/node/FunctionRoot.hpp>
 #include <vantor/functions/numeric/FunctionAbs.hpp>
 #include <vantor/functions/numeric/FunctionNumber.hpp>
 #include <vantor/functions/numeric/FunctionRoundHalfToEven.hpp>
@@ -168,4 +184,22 @@ void registerBuiltInFunctions(FunctionLookup* table, XPath2MemoryManager* mm) {
   add<FunctionFunctionName>(table, fn, mm);
   add<FunctionDrop>(table, vantor, mm);
   add<FunctionTime>(table, vantor, mm);
+
+  // Nodes and documents.
+  add<FunctionBaseURI>(table, fn, mm);
+  add<FunctionDocumentURI>(table, fn, mm);
+  add<FunctionId>(table, fn, mm);
+  add<FunctionIdref>(table, fn, mm);
+  add<FunctionLang>(table, fn, mm);
+  add<FunctionLocalname>(table, fn, mm);
+  add<FunctionName>(table, fn, mm);
+  add<FunctionNamespaceUri>(table, fn, mm);
+  add<FunctionNilled>(table, fn, mm);
+  add<FunctionNodeName>(table, fn, mm);
+  add<FunctionRoot>(table, fn, mm);
+  add<FunctionCollection>(table, fn, mm);
+  add<FunctionDoc>(table, fn, mm);
+  add<FunctionDocAvailable>(table, fn, mm);
+  add<FunctionDocument>(table, fn, mm);
+  add<FunctionParseXML>(table, VantorFunction::XMLChFunctionURI, mm);
 }

@@ -1,8 +1,6 @@
 // The interface of xs:decimal values.
 #include <vantor/items/ATDecimalOrDerived.hpp>
 
-ATDecimalOrDerived::~ATDecimalOrDerived() = default;
-
 bool ATDecimalOrDerived::isNaN() const {
   return false;
 }

@@ -16,8 +16,6 @@ XERCES_CPP_NAMESPACE_USE
 
 const XMLCh AnyAtomicType::fgDT_ANYATOMICTYPE[] = u"anyAtomicType";
 
-AnyAtomicType::~AnyAtomicType() = default;
-
 bool AnyAtomicType::isNode() const {
   return false;
 }

@@ -11,6 +11,7 @@
 #include <vantor/items/ATFloatOrDerived.hpp>
 #include <vantor/memory/XPath2MemoryManager.hpp>
 
+#include <xercesc/framework/XMLBuffer.hpp>
 #include <xercesc/util/XMLString.hpp>
 #include <xercesc/validators/schema/SchemaSymbols.hpp>
 
@@ -22,6 +23,7 @@
 #include <cstdio>
 #include <limits>
 #include <string>
+#include <utility>
 
 XERCES_CPP_NAMESPACE_USE
 
@@ -106,6 +108,26 @@ const XMLCh* poolText(const char* text, std::size_t length, const StaticContext*
   return mm->getPooledString(wide.c_str(), static_cast<unsigned int>(length));
 }
 
+// A canonical text in the making: one of the fixed texts, or characters in
+// `shortText` or `longText`.
+struct NumberText {
+  const XMLCh* fixed = nullptr;
+  const char* data = nullptr;
+  std::size_t size = 0;
+  char shortText[32];
+  std::string longText;
+
+  void setLong(std::string text) {
+    longText = std::move(text);
+    data = longText.data();
+    size = longText.size();
+  }
+};
+
+const XMLCh* pooled(const NumberText& text, const StaticContext* context) {
+  return text.fixed != nullptr ? text.fixed : poolText(text.data, text.size, context);
+}
+
 // The exact text of a value of at most 18 digits with at most `precision`
 // fraction digits, written without touching the heap; false otherwise.
 bool shortDecimalText(const MAPM& value, int precision, char (&out)[32], std::size_t& length) {
@@ -180,8 +202,6 @@ MAPM exponentFormValue(const MAPM& value, int precision, int& places) {
 
 }  // namespace
 
-Numeric::~Numeric() = default;
-
 bool Numeric::isNumericValue() const {
   return true;
 }
@@ -237,48 +257,95 @@ int Numeric::asInt() const {
   return static_cast<int>(value);
 }
 
+namespace {
+
+void decimalText(const MAPM& value, int precision, NumberText& out) {
+  if (shortDecimalText(value, precision, out.shortText, out.size)) {
+    out.data = out.shortText;
+    return;
+  }
+  out.setLong(longDecimalText(value, precision));
+}
+
+void doubleText(Numeric::State state, const MAPM& value, int precision, NumberText& out) {
+  switch (state) {
+    case Numeric::NEG_INF:
+      out.fixed = Numeric::NegINF_string;
+      return;
+    case Numeric::INF:
+      out.fixed = Numeric::INF_string;
+      return;
+    case Numeric::NaN:
+      out.fixed = Numeric::NaN_string;
+      return;
+    case Numeric::NEG_NUM:
+    case Numeric::NUM:
+      break;
+  }
+  if (value.sign() == 0) {
+    out.fixed = state == Numeric::NEG_NUM ? Numeric::NegZero_string : Numeric::PosZero_string;
+    return;
+  }
+  // 10^-6 <= |x| < 10^6 is written as a decimal.
+  const long long exponent = value.exponent();
+  if (exponent >= -6 && exponent < 6) {
+    decimalText(value, precision, out);
+    return;
+  }
+  int places = 0;
+  const MAPM shown = exponentFormValue(value, precision, places);
+  out.setLong(shown.toString(places));
+}
+
+// Decimal and double texts of one value are kept apart.
+constexpr int doubleTextTag = 1 << 20;
+
+}  // namespace
+
+// The value's own text, kept with it: a context's pool would hold every
+// distinct number for the context's whole life.
+const XMLCh* Numeric::keepText(const char* text, std::size_t length, int tag, const StaticContext* context) const {
+  if (const XMLCh* kept = text_.keep(text, length, tag)) return kept;
+  return poolText(text, length, context);
+}
+
 const XMLCh* Numeric::asDecimalString(int precision, const StaticContext* context) const {
-  return asDecimalString(asMAPM(), precision, context);
+  if (const XMLCh* kept = text_.find(precision)) return kept;
+  NumberText made;
+  decimalText(asMAPM(), precision, made);
+  return keepText(made.data, made.size, precision, context);
 }
 
 const XMLCh* Numeric::asDoubleString(int precision, const StaticContext* context) const {
+  if (const XMLCh* kept = text_.find(doubleTextTag + precision)) return kept;
   State state = getState();
   MAPM value = asMAPM();
   if (getPrimitiveTypeIndex() == AOT_DOUBLE)
     checkDoubleLimits(state, value);
   else if (getPrimitiveTypeIndex() == AOT_FLOAT)
     checkFloatLimits(state, value);
-  return asDoubleString(state, value, precision, context);
+  NumberText made;
+  doubleText(state, value, precision, made);
+  if (made.fixed != nullptr) return made.fixed;
+  return keepText(made.data, made.size, doubleTextTag + precision, context);
 }
 
 const XMLCh* Numeric::asDecimalString(const MAPM& value, int precision, const StaticContext* context) {
-  char text[32];
-  std::size_t length = 0;
-  if (shortDecimalText(value, precision, text, length)) return poolText(text, length, context);
-  const std::string longText = longDecimalText(value, precision);
-  return poolText(longText.data(), longText.size(), context);
+  NumberText made;
+  decimalText(value, precision, made);
+  return pooled(made, context);
+}
+
+void Numeric::appendDecimalString(const MAPM& value, int precision, XMLBuffer& buffer) {
+  NumberText made;
+  decimalText(value, precision, made);
+  for (std::size_t i = 0; i < made.size; ++i) buffer.append(static_cast<XMLCh>(made.data[i]));
 }
 
 const XMLCh* Numeric::asDoubleString(State state, const MAPM& value, int precision, const StaticContext* context) {
-  switch (state) {
-    case NEG_INF:
-      return NegINF_string;
-    case INF:
-      return INF_string;
-    case NaN:
-      return NaN_string;
-    case NEG_NUM:
-    case NUM:
-      break;
-  }
-  if (value.sign() == 0) return state == NEG_NUM ? NegZero_string : PosZero_string;
-  // 10^-6 <= |x| < 10^6 is written as a decimal.
-  const long long exponent = value.exponent();
-  if (exponent >= -6 && exponent < 6) return asDecimalString(value, precision, context);
-  int places = 0;
-  const MAPM shown = exponentFormValue(value, precision, places);
-  const std::string text = shown.toString(places);
-  return poolText(text.data(), text.size(), context);
+  NumberText made;
+  doubleText(state, value, precision, made);
+  return pooled(made, context);
 }
 
 void Numeric::checkFloatLimits(State& state, MAPM& value) {

@@ -65,12 +65,20 @@ ATDurationOrDerived::Ptr Timezone::asDayTimeDuration(const DynamicContext* conte
 const XMLCh* Timezone::asString(const DynamicContext* context) const {
   XPath2MemoryManager* mm = context->getMemoryManager();
   if (offset_.sign() == 0) return XPath2Utils::asStr(u'Z', mm);
+  XMLBuffer text(7, XMLPlatformUtils::fgMemoryManager);
+  appendText(text);
+  return mm->getPooledString(text.getRawBuffer());
+}
+
+void Timezone::appendText(XMLBuffer& buffer) const {
+  if (offset_.sign() == 0) {
+    buffer.append(u'Z');
+    return;
+  }
   // The offset is a whole number of minutes within ±14 hours.
   const int offset = NumUtils::MAPMtoInt(offset_.abs());
-  XMLBuffer text(7, XMLPlatformUtils::fgMemoryManager);
-  text.append(offset_.sign() < 0 ? u'-' : u'+');
-  DateUtils::formatNumber(offset / DateUtils::g_secondsPerHour, 2, text);
-  text.append(u':');
-  DateUtils::formatNumber(offset % DateUtils::g_secondsPerHour / DateUtils::g_secondsPerMinute, 2, text);
-  return mm->getPooledString(text.getRawBuffer());
+  buffer.append(offset_.sign() < 0 ? u'-' : u'+');
+  DateUtils::formatNumber(offset / DateUtils::g_secondsPerHour, 2, buffer);
+  buffer.append(u':');
+  DateUtils::formatNumber(offset % DateUtils::g_secondsPerHour / DateUtils::g_secondsPerMinute, 2, buffer);
 }

@@ -12,11 +12,14 @@
 #include <vantor/ast/XQCastAs.hpp>
 #include <vantor/ast/XQCastableAs.hpp>
 #include <vantor/ast/XQContextItem.hpp>
+#include <vantor/ast/XQDocumentOrder.hpp>
 #include <vantor/ast/XQEffectiveBooleanValue.hpp>
 #include <vantor/ast/XQIf.hpp>
 #include <vantor/ast/XQLiteral.hpp>
+#include <vantor/ast/XQNav.hpp>
 #include <vantor/ast/XQNumericLiteral.hpp>
 #include <vantor/ast/XQOrderingChange.hpp>
+#include <vantor/ast/XQPredicate.hpp>
 #include <vantor/ast/XQPromoteAnyURI.hpp>
 #include <vantor/ast/XQPromoteNumeric.hpp>
 #include <vantor/ast/XQPromoteUntyped.hpp>
@@ -25,6 +28,7 @@
 #include <vantor/ast/XQTypeswitch.hpp>
 #include <vantor/ast/XQQNameLiteral.hpp>
 #include <vantor/ast/XQSequence.hpp>
+#include <vantor/ast/XQStep.hpp>
 #include <vantor/ast/XQTreatAs.hpp>
 #include <vantor/ast/XQVariable.hpp>
 #include <vantor/exceptions/ExceptionKinds.hpp>
@@ -170,6 +174,25 @@ ASTNode* ASTVisitor::optimizeIf(XQIf* item) {
 }
 
 ASTNode* ASTVisitor::optimizeContextItem(XQContextItem* item) {
+  return item;
+}
+
+ASTNode* ASTVisitor::optimizeNav(XQNav* item) {
+  for (XQNav::StepInfo& step : item->getSteps()) step.step = optimize(step.step);
+  return item;
+}
+
+ASTNode* ASTVisitor::optimizeStep(XQStep* item) {
+  return item;
+}
+
+ASTNode* ASTVisitor::optimizeDocumentOrder(XQDocumentOrder* item) {
+  return walkOperand(item);
+}
+
+ASTNode* ASTVisitor::optimizePredicate(XQPredicate* item) {
+  item->setExpression(optimize(item->getExpression()));
+  item->setPredicate(optimize(item->getPredicate()));
   return item;
 }
 
@@ -320,10 +343,19 @@ ASTNode* ASTVisitor::optimizeQuantified(XQQuantified* item) {
   return walkOperand(item);
 }
 
+namespace {
+
+void walkCase(ASTVisitor& visitor, XQTypeswitch::Case* c) {
+  if (c != nullptr && c->getExpression() != nullptr) c->setExpression(visitor.optimize(c->getExpression()));
+}
+
+}  // namespace
+
+// Choosing a case at compile time empties the other slots, so each may be null.
 ASTNode* ASTVisitor::optimizeTypeswitch(XQTypeswitch* item) {
-  item->setExpression(optimize(item->getExpression()));
-  for (XQTypeswitch::Case* c : item->getCases()) c->setExpression(optimize(c->getExpression()));
-  item->getDefaultCase()->setExpression(optimize(item->getDefaultCase()->getExpression()));
+  if (item->getExpression() != nullptr) item->setExpression(optimize(item->getExpression()));
+  for (XQTypeswitch::Case* c : item->getCases()) walkCase(*this, c);
+  walkCase(*this, item->getDefaultCase());
   return item;
 }
 

@@ -8,11 +8,15 @@
 #include <vantor/ast/LetTuple.hpp>
 #include <vantor/ast/OrderByTuple.hpp>
 #include <vantor/ast/StaticAnalysis.hpp>
+#include <vantor/ast/StaticType.hpp>
 #include <vantor/ast/WhereTuple.hpp>
 #include <vantor/ast/XQQuantified.hpp>
 #include <vantor/ast/XQReturn.hpp>
 #include <vantor/ast/XQEffectiveBooleanValue.hpp>
+#include <vantor/ast/XQNav.hpp>
+#include <vantor/ast/XQPredicate.hpp>
 #include <vantor/ast/XQVariable.hpp>
+#include <vantor/context/AutoContextItemTypeReset.hpp>
 #include <vantor/context/AutoNodeSetOrderingReset.hpp>
 #include <vantor/context/DynamicContext.hpp>
 #include <vantor/context/StaticContext.hpp>
@@ -121,6 +125,34 @@ ASTNode* StaticTyper::optimizeVariable(XQVariable* item) {
   return item;
 }
 
+namespace {
+
+/// The item type of one item of `node`'s value.
+StaticType oneItemOf(const ASTNode* node) {
+  StaticType type = node->getStaticAnalysis().getStaticType();
+  type.setCardinality(1, 1);
+  return type;
+}
+
+}  // namespace
+
+ASTNode* StaticTyper::optimizeNav(XQNav* item) {
+  AutoContextItemTypeReset saved(context_);
+  for (XQNav::StepInfo& step : item->getSteps()) {
+    step.step = optimize(step.step);
+    if (context_ != nullptr) context_->setContextItemType(oneItemOf(step.step));
+  }
+  return item;
+}
+
+ASTNode* StaticTyper::optimizePredicate(XQPredicate* item) {
+  item->setExpression(optimize(item->getExpression()));
+  AutoContextItemTypeReset saved(context_);
+  if (context_ != nullptr) context_->setContextItemType(oneItemOf(item->getExpression()));
+  item->setPredicate(optimize(item->getPredicate()));
+  return item;
+}
+
 ASTNode* StaticTyper::optimizeEffectiveBooleanValue(XQEffectiveBooleanValue* item) {
   AutoNodeSetOrderingReset unordered(context_, StaticContext::NODES_UNORDERED);
   item->setExpression(optimize(item->getExpression()));
@@ -153,14 +185,30 @@ TupleNode* StaticTyper::optimizeTupleNode(TupleNode* clause) {
   return walked;
 }
 
-TupleNode* StaticTyper::optimizeForTuple(ForTuple* clause) {
-  if (clause->getParent() != nullptr) clause->setParent(optimizeTupleNode(clause->getParent()));
-  if (!tupleSetup_) {
-    scopeStep(context_, false);
-    return clause;
+namespace {
+
+void walkParent(StaticTyper& typer, TupleNode* clause) {
+  if (clause->getParent() != nullptr) clause->setParent(typer.optimizeTupleNode(clause->getParent()));
+}
+
+/// The parent, then in the set-up walk the clause's expression and the
+/// scope of its variables (true); in the teardown walk that scope goes (false).
+template <class Clause>
+bool setUpBinding(StaticTyper& typer, bool setup, Clause* clause) {
+  walkParent(typer, clause);
+  if (!setup) {
+    scopeStep(typer.getContext(), false);
+    return false;
   }
-  clause->setExpression(optimize(clause->getExpression()));
-  scopeStep(context_, true);
+  clause->setExpression(typer.optimize(clause->getExpression()));
+  scopeStep(typer.getContext(), true);
+  return true;
+}
+
+}  // namespace
+
+TupleNode* StaticTyper::optimizeForTuple(ForTuple* clause) {
+  if (!setUpBinding(*this, tupleSetup_, clause)) return clause;
   StaticType item = clause->getExpression()->getStaticAnalysis().getStaticType();
   item.setCardinality(1, 1);
   setVariable(clause->getVarSRC(), item, allNodeOrderProperties);
@@ -171,13 +219,7 @@ TupleNode* StaticTyper::optimizeForTuple(ForTuple* clause) {
 }
 
 TupleNode* StaticTyper::optimizeLetTuple(LetTuple* clause) {
-  if (clause->getParent() != nullptr) clause->setParent(optimizeTupleNode(clause->getParent()));
-  if (!tupleSetup_) {
-    scopeStep(context_, false);
-    return clause;
-  }
-  clause->setExpression(optimize(clause->getExpression()));
-  scopeStep(context_, true);
+  if (!setUpBinding(*this, tupleSetup_, clause)) return clause;
   const StaticAnalysis& value = clause->getExpression()->getStaticAnalysis();
   setVariable(clause->getVarSRC(), value.getStaticType(), value.getProperties());
   declare(context_, clause->getVarURI(), clause->getVarName(), clause->getVarSRC());
@@ -185,13 +227,13 @@ TupleNode* StaticTyper::optimizeLetTuple(LetTuple* clause) {
 }
 
 TupleNode* StaticTyper::optimizeWhereTuple(WhereTuple* clause) {
-  if (clause->getParent() != nullptr) clause->setParent(optimizeTupleNode(clause->getParent()));
+  walkParent(*this, clause);
   if (tupleSetup_) clause->setExpression(optimize(clause->getExpression()));
   return clause;
 }
 
 TupleNode* StaticTyper::optimizeOrderByTuple(OrderByTuple* clause) {
-  if (clause->getParent() != nullptr) clause->setParent(optimizeTupleNode(clause->getParent()));
+  walkParent(*this, clause);
   if (!tupleSetup_) return clause;
   const bool unstable = (clause->getModifiers() & OrderByTuple::UNSTABLE) != 0;
   AutoNodeSetOrderingReset ordering(context_, unstable ? StaticContext::NODES_UNORDERED : StaticContext::NODES_ORDERED);
@@ -200,7 +242,7 @@ TupleNode* StaticTyper::optimizeOrderByTuple(OrderByTuple* clause) {
 }
 
 TupleNode* StaticTyper::optimizeCountTuple(CountTuple* clause) {
-  if (clause->getParent() != nullptr) clause->setParent(optimizeTupleNode(clause->getParent()));
+  walkParent(*this, clause);
   scopeStep(context_, tupleSetup_);
   if (!tupleSetup_) return clause;
   setVariable(clause->getVarSRC(), oneInteger, 0);

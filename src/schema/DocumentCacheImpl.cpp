@@ -2,6 +2,7 @@
 // PSVI types, loads imported schemas and answers type questions over them.
 #include <vantor/schema/DocumentCacheImpl.hpp>
 
+#include "BuiltInTypeDerivation.hpp"
 #include "SharedGrammarPool.hpp"
 
 #include <vantor/context/DynamicContext.hpp>
@@ -11,7 +12,6 @@
 #include <vantor/events/SequenceBuilder.hpp>
 #include <vantor/exceptions/ExceptionKinds.hpp>
 #include <vantor/items/ATUntypedAtomic.hpp>
-#include <vantor/items/AnyAtomicType.hpp>
 #include <vantor/memory/AutoDelete.hpp>
 #include <vantor/runtime/Sequence.hpp>
 
@@ -26,6 +26,7 @@
 #include <xercesc/framework/psvi/XSTypeDefinition.hpp>
 #include <xercesc/internal/IGXMLScanner.hpp>
 #include <xercesc/internal/ReaderMgr.hpp>
+#include <xercesc/internal/XMLReader.hpp>
 #include <xercesc/sax/SAXParseException.hpp>
 #include <xercesc/util/Janitor.hpp>
 #include <xercesc/util/StringPool.hpp>
@@ -41,6 +42,7 @@
 #include <xercesc/validators/schema/SchemaGrammar.hpp>
 #include <xercesc/validators/schema/SchemaSymbols.hpp>
 
+#include <algorithm>
 #include <climits>
 
 XERCES_CPP_NAMESPACE_USE
@@ -328,51 +330,92 @@ const XMLCh* DocumentCacheImpl::getSchemaUri(unsigned int id) const {
   return pool->exists(id) ? pool->getValueForId(id) : nullptr;
 }
 
+// The registries of a schema grammar key their types by "namespace,name". Item
+// matching asks per item, so short keys are built on the stack.
+class DocumentCacheImpl::TypeKey {
+public:
+  TypeKey(const XMLCh* ns, const XMLCh* name, MemoryManager* mm) : mm_(mm) {
+    const XMLSize_t nsLength = XMLString::stringLen(ns), nameLength = XMLString::stringLen(name);
+    text_ = short_;
+    if (nsLength + nameLength + 2 > sizeof short_ / sizeof short_[0]) {
+      long_ = static_cast<XMLCh*>(mm->allocate((nsLength + nameLength + 2) * sizeof(XMLCh)));
+      text_ = long_;
+    }
+    std::copy(ns, ns + nsLength, text_);
+    text_[nsLength] = u',';
+    std::copy(name, name + nameLength, text_ + nsLength + 1);
+    text_[nsLength + 1 + nameLength] = 0;
+  }
+  ~TypeKey() {
+    if (long_ != nullptr) mm_->deallocate(long_);
+  }
+  TypeKey(const TypeKey&) = delete;
+  TypeKey& operator=(const TypeKey&) = delete;
+
+  const XMLCh* get() const { return text_; }
+
+private:
+  XMLCh short_[256];
+  XMLCh* long_ = nullptr;
+  XMLCh* text_;
+  MemoryManager* mm_;
+};
+
+// The built-in registry for the XML Schema namespace, the grammar's registry
+// otherwise, as the grammar resolver looks them up.
 DatatypeValidator* DocumentCacheImpl::getDatatypeValidator(const XMLCh* uri, const XMLCh* typeName) const {
   if (typeName == nullptr) return nullptr;
-  return grammarResolver_->getDatatypeValidator(emptyIfNull(uri), typeName);
+  const XMLCh* ns = emptyIfNull(uri);
+  if (XMLString::equals(ns, SchemaSymbols::fgURI_SCHEMAFORSCHEMA))
+    return grammarResolver_->getDatatypeValidator(ns, typeName);
+  SchemaGrammar* grammar = schemaGrammar(grammarResolver_->getGrammar(ns));
+  if (grammar == nullptr) return nullptr;
+  const TypeKey key(ns, typeName, mm_);
+  return grammar->getDatatypeRegistry()->getDatatypeValidator(key.get());
 }
 
 ComplexTypeInfo* DocumentCacheImpl::getComplexTypeInfo(const XMLCh* uri, const XMLCh* typeName) const {
   const XMLCh* ns = emptyIfNull(uri);
   SchemaGrammar* grammar = schemaGrammar(grammarResolver_->getGrammar(ns));
   if (grammar == nullptr || grammar->getComplexTypeRegistry() == nullptr) return nullptr;
-  XMLBuffer key(kBufferCapacity, mm_);
-  key.set(ns);
-  key.append(u',');
-  key.append(typeName);
-  return grammar->getComplexTypeRegistry()->get(key.getRawBuffer());
+  const TypeKey key(ns, typeName, mm_);
+  return grammar->getComplexTypeRegistry()->get(key.get());
 }
 
+// By namespace: the resolver then finds a grammar it has met without making a
+// grammar description each time.
 SchemaElementDecl* DocumentCacheImpl::getElementDecl(const XMLCh* elementUri, const XMLCh* elementName) const {
   const XMLCh* ns = emptyIfNull(elementUri);
-  XMLSchemaDescription* description = grammarResolver_->getGrammarPool()->createSchemaDescription(ns);
-  Janitor<XMLSchemaDescription> guard(description);
-  SchemaGrammar* grammar = schemaGrammar(grammarResolver_->getGrammar(description));
+  SchemaGrammar* grammar = schemaGrammar(grammarResolver_->getGrammar(ns));
   if (grammar == nullptr) return nullptr;
   return static_cast<SchemaElementDecl*>(
       grammar->getElemDecl(getSchemaUriId(ns), elementName, nullptr, Grammar::TOP_LEVEL_SCOPE));
 }
 
 SchemaAttDef* DocumentCacheImpl::getAttributeDecl(const XMLCh* attributeUri, const XMLCh* attributeName) const {
-  XMLSchemaDescription* description =
-      grammarResolver_->getGrammarPool()->createSchemaDescription(emptyIfNull(attributeUri));
-  Janitor<XMLSchemaDescription> guard(description);
-  SchemaGrammar* grammar = schemaGrammar(grammarResolver_->getGrammar(description));
+  SchemaGrammar* grammar = schemaGrammar(grammarResolver_->getGrammar(emptyIfNull(attributeUri)));
   if (grammar == nullptr || grammar->getAttributeDeclRegistry() == nullptr) return nullptr;
   return static_cast<SchemaAttDef*>(grammar->getAttributeDeclRegistry()->get(attributeName));
 }
 
 bool DocumentCacheImpl::isTypeOrDerivedFromType(const XMLCh* uri, const XMLCh* typeName, const XMLCh* uriToCheck,
                                                 const XMLCh* typeNameToCheck) const {
+  // Item matching and promotion ask this per item, mostly of built-in types.
+  if (const BuiltInTypeDerivation* builtIns = BuiltInTypeDerivation::get()) {
+    const int answer = builtIns->derives(uri, typeName, uriToCheck, typeNameToCheck);
+    if (answer >= 0) return answer != 0;
+  }
+  return derivesFromSchemaTypes(uri, typeName, uriToCheck, typeNameToCheck);
+}
+
+bool DocumentCacheImpl::derivesFromSchemaTypes(const XMLCh* uri, const XMLCh* typeName, const XMLCh* uriToCheck,
+                                               const XMLCh* typeNameToCheck) const {
   if (XMLString::equals(typeName, typeNameToCheck) && XMLString::equals(uri, uriToCheck)) return true;
   if (isSchemaName(uriToCheck, typeNameToCheck, SchemaSymbols::fgATTVAL_ANYTYPE)) return true;
 
   if (const DatatypeValidator* validator = getDatatypeValidator(uri, typeName)) {
-    if (isSchemaName(uriToCheck, typeNameToCheck, SchemaSymbols::fgDT_ANYSIMPLETYPE)) return true;
-    if (isSchemaName(uriToCheck, typeNameToCheck, AnyAtomicType::fgDT_ANYATOMICTYPE)) return validator->isAtomic();
-    const DatatypeValidator* toCheck = getDatatypeValidator(uriToCheck, typeNameToCheck);
-    return toCheck != nullptr && validatorChainHas(validator, toCheck->getTypeUri(), toCheck->getTypeLocalName());
+    return BuiltInTypeDerivation::simpleTypeDerives(validator, uriToCheck, typeNameToCheck,
+                                                    getDatatypeValidator(uriToCheck, typeNameToCheck));
   }
 
   const ComplexTypeInfo* complexType = getComplexTypeInfo(uri, typeName);
@@ -397,9 +440,18 @@ bool DocumentCacheImpl::isTypeDefined(const XMLCh* uri, const XMLCh* typeName) c
 
 // Scanner callbacks
 
+// Outside entity expansions the last external entity is the current reader,
+// whose position is read without the reader manager's walk of its stack.
 void DocumentCacheImpl::updateLocation() {
+  const ReaderMgr* readers = scanner_->getReaderMgr();
+  const XMLReader* reader = readers->getCurrentReader();
+  if (reader != nullptr && readers->getCurrentEntity() == nullptr) {
+    location_.setLocationInfo(reader->getSystemId(), static_cast<unsigned int>(reader->getLineNumber()),
+                              static_cast<unsigned int>(reader->getColumnNumber()));
+    return;
+  }
   ReaderMgr::LastExtEntityInfo info;
-  scanner_->getReaderMgr()->getLastExtEntityInfo(info);
+  readers->getLastExtEntityInfo(info);
   location_.setLocationInfo(info.systemId, static_cast<unsigned int>(info.lineNumber),
                             static_cast<unsigned int>(info.colNumber));
 }

@@ -24,16 +24,33 @@ constexpr double kLog2Of10 = 3.321928094887362;
 // only an exact tie of a transcendental result could get this far.
 constexpr int kMaxAttempts = 6;
 
+// A variable whose significand lives inside it up to `inlineLimbs` limbs, so
+// the working variables of a function at the usual precisions need no heap;
+// as MPFR's custom interface asks, its precision is never changed.
 class Mpfr {
 public:
-  explicit Mpfr(mpfr_prec_t precision) { mpfr_init2(v_, precision); }
-  ~Mpfr() { mpfr_clear(v_); }
+  explicit Mpfr(mpfr_prec_t precision) {
+    if (mpfr_custom_get_size(precision) > sizeof limbs_) {
+      mpfr_init2(v_, precision);
+      return;
+    }
+    inline_ = true;
+    mpfr_custom_init(limbs_, precision);
+    // NaN, as mpfr_init2 leaves a variable.
+    mpfr_custom_init_set(v_, MPFR_NAN_KIND, 0, precision, limbs_);
+  }
+  ~Mpfr() {
+    if (!inline_) mpfr_clear(v_);
+  }
   Mpfr(const Mpfr&) = delete;
   Mpfr& operator=(const Mpfr&) = delete;
   mpfr_ptr get() { return v_; }
 
 private:
+  static constexpr int inlineLimbs = 16;
   mpfr_t v_;
+  mp_limb_t limbs_[inlineLimbs];
+  bool inline_ = false;
 };
 
 // MPFR's exponent range is per thread: widened for one of our calls, so every
@@ -99,21 +116,38 @@ void addOutputError(mpfr_ptr err, mpfr_srcptr r, int ternary, mpfr_prec_t precis
   addBound(err, r, one.get(), 1 - precision);
 }
 
+// ±digits · 10^unitExp; up to 38 digits straight into an inline mantissa.
+MAPM fromDigits(bool negative, const char* digits, std::size_t count, long long unitExp) {
+  if (count <= 38) {
+    u128 mag = 0;
+    for (std::size_t i = 0; i < count; ++i) mag = mag * 10 + static_cast<unsigned>(digits[i] - '0');
+    return MAPMAccess::make(negative ? -1 : 1, mag, unitExp);
+  }
+  std::string text(negative ? "-" : "");
+  text.append(digits, count).append("E").append(std::to_string(unitExp));
+  return MAPM(text.c_str());
+}
+
 // v rounded half away from zero to `digits` significant digits: the
 // truncated digits plus one decide, since truncation never crosses a tie.
 MAPM roundToDigits(mpfr_srcptr v, long long digits) {
   if (mpfr_zero_p(v)) return MAPM();
   mpfr_exp_t e = 0;
-  char* text = mpfr_get_str(nullptr, &e, 10, static_cast<std::size_t>(digits + 1), v, MPFR_RNDZ);
-  std::string s(text);
-  mpfr_free_str(text);
-  const bool negative = s[0] == '-';
-  const char last = s.back();
-  s.pop_back();
+  const auto count = static_cast<std::size_t>(digits + 1);
+  // MPFR writes the sign, the digits and a terminator into max(count + 2, 7) bytes.
+  char shortText[96];
+  std::string longText;
+  char* text = shortText;
+  if (count + 2 > sizeof shortText) {
+    longText.resize(count + 2);
+    text = &longText[0];
+  }
+  mpfr_get_str(text, &e, 10, count, v, MPFR_RNDZ);
+  const bool negative = text[0] == '-';
+  const char* first = text + (negative ? 1 : 0);
   const long long unitExp = static_cast<long long>(e) - digits;
-  s.append("E").append(std::to_string(unitExp));
-  MAPM r(s.c_str());
-  if (last >= '5') r = r + MAPMAccess::make(negative ? -1 : 1, static_cast<u128>(1), unitExp);
+  MAPM r = fromDigits(negative, first, count - 1, unitExp);
+  if (first[count - 1] >= '5') r = r + MAPMAccess::make(negative ? -1 : 1, static_cast<u128>(1), unitExp);
   return r;
 }
 
@@ -367,6 +401,12 @@ MAPM MAPM::sqrt(int places) const {
   // √(m · 10^e) with e even, the radicand widened until its integer root has
   // one digit more than wanted; that digit then rounds exactly.
   Mpz n, root, scale;
+  // Room for the widened radicand and its root from the start, so that no
+  // step below grows them: at most (digits + 2) · 2 + 1 digits.
+  const auto radicandBits = static_cast<mp_bitcnt_t>(
+      static_cast<double>(std::max(significant_digits() + 1, 2 * digits + 5)) * kLog2Of10 + 64);
+  mpz_realloc2(n.get(), radicandBits);
+  mpz_realloc2(root.get(), radicandBits / 2 + 64);
   MAPMAccess::magnitude(*this, n.get());
   long long e = exp_;
   if ((e & 1) != 0) {

@@ -2,6 +2,8 @@
 // XPath datatypes with Xerces-C's built-in registry.
 #include <vantor/utils/VantorPlatformUtils.hpp>
 
+#include "schema/BuiltInTypeDerivation.hpp"
+
 #include <vantor/dom-api/VantorImplementation.hpp>
 #include <vantor/functions/FunctionLookup.hpp>
 #include <vantor/items/ATDurationOrDerived.hpp>
@@ -72,10 +74,12 @@ void VantorPlatformUtils::initialize(MemoryManager* memoryManager) {
   DateUtils::initialize();
   FunctionLookup::initialize();
   registerDatatypes();
+  BuiltInTypeDerivation::initialize();
 }
 
 void VantorPlatformUtils::terminate() {
   if (gInitFlag == 0 || --gInitFlag != 0) return;
+  BuiltInTypeDerivation::terminate();
   DateUtils::terminate();
   m_apm_library_terminate();
   FunctionLookup::terminate();

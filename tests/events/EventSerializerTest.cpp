@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 XERCES_CPP_NAMESPACE_USE
 
@@ -219,6 +220,98 @@ TEST(EventSerializer, UnrepresentableCharactersBecomeReferencesInValuesAndFailIn
   EXPECT_THROW(serialize([](EventHandler& h) { h.startElementEvent(nullptr, nullptr, u"\u00e9"); }, ascii),
                TranscodingException);
   EXPECT_THROW(serialize([](EventHandler& h) { h.commentEvent(u"\u00e9"); }, ascii), TranscodingException);
+}
+
+// The bytes the formatter gives when every piece is handed to it on its own,
+// with the escaping of its kind: what the serialiser must write for
+// <r a="value">text<!--comment--><?t data?></r>.
+std::string formatterReference(const char* encoding, const char* version, const std::u16string& value,
+                               const std::u16string& text, const std::u16string& comment) {
+  MemBufFormatTarget target;
+  const std::u16string name(encoding, encoding + std::char_traits<char>::length(encoding));
+  const std::u16string versionName(version, version + std::char_traits<char>::length(version));
+  XMLFormatter formatter(name.c_str(), versionName.c_str(), &target, XMLFormatter::CharEscapes,
+                         XMLFormatter::UnRep_CharRef, XMLPlatformUtils::fgMemoryManager);
+  auto markup = [&](const std::u16string& s) {
+    formatter.formatBuf(s.data(), s.size(), XMLFormatter::NoEscapes, XMLFormatter::UnRep_Fail);
+  };
+  for (const char16_t* piece : {u"<", u"r", u" ", u"a", u"=\""}) markup(piece);
+  formatter.formatBuf(value.data(), value.size(), XMLFormatter::AttrEscapes, XMLFormatter::UnRep_CharRef);
+  for (const char16_t* piece : {u"\"", u">"}) markup(piece);
+  formatter.formatBuf(text.data(), text.size(), XMLFormatter::CharEscapes, XMLFormatter::UnRep_CharRef);
+  markup(u"<!--");
+  markup(comment);
+  for (const char16_t* piece : {u"-->", u"<?", u"t", u" ", u"d", u"?>", u"</", u"r", u">"}) markup(piece);
+  target.flush();
+  return std::string(reinterpret_cast<const char*>(target.getRawBuffer()), target.getLen());
+}
+
+// Markup and text are gathered and escaped by the serialiser itself for the
+// encodings that write every character: the bytes must stay the formatter's.
+TEST(EventSerializer, GatheredWritingGivesTheFormattersBytes) {
+  std::u16string everyCharacter;
+  for (char32_t c = 1; c < 0x10000; ++c) {
+    if (c < 0xD800 || c > 0xDFFF) everyCharacter.push_back(static_cast<char16_t>(c));
+  }
+  everyCharacter += u"\U0001F600\U0010FFFF";
+  const std::u16string longText(20000, u'x');
+  const std::u16string controls = u"\x01\x1F\x7F\x85\x9F\u2028 a&b<c>d\"e'f\ng\rh\ti";
+  const std::vector<std::u16string> texts = {
+      u"plain",
+      controls,
+      u"\U0001F600 pair",
+      u"\xD83D\xDE00\xD83D\xDE00",
+      everyCharacter,
+      longText + u"&" + longText + u"\U0001F600",
+      u"",
+  };
+  // Halves of pairs alone: the formatter's own bytes but for UTF-8 (below).
+  const std::vector<std::u16string> halves = {u"\xD800", u"\xDC00x", u"x\xD83Dy", u"&\xDE00"};
+  for (const char* encoding : {"UTF-8", "UTF-16", "ISO-8859-1"}) {
+    for (const char* version : {"1.0", "1.1"}) {
+      std::vector<std::u16string> cases = texts;
+      if (std::string(encoding) != "UTF-8") cases.insert(cases.end(), halves.begin(), halves.end());
+      for (const std::u16string& text : cases) {
+        SCOPED_TRACE(std::string(encoding) + " " + version + ", text of " + std::to_string(text.size()) + " units");
+        // Comments are markup: a character the encoding lacks fails there.
+        const std::u16string comment = std::string(encoding) == "ISO-8859-1" ? u"c" : text;
+        Options options;
+        options.encoding = encoding;
+        options.version = version;
+        options.declaration = false;
+        const std::string written = serialize(
+            [&](EventHandler& h) {
+              h.startElementEvent(nullptr, nullptr, u"r");
+              h.attributeEvent(nullptr, nullptr, u"a", text.c_str(), nullptr, nullptr);
+              h.textEvent(text.data(), static_cast<unsigned int>(text.size()));
+              h.commentEvent(comment.c_str());
+              h.piEvent(u"t", u"d");
+              h.endElementEvent(nullptr, nullptr, u"r", nullptr, nullptr);
+            },
+            options);
+        EXPECT_TRUE(written == formatterReference(encoding, version, text, text, comment));
+      }
+    }
+  }
+}
+
+// Xerces-C's UTF-8 writer never returned from a text ending in half a pair,
+// and garbled the character after one elsewhere.
+TEST(EventSerializer, HalfASurrogatePairInUTF8IsAReferenceInTextAndFailsInNames) {
+  Options options;
+  options.declaration = false;
+  EXPECT_EQ(serialize(
+                [](EventHandler& h) {
+                  h.startElementEvent(nullptr, nullptr, u"a");
+                  h.attributeEvent(nullptr, nullptr, u"x", u"v\xD83D", nullptr, nullptr);
+                  h.textEvent(u"\xD83D&\xDE00y\xD800");
+                  h.endElementEvent(nullptr, nullptr, u"a", nullptr, nullptr);
+                },
+                options),
+            "<a x=\"v&#xD83D;\">&#xD83D;&amp;&#xDE00;y&#xD800;</a>");
+  EXPECT_THROW(serialize([](EventHandler& h) { h.startElementEvent(nullptr, nullptr, u"n\xD800"); }, options),
+               TranscodingException);
+  EXPECT_THROW(serialize([](EventHandler& h) { h.commentEvent(u"\xDC00 c"); }, options), TranscodingException);
 }
 
 TEST(EventSerializer, AnUnknownEncodingIsRefusedAtConstruction) {

@@ -4,6 +4,8 @@
 #include <vantor/items/DatatypeFactory.hpp>
 #include <vantor/items/DatatypeLookup.hpp>
 #include <vantor/memory/ProxyMemoryManager.hpp>
+#include <vantor/memory/StringPool.hpp>
+#include <vantor/memory/XPath2MemoryManager.hpp>
 #include <vantor/exceptions/VantorException.hpp>
 
 #include "items/ValueTestFixture.hpp"
@@ -97,10 +99,12 @@ TEST_F(DatatypeLookupTest, WhitespaceRulesComeFromTheValidator) {
   EXPECT_EQ(text(strings->createInstance(xs, u"normalizedString", u" a\tb\nc ", &context)), " a b c ");
   EXPECT_EQ(text(value("decimal", " 12.50 ")), "12.5");
   EXPECT_EQ(text(lookup.getUntypedAtomicFactory()->createInstance(u" \t any text ", &context)), " \t any text ");
-  // A text already in shape is used as it is, not copied.
+  // A text already in shape is used as it is; the value keeps its own copy,
+  // not one in the context's pool.
   const XMLCh* shaped = u"a b";
-  EXPECT_EQ(strings->createInstance(xs, u"token", shaped, &context)->asString(&context),
-            context.getMemoryManager()->getPooledString(shaped));
+  const unsigned int pooledBefore = context.getMemoryManager()->getStringPool()->getCount();
+  EXPECT_EQ(text(strings->createInstance(xs, u"token", shaped, &context)), "a b");
+  EXPECT_EQ(context.getMemoryManager()->getStringPool()->getCount(), pooledBefore);
 }
 
 TEST_F(DatatypeLookupTest, LexicalErrorsCarryTheValidatorsMessage) {

@@ -11,6 +11,9 @@
 #include "support/EventRecorder.hpp"
 #include "support/TestSupport.hpp"
 
+#include <vantor/events/EventHandler.hpp>
+#include <vantor/exceptions/LocationInfo.hpp>
+
 #include <xercesc/framework/LocalFileInputSource.hpp>
 #include <xercesc/framework/MemBufInputSource.hpp>
 #include <xercesc/util/PlatformUtils.hpp>
@@ -60,6 +63,51 @@ TEST_F(DocumentCacheParse, EventStreamOfADocument) {
       "end",
   };
   EXPECT_EQ(events, expected);
+}
+
+// Writes down, at every event, the position the cache's location holds then.
+class PositionRecorder : public EventHandler {
+public:
+  void setLocationInfo(const LocationInfo* location) override { location_ = location; }
+  void startDocumentEvent(const XMLCh*, const XMLCh*) override { note("doc"); }
+  void endDocumentEvent() override { note("/doc"); }
+  void startElementEvent(const XMLCh*, const XMLCh*, const XMLCh* name) override { note("<" + vt::utf8(name)); }
+  void endElementEvent(const XMLCh*, const XMLCh*, const XMLCh* name, const XMLCh*, const XMLCh*) override {
+    note("</" + vt::utf8(name));
+  }
+  void piEvent(const XMLCh*, const XMLCh*) override { note("pi"); }
+  void textEvent(const XMLCh*) override { note("text"); }
+  void textEvent(const XMLCh*, unsigned int) override { note("text"); }
+  void commentEvent(const XMLCh*) override { note("comment"); }
+  void attributeEvent(const XMLCh*, const XMLCh*, const XMLCh* name, const XMLCh*, const XMLCh*,
+                      const XMLCh*) override {
+    note("@" + vt::utf8(name));
+  }
+  void namespaceEvent(const XMLCh*, const XMLCh*) override { note("xmlns"); }
+  void endEvent() override {}
+
+  std::vector<std::string> positions;
+
+private:
+  void note(const std::string& event) {
+    positions.push_back(event + " " + vt::utf8(location_->getFile()) + ":" + std::to_string(location_->getLine()) +
+                        ":" + std::to_string(location_->getColumn()));
+  }
+  const LocationInfo* location_ = nullptr;
+};
+
+// Inside an internal entity the position stays the document's own.
+TEST_F(DocumentCacheParse, HandlersReadThePositionOfEachEvent) {
+  const std::string text = "<!DOCTYPE r [<!ENTITY e '<b>in</b>'>]>\n<r a='1'>\n  &e;<!--c-->\n  <c/><?p d?>tail</r>";
+  MemBufInputSource source(reinterpret_cast<const XMLByte*>(text.data()), text.size(), "mem.xml");
+  PositionRecorder recorder;
+  cache().parseDocument(source, &recorder, &context_);
+  const std::vector<std::string> expected = {
+      "doc mem.xml:1:1",  "<r mem.xml:2:10", "@a mem.xml:2:10",      "text mem.xml:3:4", "<b mem.xml:3:6",
+      "text mem.xml:3:6", "</b mem.xml:3:6", "comment mem.xml:3:14", "text mem.xml:4:3", "<c mem.xml:4:7",
+      "</c mem.xml:4:7",  "pi mem.xml:4:14", "text mem.xml:4:18",    "</r mem.xml:4:22", "/doc mem.xml:4:22",
+  };
+  EXPECT_EQ(recorder.positions, expected);
 }
 
 // An element the scanner reports empty gives its start, its attributes and its end, in that order.

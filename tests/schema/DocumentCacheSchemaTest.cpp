@@ -6,14 +6,19 @@
 #include "schema/CacheTestSupport.hpp"
 #include "support/TestSupport.hpp"
 
+#include <xercesc/util/RefHashTableOf.hpp>
 #include <xercesc/validators/datatype/DatatypeValidator.hpp>
+#include <xercesc/validators/datatype/DatatypeValidatorFactory.hpp>
 #include <xercesc/validators/schema/ComplexTypeInfo.hpp>
 #include <xercesc/validators/schema/SchemaAttDef.hpp>
 #include <xercesc/validators/schema/SchemaElementDecl.hpp>
+#include <xercesc/validators/schema/SchemaSymbols.hpp>
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <string>
+#include <vector>
 
 XERCES_CPP_NAMESPACE_USE
 
@@ -104,6 +109,29 @@ TEST_F(DocumentCacheSchema, EntityResolverSuppliesSchemas) {
   EXPECT_EQ(vt::findEvent(load(u"w.xml"), "</w"), "</w xs:int");
 }
 
+// Type keys of a namespace too long for a key built on the stack.
+TEST_F(DocumentCacheSchema, LookUpsInALongNamespace) {
+  const std::string ns = "urn:" + std::string(300, 'n');
+  vt::MapResolver resolver;
+  resolver.texts[u""] = "<xs:schema xmlns:xs='http://www.w3.org/2001/XMLSchema' xmlns:t='" + ns +
+                        "' targetNamespace='" + ns +
+                        "'>"
+                        "<xs:simpleType name='word'><xs:restriction base='xs:string'/></xs:simpleType>"
+                        "<xs:complexType name='box'><xs:simpleContent><xs:extension base='t:word'/>"
+                        "</xs:simpleContent></xs:complexType>"
+                        "<xs:element name='b' type='t:box'/><xs:attribute name='a' type='t:word'/></xs:schema>";
+  cache().setXMLEntityResolver(&resolver);
+  const std::u16string uri(ns.begin(), ns.end());
+  importWithoutLocations(uri.c_str());
+  EXPECT_NE(cache().getDatatypeValidator(uri.c_str(), u"word"), nullptr);
+  EXPECT_NE(cache().getComplexTypeInfo(uri.c_str(), u"box"), nullptr);
+  EXPECT_EQ(cache().getComplexTypeInfo(uri.c_str(), u"word"), nullptr);
+  EXPECT_NE(cache().getElementDecl(uri.c_str(), u"b"), nullptr);
+  EXPECT_NE(cache().getAttributeDecl(uri.c_str(), u"a"), nullptr);
+  EXPECT_TRUE(cache().isTypeOrDerivedFromType(uri.c_str(), u"box", XS, u"string"));
+  EXPECT_FALSE(cache().isTypeOrDerivedFromType(uri.c_str(), u"box", XS, u"integer"));
+}
+
 struct DerivationCase {
   const XMLCh* uri;
   const XMLCh* name;
@@ -111,6 +139,14 @@ struct DerivationCase {
   const XMLCh* nameToCheck;
   bool derived;
 };
+
+template <std::size_t N>
+void expectDerivations(const DocumentCacheImpl& cache, const DerivationCase (&cases)[N]) {
+  for (const DerivationCase& c : cases) {
+    SCOPED_TRACE(utf8(c.name) + " from " + utf8(c.nameToCheck));
+    EXPECT_EQ(cache.isTypeOrDerivedFromType(c.uri, c.name, c.uriToCheck, c.nameToCheck), c.derived);
+  }
+}
 
 TEST_F(DocumentCacheSchema, IsTypeOrDerivedFromType) {
   import(TINY, {u"tiny.xsd"});
@@ -132,10 +168,42 @@ TEST_F(DocumentCacheSchema, IsTypeOrDerivedFromType) {
       {TINY, u"price", XS, u"decimal", true},
       {TINY, u"price", XS, u"string", false},
   };
-  for (const DerivationCase& c : cases) {
-    SCOPED_TRACE(utf8(c.name) + " from " + utf8(c.nameToCheck));
-    EXPECT_EQ(cache().isTypeOrDerivedFromType(c.uri, c.name, c.uriToCheck, c.nameToCheck), c.derived);
+  expectDerivations(cache(), cases);
+}
+
+// Values name their types by the registry's own constants, queries by texts of
+// their own: both must give one answer, for the library's own types too.
+TEST_F(DocumentCacheSchema, BuiltInDerivationIsTheSameByAddressAndByText) {
+  XERCES_CPP_NAMESPACE::RefHashTableOfEnumerator<XERCES_CPP_NAMESPACE::DatatypeValidator> types(
+      XERCES_CPP_NAMESPACE::DatatypeValidatorFactory::getBuiltInRegistry(), false);
+  std::vector<const XMLCh*> names;
+  while (types.hasMoreElements()) names.push_back(static_cast<const XMLCh*>(types.nextElementKey()));
+  ASSERT_GT(names.size(), 40u);
+  const XMLCh* const xs = XERCES_CPP_NAMESPACE::SchemaSymbols::fgURI_SCHEMAFORSCHEMA;
+  for (const XMLCh* a : names) {
+    const std::u16string aText(a);
+    for (const XMLCh* b : names) {
+      const std::u16string bText(b);
+      SCOPED_TRACE(utf8(a) + " from " + utf8(b));
+      EXPECT_EQ(cache().isTypeOrDerivedFromType(xs, a, xs, b),
+                cache().isTypeOrDerivedFromType(XS, aText.c_str(), XS, bText.c_str()));
+    }
   }
+  const DerivationCase cases[] = {
+      {xs, u"dayTimeDuration", xs, u"duration", true},
+      {xs, u"yearMonthDuration", xs, u"dayTimeDuration", false},
+      {xs, u"untypedAtomic", xs, u"anyAtomicType", true},
+      {xs, u"anyAtomicType", xs, u"anySimpleType", true},
+      {xs, u"anySimpleType", xs, u"anyAtomicType", false},
+      {xs, u"ID", xs, u"NCName", true},
+      {xs, u"int", xs, u"long", true},
+      {xs, u"long", xs, u"int", false},
+      {xs, u"unsignedByte", xs, u"nonNegativeInteger", true},
+      {xs, u"string", xs, u"anyType", true},
+      {xs, u"untyped", xs, u"anyType", true},
+      {xs, u"anyType", xs, u"untyped", false},
+  };
+  expectDerivations(cache(), cases);
 }
 
 TEST_F(DocumentCacheSchema, IsTypeDefined) {

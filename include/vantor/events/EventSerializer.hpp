@@ -58,9 +58,19 @@ public:
 
 private:
   enum Mode { MARKUP, TEXT, ATTRIBUTE };
+  static constexpr unsigned int pendingCapacity = 1024;
 
   void write(const XMLCh* s, Mode mode);
   void write(const XMLCh* s, unsigned int length, Mode mode);
+  /// Markup and plain text wait in `pending_` and go out in one write at
+  /// the end of each event (or when the formatter must write a character).
+  void writePending(const XMLCh* s, unsigned int length);
+  void flushPending();
+  void writeUTF8(const XMLCh* s, unsigned int length);
+  /// Text or a value, escaped as the formatter does, into `pending_`.
+  void writeEscapedHere(const XMLCh* s, unsigned int length, Mode mode);
+  void writeReference(XMLCh c);
+  [[noreturn]] void raiseUnrepresentable(XMLCh c);
   void writeName(const XMLCh* prefix, const XMLCh* localname);
   void writeQuoted(const XMLCh* value);
   void closeStartTag();
@@ -68,6 +78,13 @@ private:
 
   XERCES_CPP_NAMESPACE::XMLFormatter* formatter_;
   XERCES_CPP_NAMESPACE::XMLFormatTarget* target_;
+  // UTF-8 and UTF-16 write every character, so none needs checking.
+  bool everyCharacterWritable_ = false;
+  bool utf8_ = false;
+  unsigned int pendingLength_ = 0;
+  XMLCh pending_[pendingCapacity];
+  // Room for the UTF-8 of a full pending buffer and four zero bytes.
+  XMLByte encoded_[pendingCapacity * 3 + 4];
   bool startTagOpen_ = false;
   unsigned int level_ = 0;
   XMLCh* version_;

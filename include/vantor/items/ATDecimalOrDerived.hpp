@@ -8,7 +8,7 @@ class ATDecimalOrDerived : public Numeric {
 public:
   typedef RefCountPointer<const ATDecimalOrDerived> Ptr;
 
-  ~ATDecimalOrDerived() override;
+  ~ATDecimalOrDerived() override = default;
 
   bool isNaN() const override;
   bool isInfinite() const override;

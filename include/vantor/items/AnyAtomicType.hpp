@@ -16,7 +16,8 @@ public:
   /// "anyAtomicType".
   static const XMLCh fgDT_ANYATOMICTYPE[];
 
-  ~AnyAtomicType() override;
+  // Inline (the vtable stays with `isNode`): releasing a value calls no base destructor.
+  ~AnyAtomicType() override = default;
 
   bool isNode() const override;
   bool isAtomicValue() const override;

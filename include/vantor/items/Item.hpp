@@ -5,6 +5,8 @@
 
 #include <xercesc/util/XercesDefs.hpp>
 
+#include <cstddef>
+
 XERCES_CPP_NAMESPACE_BEGIN
 class XMLBuffer;
 XERCES_CPP_NAMESPACE_END
@@ -13,7 +15,7 @@ class DynamicContext;
 class EventHandler;
 
 /// An immutable heap object counted by its `Ptr`s; it deletes itself with the
-/// last one. The texts it points to belong to the memory manager of the
+/// last one. Its type names and the like belong to the memory manager of the
 /// context that made it (or are static), so it must not outlive that context.
 class Item : public ReferenceCounted {
 public:
@@ -25,12 +27,24 @@ public:
 
   ~Item() override;
 
+  /// Items are made and freed by the thousand: their storage comes from
+  /// per-thread free lists of a few sizes rather than from the general
+  /// allocator each time. Raises `std::bad_alloc` when out of memory.
+  static void* operator new(std::size_t size);
+  static void operator delete(void* p, std::size_t size) noexcept;
+  /// Building an item in storage of the caller's own.
+  static void* operator new(std::size_t, void* where) noexcept { return where; }
+  static void operator delete(void*, void*) noexcept {}
+
   virtual bool isNode() const = 0;
   virtual bool isAtomicValue() const = 0;
   virtual bool isFunction() const = 0;
 
-  /// The item as text, allocated or pooled in the context's memory manager:
-  /// an atomic value's canonical form, a node's XML, a function's signature.
+  /// The item as text: an atomic value's canonical form, a node's XML, a
+  /// function's signature. Not owned by the caller, and valid at least while
+  /// the item lives: atomic values keep their texts themselves (so that
+  /// distinct values do not fill the context's pool); other texts are
+  /// allocated or pooled in the context's memory manager.
   virtual const XMLCh* asString(const DynamicContext* context) const = 0;
   virtual const XMLCh* getTypeURI() const = 0;
   virtual const XMLCh* getTypeName() const = 0;

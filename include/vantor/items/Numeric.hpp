@@ -2,7 +2,10 @@
 #pragma once
 
 #include <vantor/items/AnyAtomicType.hpp>
+#include <vantor/items/ItemText.hpp>
 #include <vantor/utils/MAPM.hpp>
+
+#include <cstddef>
 
 class StaticContext;
 
@@ -10,8 +13,10 @@ class StaticContext;
 /// are not binary floating-point numbers: they are exact values kept inside
 /// the double or float range, their infinities, NaN and negative zero carried
 /// by the state. Operations return new values (or an operand unchanged) made
-/// through the context's item factory; texts are pooled in the context's
-/// memory manager or are the fixed texts below, never owned by the caller.
+/// through the context's item factory. A value's own canonical text is kept
+/// with it and lives as long as it does; the texts of the static functions
+/// are pooled in the context's memory manager; either may be one of the
+/// fixed texts below. The caller never owns them.
 class Numeric : public AnyAtomicType {
 public:
   typedef RefCountPointer<const Numeric> Ptr;
@@ -33,7 +38,7 @@ public:
   static const XMLCh NAN_string[];
   static const XMLCh NaN_string[];
 
-  ~Numeric() override;
+  ~Numeric() override = default;
 
   bool isNumericValue() const override;
   /// Numeric equality with the limits of the wider kind applied to both
@@ -100,16 +105,25 @@ public:
   virtual int asInt() const;
   virtual State getState() const = 0;
 
-  /// This value's canonical decimal text with `precision` fraction digits at most.
+  /// This value's canonical decimal text with `precision` fraction digits at
+  /// most, kept with the value (pooled when asked at a second precision).
   const XMLCh* asDecimalString(int precision, const StaticContext* context) const;
   /// This value's canonical double text, within the double (or, for a float,
   /// the float) limits.
   const XMLCh* asDoubleString(int precision, const StaticContext* context) const;
   static const XMLCh* asDecimalString(const MAPM& value, int precision, const StaticContext* context);
+  /// The text of `asDecimalString`, appended to `buffer` and pooled nowhere.
+  static void appendDecimalString(const MAPM& value, int precision, XERCES_CPP_NAMESPACE::XMLBuffer& buffer);
   static const XMLCh* asDoubleString(State state, const MAPM& value, int precision, const StaticContext* context);
 
   /// Overflow becomes ±INF (value 0); underflow becomes a zero of the same
   /// sign. Only the finite states are touched.
   static void checkFloatLimits(State& state, MAPM& value);
   static void checkDoubleLimits(State& state, MAPM& value);
+
+private:
+  /// `text` kept with the value for `tag`, or pooled when a text is kept already.
+  const XMLCh* keepText(const char* text, std::size_t length, int tag, const StaticContext* context) const;
+
+  mutable ItemText text_;
 };

@@ -5,6 +5,12 @@
 #include <vantor/memory/ReferenceCounted.hpp>
 #include <vantor/utils/MAPM.hpp>
 
+#include <xercesc/util/XercesDefs.hpp>
+
+XERCES_CPP_NAMESPACE_BEGIN
+class XMLBuffer;
+XERCES_CPP_NAMESPACE_END
+
 class DynamicContext;
 
 /// An immutable offset in seconds, positive east of UTC, shared by the values
@@ -33,6 +39,8 @@ public:
   /// "Z" for a zero offset, otherwise "+hh:mm" or "-hh:mm"; pooled in the
   /// context's memory manager.
   const XMLCh* asString(const DynamicContext* context) const;
+  /// The same text, appended to `buffer` and pooled nowhere.
+  void appendText(XERCES_CPP_NAMESPACE::XMLBuffer& buffer) const;
 
 private:
   MAPM offset_;

@@ -11,7 +11,9 @@ public:
   ReferenceCounted() = default;
   ReferenceCounted(const ReferenceCounted&) : refCount_(0) {}
   ReferenceCounted& operator=(const ReferenceCounted&) { return *this; }
-  virtual ~ReferenceCounted();
+  // Inline, so that releasing an item does not call through every base; the
+  // vtable stays with `decrementRefCount`.
+  virtual ~ReferenceCounted() = default;
 
   void incrementRefCount() const { ++refCount_; }
   /// Drops one reference and deletes the object when none is left.
@@ -38,6 +40,9 @@ public:
     if (ptr_ != nullptr) ptr_->incrementRefCount();
   }
   RefCountPointer(RefCountPointer&& o) noexcept : ptr_(o.ptr_) { o.ptr_ = nullptr; }
+  // Moving between pointer types hands the reference over without touching the count.
+  template <class U>
+  RefCountPointer(RefCountPointer<U>&& o) noexcept : ptr_(o.release()) {}
   ~RefCountPointer() {
     if (ptr_ != nullptr) ptr_->decrementRefCount();
   }
@@ -66,6 +71,12 @@ public:
   }
 
   T* get() const { return ptr_; }
+  /// Gives up this pointer's reference without dropping it: the caller owns it.
+  T* release() noexcept {
+    T* p = ptr_;
+    ptr_ = nullptr;
+    return p;
+  }
   T* operator->() const { return ptr_; }
   T& operator*() const { return *ptr_; }
   bool isNull() const { return ptr_ == nullptr; }

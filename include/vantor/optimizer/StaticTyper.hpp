@@ -42,6 +42,10 @@ public:
   XQUserFunction* optimizeFunctionDef(XQUserFunction* function) override;
   /// Records a reference to a global variable of the module being typed.
   ASTNode* optimizeVariable(XQVariable* item) override;
+  /// Types each step with the previous step's item type as the context item type.
+  ASTNode* optimizeNav(XQNav* item) override;
+  /// Types the predicate with the filtered expression's item type as the context item type.
+  ASTNode* optimizePredicate(XQPredicate* item) override;
   /// Types the operand under unordered node-set ordering: only its truth counts.
   ASTNode* optimizeEffectiveBooleanValue(XQEffectiveBooleanValue* item) override;
 

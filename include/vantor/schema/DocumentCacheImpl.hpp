@@ -136,7 +136,13 @@ public:
   void resetErrors() override;
 
 private:
+  class TypeKey;
+
   XERCES_CPP_NAMESPACE::XMLScanner* getScanner();
+  /// `isTypeOrDerivedFromType` beyond the built-in table, kept apart so that
+  /// the table's answer costs no more than the look-up.
+  [[gnu::noinline]] bool derivesFromSchemaTypes(const XMLCh* uri, const XMLCh* typeName, const XMLCh* uriToCheck,
+                                                const XMLCh* typeNameToCheck) const;
   void updateLocation();
   /// Sends the document start once: with `declaredEncoding`, else the encoding the reader uses.
   void sendDocumentStart(const XMLCh* declaredEncoding);

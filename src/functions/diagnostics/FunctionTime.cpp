@@ -41,12 +41,12 @@ ASTNode* FunctionTime::staticTypingImpl(StaticContext*) {
   return this;
 }
 
-const XMLCh* FunctionTime::label(DynamicContext* context) const {
-  return getParamNumber(2, context)->next(context)->asString(context);
+Item::Ptr FunctionTime::label(DynamicContext* context) const {
+  return getParamNumber(2, context)->next(context);
 }
 
 Result FunctionTime::createResult(DynamicContext* context, int flags) const {
-  AutoDelete<Timer> timer(new Timer(label(context), context, this));
+  AutoDelete<Timer> timer(new Timer(label(context)->asString(context), context, this));
   Result value;
   {
     const TimerGuard counted(*timer);
@@ -57,12 +57,12 @@ Result FunctionTime::createResult(DynamicContext* context, int flags) const {
 
 EventGenerator::Ptr FunctionTime::generateEvents(EventHandler* events, DynamicContext* context, bool preserveNS,
                                                  bool preserveType) const {
-  const Timer timer(label(context), context, this);
+  const Timer timer(label(context)->asString(context), context, this);
   EventGenerator::run(getArguments()[0], events, context, preserveNS, preserveType);
   return EventGenerator::Ptr();
 }
 
 PendingUpdateList FunctionTime::createUpdateList(DynamicContext* context) const {
-  const Timer timer(label(context), context, this);
+  const Timer timer(label(context)->asString(context), context, this);
   return getArguments()[0]->createUpdateList(context);
 }

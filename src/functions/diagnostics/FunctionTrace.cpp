@@ -26,8 +26,8 @@ Sequence FunctionTrace::createSequence(DynamicContext* context, int) const {
   const Sequence value = getParamNumber(1, context)->toSequence(context);
   MessageListener* listener = context->getMessageListener();
   if (listener != nullptr) {
-    const XMLCh* label = getParamNumber(2, context)->next(context)->asString(context);
-    listener->trace(label, value, this, context);
+    const Item::Ptr label = getParamNumber(2, context)->next(context);
+    listener->trace(label->asString(context), value, this, context);
   }
   return value;
 }

@@ -25,7 +25,9 @@ Sequence FunctionQName::createSequence(DynamicContext* context, int) const {
   const Sequence uriArgument = getParamNumber(1, context)->toSequence(context);
   const XMLCh* uri = uriArgument.isEmpty() ? nullptr : uriArgument.first()->asString(context);
   if (uri != nullptr && *uri == 0) uri = nullptr;
-  const XMLCh* lexical = getParamNumber(2, context)->toSequence(context).first()->asString(context);
+  // Texts live as long as their items.
+  const Item::Ptr lexicalItem = getParamNumber(2, context)->next(context);
+  const XMLCh* lexical = lexicalItem->asString(context);
   if (!XMLChar1_0::isValidQName(lexical, XMLString::stringLen(lexical))) {
     VANTOR_RAISE(FunctionException, u"FunctionQName::createSequence",
                  u"The second argument to fn:QName is not a valid xs:QName [err:FOCA0002]", this);

@@ -45,7 +45,9 @@ private:
 
   const Collation* collation(DynamicContext* context) const {
     if (function_->getNumArgs() == 1) return context->getDefaultCollation(this);
-    const XMLCh* uri = function_->getParamNumber(2, context)->next(context)->asString(context);
+    // The text lives as long as its item.
+    const Item::Ptr uriItem = function_->getParamNumber(2, context)->next(context);
+    const XMLCh* uri = uriItem->asString(context);
     try {
       context->getItemFactory()->createAnyURI(uri, context);
     } catch (const XPath2ErrorException&) {

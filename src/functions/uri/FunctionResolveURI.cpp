@@ -84,7 +84,8 @@ Sequence FunctionResolveURI::createSequence(DynamicContext* context, int) const 
   try {
     if (isAbsolute(relative))
       return Sequence(context->getItemFactory()->createAnyURI(relative, context), mm);
-    const XMLCh* base = getParamNumber(2, context)->next(context)->asString(context);
+    const Item::Ptr baseItem = getParamNumber(2, context)->next(context);
+    const XMLCh* base = baseItem->asString(context);
     if (!XMLUri::isValidURI(/*haveBaseURI=*/true, relative))
       VANTOR_RAISE(FunctionException, evaluation, u"Invalid relative uri argument to resolve-uri [err:FORG0002]", this);
     if (!isAbsolute(base))

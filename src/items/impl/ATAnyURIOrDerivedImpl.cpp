@@ -13,8 +13,8 @@
 XERCES_CPP_NAMESPACE_USE
 
 ATAnyURIOrDerivedImpl::ATAnyURIOrDerivedImpl(const XMLCh* typeURI, const XMLCh* typeName, const XMLCh* value,
-                                             const StaticContext* context)
-  : value_(context->getMemoryManager()->getPooledString(value)), typeName_(typeName), typeURI_(typeURI) {}
+                                             const StaticContext*)
+  : value_(text_.keep(value)), typeName_(typeName), typeURI_(typeURI) {}
 
 ATAnyURIOrDerivedImpl::~ATAnyURIOrDerivedImpl() = default;
 

@@ -51,7 +51,8 @@ void ATDateOrDerivedImpl::setDate(const XMLCh* date) {
 }
 
 const XMLCh* ATDateOrDerivedImpl::asString(const DynamicContext* context) const {
-  return CalendarSupport::text(AOT_DATE, CalendarSupport::split(localSeconds()), timezone_, hasTimezone_, context);
+  return CalendarSupport::text(AOT_DATE, CalendarSupport::split(localSeconds()), timezone_, hasTimezone_, text_,
+                               context);
 }
 
 MAPM ATDateOrDerivedImpl::utcSeconds(const DynamicContext* context) const {
@@ -134,8 +135,9 @@ AnyAtomicType::Ptr ATDateOrDerivedImpl::castAsInternal(AtomicObjectType targetIn
   if (targetIndex == AOT_DATE || targetIndex == AOT_TIME || !CalendarSupport::isCalendarType(targetIndex))
     return AnyAtomicType::castAsInternal(targetIndex, targetTypeURI, targetTypeName, context);
   // The local seconds are whole days, so a dateTime shows midnight.
-  const XMLCh* text =
-      CalendarSupport::text(targetIndex, CalendarSupport::split(localSeconds()), timezone_, hasTimezone_, context);
+  ItemText made;
+  const XMLCh* text = CalendarSupport::text(targetIndex, CalendarSupport::split(localSeconds()), timezone_,
+                                            hasTimezone_, made, context);
   return CalendarSupport::create(targetIndex, targetTypeURI, targetTypeName, text, context);
 }
 

@@ -54,7 +54,8 @@ void ATDateTimeOrDerivedImpl::setDateTime(const XMLCh* dateTime) {
 }
 
 const XMLCh* ATDateTimeOrDerivedImpl::asString(const DynamicContext* context) const {
-  return CalendarSupport::text(AOT_DATE_TIME, CalendarSupport::split(localSeconds()), timezone_, hasTimezone_, context);
+  return CalendarSupport::text(AOT_DATE_TIME, CalendarSupport::split(localSeconds()), timezone_, hasTimezone_, text_,
+                               context);
 }
 
 MAPM ATDateTimeOrDerivedImpl::utcSeconds(const DynamicContext* context) const {
@@ -178,8 +179,9 @@ AnyAtomicType::Ptr ATDateTimeOrDerivedImpl::castAsInternal(AtomicObjectType targ
     return CalendarSupport::create(targetIndex, targetTypeURI, targetTypeName, asString(context), context);
   if (targetIndex == AOT_DATE_TIME || !CalendarSupport::isCalendarType(targetIndex))
     return AnyAtomicType::castAsInternal(targetIndex, targetTypeURI, targetTypeName, context);
-  const XMLCh* text =
-      CalendarSupport::text(targetIndex, CalendarSupport::split(localSeconds()), timezone_, hasTimezone_, context);
+  ItemText made;
+  const XMLCh* text = CalendarSupport::text(targetIndex, CalendarSupport::split(localSeconds()), timezone_,
+                                            hasTimezone_, made, context);
   return CalendarSupport::create(targetIndex, targetTypeURI, targetTypeName, text, context);
 }
 

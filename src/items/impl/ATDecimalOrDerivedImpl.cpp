@@ -30,10 +30,19 @@ bool isSchemaType(const XMLCh* uri, const XMLCh* name, const XMLCh* expected) {
 }
 
 // xs:integer and xs:decimal themselves, the common cases, need no question to the type hierarchy.
-bool integerFlag(const XMLCh* uri, const XMLCh* name, const StaticContext* context) {
+[[gnu::noinline]] bool integerFlagOfText(const XMLCh* uri, const XMLCh* name, const StaticContext* context) {
   if (isSchemaType(uri, name, SchemaSymbols::fgDT_INTEGER)) return true;
   if (isSchemaType(uri, name, SchemaSymbols::fgDT_DECIMAL)) return false;
   return context->isTypeOrDerivedFromType(uri, name, SchemaSymbols::fgURI_SCHEMAFORSCHEMA, SchemaSymbols::fgDT_INTEGER);
+}
+
+// Every arithmetic result is made with the factory's own name constants.
+inline bool integerFlag(const XMLCh* uri, const XMLCh* name, const StaticContext* context) {
+  if (uri == SchemaSymbols::fgURI_SCHEMAFORSCHEMA) {
+    if (name == SchemaSymbols::fgDT_INTEGER) return true;
+    if (name == SchemaSymbols::fgDT_DECIMAL) return false;
+  }
+  return integerFlagOfText(uri, name, context);
 }
 
 [[noreturn]] void invalidDecimal() {
@@ -69,8 +78,6 @@ ATDecimalOrDerivedImpl::ATDecimalOrDerivedImpl(int value)
     value_(value),
     typeName_(SchemaSymbols::fgDT_INTEGER),
     typeURI_(SchemaSymbols::fgURI_SCHEMAFORSCHEMA) {}
-
-ATDecimalOrDerivedImpl::~ATDecimalOrDerivedImpl() = default;
 
 MAPM ATDecimalOrDerivedImpl::parseDecimal(const XMLCh* value) {
   if (value == nullptr) invalidDecimal();
@@ -126,7 +133,8 @@ struct DecimalArithmetic {
 
     const XMLCh* otherURI = other->getTypeURI();
     const XMLCh* otherName = other->getTypeName();
-    if (a.isOfType(otherURI, otherName, context)) return sameType(a, op, other->asMAPM(), context);
+    const bool sameNames = otherName == a.typeName_ && otherURI == a.typeURI_;
+    if (sameNames || a.isOfType(otherURI, otherName, context)) return sameType(a, op, other->asMAPM(), context);
     if (a.isInstanceOfType(otherURI, otherName, context))
       return applyOperation(op, asNumeric(a.castAs(AnyAtomicType::AOT_DECIMAL, otherURI, otherName, context)), other,
                             context);

@@ -173,7 +173,10 @@ const XMLCh* ATDurationOrDerivedImpl::getPrimitiveTypeName() const {
   return SchemaSymbols::fgDT_DURATION;
 }
 
-const XMLCh* ATDurationOrDerivedImpl::text(AtomicObjectType view, const DynamicContext* context) const {
+const XMLCh* ATDurationOrDerivedImpl::text(AtomicObjectType view, ItemText& kept, const DynamicContext* context) const {
+  // The kind of view and the precision setting name the text.
+  const int tag = CalendarSupport::significantDigits() * 32 + static_cast<int>(view);
+  if (const XMLCh* own = kept.find(tag)) return own;
   const bool showMonths = view != AOT_DAY_TIME_DURATION, showSeconds = view != AOT_YEAR_MONTH_DURATION;
   const bool hasMonths = showMonths && months_.sign() != 0, hasSeconds = showSeconds && seconds_.sign() != 0;
   if (!hasMonths && !hasSeconds) return view == AOT_YEAR_MONTH_DURATION ? u"P0M" : u"PT0S";
@@ -182,7 +185,7 @@ const XMLCh* ATDurationOrDerivedImpl::text(AtomicObjectType view, const DynamicC
   XMLBuffer buffer(31, XMLPlatformUtils::fgMemoryManager);
   const auto part = [&](const MAPM& value, XMLCh designator) {
     if (value.sign() == 0) return;
-    buffer.append(Numeric::asDecimalString(value, digits, context));
+    Numeric::appendDecimalString(value, digits, buffer);
     buffer.append(designator);
   };
   if (!positive_) buffer.append(u'-');
@@ -199,16 +202,16 @@ const XMLCh* ATDurationOrDerivedImpl::text(AtomicObjectType view, const DynamicC
       part(time.hours, u'H');
       part(time.minutes, u'M');
       if (time.seconds.sign() != 0) {
-        CalendarSupport::appendSeconds(time.seconds, buffer, context);
+        CalendarSupport::appendSeconds(time.seconds, buffer);
         buffer.append(u'S');
       }
     }
   }
-  return CalendarSupport::pooled(buffer, context);
+  return CalendarSupport::keep(buffer, kept, tag, context);
 }
 
 const XMLCh* ATDurationOrDerivedImpl::asString(const DynamicContext* context) const {
-  return text(index_, context);
+  return text(index_, text_, context);
 }
 
 int ATDurationOrDerivedImpl::compare(const ATDurationOrDerived::Ptr& other, const DynamicContext*) const {
@@ -337,6 +340,7 @@ AnyAtomicType::Ptr ATDurationOrDerivedImpl::castAsInternal(AtomicObjectType targ
                                                            const DynamicContext* context) const {
   if (targetIndex != AOT_DAY_TIME_DURATION && targetIndex != AOT_YEAR_MONTH_DURATION)
     return AnyAtomicType::castAsInternal(targetIndex, targetTypeURI, targetTypeName, context);
+  ItemText made;
   return context->getItemFactory()->createDerivedFromAtomicType(targetIndex, targetTypeURI, targetTypeName,
-                                                                text(targetIndex, context), context);
+                                                                text(targetIndex, made, context), context);
 }

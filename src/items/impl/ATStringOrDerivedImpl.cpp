@@ -56,8 +56,8 @@ bool positionBelow(long long position, const Numeric& bound) {
 }  // namespace
 
 ATStringOrDerivedImpl::ATStringOrDerivedImpl(const XMLCh* typeURI, const XMLCh* typeName, const XMLCh* value,
-                                             const StaticContext* context)
-  : value_(context->getMemoryManager()->getPooledString(value)), typeName_(typeName), typeURI_(typeURI) {}
+                                             const StaticContext*)
+  : value_(text_.keep(value)), typeName_(typeName), typeURI_(typeURI) {}
 
 ATStringOrDerivedImpl::~ATStringOrDerivedImpl() = default;
 

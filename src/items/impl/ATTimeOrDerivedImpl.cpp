@@ -67,7 +67,7 @@ void ATTimeOrDerivedImpl::setTime(const XMLCh* time) {
 }
 
 const XMLCh* ATTimeOrDerivedImpl::asString(const DynamicContext* context) const {
-  return CalendarSupport::text(AOT_TIME, CalendarSupport::splitTime(seconds_), timezone_, hasTimezone_, context);
+  return CalendarSupport::text(AOT_TIME, CalendarSupport::splitTime(seconds_), timezone_, hasTimezone_, text_, context);
 }
 
 MAPM ATTimeOrDerivedImpl::referenceSeconds(const MAPM& implicitTimezone) const {

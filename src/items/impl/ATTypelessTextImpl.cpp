@@ -15,8 +15,8 @@ XERCES_CPP_NAMESPACE_USE
 
 template <class Interface, AnyAtomicTypeEnums::AtomicObjectType Index>
 ATTypelessTextImpl<Interface, Index>::ATTypelessTextImpl(const XMLCh*, const XMLCh*, const XMLCh* value,
-                                                         const StaticContext* context)
-  : value_(context->getMemoryManager()->getPooledString(value)) {}
+                                                         const StaticContext*)
+  : value_(text_.keep(value)) {}
 
 template <class Interface, AnyAtomicTypeEnums::AtomicObjectType Index>
 ATTypelessTextImpl<Interface, Index>::~ATTypelessTextImpl() = default;

@@ -137,8 +137,7 @@ bool CalendarSupport::validTime(int hours, int minutes, const MAPM& seconds) {
 
 namespace {
 
-void appendFields(AnyAtomicType::AtomicObjectType kind, const CalendarFields& fields, XMLBuffer& buffer,
-                  const DynamicContext* context) {
+void appendFields(AnyAtomicType::AtomicObjectType kind, const CalendarFields& fields, XMLBuffer& buffer) {
   const auto date = [&] {
     DateUtils::formatNumber(fields.year, 4, buffer);
     buffer.append(u'-');
@@ -152,7 +151,7 @@ void appendFields(AnyAtomicType::AtomicObjectType kind, const CalendarFields& fi
     DateUtils::formatNumber(fields.minutes, 2, buffer);
     buffer.append(u':');
     if (fields.seconds < MAPM(10)) buffer.append(u'0');
-    CalendarSupport::appendSeconds(fields.seconds, buffer, context);
+    CalendarSupport::appendSeconds(fields.seconds, buffer);
   };
   switch (kind) {
     case AnyAtomicType::AOT_DATE:
@@ -203,21 +202,28 @@ void appendFields(AnyAtomicType::AtomicObjectType kind, const CalendarFields& fi
 }  // namespace
 
 const XMLCh* CalendarSupport::text(AnyAtomicType::AtomicObjectType kind, const CalendarFields& fields,
-                                   const Timezone::Ptr& timezone, bool hasTimezone, const DynamicContext* context) {
+                                   const Timezone::Ptr& timezone, bool hasTimezone, ItemText& kept,
+                                   const DynamicContext* context) {
+  if (const XMLCh* text = kept.find(significantDigits())) return text;
   XMLBuffer buffer(31, XMLPlatformUtils::fgMemoryManager);
-  appendFields(kind, fields, buffer, context);
-  if (hasTimezone) buffer.append(timezone->asString(context));
+  appendFields(kind, fields, buffer);
+  if (hasTimezone) timezone->appendText(buffer);
+  return keep(buffer, kept, significantDigits(), context);
+}
+
+const XMLCh* CalendarSupport::keep(const XMLBuffer& buffer, ItemText& kept, int tag, const DynamicContext* context) {
+  if (const XMLCh* text = kept.keep(buffer.getRawBuffer(), buffer.getLen(), tag)) return text;
   return pooled(buffer, context);
 }
 
-void CalendarSupport::appendSeconds(const MAPM& seconds, XMLBuffer& buffer, const DynamicContext* context) {
+void CalendarSupport::appendSeconds(const MAPM& seconds, XMLBuffer& buffer) {
   const int digits = significantDigits();
   MAPM shown = seconds;
   if (seconds.significant_digits() - 1 - seconds.exponent() > digits) {
     const std::string exponent = std::to_string(digits);
     shown = (seconds * MAPM(("1e" + exponent).c_str())).floor() * MAPM(("1e-" + exponent).c_str());
   }
-  buffer.append(Numeric::asDecimalString(shown, digits, context));
+  Numeric::appendDecimalString(shown, digits, buffer);
 }
 
 const XMLCh* CalendarSupport::pooled(const XMLBuffer& buffer, const DynamicContext* context) {

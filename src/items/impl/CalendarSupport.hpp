@@ -6,6 +6,7 @@
 #include <vantor/items/AnyAtomicType.hpp>
 #include <vantor/items/Timezone.hpp>
 #include <vantor/utils/MAPM.hpp>
+#include <vantor/items/ItemText.hpp>
 
 #include <xercesc/util/XercesDefs.hpp>
 
@@ -82,14 +83,18 @@ public:
 
   /// The fields in the form of the date or time type `kind` (date,
   /// dateTime, time or one of the five Gregorian types), then the
-  /// timezone's text when the value has one; pooled in the context's memory
-  /// manager.
+  /// timezone's text when the value has one; kept in `kept` (the value's
+  /// own text), or pooled in the context's memory manager when it holds a
+  /// text of another precision setting.
   static const XMLCh* text(AnyAtomicType::AtomicObjectType kind, const CalendarFields& fields,
-                           const Timezone::Ptr& timezone, bool hasTimezone, const DynamicContext* context);
+                           const Timezone::Ptr& timezone, bool hasTimezone, ItemText& kept,
+                           const DynamicContext* context);
+  /// `buffer`'s text kept in `kept` under the precision setting, else pooled.
+  static const XMLCh* keep(const XERCES_CPP_NAMESPACE::XMLBuffer& buffer, ItemText& kept, int tag,
+                           const DynamicContext* context);
   /// The seconds of a time or duration: at most the decimal precision of
   /// fraction digits, cut rather than rounded so that 59.99… never prints as 60.
-  static void appendSeconds(const MAPM& seconds, XERCES_CPP_NAMESPACE::XMLBuffer& buffer,
-                            const DynamicContext* context);
+  static void appendSeconds(const MAPM& seconds, XERCES_CPP_NAMESPACE::XMLBuffer& buffer);
   static const XMLCh* pooled(const XERCES_CPP_NAMESPACE::XMLBuffer& buffer, const DynamicContext* context);
 
   /// The years a date or dateTime may have: those its readers accept and its

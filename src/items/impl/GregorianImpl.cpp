@@ -32,7 +32,8 @@ GregorianImpl<Interface, Index, Name>::~GregorianImpl() = default;
 
 template <class Interface, AnyAtomicTypeEnums::AtomicObjectType Index, const XMLCh* Name>
 const XMLCh* GregorianImpl<Interface, Index, Name>::asString(const DynamicContext* context) const {
-  return CalendarSupport::text(Index, fieldsOf(year_, month_, day_), this->timezone_, this->hasTimezone_, context);
+  return CalendarSupport::text(Index, fieldsOf(year_, month_, day_), this->timezone_, this->hasTimezone_, this->text_,
+                               context);
 }
 
 template <class Interface, AnyAtomicTypeEnums::AtomicObjectType Index, const XMLCh* Name>
@@ -74,8 +75,10 @@ bool GregorianImpl<Interface, Index, Name>::equals(const AnyAtomicType::Ptr& tar
 template <class Interface, AnyAtomicTypeEnums::AtomicObjectType Index, const XMLCh* Name>
 typename Interface::Ptr GregorianImpl<Interface, Index, Name>::setTimezone(const Timezone::Ptr& timezone,
                                                                            const DynamicContext* context) const {
+  // The text serves only to make the new value.
+  ItemText made;
   const XMLCh* text =
-      CalendarSupport::text(Index, fieldsOf(year_, month_, day_), timezone, timezone.notNull(), context);
+      CalendarSupport::text(Index, fieldsOf(year_, month_, day_), timezone, timezone.notNull(), made, context);
   const AnyAtomicType::Ptr value = CalendarSupport::create(Index, this->typeURI_, this->typeName_, text, context);
   return typename Interface::Ptr(static_cast<const Interface*>(value.get()));
 }

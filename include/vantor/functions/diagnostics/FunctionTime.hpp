@@ -30,5 +30,6 @@ public:
   PendingUpdateList createUpdateList(DynamicContext* context) const override;
 
 private:
-  const XMLCh* label(DynamicContext* context) const;
+  /// The label's item, which keeps its text; the timer copies it.
+  Item::Ptr label(DynamicContext* context) const;
 };

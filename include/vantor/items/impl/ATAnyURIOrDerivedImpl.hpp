@@ -2,6 +2,7 @@
 #pragma once
 
 #include <vantor/items/ATAnyURIOrDerived.hpp>
+#include <vantor/items/ItemText.hpp>
 
 #include <xercesc/validators/schema/SchemaSymbols.hpp>
 
@@ -28,6 +29,8 @@ public:
                                     const XMLCh* targetTypeName, const DynamicContext* context) const override;
 
 private:
+  // The value is the item's own: the context's pool would keep every distinct one.
+  ItemText text_;
   const XMLCh* value_;
   const XMLCh* typeName_;
   const XMLCh* typeURI_;

@@ -21,7 +21,7 @@ public:
   ATDecimalOrDerivedImpl(const XMLCh* typeURI, const XMLCh* typeName, const MAPM& value, const StaticContext* context);
   /// An xs:integer.
   explicit ATDecimalOrDerivedImpl(int value);
-  ~ATDecimalOrDerivedImpl() override;
+  ~ATDecimalOrDerivedImpl() override = default;
 
   /// The value of a decimal text, as `setDecimal` reads it.
   static MAPM parseDecimal(const XMLCh* value);

@@ -5,6 +5,7 @@
 #include <vantor/items/ATDecimalOrDerived.hpp>
 #include <vantor/items/ATDurationOrDerived.hpp>
 #include <vantor/utils/MAPM.hpp>
+#include <vantor/items/ItemText.hpp>
 
 class DynamicContext;
 
@@ -77,8 +78,9 @@ private:
   static bool parseDuration(const XMLCh* value, MAPM& months, MAPM& seconds);
   void init(const DynamicContext* context);
   /// The text of the parts that the kind `view` shows, as the canonical text
-  /// and the casts between kinds write them.
-  const XMLCh* text(AtomicObjectType view, const DynamicContext* context) const;
+  /// and the casts between kinds write them, kept in `kept` (pooled when it
+  /// holds another text already).
+  const XMLCh* text(AtomicObjectType view, ItemText& kept, const DynamicContext* context) const;
   MAPM withSign(const MAPM& magnitude) const { return positive_ ? magnitude : -magnitude; }
 
   bool positive_ = true;
@@ -87,4 +89,6 @@ private:
   AtomicObjectType index_ = AOT_DURATION;
   const XMLCh* typeName_;
   const XMLCh* typeURI_;
+  /// The canonical text, made on first use.
+  mutable ItemText text_;
 };

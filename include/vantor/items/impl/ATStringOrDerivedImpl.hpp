@@ -2,6 +2,7 @@
 #pragma once
 
 #include <vantor/items/ATStringOrDerived.hpp>
+#include <vantor/items/ItemText.hpp>
 
 #include <xercesc/validators/schema/SchemaSymbols.hpp>
 
@@ -43,6 +44,8 @@ private:
   /// The code-unit offset of the first match of `search`, or -1.
   long find(const ATStringOrDerived::Ptr& search, Collation* collation, const DynamicContext* context) const;
 
+  // The value is the item's own: the context's pool would keep every distinct one.
+  ItemText text_;
   const XMLCh* value_;
   const XMLCh* typeName_;
   const XMLCh* typeURI_;

@@ -3,6 +3,7 @@
 
 #include <vantor/events/AnyAtomicTypeEnums.hpp>
 #include <vantor/items/AnyAtomicType.hpp>
+#include <vantor/items/ItemText.hpp>
 
 /// A text of the primitive type `Index` (`Interface` is its interface),
 /// pooled in the context's memory manager as given; the value's type is
@@ -28,5 +29,7 @@ public:
   bool equals(const AnyAtomicType::Ptr& target, const DynamicContext* context) const override;
 
 private:
+  // The value is the item's own: the context's pool would keep every distinct one.
+  ItemText text_;
   const XMLCh* value_;
 };

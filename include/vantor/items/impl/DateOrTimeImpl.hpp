@@ -2,6 +2,7 @@
 #pragma once
 
 #include <vantor/items/Timezone.hpp>
+#include <vantor/items/ItemText.hpp>
 
 /// The primitive type (`Index`, named `Name`), the value's own type names
 /// (borrowed: pooled or static strings that outlive the value), its timezone
@@ -33,4 +34,6 @@ protected:
   const XMLCh* typeName_;
   Timezone::Ptr timezone_;
   bool hasTimezone_;
+  /// The canonical text, made on first use.
+  mutable ItemText text_;
 };
