@@ -23,6 +23,8 @@
 #include <vantor/functions/document/FunctionDocAvailable.hpp>
 #include <vantor/functions/document/FunctionDocument.hpp>
 #include <vantor/functions/document/FunctionParseXML.hpp>
+#include <vantor/functions/extension/FunctionExplain.hpp>
+#include <vantor/functions/extension/FunctionParseHTML.hpp>
 #include <vantor/functions/functionitem/FunctionFunctionArity.hpp>
 #include <vantor/functions/functionitem/FunctionFunctionName.hpp>
 #include <vantor/functions/io/FunctionUnparsedText.hpp>
@@ -92,6 +94,22 @@ void registerBuiltInFunctions(FunctionLookup* table, XPath2MemoryManager* mm) {
   add<FunctionSubstring>(table, fn, mm);
   add<FunctionStringLength>(table, fn, mm);
   add<FunctionNormalizeSpace>(table, fn, mm);
+  add<FunctionBaseURI>(table, fn, mm);
+  add<FunctionDocumentURI>(table, fn, mm);
+  add<FunctionId>(table, fn, mm);
+  add<FunctionIdref>(table, fn, mm);
+  add<FunctionLang>(table, fn, mm);
+  add<FunctionLocalname>(table, fn, mm);
+  add<FunctionName>(table, fn, mm);
+  add<FunctionNamespaceUri>(table, fn, mm);
+  add<FunctionNilled>(table, fn, mm);
+  add<FunctionNodeName>(table, fn, mm);
+  add<FunctionRoot>(table, fn, mm);
+  add<FunctionCollection>(table, fn, mm);
+  add<FunctionDoc>(table, fn, mm);
+  add<FunctionDocAvailable>(table, fn, mm);
+  add<FunctionDocument>(table, fn, mm);
+  add<FunctionParseXML>(table, VantorFunction::XMLChFunctionURI, mm);
   add<FunctionCompare>(table, fn, mm);
   add<FunctionContains>(table, fn, mm);
   add<FunctionStartsWith>(table, fn, mm);
@@ -117,6 +135,8 @@ void registerBuiltInFunctions(FunctionLookup* table, XPath2MemoryManager* mm) {
   add<FunctionSentences>(table, vantor, mm);
   add<FunctionWords>(table, vantor, mm);
   add<FunctionAnalyzeString>(table, vantor, mm);
+  add<FunctionParseHTML>(table, vantor, mm);
+  add<FunctionExplain>(table, vantor, mm);
 
   const XMLCh* math = EXSLTMathFunction::XMLChFunctionURI;
   add<FunctionAcos>(table, math, mm);
@@ -184,22 +204,4 @@ void registerBuiltInFunctions(FunctionLookup* table, XPath2MemoryManager* mm) {
   add<FunctionFunctionName>(table, fn, mm);
   add<FunctionDrop>(table, vantor, mm);
   add<FunctionTime>(table, vantor, mm);
-
-  // Nodes and documents.
-  add<FunctionBaseURI>(table, fn, mm);
-  add<FunctionDocumentURI>(table, fn, mm);
-  add<FunctionId>(table, fn, mm);
-  add<FunctionIdref>(table, fn, mm);
-  add<FunctionLang>(table, fn, mm);
-  add<FunctionLocalname>(table, fn, mm);
-  add<FunctionName>(table, fn, mm);
-  add<FunctionNamespaceUri>(table, fn, mm);
-  add<FunctionNilled>(table, fn, mm);
-  add<FunctionNodeName>(table, fn, mm);
-  add<FunctionRoot>(table, fn, mm);
-  add<FunctionCollection>(table, fn, mm);
-  add<FunctionDoc>(table, fn, mm);
-  add<FunctionDocAvailable>(table, fn, mm);
-  add<FunctionDocument>(table, fn, mm);
-  add<FunctionParseXML>(table, VantorFunction::XMLChFunctionURI, mm);
 }

@@ -31,10 +31,9 @@ ASTNode* foldedInteger(unsigned int value, StaticContext* context, const Locatio
   try {
     CompileTimeContext compileTime(context);
     // Only the small integers live in the memory manager's cache.
-    const Item::Ptr item =
-        value <= INT_MAX ? Item::Ptr(mm->createInteger(static_cast<int>(value)))
-                         : Item::Ptr(compileTime->getItemFactory()->createInteger(MAPM(static_cast<long long>(value)),
-                                                                                   compileTime.get()));
+    const Item::Ptr item = value <= INT_MAX ? Item::Ptr(mm->createInteger(static_cast<int>(value)))
+                                            : Item::Ptr(compileTime->getItemFactory()->createInteger(
+                                                  MAPM(static_cast<long long>(value)), compileTime.get()));
     return typed(XQLiteral::create(item, compileTime.get(), mm, location), context);
   } catch (XQException&) {
     return nullptr;

@@ -4,6 +4,7 @@
 #include <vantor/context/DynamicContext.hpp>
 #include <vantor/context/StaticContext.hpp>
 #include <vantor/exceptions/ExceptionKinds.hpp>
+#include <vantor/exceptions/XQException.hpp>
 #include <vantor/items/Item.hpp>
 #include <vantor/memory/AutoDelete.hpp>
 #include <vantor/memory/XPath2MemoryManager.hpp>
@@ -79,12 +80,16 @@ void RegExpFunction::typeAndPrecompile(StaticContext* context, std::size_t flags
   XPath2MemoryManager* mm = context->getMemoryManager();
   const AutoDelete<DynamicContext> constants(context->createDynamicContext(XMLPlatformUtils::fgMemoryManager));
   constants->setMemoryManager(mm);
-  const XMLCh* pattern = firstString(args[1], constants.get());
+  const XMLCh* pattern = nullptr;
   const XMLCh* flags = XMLUni::fgZeroLenString;
-  if (args.size() >= flagsArgument) {
-    flags = firstString(args[flagsArgument - 1], constants.get());
-    checkRegexpOpts(flags, operation);
+  try {
+    pattern = firstString(args[1], constants.get());
+    if (args.size() >= flagsArgument) flags = firstString(args[flagsArgument - 1], constants.get());
+  } catch (const XQException&) {
+    // An argument that fails may never be evaluated: its error waits for the run.
+    return;
   }
+  if (args.size() >= flagsArgument) checkRegexpOpts(flags, operation);
   try {
     regExp_ = compile(pattern, flags, mm);
   } catch (const ParseException& e) {

@@ -71,11 +71,13 @@ DynamicContext* Vantor::createContext(Language language, VantorConfiguration* co
 
 XQQuery* Vantor::parse(const XMLCh* query, DynamicContext* context, const XMLCh* queryFile, unsigned int flags,
                        MemoryManager* mm, XQQuery* result) {
+  if (context == nullptr && result != nullptr) context = result->getStaticContext();
   bool contextOwned = (flags & PARSE_CONTEXT_NOT_ADOPTED) == 0;
-  AutoDelete<DynamicContext> newContext;
+  // An adopted context is ours from here, so that no failure leaves its owner in doubt.
+  AutoDelete<DynamicContext> adopted(contextOwned && result == nullptr ? context : nullptr);
   if (context == nullptr) {
-    newContext.set(createContext(LANG_XQUERY, nullptr, mm));
-    context = newContext.get();
+    adopted.set(createContext(LANG_XQUERY, nullptr, mm));
+    context = adopted.get();
     contextOwned = true;
   }
 
@@ -84,7 +86,7 @@ XQQuery* Vantor::parse(const XMLCh* query, DynamicContext* context, const XMLCh*
     newQuery.set(new (mm) XQQuery(context, contextOwned, nullptr, mm));
     result = newQuery.get();
     // From here the query deletes a context it owns.
-    if (contextOwned) newContext.release();
+    adopted.release();
   }
 
   result->setQueryText(query);
@@ -100,13 +102,14 @@ XQQuery* Vantor::parse(const XMLCh* query, DynamicContext* context, const XMLCh*
   AutoDelete<Optimizer> chain(createOptimizer(context, flags));
   if (chain.get() != nullptr) chain->startOptimize(result);
 
-  newContext.release();
   newQuery.release();
   return result;
 }
 
 XQQuery* Vantor::parse(const InputSource& querySource, DynamicContext* context, unsigned int flags,
                        MemoryManager* mm, XQQuery* result) {
+  // A context adopted by the call goes with a failed read, as it would with a failed compile.
+  AutoDelete<DynamicContext> adopted((flags & PARSE_CONTEXT_NOT_ADOPTED) == 0 && result == nullptr ? context : nullptr);
   XMLBuffer text(1023, XMLPlatformUtils::fgMemoryManager);
   try {
     if (!readQuery(querySource, mm, text)) {
@@ -122,6 +125,7 @@ XQQuery* Vantor::parse(const InputSource& querySource, DynamicContext* context, 
     reason.append(e.getMessage());
     VANTOR_RAISE(ContextException, u"Vantor::parse", reason.getRawBuffer(), nullptr);
   }
+  adopted.release();
   return parse(text.getRawBuffer(), context, querySource.getSystemId(), flags, mm, result);
 }
 

@@ -49,8 +49,9 @@ TEST_F(ContextFunctionsTest, TheStaticBaseURIIsALiteralAndTheBaseOfResolveURI) {
 }
 
 TEST_F(ContextFunctionsTest, TheCurrentTimeIsInTheImplicitTimezoneTheHostSets) {
-  const auto query = compile(u"current-dateTime(), current-date(), current-time(), "
-                             u"timezone-from-dateTime(current-dateTime()) eq implicit-timezone()");
+  const auto query = compile(
+      u"current-dateTime(), current-date(), current-time(), "
+      u"timezone-from-dateTime(current-dateTime()) eq implicit-timezone()");
   const struct {
     const char16_t* timezone;
     Texts expected;

@@ -94,7 +94,8 @@ TEST_F(DiagnosticFunctionsTest, TimeReportsOnceWhenTheResultIsReleasedReadOrNot)
 }
 
 TEST_F(DiagnosticFunctionsTest, TimeReportsOncePushedAlsoWhenAnErrorPasses) {
-  EXPECT_EQ(pushed(*compile(u"vantor:time((1, 2), 'push')")), (std::vector<std::string>{"atomic:1", "atomic:2", "end"}));
+  EXPECT_EQ(pushed(*compile(u"vantor:time((1, 2), 'push')")),
+            (std::vector<std::string>{"atomic:1", "atomic:2", "end"}));
   ASSERT_EQ(listener.traces.size(), 1u);
   EXPECT_EQ(listener.traces[0].label, "push");
 

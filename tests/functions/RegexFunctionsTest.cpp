@@ -136,6 +136,12 @@ TEST_F(RegexFunctionsTest, ConstantPatternErrorsComeWhenTheQueryIsPrepared) {
   EXPECT_EQ(reason.substr(reason.size() - 15), " [err:FORX0002]");
 }
 
+TEST_F(RegexFunctionsTest, ConstantPatternThatFailsToEvaluateWaitsForTheRun) {
+  ASTNode* node = compiled("matches", {build.string("abc"), build.throwing("TEST0001")});
+  EXPECT_EQ(static_cast<const RegExpFunction*>(node)->getRegExp(), nullptr);
+  EXPECT_EQ(vt::errorCode([&] { eval(node); }), "TEST0001");
+}
+
 TEST_F(RegexFunctionsTest, ComputedPatternErrorsComeWhenTheCallRuns) {
   ASTNode* node = compiled("matches", {build.string("abc"), computed("p", u"(")});
   const vt::RaisedError error = vt::raised([&] { eval(node); });

@@ -32,8 +32,10 @@ TEST_F(SequenceFoldingTest, CountAndEmptyBecomeLiteralsWhereTheCardinalityIsKnow
       {u"empty(())", "<Literal value=\"true\""},
       {u"empty((1, 2))", "<Literal value=\"false\""},
       // Cardinalities that typing cannot pin down.
-      {u"count(for $x in (1, 2) where $x gt 1 return $x)", "<Function name=\"{http://www.w3.org/2005/xpath-functions}count\""},
-      {u"empty(for $x in (1, 2) where $x gt 1 return $x)", "<Function name=\"{http://www.w3.org/2005/xpath-functions}empty\""},
+      {u"count(for $x in (1, 2) where $x gt 1 return $x)",
+       "<Function name=\"{http://www.w3.org/2005/xpath-functions}count\""},
+      {u"empty(for $x in (1, 2) where $x gt 1 return $x)",
+       "<Function name=\"{http://www.w3.org/2005/xpath-functions}empty\""},
       // Exactly one item, but trace and error forbid folding.
       {u"count(trace(1, 'x'))", "<Function name=\"{http://www.w3.org/2005/xpath-functions}count\""},
       {u"empty(trace(1, 'x'))", "<Function name=\"{http://www.w3.org/2005/xpath-functions}empty\""},
@@ -100,7 +102,11 @@ TEST_F(SequenceFunctionsTest, LazyFunctionsReadOnlyWhatTheirFirstItemNeeds) {
       {"tail", [&](TreeBuilder& b) { return std::vector<ASTNode*>{endless(b)}; }, 1, "2", 2},
       {"unordered", [&](TreeBuilder& b) { return std::vector<ASTNode*>{endless(b)}; }, 0, "1", 1},
       {"distinct-values", [&](TreeBuilder& b) { return std::vector<ASTNode*>{endless(b)}; }, 0, "1", 1},
-      {"vantor:drop", [&](TreeBuilder& b) { return std::vector<ASTNode*>{endless(b), b.dbl("2.5")}; }, 2, "3", 3},
+      {"vantor:drop",
+       [&](TreeBuilder& b) {
+         return std::vector<ASTNode*>{endless(b), b.dbl("2.5")};
+       },
+       2, "3", 3},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.function);
@@ -125,8 +131,8 @@ TEST_F(SequenceFunctionsTest, DistinctValuesReadsPastRepeatsOnlyAsFarAsItIsRead)
 }
 
 TEST_F(SequenceFunctionsTest, AnUnknownCollationIsReportedWhenTheResultIsFirstRead) {
-  Result result =
-      compiled("distinct-values", {integers({"1"}), build.string("urn:no-such-collation")})->createResult(dynamic.get(), 0);
+  Result result = compiled("distinct-values", {integers({"1"}), build.string("urn:no-such-collation")})
+                      ->createResult(dynamic.get(), 0);
   EXPECT_EQ(errorCode([&] { result->next(dynamic.get()); }), "FOCH0002");
 }
 
@@ -135,7 +141,7 @@ TEST_F(SequenceFunctionsTest, CountEmptyAndUnorderedResolveTheirArgumentUnordere
     const char* function;
     StaticContext::NodeSetOrdering seen;
   } cases[] = {
-      {"count", StaticContext::NODES_UNORDERED},    {"empty", StaticContext::NODES_UNORDERED},
+      {"count", StaticContext::NODES_UNORDERED},     {"empty", StaticContext::NODES_UNORDERED},
       {"unordered", StaticContext::NODES_UNORDERED}, {"head", StaticContext::NODES_ORDERED},
       {"tail", StaticContext::NODES_ORDERED},        {"not", StaticContext::NODES_UNORDERED},
   };

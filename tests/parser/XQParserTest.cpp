@@ -55,6 +55,25 @@ TEST(XQParser, SyntaxErrorsNameTheUnexpectedTokenAndUpToFourExpectedOnes) {
   }
 }
 
+TEST(XQParser, ALoneSurrogateIsAnErrorAtItsPlaceAndAPairIsACharacter) {
+  struct Case {
+    const char16_t* query;
+    unsigned int column;
+  };
+  const Case lone[] = {{u"'a\xD800'", 4}, {u"1 \xDC00", 4}};
+  for (const Case& c : lone) {
+    const RaisedError error = raised([&] { AutoDelete<XQQuery> q(Vantor::parse(c.query)); });
+    EXPECT_EQ(error.code, "XPST0003");
+    EXPECT_NE(error.reason.find("Unrecognized character"), std::string::npos) << error.reason;
+    EXPECT_EQ(error.line, 1u);
+    EXPECT_EQ(error.column, c.column);
+  }
+  AutoDelete<XQQuery> pair(Vantor::parse(u"'\xD83D\xDE00'"));
+  AutoDelete<DynamicContext> context(pair->createDynamicContext());
+  Result result = pair->execute(context.get());
+  EXPECT_EQ(std::u16string(result->next(context.get())->asString(context.get())), u"\xD83D\xDE00");
+}
+
 TEST(XQParser, NestingPastTheDriversLimitIsMemoryExhausted) {
   const std::string open(100000, '(');
   const std::string close(100000, ')');

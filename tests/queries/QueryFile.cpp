@@ -122,6 +122,10 @@ private:
   /// Blank and comment lines before the query count as handled directives.
   Directive directive(const std::string& text, int number) {
     if (text.empty() || text[0] == '#') return HANDLED;
+    if (text == "plan") {
+      current_.plan = true;
+      return HANDLED;
+    }
     if (startsWith(text, "context ")) {
       current_.contextFile = text.substr(8);
       return HANDLED;

@@ -23,6 +23,9 @@ struct QueryCase {
   /// The `language` words as language bits.
   unsigned int language = 0;
   std::vector<QueryBinding> bindings;
+  /// `plan`: the expected block is the query plan of the parsed tree (no
+  /// pass run), not the result; nothing is evaluated.
+  bool plan = false;
   std::string query;
   /// Set for `error CODE "part of reason"`.
   bool expectError = false;

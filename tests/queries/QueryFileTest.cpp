@@ -113,6 +113,22 @@ void prepare(const QueryCase& c, DynamicContext* context) {
   context->setContextSize(1);
 }
 
+/// The plan of the tree as the grammar builds it.
+Outcome plan(const QueryCase& c, const std::string& file) {
+  Outcome outcome;
+  try {
+    AutoDelete<XQQuery> query(Vantor::parse(XStr(c.query.c_str()).str(),
+                                            Vantor::createContext(static_cast<Vantor::Language>(c.language)),
+                                            XStr(file.c_str()).str(), Vantor::PARSE_SKIP_PASSES));
+    outcome.text = query->getQueryPlan();
+    while (!outcome.text.empty() && outcome.text.back() == '\n') outcome.text.pop_back();
+  } catch (const XQException& e) {
+    outcome.error = true;
+    outcome.reason = utf8(e.getReason());
+  }
+  return outcome;
+}
+
 Outcome run(const QueryCase& c, const std::string& file, unsigned int flags) {
   Outcome outcome;
   try {
@@ -151,6 +167,13 @@ public:
   QueryCaseTest(QueryCase c, std::string file) : case_(std::move(c)), file_(std::move(file)) {}
 
   void TestBody() override {
+    if (case_.plan) {
+      const Outcome written = plan(case_, file_);
+      if (written.error || written.text != case_.expected)
+        ADD_FAILURE_AT(file_.c_str(), case_.line) << "expected the plan\n" << case_.expected << "\ngot "
+                                                  << (written.error ? written.reason : "\n" + written.text);
+      return;
+    }
     const Outcome folded = run(case_, file_, 0);
     const Outcome unfolded = run(case_, file_, Vantor::PARSE_SKIP_EVALUATION_PASSES);
     const int line = case_.line;

@@ -100,6 +100,18 @@ TEST(Vantor, AMissingQueryFileIsXQST0059) {
   ASSERT_GE(error.reason.size(), tail.size());
   EXPECT_EQ(error.reason.substr(error.reason.size() - tail.size()), tail);
   EXPECT_EQ(error.line, 0u);
+
+  // An adopted context goes with the failed read (the sanitizer run checks);
+  // a borrowed one stays the caller's.
+  EXPECT_EQ(errorCode([] { Vantor::parseFromURI(u"tests/data/simple-api/missing.xq", Vantor::createContext()); }),
+            "XQST0059");
+  AutoDelete<DynamicContext> kept(Vantor::createContext());
+  EXPECT_EQ(errorCode([&] {
+              Vantor::parseFromURI(u"tests/data/simple-api/missing.xq", kept.get(), Vantor::PARSE_CONTEXT_NOT_ADOPTED);
+            }),
+            "XQST0059");
+  AutoDelete<XQQuery> after(Vantor::parse(u"2", kept.get(), nullptr, Vantor::PARSE_CONTEXT_NOT_ADOPTED));
+  EXPECT_EQ(runOnce(after.get()), "2");
 }
 
 TEST(Vantor, AnInputSourceIsDecodedAsItsBytesShow) {

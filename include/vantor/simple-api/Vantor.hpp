@@ -53,10 +53,11 @@ public:
   /// when `result` is null (the caller owns it). With a null `context` the
   /// query gets a new XQuery 1.0 context of its own whatever `flags` say;
   /// otherwise it owns `context` unless PARSE_CONTEXT_NOT_ADOPTED. A given
-  /// `result` must have been made over the same context. `queryFile` names
-  /// the text in locations and errors. Errors of the lexer, the parser and
-  /// the passes propagate; a query made here is deleted first, with an
-  /// adopted context.
+  /// `result` must have been made over the same context (a null `context`
+  /// then means its context). `queryFile` names the text in locations and
+  /// errors. Errors of the lexer, the parser and the passes propagate; a
+  /// query made here is deleted first, and an adopted context with it,
+  /// whichever step fails.
   static XQQuery* parse(const XMLCh* query, DynamicContext* context = nullptr, const XMLCh* queryFile = nullptr,
                         unsigned int flags = 0,
                         XERCES_CPP_NAMESPACE::MemoryManager* mm = XERCES_CPP_NAMESPACE::XMLPlatformUtils::fgMemoryManager,
@@ -64,7 +65,7 @@ public:
   /// Decodes the source and compiles it as above, its system id naming the
   /// text. An unreadable source raises `ContextException` "Cannot read query
   /// content from ... [err:XQST0059]"; a Xerces-C read failure "Exception
-  /// reading query content: ...".
+  /// reading query content: ..."; an adopted context is deleted then too.
   static XQQuery* parse(const XERCES_CPP_NAMESPACE::InputSource& querySource, DynamicContext* context = nullptr,
                         unsigned int flags = 0,
                         XERCES_CPP_NAMESPACE::MemoryManager* mm = XERCES_CPP_NAMESPACE::XMLPlatformUtils::fgMemoryManager,

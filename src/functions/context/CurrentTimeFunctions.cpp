@@ -21,17 +21,17 @@ AnyAtomicType::Ptr nowAs(AnyAtomicType::AtomicObjectType type, DynamicContext* c
 
 }  // namespace
 
-#define VANTOR_CURRENT_TIME_FUNCTION(Class, localName, typeName, type)                               \
-  VANTOR_BUILT_IN_FUNCTION_DEFINITIONS(Class, XQFunction, localName, "() as " typeName)             \
-  ASTNode* Class::staticTypingImpl(StaticContext* context) {                                         \
-    staticAnalysis_.clearExceptType();                                                               \
-    staticAnalysis_.currentTimeUsed(true);                                                           \
-    staticAnalysis_.implicitTimezoneUsed(true);                                                      \
-    calculateSRCForArguments(context, false);                                                        \
-    return this;                                                                                     \
-  }                                                                                                  \
-  Sequence Class::createSequence(DynamicContext* context, int) const {                               \
-    return Sequence(nowAs(AnyAtomicType::type, context), context->getMemoryManager());               \
+#define VANTOR_CURRENT_TIME_FUNCTION(Class, localName, typeName, type)                 \
+  VANTOR_BUILT_IN_FUNCTION_BASICS(Class, XQFunction, localName, "() as " typeName)     \
+  ASTNode* Class::staticTypingImpl(StaticContext* context) {                           \
+    staticAnalysis_.clearExceptType();                                                 \
+    staticAnalysis_.currentTimeUsed(true);                                             \
+    staticAnalysis_.implicitTimezoneUsed(true);                                        \
+    calculateSRCForArguments(context, false);                                          \
+    return this;                                                                       \
+  }                                                                                    \
+  Sequence Class::createSequence(DynamicContext* context, int) const {                 \
+    return Sequence(nowAs(AnyAtomicType::type, context), context->getMemoryManager()); \
   }
 
 VANTOR_CURRENT_TIME_FUNCTION(FunctionCurrentDate, u"current-date", "xs:date", AOT_DATE)

@@ -52,17 +52,17 @@ Sequence adjusted(const XQFunction& call, DynamicContext* context, const XMLCh* 
 }  // namespace
 
 // The operation names spell "TimeZone" where the class names have "Timezone".
-#define VANTOR_ADJUST_TIMEZONE_FUNCTION(Class, localName, Value, valueType, operation)               \
-  VANTOR_BUILT_IN_FUNCTION_DEFINITIONS(Class, XQFunction, localName,                                \
-                                       "($arg as " valueType "?, $timezone as xs:dayTimeDuration?) as " valueType "?") \
-  ASTNode* Class::staticTypingImpl(StaticContext* context) {                                         \
-    staticAnalysis_.clearExceptType();                                                               \
-    if (getNumArgs() == 1) staticAnalysis_.implicitTimezoneUsed(true);                               \
-    calculateSRCForArguments(context, false);                                                        \
-    return this;                                                                                     \
-  }                                                                                                  \
-  Sequence Class::createSequence(DynamicContext* context, int) const {                               \
-    return adjusted<Value>(*this, context, operation);                                               \
+#define VANTOR_ADJUST_TIMEZONE_FUNCTION(Class, localName, Value, valueType, operation)                            \
+  VANTOR_BUILT_IN_FUNCTION_BASICS(Class, XQFunction, localName,                                                   \
+                                  "($arg as " valueType "?, $timezone as xs:dayTimeDuration?) as " valueType "?") \
+  ASTNode* Class::staticTypingImpl(StaticContext* context) {                                                      \
+    staticAnalysis_.clearExceptType();                                                                            \
+    if (getNumArgs() == 1) staticAnalysis_.implicitTimezoneUsed(true);                                            \
+    calculateSRCForArguments(context, false);                                                                     \
+    return this;                                                                                                  \
+  }                                                                                                               \
+  Sequence Class::createSequence(DynamicContext* context, int) const {                                            \
+    return adjusted<Value>(*this, context, operation);                                                            \
   }
 
 VANTOR_ADJUST_TIMEZONE_FUNCTION(FunctionAdjustDateToTimezone, u"adjust-date-to-timezone", ATDateOrDerived, "xs:date",

@@ -10,22 +10,21 @@
 
 // `Value` is the interface the signature's conversion guarantees; only the
 // date and time forms can depend on the implicit timezone.
-#define VANTOR_COMPONENT_FUNCTION(Class, localName, Value, argumentType, returnType, accessor, checkTimezone) \
-  VANTOR_BUILT_IN_FUNCTION_DEFINITIONS(Class, XQFunction, localName,                                \
-                                       "($arg as " argumentType "?) as " returnType "?")            \
-  ASTNode* Class::staticTypingImpl(StaticContext* context) {                                         \
-    staticAnalysis_.clearExceptType();                                                               \
-    calculateSRCForArguments(context, checkTimezone);                                                \
-    return this;                                                                                     \
-  }                                                                                                  \
-  Sequence Class::createSequence(DynamicContext* context, int) const {                               \
-    const Item::Ptr item = getParamNumber(1, context)->next(context);                                \
-    if (item.isNull()) return Sequence(context->getMemoryManager());                                 \
-    return Sequence(static_cast<const Value&>(*item).accessor(context), context->getMemoryManager()); \
+#define VANTOR_COMPONENT_FUNCTION(Class, localName, Value, argumentType, returnType, accessor, checkTimezone)     \
+  VANTOR_BUILT_IN_FUNCTION_BASICS(Class, XQFunction, localName, "($arg as " argumentType "?) as " returnType "?") \
+  ASTNode* Class::staticTypingImpl(StaticContext* context) {                                                      \
+    staticAnalysis_.clearExceptType();                                                                            \
+    calculateSRCForArguments(context, checkTimezone);                                                             \
+    return this;                                                                                                  \
+  }                                                                                                               \
+  Sequence Class::createSequence(DynamicContext* context, int) const {                                            \
+    const Item::Ptr item = getParamNumber(1, context)->next(context);                                             \
+    if (item.isNull()) return Sequence(context->getMemoryManager());                                              \
+    return Sequence(static_cast<const Value&>(*item).accessor(context), context->getMemoryManager());             \
   }
 
-VANTOR_COMPONENT_FUNCTION(FunctionYearFromDate, u"year-from-date", ATDateOrDerived, "xs:date", "xs:integer",
-                          getYears, true)
+VANTOR_COMPONENT_FUNCTION(FunctionYearFromDate, u"year-from-date", ATDateOrDerived, "xs:date", "xs:integer", getYears,
+                          true)
 VANTOR_COMPONENT_FUNCTION(FunctionMonthFromDate, u"month-from-date", ATDateOrDerived, "xs:date", "xs:integer",
                           getMonths, true)
 VANTOR_COMPONENT_FUNCTION(FunctionDayFromDate, u"day-from-date", ATDateOrDerived, "xs:date", "xs:integer", getDays,
@@ -42,8 +41,8 @@ VANTOR_COMPONENT_FUNCTION(FunctionMinutesFromDateTime, u"minutes-from-dateTime",
                           "xs:integer", getMinutes, true)
 VANTOR_COMPONENT_FUNCTION(FunctionSecondsFromDateTime, u"seconds-from-dateTime", ATDateTimeOrDerived, "xs:dateTime",
                           "xs:decimal", getSeconds, true)
-VANTOR_COMPONENT_FUNCTION(FunctionHoursFromTime, u"hours-from-time", ATTimeOrDerived, "xs:time", "xs:integer",
-                          getHours, true)
+VANTOR_COMPONENT_FUNCTION(FunctionHoursFromTime, u"hours-from-time", ATTimeOrDerived, "xs:time", "xs:integer", getHours,
+                          true)
 VANTOR_COMPONENT_FUNCTION(FunctionMinutesFromTime, u"minutes-from-time", ATTimeOrDerived, "xs:time", "xs:integer",
                           getMinutes, true)
 VANTOR_COMPONENT_FUNCTION(FunctionSecondsFromTime, u"seconds-from-time", ATTimeOrDerived, "xs:time", "xs:decimal",

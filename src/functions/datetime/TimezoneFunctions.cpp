@@ -21,11 +21,10 @@ Sequence timezoneOf(const Item::Ptr& item, DynamicContext* context) {
 
 }  // namespace
 
-#define VANTOR_TIMEZONE_FUNCTION(Class, localName, Value, argumentType)                               \
-  VANTOR_BUILT_IN_FUNCTION_DEFINITIONS(Class, XQFunction, localName,                                 \
-                                       "($arg as " argumentType "?) as xs:dayTimeDuration?")         \
-  Sequence Class::createSequence(DynamicContext* context, int) const {                                \
-    return timezoneOf<Value>(getParamNumber(1, context)->next(context), context);                     \
+#define VANTOR_TIMEZONE_FUNCTION(Class, localName, Value, argumentType)                                               \
+  VANTOR_BUILT_IN_FUNCTION_BASICS(Class, XQFunction, localName, "($arg as " argumentType "?) as xs:dayTimeDuration?") \
+  Sequence Class::createSequence(DynamicContext* context, int) const {                                                \
+    return timezoneOf<Value>(getParamNumber(1, context)->next(context), context);                                     \
   }
 
 VANTOR_TIMEZONE_FUNCTION(FunctionTimezoneFromDate, u"timezone-from-date", ATDateOrDerived, "xs:date")

@@ -2,11 +2,8 @@
 #include <vantor/functions/math/EXSLTMathFunctions.hpp>
 
 #define VANTOR_EXSLT_MATH_FUNCTION(Class, localName, operation)                                     \
-  const XMLCh Class::name[] = localName;                                                            \
-  const char Class::signature[] = "($arg as xs:anyAtomicType?) as xs:anyAtomicType?";               \
-  Class::Class(const VectorOfASTNodes& args, XPath2MemoryManager* mm)                               \
-    : EXSLTMathFunction(name, signature, args, mm) {}                                               \
-  Class::~Class() = default;                                                                        \
+  VANTOR_BUILT_IN_FUNCTION_BASICS(Class, EXSLTMathFunction, localName,                             \
+                                  "($arg as xs:anyAtomicType?) as xs:anyAtomicType?")               \
   Result Class::createResult(DynamicContext* context, int) const {                                  \
     const Numeric::Ptr value = getNumericParam(1, context);                                         \
     if (value.isNull()) return Result();                                                            \

@@ -17,11 +17,8 @@ Sequence rounded(const Numeric::Ptr& value, Operation operation, DynamicContext*
 }  // namespace
 
 #define VANTOR_NUMERIC_ROUNDING_FUNCTION(Class, localName, operation)                               \
-  const XMLCh Class::name[] = localName;                                                            \
-  const char Class::signature[] = "($arg as xs:anyAtomicType?) as xs:anyAtomicType?";               \
-  Class::Class(const VectorOfASTNodes& args, XPath2MemoryManager* mm)                               \
-    : NumericFunction(name, signature, args, mm) {}                                                 \
-  Class::~Class() = default;                                                                        \
+  VANTOR_BUILT_IN_FUNCTION_BASICS(Class, NumericFunction, localName,                               \
+                                  "($arg as xs:anyAtomicType?) as xs:anyAtomicType?")               \
   Sequence Class::createSequence(DynamicContext* context, int) const {                              \
     return rounded(getNumericParam(1, context), &Numeric::operation, context);                      \
   }

@@ -35,11 +35,11 @@ AnyAtomicType::Ptr prefix(const ATQNameOrDerived& qname, DynamicContext* context
 
 }  // namespace
 
-#define VANTOR_QNAME_ACCESSOR_FUNCTION(Class, localName, returnType, part)                               \
-  VANTOR_BUILT_IN_FUNCTION_DEFINITIONS(Class, XQFunction, localName, "($arg as xs:QName?) as " returnType)  \
-  Sequence Class::createSequence(DynamicContext* context, int) const {                                  \
-    const Item::Ptr item = getParamNumber(1, context)->next(context);                                   \
-    if (item.isNull()) return Sequence(context->getMemoryManager());                                    \
+#define VANTOR_QNAME_ACCESSOR_FUNCTION(Class, localName, returnType, part)                                    \
+  VANTOR_BUILT_IN_FUNCTION_BASICS(Class, XQFunction, localName, "($arg as xs:QName?) as " returnType)         \
+  Sequence Class::createSequence(DynamicContext* context, int) const {                                        \
+    const Item::Ptr item = getParamNumber(1, context)->next(context);                                         \
+    if (item.isNull()) return Sequence(context->getMemoryManager());                                          \
     return Sequence(part(static_cast<const ATQNameOrDerived&>(*item), context), context->getMemoryManager()); \
   }
 

@@ -11,10 +11,7 @@
 XERCES_CPP_NAMESPACE_USE
 
 #define VANTOR_CASE_MAPPING_FUNCTION(Class, Base, localName, transform)                             \
-  const XMLCh Class::name[] = localName;                                                            \
-  const char Class::signature[] = "($arg as xs:string?) as xs:string";                              \
-  Class::Class(const VectorOfASTNodes& args, XPath2MemoryManager* mm) : Base(name, signature, args, mm) {} \
-  Class::~Class() = default;                                                                        \
+  VANTOR_BUILT_IN_FUNCTION_BASICS(Class, Base, localName, "($arg as xs:string?) as xs:string")     \
   Sequence Class::createSequence(DynamicContext* context, int) const {                              \
     const Item::Ptr item = getParamNumber(1, context)->next(context);                               \
     const XMLCh* text = item.isNull() ? XMLUni::fgZeroLenString : item->asString(context);          \

@@ -8,11 +8,9 @@
 #include <vantor/items/ATBooleanOrDerived.hpp>
 
 #define VANTOR_COLLATION_MATCH_FUNCTION(Class, localName, match)                                    \
-  const XMLCh Class::name[] = localName;                                                            \
-  const char Class::signature[] =                                                                   \
-      "($arg1 as xs:string?, $arg2 as xs:string?, $collation as xs:string) as xs:boolean";            \
-  Class::Class(const VectorOfASTNodes& args, XPath2MemoryManager* mm) : XQFunction(name, signature, args, mm) {} \
-  Class::~Class() = default;                                                                        \
+  VANTOR_BUILT_IN_FUNCTION_BASICS(                                                                  \
+      Class, XQFunction, localName,                                                                 \
+      "($arg1 as xs:string?, $arg2 as xs:string?, $collation as xs:string) as xs:boolean")          \
   Result Class::createResult(DynamicContext* context, int) const {                                  \
     return Result(context->getItemFactory()->createBoolean(boolResult(context), context));          \
   }                                                                                                 \

@@ -7,11 +7,7 @@
 #include <vantor/utils/UnicodeTransformer.hpp>
 
 #define VANTOR_TEXT_BOUNDARY_FUNCTION(Class, localName, transform, mark)                            \
-  const XMLCh Class::name[] = localName;                                                            \
-  const char Class::signature[] = "($input as xs:string?) as xs:string*";                           \
-  Class::Class(const VectorOfASTNodes& args, XPath2MemoryManager* mm)                               \
-    : VantorFunction(name, signature, args, mm) {}                                                  \
-  Class::~Class() = default;                                                                        \
+  VANTOR_BUILT_IN_FUNCTION_BASICS(Class, VantorFunction, localName, "($input as xs:string?) as xs:string*") \
   Sequence Class::createSequence(DynamicContext* context, int) const {                              \
     Sequence result(context->getMemoryManager());                                                   \
     const Item::Ptr item = getParamNumber(1, context)->next(context);                               \

@@ -47,8 +47,7 @@ AnyAtomicType::Ptr resolved(const XMLCh* relative, const XMLCh* base, DynamicCon
     const XMLUri result(&baseURI, relative, XMLPlatformUtils::fgMemoryManager);
     return context->getItemFactory()->createAnyURI(result.getUriText(), context);
   } catch (const XMLException&) {
-    VANTOR_RAISE(FunctionException, evaluation, u"Relative URI base argument to resolve-uri [err:FORG0009]",
-                 location);
+    VANTOR_RAISE(FunctionException, evaluation, u"Relative URI base argument to resolve-uri [err:FORG0009]", location);
   }
 }
 
@@ -67,8 +66,8 @@ ASTNode* FunctionResolveURI::staticResolution(StaticContext* context) {
                    u"Base uri undefined in the static context [err:FONS0005]", this);
     }
     XPath2MemoryManager* mm = getMemoryManager();
-    XQLiteral* literal = new (mm)
-        XQLiteral(SchemaSymbols::fgURI_SCHEMAFORSCHEMA, SchemaSymbols::fgDT_STRING, base, AnyAtomicType::AOT_STRING, mm);
+    XQLiteral* literal = new (mm) XQLiteral(SchemaSymbols::fgURI_SCHEMAFORSCHEMA, SchemaSymbols::fgDT_STRING, base,
+                                            AnyAtomicType::AOT_STRING, mm);
     literal->setLocationInfo(this);
     getArguments().push_back(literal);
   }
@@ -82,8 +81,7 @@ Sequence FunctionResolveURI::createSequence(DynamicContext* context, int) const 
   if (relativeItem.isNull()) return Sequence(mm);
   const XMLCh* relative = relativeItem->asString(context);
   try {
-    if (isAbsolute(relative))
-      return Sequence(context->getItemFactory()->createAnyURI(relative, context), mm);
+    if (isAbsolute(relative)) return Sequence(context->getItemFactory()->createAnyURI(relative, context), mm);
     const Item::Ptr baseItem = getParamNumber(2, context)->next(context);
     const XMLCh* base = baseItem->asString(context);
     if (!XMLUri::isValidURI(/*haveBaseURI=*/true, relative))

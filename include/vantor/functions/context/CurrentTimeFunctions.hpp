@@ -2,7 +2,7 @@
 // the execution, one class each.
 #pragma once
 
-#include <vantor/functions/BuiltInFunctionMembers.hpp>
+#include <vantor/functions/BuiltInFunctionClass.hpp>
 #include <vantor/functions/XQFunction.hpp>
 
 /// The dynamic context's current time, fixed for one execution, as the
@@ -10,13 +10,9 @@
 /// timezone; so two calls in one execution agree, with each other and with
 /// fn:implicit-timezone. Typing marks the current time and the implicit
 /// timezone as used, which keeps the calls from being folded.
-#define VANTOR_CURRENT_TIME_FUNCTION(Class)                                                 \
-  class Class : public XQFunction {                                                         \
-  public:                                                                                   \
-    VANTOR_BUILT_IN_FUNCTION_MEMBERS(Class, 0, 0)                                           \
-    ASTNode* staticTypingImpl(StaticContext* context) override;                             \
-    Sequence createSequence(DynamicContext* context, int flags) const override;             \
-  };
+#define VANTOR_CURRENT_TIME_FUNCTION(Class)                                                                           \
+  VANTOR_BUILT_IN_FUNCTION_CLASS(Class, XQFunction, 0, 0, ASTNode* staticTypingImpl(StaticContext* context) override; \
+                                 Sequence createSequence(DynamicContext* context, int flags) const override;)
 
 VANTOR_CURRENT_TIME_FUNCTION(FunctionCurrentDate)
 VANTOR_CURRENT_TIME_FUNCTION(FunctionCurrentDateTime)

@@ -3,7 +3,7 @@
 // class.
 #pragma once
 
-#include <vantor/functions/BuiltInFunctionMembers.hpp>
+#include <vantor/functions/BuiltInFunctionClass.hpp>
 #include <vantor/functions/XQFunction.hpp>
 
 /// An empty first argument gives the empty sequence without the timezone
@@ -12,14 +12,9 @@
 /// one argument) moves a value that has one to the same instant there and
 /// is attached to a value that has none. A timezone beyond ±14:00 or not in
 /// whole minutes raises FODT0003.
-#define VANTOR_ADJUST_TIMEZONE_FUNCTION(Class)                                              \
-  class Class : public XQFunction {                                                         \
-  public:                                                                                   \
-    VANTOR_BUILT_IN_FUNCTION_MEMBERS(Class, 1, 2)                                           \
-    /** The one-argument form uses the implicit timezone. */                                \
-    ASTNode* staticTypingImpl(StaticContext* context) override;                             \
-    Sequence createSequence(DynamicContext* context, int flags) const override;             \
-  };
+#define VANTOR_ADJUST_TIMEZONE_FUNCTION(Class)                                                                        \
+  VANTOR_BUILT_IN_FUNCTION_CLASS(Class, XQFunction, 1, 2, ASTNode* staticTypingImpl(StaticContext* context) override; \
+                                 Sequence createSequence(DynamicContext* context, int flags) const override;)
 
 VANTOR_ADJUST_TIMEZONE_FUNCTION(FunctionAdjustDateToTimezone)
 VANTOR_ADJUST_TIMEZONE_FUNCTION(FunctionAdjustDateTimeToTimezone)

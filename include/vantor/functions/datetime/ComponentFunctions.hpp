@@ -3,20 +3,16 @@
 // value class and the accessor they call.
 #pragma once
 
-#include <vantor/functions/BuiltInFunctionMembers.hpp>
+#include <vantor/functions/BuiltInFunctionClass.hpp>
 #include <vantor/functions/XQFunction.hpp>
 
 /// The empty sequence gives the empty sequence; otherwise the component of
 /// the value's local clock value (in its own timezone), or of the duration
 /// with the duration's sign on every component. The date and time forms
 /// mark the implicit timezone used when their argument may lack a timezone.
-#define VANTOR_COMPONENT_FUNCTION(Class)                                                    \
-  class Class : public XQFunction {                                                         \
-  public:                                                                                   \
-    VANTOR_BUILT_IN_FUNCTION_MEMBERS(Class, 1, 1)                                           \
-    ASTNode* staticTypingImpl(StaticContext* context) override;                             \
-    Sequence createSequence(DynamicContext* context, int flags) const override;             \
-  };
+#define VANTOR_COMPONENT_FUNCTION(Class)                                                                              \
+  VANTOR_BUILT_IN_FUNCTION_CLASS(Class, XQFunction, 1, 1, ASTNode* staticTypingImpl(StaticContext* context) override; \
+                                 Sequence createSequence(DynamicContext* context, int flags) const override;)
 
 VANTOR_COMPONENT_FUNCTION(FunctionYearFromDate)
 VANTOR_COMPONENT_FUNCTION(FunctionMonthFromDate)

@@ -2,17 +2,14 @@
 // one class each, differing only in the value class.
 #pragma once
 
-#include <vantor/functions/BuiltInFunctionMembers.hpp>
+#include <vantor/functions/BuiltInFunctionClass.hpp>
 #include <vantor/functions/XQFunction.hpp>
 
 /// The value's timezone as an xs:dayTimeDuration (PT0S for UTC); the empty
 /// sequence for an empty argument or a value without timezone.
-#define VANTOR_TIMEZONE_FUNCTION(Class)                                                     \
-  class Class : public XQFunction {                                                         \
-  public:                                                                                   \
-    VANTOR_BUILT_IN_FUNCTION_MEMBERS(Class, 1, 1)                                           \
-    Sequence createSequence(DynamicContext* context, int flags) const override;             \
-  };
+#define VANTOR_TIMEZONE_FUNCTION(Class)                   \
+  VANTOR_BUILT_IN_FUNCTION_CLASS(Class, XQFunction, 1, 1, \
+                                 Sequence createSequence(DynamicContext* context, int flags) const override;)
 
 VANTOR_TIMEZONE_FUNCTION(FunctionTimezoneFromDate)
 VANTOR_TIMEZONE_FUNCTION(FunctionTimezoneFromDateTime)

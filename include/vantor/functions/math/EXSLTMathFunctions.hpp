@@ -2,26 +2,15 @@
 // one class each, differing only in name and operation.
 #pragma once
 
+#include <vantor/functions/BuiltInFunctionClass.hpp>
 #include <vantor/functions/EXSLTMathFunction.hpp>
 
 /// The result keeps the argument's numeric family: a decimal (or integer)
 /// gives a decimal, a float a float, a double a double. Out-of-domain
 /// arguments give what the numeric type gives (0 for decimals, NaN for
-/// doubles and floats).
-#define VANTOR_EXSLT_MATH_FUNCTION(Class)                                                    \
-  class Class : public EXSLTMathFunction {                                                   \
-  public:                                                                                    \
-    static const XMLCh name[];                                                               \
-    static constexpr unsigned int minArgs = 1;                                               \
-    static constexpr unsigned int maxArgs = 1;                                               \
-    static const char signature[];                                                           \
-                                                                                             \
-    Class(const VectorOfASTNodes& args, XPath2MemoryManager* mm);                            \
-    ~Class() override;                                                                       \
-                                                                                             \
-    /** Empty for the empty sequence, else one value. */                                    \
-    Result createResult(DynamicContext* context, int flags) const override;                  \
-  };
+/// doubles and floats). The empty sequence gives the empty sequence.
+#define VANTOR_EXSLT_MATH_FUNCTION(Class) \
+  VANTOR_BUILT_IN_FUNCTION_CLASS(Class, EXSLTMathFunction, 1, 1, Result createResult(DynamicContext* context, int flags) const override;)
 
 VANTOR_EXSLT_MATH_FUNCTION(FunctionAcos)
 VANTOR_EXSLT_MATH_FUNCTION(FunctionAsin)

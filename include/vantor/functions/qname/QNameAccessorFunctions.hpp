@@ -2,16 +2,13 @@
 // fn:prefix-from-QName: one part of an xs:QName each.
 #pragma once
 
-#include <vantor/functions/BuiltInFunctionMembers.hpp>
+#include <vantor/functions/BuiltInFunctionClass.hpp>
 #include <vantor/functions/XQFunction.hpp>
 
 /// The empty sequence gives the empty sequence.
-#define VANTOR_QNAME_ACCESSOR_FUNCTION(Class)                                               \
-  class Class : public XQFunction {                                                         \
-  public:                                                                                   \
-    VANTOR_BUILT_IN_FUNCTION_MEMBERS(Class, 1, 1)                                           \
-    Sequence createSequence(DynamicContext* context, int flags) const override;             \
-  };
+#define VANTOR_QNAME_ACCESSOR_FUNCTION(Class)             \
+  VANTOR_BUILT_IN_FUNCTION_CLASS(Class, XQFunction, 1, 1, \
+                                 Sequence createSequence(DynamicContext* context, int flags) const override;)
 
 /// An xs:NCName.
 VANTOR_QNAME_ACCESSOR_FUNCTION(FunctionLocalNameFromQName)

@@ -3,25 +3,15 @@
 // and mapping.
 #pragma once
 
+#include <vantor/functions/BuiltInFunctionClass.hpp>
 #include <vantor/functions/VantorFunction.hpp>
 #include <vantor/functions/XQFunction.hpp>
 
 /// The mappings are the full ones, so a character may become several (ß
 /// upper-cases to SS). The empty sequence gives the zero-length string;
 /// text that is not well-formed UTF-16 raises FOCH0001.
-#define VANTOR_CASE_MAPPING_FUNCTION(Class, Base)                                            \
-  class Class : public Base {                                                                \
-  public:                                                                                    \
-    static const XMLCh name[];                                                               \
-    static constexpr unsigned int minArgs = 1;                                               \
-    static constexpr unsigned int maxArgs = 1;                                               \
-    static const char signature[];                                                           \
-                                                                                             \
-    Class(const VectorOfASTNodes& args, XPath2MemoryManager* mm);                            \
-    ~Class() override;                                                                       \
-                                                                                             \
-    Sequence createSequence(DynamicContext* context, int flags) const override;              \
-  };
+#define VANTOR_CASE_MAPPING_FUNCTION(Class, Base) \
+  VANTOR_BUILT_IN_FUNCTION_CLASS(Class, Base, 1, 1, Sequence createSequence(DynamicContext* context, int flags) const override;)
 
 VANTOR_CASE_MAPPING_FUNCTION(FunctionLowerCase, XQFunction)
 VANTOR_CASE_MAPPING_FUNCTION(FunctionUpperCase, XQFunction)

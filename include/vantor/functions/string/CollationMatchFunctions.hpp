@@ -3,7 +3,7 @@
 // in name and in where the match must stand.
 #pragma once
 
-#include <vantor/functions/XQFunction.hpp>
+#include <vantor/functions/BuiltInFunctionClass.hpp>
 
 /// The collation (the third argument, else the default collation) is looked
 /// up when the call runs, before the strings are looked at, so an unknown
@@ -12,23 +12,12 @@
 /// with. Under the codepoint collation the match is by UTF-16 units; under
 /// another the match is any stretch of whole characters that the collation
 /// counts as equal to the second string. The answer is computed in
-/// `boolResult` without making an item.
-#define VANTOR_COLLATION_MATCH_FUNCTION(Class)                                               \
-  class Class : public XQFunction {                                                          \
-  public:                                                                                    \
-    static const XMLCh name[];                                                               \
-    static constexpr unsigned int minArgs = 2;                                               \
-    static constexpr unsigned int maxArgs = 3;                                               \
-    static const char signature[];                                                           \
-                                                                                             \
-    Class(const VectorOfASTNodes& args, XPath2MemoryManager* mm);                            \
-    ~Class() override;                                                                       \
-                                                                                             \
-    /** One xs:boolean from `boolResult`. */                                                \
-    Result createResult(DynamicContext* context, int flags) const override;                  \
-    /** True or False, never Null. */                                                       \
-    BoolResult boolResult(DynamicContext* context) const override;                           \
-  };
+/// `boolResult` without making an item, and `createResult` makes it one
+/// xs:boolean.
+#define VANTOR_COLLATION_MATCH_FUNCTION(Class)                                   \
+  VANTOR_BUILT_IN_FUNCTION_CLASS(Class, XQFunction, 2, 3,                        \
+                                 Result createResult(DynamicContext* context, int flags) const override; \
+                                 BoolResult boolResult(DynamicContext* context) const override;)
 
 VANTOR_COLLATION_MATCH_FUNCTION(FunctionContains)
 VANTOR_COLLATION_MATCH_FUNCTION(FunctionStartsWith)

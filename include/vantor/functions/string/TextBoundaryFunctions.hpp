@@ -3,6 +3,7 @@
 // boundary.
 #pragma once
 
+#include <vantor/functions/BuiltInFunctionClass.hpp>
 #include <vantor/functions/VantorFunction.hpp>
 
 /// One xs:string per stretch between two boundaries, in text order; where
@@ -10,19 +11,8 @@
 /// punctuation form stretches of their own is the Unicode layer's word
 /// rule. The empty sequence and the zero-length string give the empty
 /// sequence; text that is not well-formed UTF-16 raises FOCH0001.
-#define VANTOR_TEXT_BOUNDARY_FUNCTION(Class)                                                 \
-  class Class : public VantorFunction {                                                      \
-  public:                                                                                    \
-    static const XMLCh name[];                                                               \
-    static constexpr unsigned int minArgs = 1;                                               \
-    static constexpr unsigned int maxArgs = 1;                                               \
-    static const char signature[];                                                           \
-                                                                                             \
-    Class(const VectorOfASTNodes& args, XPath2MemoryManager* mm);                            \
-    ~Class() override;                                                                       \
-                                                                                             \
-    Sequence createSequence(DynamicContext* context, int flags) const override;              \
-  };
+#define VANTOR_TEXT_BOUNDARY_FUNCTION(Class) \
+  VANTOR_BUILT_IN_FUNCTION_CLASS(Class, VantorFunction, 1, 1, Sequence createSequence(DynamicContext* context, int flags) const override;)
 
 VANTOR_TEXT_BOUNDARY_FUNCTION(FunctionSentences)
 VANTOR_TEXT_BOUNDARY_FUNCTION(FunctionWords)
