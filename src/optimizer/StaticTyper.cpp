@@ -15,6 +15,8 @@
 #include <vantor/ast/XQEffectiveBooleanValue.hpp>
 #include <vantor/ast/XQNav.hpp>
 #include <vantor/ast/XQPredicate.hpp>
+#include <vantor/ast/XQQuantified.hpp>
+#include <vantor/ast/XQReturn.hpp>
 #include <vantor/ast/XQVariable.hpp>
 #include <vantor/context/AutoContextItemTypeReset.hpp>
 #include <vantor/context/AutoNodeSetOrderingReset.hpp>
