@@ -7,6 +7,7 @@
 #include <vantor/items/ATBooleanOrDerived.hpp>
 #include <vantor/items/AnyAtomicType.hpp>
 #include <vantor/memory/XPath2MemoryManager.hpp>
+#include <vantor/optimizer/ASTCopier.hpp>
 #include <vantor/optimizer/ASTReleaser.hpp>
 #include <vantor/optimizer/StaticTyper.hpp>
 #include <vantor/runtime/ClosureResult.hpp>
@@ -85,8 +86,9 @@ void ASTNodeImpl::release() {
   mm->deallocate(this);
 }
 
-ASTNode* ASTNodeImpl::copy(DynamicContext*) const {
-  vantorRaiseInternal(u"ASTNodeImpl::copy: the tree copier is not part of this library yet", __FILE__, __LINE__);
+ASTNode* ASTNodeImpl::copy(DynamicContext* context) const {
+  ASTCopier copier;
+  return copier.copy(this, context);
 }
 
 bool ASTNodeImpl::isSubsetOf(const ASTNode*) const {

@@ -109,6 +109,13 @@ Result XQFunction::getParamNumber(std::size_t number, DynamicContext* context, i
   return args_[number - 1]->createResult(context, flags);
 }
 
+void XQFunction::copySignatureFrom(const XQFunction* source, XPath2MemoryManager* mm) {
+  FunctionSignature* copied =
+      source->signature_ != nullptr ? new (mm) FunctionSignature(source->signature_, mm) : nullptr;
+  if (signature_ != nullptr) signature_->release();
+  signature_ = copied;
+}
+
 void XQFunction::parseSignature(StaticContext* context) {
   if (signatureText_ == nullptr || signature_ != nullptr) return;
   XPath2MemoryManager* mm = context->getMemoryManager();

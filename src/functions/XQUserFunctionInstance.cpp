@@ -92,6 +92,11 @@ XQUserFunctionInstance::XQUserFunctionInstance(const XQUserFunction* function, c
 
 XQUserFunctionInstance::~XQUserFunctionInstance() = default;
 
+void XQUserFunctionInstance::setFunction(const XQUserFunction* function) {
+  function_ = function;
+  setSignature(function->getSignature());
+}
+
 ASTNode* XQUserFunctionInstance::staticResolution(StaticContext* context) {
   if (addReturnCheck_) {
     addReturnCheck_ = false;

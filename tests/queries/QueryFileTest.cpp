@@ -1,6 +1,7 @@
 // The driver of the query-level tests: every case of tests/queries/**/*.xqt
 // becomes a test <area>_<file>.<case>, compiled through the facade, run with
-// partial evaluation on and off (both must agree) and serialised.
+// partial evaluation on, off and on a deep copy of the compiled tree (all
+// three must agree) and serialised.
 #include "QueryFile.hpp"
 
 #include <vantor/context/DynamicContext.hpp>
@@ -8,8 +9,11 @@
 #include <vantor/context/VariableTypeStore.hpp>
 #include <vantor/ast/StaticAnalysis.hpp>
 #include <vantor/ast/StaticType.hpp>
+#include <vantor/ast/XQGlobalVariable.hpp>
+#include <vantor/ast/XQTypeswitch.hpp>
 #include <vantor/events/EventSerializer.hpp>
 #include <vantor/exceptions/XQException.hpp>
+#include <vantor/functions/XQUserFunction.hpp>
 #include <vantor/items/ATDecimalOrDerived.hpp>
 #include <vantor/items/ATDoubleOrDerived.hpp>
 #include <vantor/items/ATDurationOrDerived.hpp>
@@ -18,6 +22,7 @@
 #include <vantor/items/Node.hpp>
 #include <vantor/memory/AutoDelete.hpp>
 #include <vantor/memory/XPath2MemoryManager.hpp>
+#include <vantor/optimizer/ASTVisitor.hpp>
 #include <vantor/runtime/Result.hpp>
 #include <vantor/simple-api/Vantor.hpp>
 #include <vantor/simple-api/XQQuery.hpp>
@@ -38,6 +43,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -52,6 +58,8 @@ struct Outcome {
   std::string code;
   std::string reason;
   std::string text;
+  /// Set when a copied tree shared a part with its source or differed from it.
+  std::string shared;
 };
 
 /// The implicit timezone and the current time every case sees.
@@ -129,7 +137,64 @@ Outcome plan(const QueryCase& c, const std::string& file) {
   return outcome;
 }
 
-Outcome run(const QueryCase& c, const std::string& file, unsigned int flags) {
+/// Every expression node, clause and typeswitch case a walk reaches.
+class TreeParts : public ASTVisitor {
+public:
+  ASTNode* optimize(ASTNode* node) override {
+    if (node == nullptr) return node;
+    parts_.insert(node);
+    return ASTVisitor::optimize(node);
+  }
+  using ASTVisitor::optimize;
+  TupleNode* optimizeTupleNode(TupleNode* clause) override {
+    parts_.insert(clause);
+    return ASTVisitor::optimizeTupleNode(clause);
+  }
+  ASTNode* optimizeTypeswitch(XQTypeswitch* item) override {
+    for (const XQTypeswitch::Case* c : item->getCases()) parts_.insert(c);
+    parts_.insert(item->getDefaultCase());
+    return ASTVisitor::optimizeTypeswitch(item);
+  }
+  ASTNode* optimizeUnknown(ASTNode* node) override { return node; }
+
+  static std::set<const void*> of(ASTNode* tree) {
+    TreeParts walk;
+    walk.optimize(tree);
+    walk.parts_.erase(nullptr);
+    return walk.parts_;
+  }
+
+private:
+  std::set<const void*> parts_;
+};
+
+/// Replaces `tree` by a deep copy and releases the original, so that the
+/// query runs on the copy alone; a part the two share is reported in `shared`.
+ASTNode* replaceByCopy(ASTNode* tree, DynamicContext* context, std::string& shared) {
+  if (tree == nullptr) return tree;
+  const std::set<const void*> source = TreeParts::of(tree);
+  ASTNode* copy = tree->copy(context);
+  for (const void* part : TreeParts::of(copy))
+    if (source.count(part) != 0) shared = "the copy shares a part with its source";
+  tree->release();
+  return copy;
+}
+
+/// The body, the global initialisers and the function bodies of the main
+/// query, each replaced by its copy.
+void copyTrees(XQQuery* query, std::string& shared) {
+  DynamicContext* context = query->getStaticContext();
+  for (XQGlobalVariable* variable : query->getVariables())
+    variable->setVariableExpr(replaceByCopy(variable->getVariableExpr(), context, shared));
+  for (XQUserFunction* function : query->getFunctions())
+    function->setFunctionBody(replaceByCopy(function->getFunctionBody(), context, shared));
+  query->setQueryBody(replaceByCopy(query->getQueryBody(), context, shared));
+}
+
+/// How a case is compiled before it runs.
+enum class Mode { DEFAULT, NO_EVALUATION_PASSES, COPIED };
+
+Outcome run(const QueryCase& c, const std::string& file, Mode mode) {
   Outcome outcome;
   try {
     DynamicContext* staticContext = Vantor::createContext(static_cast<Vantor::Language>(c.language));
@@ -138,9 +203,16 @@ Outcome run(const QueryCase& c, const std::string& file, unsigned int flags) {
       declareBindings(c, staticContext);
       guard.release();
     }
+    const unsigned int flags =
+        mode == Mode::NO_EVALUATION_PASSES ? static_cast<unsigned int>(Vantor::PARSE_SKIP_EVALUATION_PASSES) : 0u;
     // The query owns the context from here, also when the parse fails.
     AutoDelete<XQQuery> query(
         Vantor::parse(XStr(c.query.c_str()).str(), staticContext, XStr(file.c_str()).str(), flags));
+    if (mode == Mode::COPIED) {
+      const std::string before = query->getQueryPlan();
+      copyTrees(query.get(), outcome.shared);
+      if (query->getQueryPlan() != before) outcome.shared = "the copy's plan differs from its source's";
+    }
     AutoDelete<DynamicContext> context(query->createDynamicContext());
     prepare(c, context.get());
     Result result = query->execute(context.get());
@@ -156,6 +228,10 @@ Outcome run(const QueryCase& c, const std::string& file, unsigned int flags) {
     if (open != std::string::npos) outcome.code = outcome.reason.substr(open + 5, outcome.reason.find(']', open) - open - 5);
   }
   return outcome;
+}
+
+bool sameOutcome(const Outcome& a, const Outcome& b) {
+  return a.error == b.error && a.code == b.code && a.text == b.text;
 }
 
 std::string describe(const Outcome& o) {
@@ -174,12 +250,17 @@ public:
                                                   << (written.error ? written.reason : "\n" + written.text);
       return;
     }
-    const Outcome folded = run(case_, file_, 0);
-    const Outcome unfolded = run(case_, file_, Vantor::PARSE_SKIP_EVALUATION_PASSES);
+    const Outcome folded = run(case_, file_, Mode::DEFAULT);
+    const Outcome unfolded = run(case_, file_, Mode::NO_EVALUATION_PASSES);
+    const Outcome copied = run(case_, file_, Mode::COPIED);
     const int line = case_.line;
-    if (folded.error != unfolded.error || folded.code != unfolded.code || folded.text != unfolded.text)
+    if (!sameOutcome(folded, unfolded))
       ADD_FAILURE_AT(file_.c_str(), line) << "partial evaluation changes the outcome: " << describe(folded)
                                           << " with it, " << describe(unfolded) << " without";
+    if (!copied.shared.empty()) ADD_FAILURE_AT(file_.c_str(), line) << copied.shared;
+    if (!sameOutcome(folded, copied))
+      ADD_FAILURE_AT(file_.c_str(), line) << "copying the tree changes the outcome: " << describe(folded)
+                                          << " on the tree, " << describe(copied) << " on its copy";
     if (case_.expectError) {
       if (!folded.error || folded.code != case_.errorCode ||
           folded.reason.find(case_.errorReasonPart) == std::string::npos)

@@ -19,8 +19,7 @@ public:
   /// children first. A node of a kind the releaser cannot walk is destroyed
   /// and given back alone; its children stay in the arena until it goes.
   void release() override;
-  /// Needs the tree copier, which is not part of the library yet: raises an
-  /// internal error.
+  /// A deep copy through the tree copier: no node is shared with this one.
   ASTNode* copy(DynamicContext* context) const override;
   bool isSubsetOf(const ASTNode* other) const override;
   bool isEqualTo(const ASTNode* other) const override;

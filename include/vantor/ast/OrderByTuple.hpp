@@ -43,6 +43,7 @@ public:
   Collation* getCollation() const { return collation_; }
   /// The variables recorded at teardown.
   const StaticAnalysis& getUsedSRC() const { return usedSRC_; }
+  StaticAnalysis& getUsedSRC() { return usedSRC_; }
 
 private:
   void releaseClause() override;

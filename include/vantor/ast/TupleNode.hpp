@@ -58,14 +58,15 @@ public:
   /// The estimated least and greatest number of tuples (`StaticType::UNLIMITED`: no bound).
   unsigned int getMin() const { return min_; }
   unsigned int getMax() const { return max_; }
-
-protected:
-  TupleNode(Type type, TupleNode* parent, XPath2MemoryManager* mm);
-
+  /// Typing sets the estimate; a copy of a typed clause takes its source's.
   void setEstimate(unsigned int min, unsigned int max) {
     min_ = min;
     max_ = max;
   }
+
+protected:
+  TupleNode(Type type, TupleNode* parent, XPath2MemoryManager* mm);
+
   /// The parent's estimate (let, count, order by).
   void takeParentEstimate();
   /// Moves the clause before its parent: the clause is typed again at its

@@ -41,6 +41,9 @@ public:
   /// For passes that replace arguments in place.
   VectorOfASTNodes& getArguments() { return args_; }
   void setArguments(const VectorOfASTNodes& args) { args_ = args; }
+  /// For a copy of `source`: a signature of its own, copied into `mm` from
+  /// `source`'s (none when `source` has none), in place of any it has.
+  void copySignatureFrom(const XQFunction* source, XPath2MemoryManager* mm);
 
   /// `resolveArguments(context, false)`.
   ASTNode* staticResolution(StaticContext* context) override;

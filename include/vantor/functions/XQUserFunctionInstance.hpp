@@ -43,6 +43,9 @@ public:
   void evaluateArguments(VarStoreImpl& scope, DynamicContext* context) const;
 
   const XQUserFunction* getFunction() const { return function_; }
+  /// Makes the call refer to `function` and share its signature (a copied
+  /// definition standing in for the one the call was made for).
+  void setFunction(const XQUserFunction* function);
   bool getAddReturnCheck() const { return addReturnCheck_; }
 
 private:

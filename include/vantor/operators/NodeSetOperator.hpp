@@ -16,6 +16,8 @@ public:
   ASTNode* staticResolution(StaticContext* context) override;
   /// Set once the document-order node is in place.
   bool getDocumentOrdered() const { return documentOrdered_; }
+  /// For a copy of a resolved operator, which has its document-order node already.
+  void setDocumentOrdered(bool value) { documentOrdered_ = value; }
 
 protected:
   /// `locateWrappers`: whether the document-order node and the operand

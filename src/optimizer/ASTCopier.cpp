@@ -1,0 +1,541 @@
+// The deep copier: each visit makes the node again from its source's
+// construction parameters, then lets the default walk of the new node
+// replace the source's children by their copies.
+#include <vantor/optimizer/ASTCopier.hpp>
+
+#include <vantor/ast/ASTNodeImpl.hpp>
+#include <vantor/ast/ContextTuple.hpp>
+#include <vantor/ast/CountTuple.hpp>
+#include <vantor/ast/ForTuple.hpp>
+#include <vantor/ast/LetTuple.hpp>
+#include <vantor/ast/OrderByTuple.hpp>
+#include <vantor/ast/WhereTuple.hpp>
+#include <vantor/ast/XQAtomize.hpp>
+#include <vantor/ast/XQAttributeConstructor.hpp>
+#include <vantor/ast/XQCastAs.hpp>
+#include <vantor/ast/XQCastableAs.hpp>
+#include <vantor/ast/XQCommentConstructor.hpp>
+#include <vantor/ast/XQContentSequence.hpp>
+#include <vantor/ast/XQContextItem.hpp>
+#include <vantor/ast/XQCopy.hpp>
+#include <vantor/ast/XQCopyOf.hpp>
+#include <vantor/ast/XQDirectName.hpp>
+#include <vantor/ast/XQDocumentConstructor.hpp>
+#include <vantor/ast/XQDocumentOrder.hpp>
+#include <vantor/ast/XQEffectiveBooleanValue.hpp>
+#include <vantor/ast/XQElementConstructor.hpp>
+#include <vantor/ast/XQIf.hpp>
+#include <vantor/ast/XQLiteral.hpp>
+#include <vantor/ast/XQNameExpression.hpp>
+#include <vantor/ast/XQNamespaceBinding.hpp>
+#include <vantor/ast/XQNamespaceConstructor.hpp>
+#include <vantor/ast/XQNav.hpp>
+#include <vantor/ast/XQNumericLiteral.hpp>
+#include <vantor/ast/XQOrderingChange.hpp>
+#include <vantor/ast/XQPIConstructor.hpp>
+#include <vantor/ast/XQPredicate.hpp>
+#include <vantor/ast/XQPromoteAnyURI.hpp>
+#include <vantor/ast/XQPromoteNumeric.hpp>
+#include <vantor/ast/XQPromoteUntyped.hpp>
+#include <vantor/ast/XQQNameLiteral.hpp>
+#include <vantor/ast/XQQuantified.hpp>
+#include <vantor/ast/XQReturn.hpp>
+#include <vantor/ast/XQSequence.hpp>
+#include <vantor/ast/XQSimpleContent.hpp>
+#include <vantor/ast/XQStep.hpp>
+#include <vantor/ast/XQTextConstructor.hpp>
+#include <vantor/ast/XQTreatAs.hpp>
+#include <vantor/ast/XQTypeswitch.hpp>
+#include <vantor/ast/XQValidate.hpp>
+#include <vantor/ast/XQVariable.hpp>
+#include <vantor/context/DynamicContext.hpp>
+#include <vantor/exceptions/XQException.hpp>
+#include <vantor/functions/RegExpFunction.hpp>
+#include <vantor/functions/XQFunction.hpp>
+#include <vantor/functions/XQFunctionCall.hpp>
+#include <vantor/functions/XQUserFunction.hpp>
+#include <vantor/functions/XQUserFunctionInstance.hpp>
+#include <vantor/functions/regex/FunctionMatches.hpp>
+#include <vantor/functions/regex/FunctionReplace.hpp>
+#include <vantor/functions/regex/FunctionTokenize.hpp>
+#include <vantor/items/Node.hpp>
+#include <vantor/memory/XPath2MemoryManager.hpp>
+#include <vantor/operators/And.hpp>
+#include <vantor/operators/Divide.hpp>
+#include <vantor/operators/Equals.hpp>
+#include <vantor/operators/Except.hpp>
+#include <vantor/operators/GeneralComp.hpp>
+#include <vantor/operators/GreaterThan.hpp>
+#include <vantor/operators/GreaterThanEqual.hpp>
+#include <vantor/operators/IntegerDivide.hpp>
+#include <vantor/operators/Intersect.hpp>
+#include <vantor/operators/LessThan.hpp>
+#include <vantor/operators/LessThanEqual.hpp>
+#include <vantor/operators/Minus.hpp>
+#include <vantor/operators/Mod.hpp>
+#include <vantor/operators/Multiply.hpp>
+#include <vantor/operators/NodeComparison.hpp>
+#include <vantor/operators/NotEquals.hpp>
+#include <vantor/operators/Or.hpp>
+#include <vantor/operators/OrderComparison.hpp>
+#include <vantor/operators/Plus.hpp>
+#include <vantor/operators/UnaryMinus.hpp>
+#include <vantor/operators/Union.hpp>
+#include <vantor/optimizer/UpdateInstance.hpp>
+
+#include <xercesc/util/RefHashTableOf.hpp>
+
+#include <utility>
+#include <vector>
+
+XERCES_CPP_NAMESPACE_USE
+
+ASTCopier::ASTCopier() : ASTVisitor(nullptr) {}
+
+ASTCopier::~ASTCopier() = default;
+
+ASTNode* ASTCopier::copy(const ASTNode* node, DynamicContext* context) {
+  context_ = context;
+  mm_ = context->getMemoryManager();
+  // The visits read the source only; the walk's signature is not const.
+  return optimize(const_cast<ASTNode*>(node));
+}
+
+TupleNode* ASTCopier::copy(const TupleNode* clause, DynamicContext* context) {
+  context_ = context;
+  mm_ = context->getMemoryManager();
+  return optimizeTupleNode(const_cast<TupleNode*>(clause));
+}
+
+XQUserFunction* ASTCopier::copy(const XQUserFunction* function, DynamicContext* context) {
+  context_ = context;
+  mm_ = context->getMemoryManager();
+  return optimizeFunctionDef(const_cast<XQUserFunction*>(function));
+}
+
+template <class T, class... Args>
+T* ASTCopier::make(Args&&... args) {
+  return new (mm_) T(std::forward<Args>(args)..., mm_);
+}
+
+ASTNode* ASTCopier::finish(ASTNode* copy, const ASTNode* source) {
+  copy->setLocationInfo(source);
+  const StaticAnalysis& from = source->getStaticAnalysis();
+  // Every copy is made here, of a class built on the common implementation.
+  StaticAnalysis& to = static_cast<ASTNodeImpl*>(copy)->getStaticAnalysis();
+  to.copy(from);
+  // `copy` leaves this flag out, as `add` does for every parent.
+  to.possiblyUpdating(from.isPossiblyUpdating());
+  return copy;
+}
+
+template <class T>
+T* ASTCopier::finishClause(T* copy, const TupleNode* source) {
+  copy->setLocationInfo(source);
+  copy->setEstimate(source->getMin(), source->getMax());
+  return copy;
+}
+
+ASTNode* ASTCopier::optimizeUnknown(ASTNode* node) {
+  return node;
+}
+
+// Literals and leaves
+
+ASTNode* ASTCopier::optimizeLiteral(XQLiteral* item) {
+  return finish(make<XQLiteral>(item->getTypeURI(), item->getTypeName(), item->getValue(), item->getPrimitiveType()),
+                item);
+}
+
+ASTNode* ASTCopier::optimizeNumericLiteral(XQNumericLiteral* item) {
+  return finish(
+      make<XQNumericLiteral>(item->getTypeURI(), item->getTypeName(), item->getValue(), item->getPrimitiveType()),
+      item);
+}
+
+ASTNode* ASTCopier::optimizeQNameLiteral(XQQNameLiteral* item) {
+  return finish(make<XQQNameLiteral>(item->getTypeURI(), item->getTypeName(), item->getURI(), item->getPrefix(),
+                                     item->getLocalName()),
+                item);
+}
+
+ASTNode* ASTCopier::optimizeVariable(XQVariable* item) {
+  return finish(make<XQVariable>(item->getPrefix(), item->getURI(), item->getName(), item->getGlobal()), item);
+}
+
+ASTNode* ASTCopier::optimizeStep(XQStep* item) {
+  return finish(make<XQStep>(item->getAxis(), item->getNodeTest()), item);
+}
+
+ASTNode* ASTCopier::optimizeContextItem(XQContextItem* item) {
+  return finish(make<XQContextItem>(), item);
+}
+
+ASTNode* ASTCopier::optimizeDirectName(XQDirectName* item) {
+  return finish(make<XQDirectName>(item->getQName(), item->getUseDefaultNamespace()), item);
+}
+
+// Nodes with children: the default walk of the new node copies them.
+
+ASTNode* ASTCopier::optimizeSequence(XQSequence* item) {
+  return finish(ASTVisitor::optimizeSequence(make<XQSequence>(item->getChildren())), item);
+}
+
+ASTNode* ASTCopier::optimizeNav(XQNav* item) {
+  return finish(ASTVisitor::optimizeNav(make<XQNav>(item->getSteps(), item->getSortAdded())), item);
+}
+
+ASTNode* ASTCopier::optimizeIf(XQIf* item) {
+  return finish(ASTVisitor::optimizeIf(make<XQIf>(item->getTest(), item->getWhenTrue(), item->getWhenFalse())), item);
+}
+
+ASTNode* ASTCopier::optimizeCastableAs(XQCastableAs* item) {
+  return finish(ASTVisitor::optimizeCastableAs(make<XQCastableAs>(item->getExpression(), item->getSequenceType(),
+                                                                  item->getIsPrimitive(), item->getTypeIndex())),
+                item);
+}
+
+ASTNode* ASTCopier::optimizeCastAs(XQCastAs* item) {
+  return finish(ASTVisitor::optimizeCastAs(make<XQCastAs>(item->getExpression(), item->getSequenceType(),
+                                                          item->getIsPrimitive(), item->getTypeIndex())),
+                item);
+}
+
+ASTNode* ASTCopier::optimizeTreatAs(XQTreatAs* item) {
+  return finish(ASTVisitor::optimizeTreatAs(make<XQTreatAs>(
+                    item->getExpression(), item->getSequenceType(), item->getErrorCode(), item->getDoTypeCheck(),
+                    item->getDoCardinalityCheck(), item->getTreatType(), item->getIsExact())),
+                item);
+}
+
+ASTNode* ASTCopier::optimizeQuantified(XQQuantified* item) {
+  return finish(ASTVisitor::optimizeQuantified(
+                    make<XQQuantified>(item->getQuantifierType(), item->getParent(), item->getExpression())),
+                item);
+}
+
+ASTNode* ASTCopier::optimizeValidate(XQValidate* item) {
+  return finish(ASTVisitor::optimizeValidate(make<XQValidate>(item->getExpression(), item->getMode())), item);
+}
+
+ASTNode* ASTCopier::optimizeFunctionCall(XQFunctionCall* item) {
+  return finish(ASTVisitor::optimizeFunctionCall(
+                    make<XQFunctionCall>(item->getPrefix(), item->getURI(), item->getName(), &item->getArguments())),
+                item);
+}
+
+ASTNode* ASTCopier::optimizeUserFunction(XQUserFunctionInstance* item) {
+  return finish(ASTVisitor::optimizeUserFunction(
+                    make<XQUserFunctionInstance>(item->getFunction(), item->getArguments(), item->getAddReturnCheck())),
+                item);
+}
+
+ASTNode* ASTCopier::optimizeOrderingChange(XQOrderingChange* item) {
+  return finish(ASTVisitor::optimizeOrderingChange(make<XQOrderingChange>(item->getOrderingValue(), item->getExpr())),
+                item);
+}
+
+ASTNode* ASTCopier::optimizePromoteUntyped(XQPromoteUntyped* item) {
+  return finish(ASTVisitor::optimizePromoteUntyped(make<XQPromoteUntyped>(item->getExpression(), item->getTypeURI(),
+                                                                          item->getTypeName(), item->getIsPrimitive(),
+                                                                          item->getTypeIndex())),
+                item);
+}
+
+ASTNode* ASTCopier::optimizePromoteNumeric(XQPromoteNumeric* item) {
+  return finish(ASTVisitor::optimizePromoteNumeric(make<XQPromoteNumeric>(item->getExpression(), item->getTypeURI(),
+                                                                          item->getTypeName(), item->getTypeIndex())),
+                item);
+}
+
+ASTNode* ASTCopier::optimizePromoteAnyURI(XQPromoteAnyURI* item) {
+  return finish(ASTVisitor::optimizePromoteAnyURI(
+                    make<XQPromoteAnyURI>(item->getExpression(), item->getTypeURI(), item->getTypeName())),
+                item);
+}
+
+ASTNode* ASTCopier::optimizeDocumentOrder(XQDocumentOrder* item) {
+  return finish(ASTVisitor::optimizeDocumentOrder(make<XQDocumentOrder>(item->getExpression(), item->getUnordered())),
+                item);
+}
+
+ASTNode* ASTCopier::optimizePredicate(XQPredicate* item) {
+  return finish(
+      ASTVisitor::optimizePredicate(make<XQPredicate>(item->getExpression(), item->getPredicate(), item->getReverse())),
+      item);
+}
+
+ASTNode* ASTCopier::optimizeAtomize(XQAtomize* item) {
+  return finish(ASTVisitor::optimizeAtomize(make<XQAtomize>(item->getExpression(), item->getDoPSVI())), item);
+}
+
+ASTNode* ASTCopier::optimizeEffectiveBooleanValue(XQEffectiveBooleanValue* item) {
+  return finish(ASTVisitor::optimizeEffectiveBooleanValue(make<XQEffectiveBooleanValue>(item->getExpression())), item);
+}
+
+ASTNode* ASTCopier::optimizeNameExpression(XQNameExpression* item) {
+  // The flag comes after the memory manager in this constructor.
+  return finish(ASTVisitor::optimizeNameExpression(
+                    new (mm_) XQNameExpression(item->getExpression(), mm_, item->getUseDefaultNamespace())),
+                item);
+}
+
+ASTNode* ASTCopier::optimizeContentSequence(XQContentSequence* item) {
+  return finish(ASTVisitor::optimizeContentSequence(make<XQContentSequence>(item->getExpression())), item);
+}
+
+ASTNode* ASTCopier::optimizeReturn(XQReturn* item) {
+  return finish(ASTVisitor::optimizeReturn(make<XQReturn>(item->getParent(), item->getExpression())), item);
+}
+
+ASTNode* ASTCopier::optimizeNamespaceBinding(XQNamespaceBinding* item) {
+  return finish(
+      ASTVisitor::optimizeNamespaceBinding(make<XQNamespaceBinding>(item->getResolver(), item->getExpression())), item);
+}
+
+ASTNode* ASTCopier::optimizeSimpleContent(XQSimpleContent* item) {
+  return finish(ASTVisitor::optimizeSimpleContent(make<XQSimpleContent>(&item->getChildren())), item);
+}
+
+ASTNode* ASTCopier::optimizeCopyOf(XQCopyOf* item) {
+  return finish(ASTVisitor::optimizeCopyOf(make<XQCopyOf>(item->getExpression(), item->getCopyNamespaces())), item);
+}
+
+ASTNode* ASTCopier::optimizeCopy(XQCopy* item) {
+  return finish(ASTVisitor::optimizeCopy(make<XQCopy>(item->getExpression(), item->getChildren(),
+                                                      item->getCopyNamespaces(), item->getInheritNamespaces())),
+                item);
+}
+
+// Built-in calls are made again through the function table, so that each
+// class runs its own construction.
+
+namespace {
+
+bool isRegExpCall(const XQFunction* call) {
+  if (call->getFunctionURI() != XQFunction::XMLChFunctionURI) return false;
+  const XMLCh* name = call->getFunctionName();
+  return name == FunctionMatches::name || name == FunctionReplace::name || name == FunctionTokenize::name;
+}
+
+}  // namespace
+
+ASTNode* ASTCopier::optimizeFunction(XQFunction* item) {
+  ASTNode* made =
+      context_->lookUpFunction(item->getFunctionURI(), item->getFunctionName(), item->getArguments(), nullptr);
+  XQFunction* copy = astCastIf<XQFunction>(made);
+  if (copy == nullptr || copy->getType() != ASTNode::FUNCTION)
+    vantorRaiseInternal(u"ASTCopier: the function table does not make this built-in call again", __FILE__, __LINE__);
+  if (isRegExpCall(item)) static_cast<RegExpFunction*>(copy)->copyRegExp(static_cast<const RegExpFunction*>(item), mm_);
+  copy->copySignatureFrom(item, mm_);
+  return finish(ASTVisitor::optimizeFunction(copy), item);
+}
+
+// Operators are made again by their names, compared by address.
+
+namespace {
+
+typedef XQOperator* (*OperatorMaker)(const XQOperator* source, XPath2MemoryManager* mm);
+
+template <class T>
+XQOperator* makeOperator(const XQOperator* source, XPath2MemoryManager* mm) {
+  return new (mm) T(source->getArguments(), mm);
+}
+
+template <class T>
+XQOperator* makeNodeSetOperator(const XQOperator* source, XPath2MemoryManager* mm) {
+  T* copy = new (mm) T(source->getArguments(), mm);
+  copy->setDocumentOrdered(static_cast<const T*>(source)->getDocumentOrdered());
+  return copy;
+}
+
+XQOperator* makeGeneralComp(const XQOperator* source, XPath2MemoryManager* mm) {
+  const GeneralComp* comparison = static_cast<const GeneralComp*>(source);
+  return new (mm) GeneralComp(comparison->getOperation(), source->getArguments(), comparison->getCollation(),
+                              comparison->getXPath1CompatibilityMode(), mm);
+}
+
+XQOperator* makeOrderComparison(const XQOperator* source, XPath2MemoryManager* mm) {
+  return new (mm)
+      OrderComparison(source->getArguments(), static_cast<const OrderComparison*>(source)->getTestBefore(), mm);
+}
+
+XQOperator* makeUnaryMinus(const XQOperator* source, XPath2MemoryManager* mm) {
+  return new (mm) UnaryMinus(static_cast<const UnaryMinus*>(source)->getIsPositive(), source->getArguments(), mm);
+}
+
+struct OperatorClass {
+  const XMLCh* name;
+  OperatorMaker make;
+};
+
+const OperatorClass operatorClasses[] = {
+    {GeneralComp::name, &makeGeneralComp},
+    {OrderComparison::name, &makeOrderComparison},
+    {UnaryMinus::name, &makeUnaryMinus},
+    {And::name, &makeOperator<And>},
+    {Divide::name, &makeOperator<Divide>},
+    {Equals::name, &makeOperator<Equals>},
+    {Except::name, &makeNodeSetOperator<Except>},
+    {GreaterThan::name, &makeOperator<GreaterThan>},
+    {GreaterThanEqual::name, &makeOperator<GreaterThanEqual>},
+    {IntegerDivide::name, &makeOperator<IntegerDivide>},
+    {Intersect::name, &makeNodeSetOperator<Intersect>},
+    {LessThan::name, &makeOperator<LessThan>},
+    {LessThanEqual::name, &makeOperator<LessThanEqual>},
+    {Minus::name, &makeOperator<Minus>},
+    {Mod::name, &makeOperator<Mod>},
+    {Multiply::name, &makeOperator<Multiply>},
+    {NodeComparison::name, &makeOperator<NodeComparison>},
+    {NotEquals::name, &makeOperator<NotEquals>},
+    {Or::name, &makeOperator<Or>},
+    {Plus::name, &makeOperator<Plus>},
+    {Union::name, &makeNodeSetOperator<Union>},
+};
+
+}  // namespace
+
+ASTNode* ASTCopier::optimizeOperator(XQOperator* item) {
+  const XMLCh* name = item->getOperatorName();
+  for (const OperatorClass& c : operatorClasses) {
+    if (c.name == name) return finish(ASTVisitor::optimizeOperator(c.make(item, mm_)), item);
+  }
+  vantorRaiseInternal(u"ASTCopier: an operator of a class the copier does not know", __FILE__, __LINE__);
+}
+
+// Node constructors, by the pooled name of the kind they construct.
+
+namespace {
+
+XQElementConstructor::NamespaceTable* copyNamespaces(const XQElementConstructor::NamespaceTable* source,
+                                                     XPath2MemoryManager* mm) {
+  if (source == nullptr) return nullptr;
+  XQElementConstructor::NamespaceTable* table =
+      new (mm) XQElementConstructor::NamespaceTable(5, /*adoptElems=*/false, mm);
+  // The declarations are written in the table's enumeration order. A bucket
+  // lists its newest entry first, so entering them in reverse enumeration
+  // order into a table of the same size keeps that order.
+  std::vector<XMLCh*> prefixes;
+  RefHashTableOfEnumerator<XMLCh, StringHasher> entries(const_cast<XQElementConstructor::NamespaceTable*>(source),
+                                                        /*adopt=*/false, mm);
+  while (entries.hasMoreElements()) prefixes.push_back(static_cast<XMLCh*>(entries.nextElementKey()));
+  for (auto prefix = prefixes.rbegin(); prefix != prefixes.rend(); ++prefix)
+    table->put(*prefix, const_cast<XMLCh*>(source->get(*prefix)));
+  return table;
+}
+
+}  // namespace
+
+ASTNode* ASTCopier::optimizeDOMConstructor(XQDOMConstructor* item) {
+  const XMLCh* kind = item->getNodeType();
+  XQDOMConstructor* copy = nullptr;
+  // The constructors copy the lists they are given; the walk then replaces their entries.
+  if (kind == Node::document_string) {
+    copy = make<XQDocumentConstructor>(item->getValue());
+  } else if (kind == Node::element_string) {
+    const XQElementConstructor* element = static_cast<const XQElementConstructor*>(item);
+    copy = make<XQElementConstructor>(item->getName(), item->getAttributes(), item->getChildren(),
+                                      copyNamespaces(element->getNamespaces(), mm_));
+  } else if (kind == Node::attribute_string) {
+    copy = make<XQAttributeConstructor>(item->getName(), item->getChildren());
+  } else if (kind == Node::namespace_string) {
+    copy = make<XQNamespaceConstructor>(item->getName(), item->getChildren());
+  } else if (kind == Node::text_string) {
+    copy = make<XQTextConstructor>(item->getValue());
+  } else if (kind == Node::comment_string) {
+    copy = new (mm_) XQCommentConstructor(item->getValue(), mm_, static_cast<XQCommentConstructor*>(item)->getIsXSLT());
+  } else if (kind == Node::processing_instruction_string) {
+    copy = new (mm_)
+        XQPIConstructor(item->getName(), item->getValue(), mm_, static_cast<XQPIConstructor*>(item)->getIsXSLT());
+  } else {
+    vantorRaiseInternal(u"ASTCopier: a node constructor of a kind the copier does not know", __FILE__, __LINE__);
+  }
+  // The projection tree is the analysis of the same paths, so the copy shares it.
+  copy->setQueryPathTree(item->getQueryPathTree());
+  return finish(ASTVisitor::optimizeDOMConstructor(copy), item);
+}
+
+// Typeswitch: new case objects sharing their sequence types.
+
+namespace {
+
+XQTypeswitch::Case* copyCase(const XQTypeswitch::Case* source, XPath2MemoryManager* mm) {
+  if (source == nullptr) return nullptr;
+  XQTypeswitch::Case* copy =
+      new (mm) XQTypeswitch::Case(source->getQName(), source->getURI(), source->getName(), source->getSequenceType(),
+                                  source->getStaticType(), source->getIsExact(), source->getExpression());
+  copy->setLocationInfo(source);
+  return copy;
+}
+
+}  // namespace
+
+ASTNode* ASTCopier::optimizeTypeswitch(XQTypeswitch* item) {
+  XQTypeswitch::Cases cases{VantorAllocator<XQTypeswitch::Case*>(mm_)};
+  for (const XQTypeswitch::Case* c : item->getCases()) cases.push_back(copyCase(c, mm_));
+  XQTypeswitch::Case* defaultCase = copyCase(item->getDefaultCase(), mm_);
+  return finish(ASTVisitor::optimizeTypeswitch(make<XQTypeswitch>(item->getExpression(), cases, defaultCase)), item);
+}
+
+// User-function definitions (the held definitions of inline functions and
+// copied templates).
+
+XQUserFunction* ASTCopier::optimizeFunctionDef(XQUserFunction* function) {
+  if (function == nullptr) return nullptr;
+  XQUserFunction* copy = new (mm_) XQUserFunction(function, mm_);
+  ASTVisitor::optimizeFunctionDef(copy);
+  if (copy->getTemplateInstance() != nullptr) {
+    UpdateInstance redirect(function, copy);
+    copy->setTemplateInstance(redirect.optimize(copy->getTemplateInstance()));
+  }
+  return copy;
+}
+
+// Clauses: the parent's copy first, then the clause's own expression.
+
+TupleNode* ASTCopier::optimizeUnknownTupleNode(TupleNode*) {
+  vantorRaiseInternal(u"ASTCopier: a clause of a kind the copier does not know", __FILE__, __LINE__);
+}
+
+TupleNode* ASTCopier::optimizeContextTuple(ContextTuple* clause) {
+  return finishClause(make<ContextTuple>(), clause);
+}
+
+TupleNode* ASTCopier::optimizeForTuple(ForTuple* clause) {
+  ForTuple* copy = make<ForTuple>(clause->getParent(), clause->getVarURI(), clause->getVarName(), clause->getPosURI(),
+                                  clause->getPosName(), clause->getExpression());
+  ASTVisitor::optimizeForTuple(copy);
+  copy->getVarSRC().copy(clause->getVarSRC());
+  copy->getPosSRC().copy(clause->getPosSRC());
+  return finishClause(copy, clause);
+}
+
+TupleNode* ASTCopier::optimizeLetTuple(LetTuple* clause) {
+  LetTuple* copy =
+      make<LetTuple>(clause->getParent(), clause->getVarURI(), clause->getVarName(), clause->getExpression());
+  ASTVisitor::optimizeLetTuple(copy);
+  copy->getVarSRC().copy(clause->getVarSRC());
+  return finishClause(copy, clause);
+}
+
+TupleNode* ASTCopier::optimizeWhereTuple(WhereTuple* clause) {
+  WhereTuple* copy = make<WhereTuple>(clause->getParent(), clause->getExpression());
+  ASTVisitor::optimizeWhereTuple(copy);
+  return finishClause(copy, clause);
+}
+
+TupleNode* ASTCopier::optimizeOrderByTuple(OrderByTuple* clause) {
+  OrderByTuple* copy =
+      make<OrderByTuple>(clause->getParent(), clause->getExpression(), clause->getModifiers(), clause->getCollation());
+  ASTVisitor::optimizeOrderByTuple(copy);
+  copy->getUsedSRC().copy(clause->getUsedSRC());
+  return finishClause(copy, clause);
+}
+
+TupleNode* ASTCopier::optimizeCountTuple(CountTuple* clause) {
+  CountTuple* copy = make<CountTuple>(clause->getParent(), clause->getVarURI(), clause->getVarName());
+  ASTVisitor::optimizeCountTuple(copy);
+  // Taken over like the other clauses' variables, so that a copy needs no typing.
+  copy->getVarSRC().copy(clause->getVarSRC());
+  return finishClause(copy, clause);
+}

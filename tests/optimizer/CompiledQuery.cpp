@@ -1,0 +1,88 @@
+// Queries compiled through the facade for the optimizer tests.
+#include "optimizer/CompiledQuery.hpp"
+
+#include <vantor/ast/XQTypeswitch.hpp>
+#include <vantor/context/DynamicContext.hpp>
+#include <vantor/items/Item.hpp>
+#include <vantor/memory/AutoDelete.hpp>
+#include <vantor/optimizer/ASTToXML.hpp>
+#include <vantor/optimizer/ASTVisitor.hpp>
+#include <vantor/runtime/Result.hpp>
+#include <vantor/simple-api/VantorConfiguration.hpp>
+#include <vantor/utils/XStr.hpp>
+
+#include "support/TestSupport.hpp"
+
+namespace vt {
+namespace {
+
+class FirstOfKind : public ASTVisitor {
+public:
+  explicit FirstOfKind(ASTNode::whichType kind) : kind_(kind) {}
+  ASTNode* optimize(ASTNode* node) override {
+    if (found_ == nullptr && node->getType() == kind_) found_ = node;
+    return found_ != nullptr ? node : ASTVisitor::optimize(node);
+  }
+  using ASTVisitor::optimize;
+  ASTNode* optimizeUnknown(ASTNode* node) override { return node; }
+  ASTNode* found() const { return found_; }
+
+private:
+  ASTNode::whichType kind_;
+  ASTNode* found_ = nullptr;
+};
+
+class Parts : public ASTVisitor {
+public:
+  ASTNode* optimize(ASTNode* node) override {
+    parts.insert(node);
+    return ASTVisitor::optimize(node);
+  }
+  using ASTVisitor::optimize;
+  TupleNode* optimizeTupleNode(TupleNode* clause) override {
+    parts.insert(clause);
+    return ASTVisitor::optimizeTupleNode(clause);
+  }
+  ASTNode* optimizeTypeswitch(XQTypeswitch* item) override {
+    for (const XQTypeswitch::Case* c : item->getCases()) parts.insert(c);
+    parts.insert(item->getDefaultCase());
+    return ASTVisitor::optimizeTypeswitch(item);
+  }
+  ASTNode* optimizeUnknown(ASTNode* node) override { return node; }
+
+  std::set<const void*> parts;
+};
+
+}  // namespace
+
+CompiledQuery::CompiledQuery(const char* text, unsigned int flags)
+  : query_(Vantor::parse(XStr(text).str(), Vantor::createContext(static_cast<Vantor::Language>(Vantor::LANG_LEVEL_3)),
+                         nullptr, flags)) {}
+
+ASTNode* CompiledQuery::first(ASTNode::whichType kind, ASTNode* tree) const {
+  FirstOfKind walk(kind);
+  walk.optimize(tree != nullptr ? tree : body());
+  return walk.found();
+}
+
+std::set<const void*> CompiledQuery::parts(ASTNode* tree) {
+  Parts walk;
+  walk.optimize(tree);
+  return walk.parts;
+}
+
+std::string CompiledQuery::plan(const ASTNode* tree) const {
+  AutoDelete<ASTToXML> writer(context()->getConfiguration()->createASTToXML());
+  return writer->print(tree, context());
+}
+
+std::string CompiledQuery::run() const {
+  AutoDelete<DynamicContext> context(query_->createDynamicContext());
+  Result result = query_->execute(context.get());
+  std::string text;
+  for (Item::Ptr item = result->next(context.get()); item.notNull(); item = result->next(context.get()))
+    text += (text.empty() ? "" : " ") + utf8(item->asString(context.get()));
+  return text;
+}
+
+}  // namespace vt
