@@ -9,11 +9,21 @@
 #include <vantor/ast/OrderByTuple.hpp>
 #include <vantor/ast/WhereTuple.hpp>
 #include <vantor/ast/XQAtomize.hpp>
+#include <vantor/ast/XQContentSequence.hpp>
+#include <vantor/ast/XQCopy.hpp>
+#include <vantor/ast/XQCopyOf.hpp>
+#include <vantor/ast/XQDOMConstructor.hpp>
+#include <vantor/ast/XQDirectName.hpp>
+#include <vantor/ast/XQNameExpression.hpp>
+#include <vantor/ast/XQNamespaceBinding.hpp>
+#include <vantor/ast/XQSimpleContent.hpp>
+#include <vantor/ast/XQValidate.hpp>
 #include <vantor/ast/XQCastAs.hpp>
 #include <vantor/ast/XQCastableAs.hpp>
 #include <vantor/ast/XQContextItem.hpp>
 #include <vantor/ast/XQDocumentOrder.hpp>
 #include <vantor/ast/XQEffectiveBooleanValue.hpp>
+#include <vantor/ast/XQGlobalVariable.hpp>
 #include <vantor/ast/XQIf.hpp>
 #include <vantor/ast/XQLiteral.hpp>
 #include <vantor/ast/XQNav.hpp>
@@ -34,6 +44,8 @@
 #include <vantor/exceptions/ExceptionKinds.hpp>
 #include <vantor/functions/XQFunction.hpp>
 #include <vantor/functions/XQFunctionCall.hpp>
+#include <vantor/functions/XQUserFunction.hpp>
+#include <vantor/functions/XQUserFunctionInstance.hpp>
 #include <vantor/operators/XQOperator.hpp>
 #include <vantor/simple-api/ModuleCache.hpp>
 #include <vantor/simple-api/XQQuery.hpp>
@@ -177,6 +189,18 @@ ASTNode* ASTVisitor::optimizeContextItem(XQContextItem* item) {
   return item;
 }
 
+ASTNode* ASTVisitor::optimizeDOMConstructor(XQDOMConstructor* item) {
+  if (item->getName() != nullptr) item->setName(optimize(item->getName()));
+  if (VectorOfASTNodes* attributes = item->getAttributes()) walkEach(*attributes);
+  if (VectorOfASTNodes* children = item->getChildren()) walkEach(*children);
+  if (item->getValue() != nullptr) item->setValue(optimize(item->getValue()));
+  return item;
+}
+
+ASTNode* ASTVisitor::optimizeValidate(XQValidate* item) {
+  return walkOperand(item);
+}
+
 ASTNode* ASTVisitor::optimizeNav(XQNav* item) {
   for (XQNav::StepInfo& step : item->getSteps()) step.step = optimize(step.step);
   return item;
@@ -197,6 +221,11 @@ ASTNode* ASTVisitor::optimizePredicate(XQPredicate* item) {
 }
 
 ASTNode* ASTVisitor::optimizeFunctionCall(XQFunctionCall* item) {
+  walkEach(item->getArguments());
+  return item;
+}
+
+ASTNode* ASTVisitor::optimizeUserFunction(XQUserFunctionInstance* item) {
   walkEach(item->getArguments());
   return item;
 }
@@ -248,19 +277,60 @@ ASTNode* ASTVisitor::optimizeAtomize(XQAtomize* item) {
 void ASTVisitor::optimize(XQQuery* query) {
   if (query->ownsModuleCache())
     for (XQQuery* module : query->getModuleCache()->getTypedModules()) optimize(module);
+  XQQuery::GlobalVariables kept;
+  for (XQGlobalVariable* variable : query->getVariables()) {
+    if (XQGlobalVariable* visited = optimizeGlobalVar(variable)) kept.push_back(visited);
+  }
+  query->setVariables(kept);
+  for (XQUserFunction*& function : query->getFunctions()) function = optimizeFunctionDef(function);
   if (query->getQueryBody() != nullptr) query->setQueryBody(optimize(query->getQueryBody()));
 }
 
-// The user function, global variable, clause and full-text selection classes
-// are not built yet, so no object of theirs can reach the walks below. Each
-// walk is written here when its class lands.
-
-XQUserFunction* ASTVisitor::optimizeFunctionDef(XQUserFunction*) {
-  unbuiltClass("ASTVisitor::optimizeFunctionDef", "user function");
+ASTNode* ASTVisitor::optimizeNameExpression(XQNameExpression* item) {
+  return walkOperand(item);
 }
 
-XQGlobalVariable* ASTVisitor::optimizeGlobalVar(XQGlobalVariable*) {
-  unbuiltClass("ASTVisitor::optimizeGlobalVar", "global variable");
+ASTNode* ASTVisitor::optimizeContentSequence(XQContentSequence* item) {
+  return walkOperand(item);
+}
+
+ASTNode* ASTVisitor::optimizeDirectName(XQDirectName* item) {
+  return item;
+}
+
+ASTNode* ASTVisitor::optimizeNamespaceBinding(XQNamespaceBinding* item) {
+  return walkOperand(item);
+}
+
+ASTNode* ASTVisitor::optimizeSimpleContent(XQSimpleContent* item) {
+  walkEach(item->getChildren());
+  return item;
+}
+
+// A copy the stylesheet reader has not filled in yet has no expression.
+
+ASTNode* ASTVisitor::optimizeCopyOf(XQCopyOf* item) {
+  if (item->getExpression() != nullptr) item->setExpression(optimize(item->getExpression()));
+  return item;
+}
+
+ASTNode* ASTVisitor::optimizeCopy(XQCopy* item) {
+  if (item->getExpression() != nullptr) item->setExpression(optimize(item->getExpression()));
+  walkEach(item->getChildren());
+  return item;
+}
+
+XQUserFunction* ASTVisitor::optimizeFunctionDef(XQUserFunction* function) {
+  if (function->getFunctionBody() != nullptr) function->setFunctionBody(optimize(function->getFunctionBody()));
+  if (VectorOfASTNodes* patterns = function->getPattern()) walkEach(*patterns);
+  if (function->getTemplateInstance() != nullptr)
+    function->setTemplateInstance(optimize(function->getTemplateInstance()));
+  return function;
+}
+
+XQGlobalVariable* ASTVisitor::optimizeGlobalVar(XQGlobalVariable* variable) {
+  if (variable->getVariableExpr() != nullptr) variable->setVariableExpr(optimize(variable->getVariableExpr()));
+  return variable;
 }
 
 TupleNode* ASTVisitor::optimizeTupleNode(TupleNode* clause) {

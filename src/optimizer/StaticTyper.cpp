@@ -10,11 +10,12 @@
 #include <vantor/ast/StaticAnalysis.hpp>
 #include <vantor/ast/StaticType.hpp>
 #include <vantor/ast/WhereTuple.hpp>
-#include <vantor/ast/XQQuantified.hpp>
-#include <vantor/ast/XQReturn.hpp>
 #include <vantor/ast/XQEffectiveBooleanValue.hpp>
+#include <vantor/ast/XQNamespaceBinding.hpp>
 #include <vantor/ast/XQNav.hpp>
 #include <vantor/ast/XQPredicate.hpp>
+#include <vantor/ast/XQQuantified.hpp>
+#include <vantor/ast/XQReturn.hpp>
 #include <vantor/ast/XQVariable.hpp>
 #include <vantor/context/AutoContextItemTypeReset.hpp>
 #include <vantor/context/AutoNodeSetOrderingReset.hpp>
@@ -22,6 +23,8 @@
 #include <vantor/context/StaticContext.hpp>
 #include <vantor/context/VariableTypeStore.hpp>
 #include <vantor/exceptions/XQException.hpp>
+#include <vantor/functions/XQUserFunction.hpp>
+#include <vantor/functions/XQUserFunctionInstance.hpp>
 #include <vantor/simple-api/XQQuery.hpp>
 
 #include <cassert>
@@ -119,9 +122,29 @@ ASTNode* StaticTyper::optimizeVariable(XQVariable* item) {
   if (context_ == nullptr) return item;
   XQGlobalVariable* global = nullptr;
   context_->getVariableTypeStore()->getVar(item->getURI(), item->getName(), &global);
-  // Every global variable belongs to the module being typed until imported
-  // modules exist; typing another module's variable first comes with them.
-  if (global != nullptr && globalsUsed_ != nullptr) globalsUsed_->push_back(global);
+  if (global == nullptr) return item;
+  XQQuery* module = context_->getModule();
+  if (module != nullptr && typeOtherModule(module->findModuleForVariable(item->getURI(), item->getName())))
+    return item;
+  if (globalsUsed_ != nullptr) globalsUsed_->push_back(global);
+  return item;
+}
+
+bool StaticTyper::typeOtherModule(XQQuery* declaring) {
+  if (declaring == nullptr || declaring == context_->getModule()) return false;
+  // That module is typed first, in its own context.
+  AutoContextSwap keep(context_, context_);
+  declaring->staticTypingOnce(this);
+  return true;
+}
+
+ASTNode* StaticTyper::optimizeUserFunction(XQUserFunctionInstance* item) {
+  ASTVisitor::optimizeUserFunction(item);
+  if (context_ == nullptr) return item;
+  XQQuery* module = context_->getModule();
+  // Functions of the own module were typed before this expression.
+  if (module != nullptr)
+    typeOtherModule(module->findModuleForFunction(item->getFunctionURI(), item->getFunctionName(), item->getNumArgs()));
   return item;
 }
 
@@ -155,6 +178,12 @@ ASTNode* StaticTyper::optimizePredicate(XQPredicate* item) {
 
 ASTNode* StaticTyper::optimizeEffectiveBooleanValue(XQEffectiveBooleanValue* item) {
   AutoNodeSetOrderingReset unordered(context_, StaticContext::NODES_UNORDERED);
+  item->setExpression(optimize(item->getExpression()));
+  return item;
+}
+
+ASTNode* StaticTyper::optimizeNamespaceBinding(XQNamespaceBinding* item) {
+  const XQNamespaceBinding::Scope scope(context_, item->getResolver());
   item->setExpression(optimize(item->getExpression()));
   return item;
 }
@@ -227,13 +256,13 @@ TupleNode* StaticTyper::optimizeLetTuple(LetTuple* clause) {
 }
 
 TupleNode* StaticTyper::optimizeWhereTuple(WhereTuple* clause) {
-  walkParent(*this, clause);
+  if (clause->getParent() != nullptr) clause->setParent(optimizeTupleNode(clause->getParent()));
   if (tupleSetup_) clause->setExpression(optimize(clause->getExpression()));
   return clause;
 }
 
 TupleNode* StaticTyper::optimizeOrderByTuple(OrderByTuple* clause) {
-  walkParent(*this, clause);
+  if (clause->getParent() != nullptr) clause->setParent(optimizeTupleNode(clause->getParent()));
   if (!tupleSetup_) return clause;
   const bool unstable = (clause->getModifiers() & OrderByTuple::UNSTABLE) != 0;
   AutoNodeSetOrderingReset ordering(context_, unstable ? StaticContext::NODES_UNORDERED : StaticContext::NODES_ORDERED);
@@ -242,7 +271,7 @@ TupleNode* StaticTyper::optimizeOrderByTuple(OrderByTuple* clause) {
 }
 
 TupleNode* StaticTyper::optimizeCountTuple(CountTuple* clause) {
-  walkParent(*this, clause);
+  if (clause->getParent() != nullptr) clause->setParent(optimizeTupleNode(clause->getParent()));
   scopeStep(context_, tupleSetup_);
   if (!tupleSetup_) return clause;
   setVariable(clause->getVarSRC(), oneInteger, 0);
@@ -274,9 +303,7 @@ void StaticTyper::optimize(XQQuery* query) {
   query->staticTyping(this);
 }
 
-// Typing a function hands over to the user function class, which is not
-// built yet, so no object reaches this.
-
-XQUserFunction* StaticTyper::optimizeFunctionDef(XQUserFunction*) {
-  unbuiltClass("StaticTyper::optimizeFunctionDef", "user function");
+XQUserFunction* StaticTyper::optimizeFunctionDef(XQUserFunction* function) {
+  function->staticTypingOnce(context_, this);
+  return function;
 }
