@@ -67,7 +67,7 @@ TEST_F(SuiteDriverTest, ReportsEveryCaseInCatalogOrderAndListsItsFailuresWithRea
   options.writeKnownErrors = file("written.xml");
   options.summary = true;
   EXPECT_EQ(run(), 1);
-  EXPECT_NE(out.str().find("XQTS: 10 Tests, 4 passed, 4 failed, 2 skipped, 0 for inspection (50.00% of the cases run)"),
+  EXPECT_NE(out.str().find("XQTS: 15 Tests, 9 passed, 4 failed, 2 skipped, 0 for inspection (69.23% of the cases run)"),
             std::string::npos)
       << out.str();
   EXPECT_NE(out.str().find("  the static typing feature is not supported:\n    Optional/StaticTyping: 1\n"),
@@ -85,12 +85,14 @@ TEST_F(SuiteDriverTest, ReportsEveryCaseInCatalogOrderAndListsItsFailuresWithRea
     verdicts.push_back((*match)[1].str() + " " + (*match)[2].str());
   const std::vector<std::string> expected = {
       "context-path pass",      "nodes-and-values pass", "expected-error pass",
-      "collections pass",       "wrong-result fail",     "unexpected-error fail",
+      "collections pass",       "document-variable pass", "uri-variables pass",
+      "module-import pass",     "input-query pass",      "schema-import pass",
+      "wrong-result fail",      "unexpected-error fail",
       "runaway fail",           "missing-query fail",    "missing-expected not applicable",
       "static-typing not applicable",
   };
   EXPECT_EQ(verdicts, expected);
-  EXPECT_EQ(readFile(file("console.txt")).rfind("Main: ....!!!!^\nOptional: \n  StaticTyping: ^\n", 0), 0u)
+  EXPECT_EQ(readFile(file("console.txt")).rfind("Main: .........!!!!^\nOptional: \n  StaticTyping: ^\n", 0), 0u)
       << readFile(file("console.txt"));
 
   KnownErrorChecker written(nullptr);
