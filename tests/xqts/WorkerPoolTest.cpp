@@ -36,13 +36,15 @@ TestOutcome behave(Behaviour behaviour, std::size_t index) {
     case Behaviour::Hang:
       for (;;) ::pause();
     case Behaviour::Hog: {
+      // Up to 4 GiB, then it waits: a missed limit ends in the time limit, not in the machine's memory.
       std::vector<char*> blocks;
-      for (;;) {
+      for (int i = 0; i < 256; ++i) {
         char* block = static_cast<char*>(std::malloc(16 << 20));
         std::memset(block, 1, 16 << 20);
         blocks.push_back(block);
-        ::usleep(5000);
+        ::usleep(20000);
       }
+      for (;;) ::pause();
     }
   }
   return {TestOutcome::Failure, "unknown behaviour"};
@@ -54,43 +56,60 @@ struct Expectation {
   const char* textPart;
 };
 
-TEST(WorkerPool, EachJobGetsItsOwnOutcomeWhenOthersCrashHangOrGrow) {
-  const Expectation jobs[] = {
+std::vector<TestOutcome> runJobs(const std::vector<Expectation>& jobs, const WorkerPool::Limits& limits,
+                                 std::vector<std::size_t>* progress = nullptr) {
+  return WorkerPool(limits).run(
+      jobs.size(), [&](std::size_t index) { return behave(jobs[index].behaviour, index); },
+      [&](std::size_t done, std::size_t total) {
+        EXPECT_EQ(total, jobs.size());
+        if (progress != nullptr) progress->push_back(done);
+      });
+}
+
+void expectOutcomes(const std::vector<Expectation>& jobs, const std::vector<TestOutcome>& outcomes) {
+  ASSERT_EQ(outcomes.size(), jobs.size());
+  for (std::size_t i = 0; i < jobs.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(outcomes[i].kind, jobs[i].kind);
+    EXPECT_NE(outcomes[i].text.find(jobs[i].textPart), std::string::npos) << outcomes[i].text;
+  }
+}
+
+TEST(WorkerPool, EachJobGetsItsOwnOutcomeWhenOthersCrashOrHang) {
+  const std::vector<Expectation> jobs = {
       {Behaviour::Answer, TestOutcome::Result, "job 0"},
       {Behaviour::Abort, TestOutcome::Failure, "signal 6"},
       {Behaviour::Answer, TestOutcome::Result, "job 2"},
       {Behaviour::Hang, TestOutcome::Failure, "exceeded the time limit of 1 s"},
       {Behaviour::Answer, TestOutcome::Result, "job 4"},
       {Behaviour::Exit, TestOutcome::Failure, "exited with status 3"},
-      {Behaviour::Hog, TestOutcome::Failure, "exceeded the memory limit"},
+      {Behaviour::Answer, TestOutcome::Result, "job 6"},
       {Behaviour::Answer, TestOutcome::Result, "job 7"},
-      {Behaviour::Answer, TestOutcome::Result, "job 8"},
-      {Behaviour::Answer, TestOutcome::Result, "job 9"},
   };
-  const std::size_t count = sizeof jobs / sizeof jobs[0];
   WorkerPool::Limits limits;
   limits.workers = 3;
   limits.seconds = 1;
-  limits.memoryBytes = residentBytes() + (256 << 20);
   // Replacing workers between jobs must lose none.
   limits.jobsPerWorker = 2;
   std::vector<std::size_t> progress;
-  const std::vector<TestOutcome> outcomes = WorkerPool(limits).run(
-      count, [&](std::size_t index) { return behave(jobs[index].behaviour, index); },
-      [&](std::size_t done, std::size_t total) {
-        EXPECT_EQ(total, count);
-        progress.push_back(done);
-      });
-  ASSERT_EQ(outcomes.size(), count);
-  for (std::size_t i = 0; i < count; ++i) {
-    SCOPED_TRACE(i);
-    EXPECT_EQ(outcomes[i].kind, jobs[i].kind);
-    EXPECT_NE(outcomes[i].text.find(jobs[i].textPart), std::string::npos) << outcomes[i].text;
-  }
+  const std::vector<TestOutcome> outcomes = runJobs(jobs, limits, &progress);
+  expectOutcomes(jobs, outcomes);
   // What the dying worker wrote last comes with its failure.
   EXPECT_NE(outcomes[1].text.find("it last wrote: about to abort"), std::string::npos) << outcomes[1].text;
-  ASSERT_EQ(progress.size(), count);
-  for (std::size_t i = 0; i < count; ++i) EXPECT_EQ(progress[i], i + 1);
+  ASSERT_EQ(progress.size(), jobs.size());
+  for (std::size_t i = 0; i < jobs.size(); ++i) EXPECT_EQ(progress[i], i + 1);
+}
+
+TEST(WorkerPool, AJobThatGrowsPastTheMemoryLimitFailsAlone) {
+  const std::vector<Expectation> jobs = {
+      {Behaviour::Hog, TestOutcome::Failure, "exceeded the memory limit"},
+      {Behaviour::Answer, TestOutcome::Result, "job 1"},
+  };
+  WorkerPool::Limits limits;
+  limits.workers = 1;
+  limits.seconds = 120;
+  limits.memoryBytes = residentBytes() + (128 << 20);
+  expectOutcomes(jobs, runJobs(jobs, limits));
 }
 
 TEST(WorkerPool, LongOutcomesArriveWhole) {

@@ -20,7 +20,7 @@ std::string expectedCodes(const TestCase& testCase) {
 }  // namespace
 
 ReasonAnnotator::ReasonAnnotator(TestSuiteResultListener* wrapped, std::string suiteURL)
-  : wrapped_(wrapped), suiteURL_(std::move(suiteURL)) {}
+  : ListenerTee({wrapped}), suiteURL_(std::move(suiteURL)) {}
 
 ReasonAnnotator::~ReasonAnnotator() = default;
 
@@ -48,31 +48,6 @@ std::string ReasonAnnotator::oneLine(const std::string& text, std::size_t longes
   return line.substr(0, cut) + "...";
 }
 
-void ReasonAnnotator::reportVersion(const std::string& version, bool isUpdateSuite) {
-  wrapped_->reportVersion(version, isUpdateSuite);
-}
-
-void ReasonAnnotator::startTestGroup(const std::string& name) {
-  wrapped_->startTestGroup(name);
-}
-
-void ReasonAnnotator::endTestGroup() {
-  wrapped_->endTestGroup();
-}
-
-void ReasonAnnotator::reportPass(const TestCase& testCase, const std::string& comment) {
-  wrapped_->reportPass(testCase, comment);
-}
-
-void ReasonAnnotator::reportInspect(const TestCase& testCase, const std::string& actualResult,
-                                    const std::vector<std::string>& expectedResults, const std::string& comment) {
-  wrapped_->reportInspect(testCase, actualResult, expectedResults, comment);
-}
-
-void ReasonAnnotator::reportSkip(const TestCase& testCase, const std::string& reason) {
-  wrapped_->reportSkip(testCase, reason);
-}
-
 void ReasonAnnotator::reportFail(const TestCase& testCase, const std::string& actualResult,
                                  const std::vector<std::string>& expectedResults, const std::string& comment) {
   std::string reason = oneLine(comment, longestError);
@@ -87,7 +62,7 @@ void ReasonAnnotator::reportFail(const TestCase& testCase, const std::string& ac
       result.erase(result.size() - end.size());
     reason = "wrong result: " + oneLine(result, longestResult);
   }
-  wrapped_->reportFail(testCase, actualResult, expectedResults, reason);
+  ListenerTee::reportFail(testCase, actualResult, expectedResults, reason);
 }
 
 void ReasonAnnotator::reportFailNoError(const TestCase& testCase, const std::string& actualResult,
@@ -95,7 +70,7 @@ void ReasonAnnotator::reportFailNoError(const TestCase& testCase, const std::str
   const std::string reason = comment.empty() ? "expected " + expectedCodes(testCase) + ", got a result: " +
                                                   oneLine(actualResult, longestResult)
                                             : oneLine(comment, longestError);
-  wrapped_->reportFailNoError(testCase, actualResult, reason);
+  ListenerTee::reportFailNoError(testCase, actualResult, reason);
 }
 
 void ReasonAnnotator::reportFailUnexpectedError(const TestCase& testCase, const std::string& unexpectedError,
@@ -105,9 +80,6 @@ void ReasonAnnotator::reportFailUnexpectedError(const TestCase& testCase, const 
     const std::string codes = expectedCodes(testCase);
     reason = (codes.empty() ? "" : "expected " + codes + ": ") + oneLine(unexpectedError, longestError);
   }
-  wrapped_->reportFailUnexpectedError(testCase, unexpectedError, reason);
+  ListenerTee::reportFailUnexpectedError(testCase, unexpectedError, reason);
 }
 
-bool ReasonAnnotator::isSkippedTest(const std::string& testName) const {
-  return wrapped_->isSkippedTest(testName);
-}

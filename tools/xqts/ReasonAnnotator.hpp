@@ -1,7 +1,7 @@
 // A result listener that gives each failure a one-line reason before passing it on.
 #pragma once
 
-#include <vantor/harness/TestSuiteResultListener.hpp>
+#include "ListenerTee.hpp"
 
 #include <cstddef>
 #include <string>
@@ -12,7 +12,7 @@
 /// of the wrong result), so that the known-errors file says why each case
 /// fails; other failure comments are put on one line. `suiteURL`, when not
 /// empty, is left out of them, so they read the same wherever the suite lies.
-class ReasonAnnotator : public TestSuiteResultListener {
+class ReasonAnnotator : public ListenerTee {
 public:
   ReasonAnnotator(TestSuiteResultListener* wrapped, std::string suiteURL);
   ~ReasonAnnotator() override;
@@ -22,22 +22,13 @@ public:
   /// character boundary) with "..." appended.
   std::string oneLine(const std::string& text, std::size_t longest) const;
 
-  void reportVersion(const std::string& version, bool isUpdateSuite) override;
-  void startTestGroup(const std::string& name) override;
-  void endTestGroup() override;
-  void reportPass(const TestCase& testCase, const std::string& comment) override;
-  void reportInspect(const TestCase& testCase, const std::string& actualResult,
-                     const std::vector<std::string>& expectedResults, const std::string& comment) override;
-  void reportSkip(const TestCase& testCase, const std::string& reason) override;
   void reportFail(const TestCase& testCase, const std::string& actualResult,
                   const std::vector<std::string>& expectedResults, const std::string& comment) override;
   void reportFailNoError(const TestCase& testCase, const std::string& actualResult,
                          const std::string& comment) override;
   void reportFailUnexpectedError(const TestCase& testCase, const std::string& unexpectedError,
                                  const std::string& comment) override;
-  bool isSkippedTest(const std::string& testName) const override;
 
 private:
-  TestSuiteResultListener* wrapped_;
   std::string suiteURL_;
 };
