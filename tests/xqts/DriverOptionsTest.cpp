@@ -11,9 +11,26 @@ namespace {
 TEST(DriverOptions, ReadsEveryOptionInShortAndLongForm) {
   DriverOptions options;
   std::string problem;
-  ASSERT_TRUE(parseDriverOptions({"-f", "K-*", "--filter", "Axes", "-j", "3", "--time-limit", "2.5", "-m", "64", "-k",
-                                  "known.xml", "--write-known-errors", "new.xml", "-x", "report.xml", "-c",
-                                  "console.txt", "--summary", "cat.xml"},
+  ASSERT_TRUE(parseDriverOptions({"-f",
+                                  "K-*",
+                                  "--filter",
+                                  "Axes",
+                                  "-j",
+                                  "3",
+                                  "--time-limit",
+                                  "2.5",
+                                  "-m",
+                                  "64",
+                                  "-k",
+                                  "known.xml",
+                                  "--write-known-errors",
+                                  "new.xml",
+                                  "-x",
+                                  "report.xml",
+                                  "-c",
+                                  "console.txt",
+                                  "--summary",
+                                  "cat.xml"},
                                  options, problem))
       << problem;
   EXPECT_EQ(options.catalog, "cat.xml");

@@ -29,9 +29,7 @@ protected:
     attribute = first(document, {child("a"), build.step(XQStep::ATTRIBUTE, "x")});
   }
 
-  Item::Ptr string(const char* value) {
-    return context.getItemFactory()->createString(XStr(value).str(), &context);
-  }
+  Item::Ptr string(const char* value) { return context.getItemFactory()->createString(XStr(value).str(), &context); }
   Item::Ptr integer(const char* value) { return context.getItemFactory()->createInteger(XStr(value).str(), &context); }
 
   std::string serialize(const std::vector<Item::Ptr>& items) {

@@ -52,7 +52,8 @@ protected:
   void writeKnownErrors(const std::vector<std::pair<const char*, const char*>>& entries) {
     std::ofstream known(file("known.xml"));
     known << "<errors>\n";
-    for (const auto& [id, comment] : entries) known << "  <error id=\"" << id << "\" reason=\"x\" comment=\"" << comment << "\"/>\n";
+    for (const auto& [id, comment] : entries)
+      known << "  <error id=\"" << id << "\" reason=\"x\" comment=\"" << comment << "\"/>\n";
     known << "</errors>\n";
   }
 
@@ -67,8 +68,9 @@ TEST_F(SuiteDriverTest, ReportsEveryCaseInCatalogOrderAndListsItsFailuresWithRea
   options.writeKnownErrors = file("written.xml");
   options.summary = true;
   EXPECT_EQ(run(), 1);
-  EXPECT_NE(out.str().find("XQTS: 15 Tests, 9 passed, 4 failed, 2 skipped, 0 for inspection (69.23% of the cases run)"),
-            std::string::npos)
+  EXPECT_NE(
+      out.str().find("XQTS: 16 Tests, 10 passed, 4 failed, 2 skipped, 0 for inspection (71.43% of the cases run)"),
+      std::string::npos)
       << out.str();
   EXPECT_NE(out.str().find("  the static typing feature is not supported:\n    Optional/StaticTyping: 1\n"),
             std::string::npos)
@@ -84,21 +86,32 @@ TEST_F(SuiteDriverTest, ReportsEveryCaseInCatalogOrderAndListsItsFailuresWithRea
   for (auto match = std::sregex_iterator(report.begin(), report.end(), line); match != std::sregex_iterator(); ++match)
     verdicts.push_back((*match)[1].str() + " " + (*match)[2].str());
   const std::vector<std::string> expected = {
-      "context-path pass",      "nodes-and-values pass", "expected-error pass",
-      "collections pass",       "document-variable pass", "uri-variables pass",
-      "module-import pass",     "input-query pass",      "schema-import pass",
-      "wrong-result fail",      "unexpected-error fail",
-      "runaway fail",           "missing-query fail",    "missing-expected not applicable",
+      "context-path pass",
+      "nodes-and-values pass",
+      "expected-error pass",
+      "collections pass",
+      "document-variable pass",
+      "uri-variables pass",
+      "module-import pass",
+      "input-query pass",
+      "schema-import pass",
+      "typed-source pass",
+      "wrong-result fail",
+      "unexpected-error fail",
+      "runaway fail",
+      "missing-query fail",
+      "missing-expected not applicable",
       "static-typing not applicable",
   };
   EXPECT_EQ(verdicts, expected);
-  EXPECT_EQ(readFile(file("console.txt")).rfind("Main: .........!!!!^\nOptional: \n  StaticTyping: ^\n", 0), 0u)
+  EXPECT_EQ(readFile(file("console.txt")).rfind("Main: ..........!!!!^\nOptional: \n  StaticTyping: ^\n", 0), 0u)
       << readFile(file("console.txt"));
 
   KnownErrorChecker written(nullptr);
   ASSERT_TRUE(written.loadErrors(file("written.xml")));
   std::vector<std::string> entries;
-  for (const auto& [name, entry] : written.getErrors()) entries.push_back(name + ": " + entry.reason + ": " + entry.comment);
+  for (const auto& [name, entry] : written.getErrors())
+    entries.push_back(name + ": " + entry.reason + ": " + entry.comment);
   ASSERT_EQ(entries.size(), 4u);
   EXPECT_EQ(entries[0].rfind("missing-query: result failure: Bad test! Query not found: file://", 0), 0u) << entries[0];
   // The suite's location is left out, so the file reads the same on every machine.
@@ -111,13 +124,15 @@ TEST_F(SuiteDriverTest, ReportsEveryCaseInCatalogOrderAndListsItsFailuresWithRea
 
 TEST_F(SuiteDriverTest, OnlyFailuresOutsideTheKnownErrorsFailTheRun) {
   options.knownErrors = file("known.xml");
-  writeKnownErrors({{"missing-query", "bad"}, {"runaway", "slow"}, {"unexpected-error", "cast"}, {"wrong-result", "sum"}});
+  writeKnownErrors(
+      {{"missing-query", "bad"}, {"runaway", "slow"}, {"unexpected-error", "cast"}, {"wrong-result", "sum"}});
   EXPECT_EQ(run(), 0) << out.str();
   EXPECT_NE(out.str().find("XQTS known errors: 0 unexpected failures, 0 unexpected passes"), std::string::npos)
       << out.str();
 
   // A regression fails the run; a case that now passes is only reported.
-  writeKnownErrors({{"missing-query", "bad"}, {"runaway", "slow"}, {"unexpected-error", "cast"}, {"context-path", "x"}});
+  writeKnownErrors(
+      {{"missing-query", "bad"}, {"runaway", "slow"}, {"unexpected-error", "cast"}, {"context-path", "x"}});
   EXPECT_EQ(run(), 1);
   EXPECT_NE(out.str().find("1 unexpected failures:\n\twrong-result\n1 unexpected passes:\n\tcontext-path\n"),
             std::string::npos)

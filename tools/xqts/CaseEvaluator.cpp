@@ -28,8 +28,10 @@
 #include <xercesc/util/XMLException.hpp>
 #include <xercesc/util/XMLResourceIdentifier.hpp>
 
+#include <algorithm>
 #include <exception>
 #include <memory>
+#include <set>
 #include <utility>
 
 XERCES_CPP_NAMESPACE_USE
@@ -117,14 +119,35 @@ struct InputQuery {
   Sequence value;
 };
 
-/// Compiles the query file at `url` with the resolvers in its static context.
-std::unique_ptr<XQQuery> compile(const std::string& url, ModuleResolver* modules, XMLEntityResolver* schemas) {
+/// Whether the query text has a schema import of `namespaceURI`.
+bool importsSchema(const std::string& query, const std::string& namespaceURI) {
+  for (std::size_t at = query.find("import"); at != std::string::npos; at = query.find("import", at + 1)) {
+    std::size_t next = query.find_first_not_of(" \t\r\n", at + 6);
+    if (next == std::string::npos || query.compare(next, 6, "schema") != 0) continue;
+    const std::string declaration = query.substr(next, query.find(';', next) - next);
+    if (declaration.find('"' + namespaceURI + '"') != std::string::npos ||
+        declaration.find('\'' + namespaceURI + '\'') != std::string::npos)
+      return true;
+  }
+  return false;
+}
+
+/// Compiles the query file at `url` with the resolvers in its static context,
+/// and with the schemas of `typedNamespaces` imported unless the query imports them.
+std::unique_ptr<XQQuery> compile(const std::string& url, ModuleResolver* modules, XMLEntityResolver* schemas,
+                                 const std::set<std::string>& typedNamespaces = {}, const std::string& query = "") {
   DynamicContext* staticContext = Vantor::createContext(Vantor::LANG_XQUERY);
   {
     AutoDelete<DynamicContext> guard(staticContext);
     staticContext->setBaseURI(XStr(url.c_str()).str());
     staticContext->setModuleResolver(modules);
     staticContext->setXMLEntityResolver(schemas);
+    // The data model of a source the catalog ties to a schema is its validated form, whatever the query
+    // imports; a second import of one namespace would be an error (XQST0058).
+    for (const std::string& namespaceURI : typedNamespaces) {
+      if (importsSchema(query, namespaceURI)) continue;
+      staticContext->addSchemaLocation(XStr(namespaceURI.c_str()).str(), nullptr, nullptr);
+    }
     guard.release();
   }
   // The query owns the context from here, also when compiling fails.
@@ -158,6 +181,15 @@ TestOutcome CaseEvaluator::evaluate(const TestCase& testCase, const TestCaseInpu
   }
 }
 
+std::set<std::string> CaseEvaluator::typedNamespaces(const TestCaseInputs& inputs) const {
+  std::set<std::string> namespaces;
+  for (const auto& document : inputs.documentSchemas)
+    for (const auto& [namespaceURI, urls] : schemaLocations_)
+      if (!namespaceURI.empty() && std::find(urls.begin(), urls.end(), document.second) != urls.end())
+        namespaces.insert(namespaceURI);
+  return namespaces;
+}
+
 TestOutcome CaseEvaluator::run(const TestCase& testCase, const TestCaseInputs& inputs) const {
   CatalogModuleResolver modules(inputs.modules);
   CatalogSchemaResolver schemas(schemaLocations_);
@@ -174,7 +206,8 @@ TestOutcome CaseEvaluator::run(const TestCase& testCase, const TestCaseInputs& i
     input.value = input.query->execute(input.context.get())->toSequence(input.context.get());
   }
 
-  const std::unique_ptr<XQQuery> query = compile(testCase.queryURL, &modules, &schemas);
+  const std::unique_ptr<XQQuery> query =
+      compile(testCase.queryURL, &modules, &schemas, typedNamespaces(inputs), testCase.query);
   const std::unique_ptr<DynamicContext> context(query->createDynamicContext());
   prepareContext(context.get(), &collections);
   for (const InputQuery& input : inputQueries)

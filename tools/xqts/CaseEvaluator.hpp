@@ -4,6 +4,7 @@
 #include <vantor/harness/CatalogTestRunner.hpp>
 
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -14,7 +15,9 @@
 /// URIs and the default collection answer with the catalog's documents, a
 /// module import finds the catalog's module files by namespace, and a schema
 /// import without a usable location finds the catalog's schema of that
-/// namespace (documents read after it are validated against it).
+/// namespace (documents read after it are validated against it). A document
+/// the catalog ties to a schema is read validated: its schema is imported
+/// for the query when the query does not import it itself.
 class CaseEvaluator {
 public:
   /// `schemaLocations`: target namespace to the schema files of the catalog.
@@ -26,6 +29,8 @@ public:
 
 private:
   TestOutcome run(const TestCase& testCase, const TestCaseInputs& inputs) const;
+  /// The target namespaces of the schemas of the case's documents.
+  std::set<std::string> typedNamespaces(const TestCaseInputs& inputs) const;
 
   std::map<std::string, std::vector<std::string>> schemaLocations_;
 };

@@ -52,7 +52,8 @@ void CaseRecorder::reportPass(const TestCase& testCase, const std::string& comme
 
 void CaseRecorder::reportInspect(const TestCase& testCase, const std::string& actualResult,
                                  const std::vector<std::string>& expectedResults, const std::string& comment) {
-  recordVerdict(testCase, [=](TestSuiteResultListener& l) { l.reportInspect(testCase, actualResult, expectedResults, comment); });
+  recordVerdict(testCase,
+                [=](TestSuiteResultListener& l) { l.reportInspect(testCase, actualResult, expectedResults, comment); });
 }
 
 void CaseRecorder::reportSkip(const TestCase& testCase, const std::string& reason) {
@@ -61,7 +62,8 @@ void CaseRecorder::reportSkip(const TestCase& testCase, const std::string& reaso
 
 void CaseRecorder::reportFail(const TestCase& testCase, const std::string& actualResult,
                               const std::vector<std::string>& expectedResults, const std::string& comment) {
-  recordVerdict(testCase, [=](TestSuiteResultListener& l) { l.reportFail(testCase, actualResult, expectedResults, comment); });
+  recordVerdict(testCase,
+                [=](TestSuiteResultListener& l) { l.reportFail(testCase, actualResult, expectedResults, comment); });
 }
 
 void CaseRecorder::reportFailNoError(const TestCase& testCase, const std::string& actualResult,
@@ -71,7 +73,8 @@ void CaseRecorder::reportFailNoError(const TestCase& testCase, const std::string
 
 void CaseRecorder::reportFailUnexpectedError(const TestCase& testCase, const std::string& unexpectedError,
                                              const std::string& comment) {
-  recordVerdict(testCase, [=](TestSuiteResultListener& l) { l.reportFailUnexpectedError(testCase, unexpectedError, comment); });
+  recordVerdict(testCase,
+                [=](TestSuiteResultListener& l) { l.reportFailUnexpectedError(testCase, unexpectedError, comment); });
 }
 
 bool CaseRecorder::isSkippedTest(const std::string& testName) const {

@@ -67,9 +67,9 @@ void ReasonAnnotator::reportFail(const TestCase& testCase, const std::string& ac
 
 void ReasonAnnotator::reportFailNoError(const TestCase& testCase, const std::string& actualResult,
                                         const std::string& comment) {
-  const std::string reason = comment.empty() ? "expected " + expectedCodes(testCase) + ", got a result: " +
-                                                  oneLine(actualResult, longestResult)
-                                            : oneLine(comment, longestError);
+  const std::string reason = comment.empty() ? "expected " + expectedCodes(testCase) +
+                                                   ", got a result: " + oneLine(actualResult, longestResult)
+                                             : oneLine(comment, longestError);
   ListenerTee::reportFailNoError(testCase, actualResult, reason);
 }
 
@@ -82,4 +82,3 @@ void ReasonAnnotator::reportFailUnexpectedError(const TestCase& testCase, const 
   }
   ListenerTee::reportFailUnexpectedError(testCase, unexpectedError, reason);
 }
-

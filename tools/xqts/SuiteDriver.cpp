@@ -133,9 +133,9 @@ int runSuite(const DriverOptions& options, std::ostream& out, std::ostream& err)
   limits.seconds = options.timeLimit;
   limits.memoryBytes = static_cast<std::size_t>(options.memoryLimitMiB) << 20;
   limits.jobsPerWorker = 1000;
-  const std::vector<TestOutcome> outcomes =
-      WorkerPool(limits).run(jobCount, [&](std::size_t index) { return runner.evaluateJob(index); },
-                             [&](std::size_t done, std::size_t total) { printProgress(out, done, total, start); });
+  const std::vector<TestOutcome> outcomes = WorkerPool(limits).run(
+      jobCount, [&](std::size_t index) { return runner.evaluateJob(index); },
+      [&](std::size_t done, std::size_t total) { printProgress(out, done, total, start); });
   runner.report(&annotator, outcomes);
   out << "[xqts] run finished in " << fixed(secondsSince(start), 1) << " s" << std::endl;
 
@@ -160,7 +160,7 @@ int runSuite(const DriverOptions& options, std::ostream& out, std::ostream& err)
   }
   if (options.knownErrors.empty()) return status != 0 ? status : (noFailure ? 0 : 1);
   const bool noSurprise = checker.printReport(out);
-  out << "XQTS known errors: " << checker.getFailures().size() << " unexpected failures, "
-      << checker.getPasses().size() << " unexpected passes" << std::endl;
+  out << "XQTS known errors: " << checker.getFailures().size() << " unexpected failures, " << checker.getPasses().size()
+      << " unexpected passes" << std::endl;
   return status != 0 ? status : (noSurprise ? 0 : 1);
 }

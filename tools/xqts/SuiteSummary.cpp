@@ -129,7 +129,8 @@ void SuiteSummary::print(std::ostream& out, std::size_t innerRows) const {
     std::size_t inner = 0;
     while (last != groups_.end() && last->first.compare(0, prefix.size(), prefix) == 0) ++last, ++inner;
     if (inner > innerRows) continue;
-    for (auto group = first; group != last; ++group) printRow(out, "  " + group->first.substr(prefix.size()), group->second);
+    for (auto group = first; group != last; ++group)
+      printRow(out, "  " + group->first.substr(prefix.size()), group->second);
   }
   printRow(out, "all", getTotals());
   if (skips_.empty()) return;

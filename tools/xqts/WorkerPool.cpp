@@ -226,7 +226,8 @@ private:
     const Clock::time_point now = Clock::now();
     for (const Worker& worker : workers_) {
       if (worker.pid < 0 || worker.job == noJob) continue;
-      if (limits_.memoryBytes != 0) timeout = timeout < 0 ? memoryCheckMilliseconds : std::min(timeout, memoryCheckMilliseconds);
+      if (limits_.memoryBytes != 0)
+        timeout = timeout < 0 ? memoryCheckMilliseconds : std::min(timeout, memoryCheckMilliseconds);
       if (limits_.seconds <= 0) continue;
       const auto deadline = worker.started + std::chrono::duration<double>(limits_.seconds);
       const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - now).count() + 1;

@@ -67,8 +67,7 @@ void appendReplacement(const XMLCh* input, const Match* match, const XMLCh* repl
       while (isDigit(p[1]) && group * 10 + (p[1] - u'0') <= groups) group = group * 10 + (*++p - u'0');
       int start = 0;
       int end = 0;
-      if (AnalyzeStringResult::groupSpan(match, group, start, end))
-        appendSpan(out, input + start, end - start);
+      if (AnalyzeStringResult::groupSpan(match, group, start, end)) appendSpan(out, input + start, end - start);
     } else {
       out.append(*p);
     }
