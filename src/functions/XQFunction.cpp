@@ -5,6 +5,7 @@
 #include "SignatureText.hpp"
 
 #include <vantor/ast/StaticType.hpp>
+#include <vantor/ast/XQContextItem.hpp>
 #include <vantor/context/AutoNsScopeReset.hpp>
 #include <vantor/context/DynamicContext.hpp>
 #include <vantor/context/StaticContext.hpp>
@@ -85,6 +86,14 @@ ASTNode* XQFunction::staticTypingImpl(StaticContext* context) {
   staticAnalysis_.clearExceptType();
   calculateSRCForArguments(context, false);
   return this;
+}
+
+void XQFunction::defaultToContextItem(std::size_t arity) {
+  if (args_.size() >= arity) return;
+  XPath2MemoryManager* mm = getMemoryManager();
+  XQContextItem* contextItem = new (mm) XQContextItem(mm);
+  contextItem->setLocationInfo(this);
+  args_.push_back(contextItem);
 }
 
 Result XQFunction::createResult(DynamicContext* context, int) const {

@@ -20,4 +20,20 @@ SequenceType* optionalItem(XPath2MemoryManager* mm, const LocationInfo* location
   return type;
 }
 
+static SequenceType* nodes(XPath2MemoryManager* mm, const LocationInfo* location,
+                           SequenceType::OccurrenceIndicator occurrence) {
+  SequenceType* type =
+      new (mm) SequenceType(new (mm) SequenceType::ItemType(SequenceType::ItemType::ANY_NODE_TEST), occurrence);
+  type->setLocationInfo(location);
+  return type;
+}
+
+SequenceType* optionalNode(XPath2MemoryManager* mm, const LocationInfo* location) {
+  return nodes(mm, location, SequenceType::OCCURS_OPTIONAL);
+}
+
+SequenceType* anyNodes(XPath2MemoryManager* mm, const LocationInfo* location) {
+  return nodes(mm, location, SequenceType::OCCURS_ANY);
+}
+
 }  // namespace OperatorSupport

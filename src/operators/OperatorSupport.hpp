@@ -17,6 +17,10 @@ AnyAtomicType::Ptr firstAtom(const ASTNode* operand, DynamicContext* context);
 /// item()?, at `location`, in `mm`: the check that an operand has at most one item.
 SequenceType* optionalItem(XPath2MemoryManager* mm, const LocationInfo* location);
 
+/// node()? and node()*, at `location`, in `mm`: the checks of the node operators' operands.
+SequenceType* optionalNode(XPath2MemoryManager* mm, const LocationInfo* location);
+SequenceType* anyNodes(XPath2MemoryManager* mm, const LocationInfo* location);
+
 /// The value seen through its interface class `T`; the caller has tested its primitive type.
 template <class T>
 RefCountPointer<const T> as(const AnyAtomicType::Ptr& value) {

@@ -9,6 +9,7 @@
 #include <vantor/ast/OrderByTuple.hpp>
 #include <vantor/ast/XQCastAs.hpp>
 #include <vantor/ast/XQCastableAs.hpp>
+#include <vantor/ast/XQDocumentOrder.hpp>
 #include <vantor/ast/XQLiteral.hpp>
 #include <vantor/ast/XQNumericLiteral.hpp>
 #include <vantor/ast/XQOrderingChange.hpp>
@@ -17,15 +18,18 @@
 #include <vantor/ast/XQPromoteUntyped.hpp>
 #include <vantor/ast/XQQNameLiteral.hpp>
 #include <vantor/ast/XQQuantified.hpp>
-#include <vantor/ast/XQTypeswitch.hpp>
+#include <vantor/ast/XQStep.hpp>
 #include <vantor/ast/XQTreatAs.hpp>
+#include <vantor/ast/XQTypeswitch.hpp>
 #include <vantor/ast/XQVariable.hpp>
+#include <vantor/axis/NodeTest.hpp>
 #include <vantor/context/Collation.hpp>
 #include <vantor/events/EventHandler.hpp>
 #include <vantor/events/EventSerializer.hpp>
 #include <vantor/functions/XQFunction.hpp>
 #include <vantor/functions/XQFunctionCall.hpp>
 #include <vantor/operators/GeneralComp.hpp>
+#include <vantor/operators/OrderComparison.hpp>
 #include <vantor/operators/XQOperator.hpp>
 #include <vantor/schema/SequenceType.hpp>
 #include <vantor/simple-api/XQQuery.hpp>
@@ -76,6 +80,14 @@ template <std::size_t N>
 const XMLCh* lookUp(const XMLCh* const (&names)[N], int index, const XMLCh* outside) {
   return index >= 0 && static_cast<std::size_t>(index) < N ? names[index] : outside;
 }
+
+const XMLCh* const axisNames[] = {
+    u"ancestor",         u"ancestor-or-self", u"attribute", u"child",     u"descendant",
+    u"descendant-or-self", u"following",      u"following-sibling", u"namespace", u"parent",
+    u"preceding",        u"preceding-sibling", u"self",
+};
+
+const XMLCh* const comparisonNames[] = {u"EQ", u"NE", u"LT", u"LE", u"GT", u"GE"};
 
 const XMLCh fiftySpaces[] = u"                                                  ";
 
@@ -185,10 +197,6 @@ void ASTToXML::getElementName(ASTNode* node, XMLBuffer& buffer) {
     buffer.append(u"Unknown");
     return;
   }
-  if (const XQOperator* op = astCastIf<XQOperator>(node)) {
-    buffer.append(op->getOperatorName());
-    return;
-  }
   if (const XQQuantified* quantified = astCastIf<XQQuantified>(node)) {
     buffer.append(quantified->getQuantifierType() == XQQuantified::EVERY ? u"Every" : u"Some");
     return;
@@ -197,7 +205,57 @@ void ASTToXML::getElementName(ASTNode* node, XMLBuffer& buffer) {
     buffer.append(ordering->getOrderingValue() == StaticContext::NODES_UNORDERED ? u"Unordered" : u"Ordered");
     return;
   }
+  if (const XQOperator* op = astCastIf<XQOperator>(node)) {
+    buffer.append(op->getOperatorName());
+    return;
+  }
+  if (const XQDocumentOrder* order = astCastIf<XQDocumentOrder>(node)) {
+    buffer.append(order->getUnordered() ? u"UniqueNodes" : u"DocumentOrder");
+    return;
+  }
   buffer.append(kindElementName(node->getType()));
+}
+
+const XMLCh* ASTToXML::getAxisName(int axis) {
+  return lookUp(axisNames, axis, u"unknown");
+}
+
+ASTNode* ASTToXML::optimizeStep(XQStep* item) {
+  attribute(u"axis", getAxisName(item->getAxis()));
+  optimizeNodeTest(item->getNodeTest());
+  return item;
+}
+
+void ASTToXML::optimizeNodeTest(const NodeTest* test) {
+  if (test == nullptr) return;
+  if (const SequenceType::ItemType* type = test->getItemType()) {
+    XMLBuffer text(1023, XMLPlatformUtils::fgMemoryManager);
+    type->toBuffer(text, /*addBrackets=*/false);
+    attribute(u"type", text.getRawBuffer());
+    return;
+  }
+  if (test->getNamespaceWildcard()) {
+    attribute(u"uri", u"*");
+  } else {
+    if (test->isNodePrefixSet()) attribute(u"prefix", test->getNodePrefix());
+    if (test->getNodeUri() != nullptr) attribute(u"uri", test->getNodeUri());
+  }
+  if (test->getNameWildcard())
+    attribute(u"localname", u"*");
+  else if (test->getNodeName() != nullptr)
+    attribute(u"localname", test->getNodeName());
+  if (test->getTypeWildcard())
+    attribute(u"nodeType", u"*");
+  else if (test->getNodeType() != nullptr)
+    attribute(u"nodeType", test->getNodeType());
+}
+
+ASTNode* ASTToXML::optimizeOperator(XQOperator* item) {
+  if (item->getOperatorName() == GeneralComp::name)
+    attribute(u"comparison", lookUp(comparisonNames, static_cast<const GeneralComp*>(item)->getOperation(), u""));
+  else if (item->getOperatorName() == OrderComparison::name)
+    attribute(u"before", static_cast<const OrderComparison*>(item)->getTestBefore() ? u"true" : u"false");
+  return ASTVisitor::optimizeOperator(item);
 }
 
 ASTNode* ASTToXML::optimizeLiteral(XQLiteral* item) {
@@ -237,21 +295,15 @@ ASTNode* ASTToXML::optimizeVariable(XQVariable* item) {
   return item;
 }
 
-ASTNode* ASTToXML::optimizeOperator(XQOperator* item) {
-  static const XMLCh* const comparisonNames[] = {u"EQ", u"NE", u"LT", u"LE", u"GT", u"GE"};
-  // Operators of one class share the kind; the class is told by its pooled name.
-  if (item->getOperatorName() == GeneralComp::name)
-    attribute(u"comparison", lookUp(comparisonNames, static_cast<GeneralComp*>(item)->getOperation(), u"unknown"));
-  return ASTVisitor::optimizeOperator(item);
-}
-
 ASTNode* ASTToXML::optimizeTypeswitch(XQTypeswitch* item) {
   item->setExpression(optimize(item->getExpression()));
   auto writeCase = [&](const XMLCh* name, XQTypeswitch::Case* c) {
     element(name, [&] {
-      XMLBuffer variable(1023, XMLPlatformUtils::fgMemoryManager);
-      qname(c->getQName(), nullptr, c->getURI(), c->getName(), variable);
-      attribute(u"name", variable.getRawBuffer());
+      // Typing forgets a variable the case never reads, keeping its name.
+      if (c->isVariableUsed())
+        variableAttribute(u"name", c->getQName(), c->getURI(), c->getName());
+      else
+        attribute(u"name", u"");
       if (c->getSequenceType() != nullptr) optimizeSequenceType(c->getSequenceType());
       c->setExpression(optimize(c->getExpression()));
     });
@@ -268,36 +320,14 @@ TupleNode* ASTToXML::optimizeTupleNode(TupleNode* clause) {
   return clause;
 }
 
-namespace {
-
-/// The name text of a variable: {uri}local once resolved, else as written.
-void variableName(const XMLCh* qname, const XMLCh* uri, const XMLCh* local, XMLBuffer& buffer) {
-  if (local == nullptr) {
-    if (qname != nullptr) buffer.append(qname);
-    return;
-  }
-  buffer.append(u'{');
-  if (uri != nullptr) buffer.append(uri);
-  buffer.append(u'}');
-  buffer.append(local);
-}
-
-}  // namespace
-
 TupleNode* ASTToXML::optimizeForTuple(ForTuple* clause) {
-  XMLBuffer text(1023, XMLPlatformUtils::fgMemoryManager);
-  variableName(clause->getVarQName(), clause->getVarURI(), clause->getVarName(), text);
-  attribute(u"name", text.getRawBuffer());
-  text.reset();
-  variableName(clause->getPosQName(), clause->getPosURI(), clause->getPosName(), text);
-  attribute(u"position", text.getRawBuffer());
+  variableAttribute(u"name", clause->getVarQName(), clause->getVarURI(), clause->getVarName());
+  variableAttribute(u"position", clause->getPosQName(), clause->getPosURI(), clause->getPosName());
   return ASTVisitor::optimizeForTuple(clause);
 }
 
 TupleNode* ASTToXML::optimizeLetTuple(LetTuple* clause) {
-  XMLBuffer text(1023, XMLPlatformUtils::fgMemoryManager);
-  variableName(clause->getVarQName(), clause->getVarURI(), clause->getVarName(), text);
-  attribute(u"name", text.getRawBuffer());
+  variableAttribute(u"name", clause->getVarQName(), clause->getVarURI(), clause->getVarName());
   return ASTVisitor::optimizeLetTuple(clause);
 }
 
@@ -311,9 +341,7 @@ TupleNode* ASTToXML::optimizeOrderByTuple(OrderByTuple* clause) {
 }
 
 TupleNode* ASTToXML::optimizeCountTuple(CountTuple* clause) {
-  XMLBuffer text(1023, XMLPlatformUtils::fgMemoryManager);
-  variableName(clause->getVarQName(), clause->getVarURI(), clause->getVarName(), text);
-  attribute(u"name", text.getRawBuffer());
+  variableAttribute(u"name", clause->getVarQName(), clause->getVarURI(), clause->getVarName());
   return ASTVisitor::optimizeCountTuple(clause);
 }
 
@@ -383,6 +411,12 @@ void ASTToXML::nameAttribute(const XMLCh* prefix, const XMLCh* uri, const XMLCh*
   XMLBuffer text(1023, XMLPlatformUtils::fgMemoryManager);
   qname(nullptr, prefix, uri, local, text);
   attribute(u"name", text.getRawBuffer());
+}
+
+void ASTToXML::variableAttribute(const XMLCh* name, const XMLCh* lexical, const XMLCh* uri, const XMLCh* local) {
+  XMLBuffer text(1023, XMLPlatformUtils::fgMemoryManager);
+  qname(lexical, nullptr, uri, local, text);
+  attribute(name, text.getRawBuffer());
 }
 
 void ASTToXML::typeAttribute(const XMLCh* name, const XMLCh* uri, const XMLCh* local) {

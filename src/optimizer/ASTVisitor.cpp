@@ -12,11 +12,15 @@
 #include <vantor/ast/XQCastAs.hpp>
 #include <vantor/ast/XQCastableAs.hpp>
 #include <vantor/ast/XQContextItem.hpp>
+#include <vantor/ast/XQDocumentOrder.hpp>
 #include <vantor/ast/XQEffectiveBooleanValue.hpp>
+#include <vantor/ast/XQGlobalVariable.hpp>
 #include <vantor/ast/XQIf.hpp>
 #include <vantor/ast/XQLiteral.hpp>
+#include <vantor/ast/XQNav.hpp>
 #include <vantor/ast/XQNumericLiteral.hpp>
 #include <vantor/ast/XQOrderingChange.hpp>
+#include <vantor/ast/XQPredicate.hpp>
 #include <vantor/ast/XQPromoteAnyURI.hpp>
 #include <vantor/ast/XQPromoteNumeric.hpp>
 #include <vantor/ast/XQPromoteUntyped.hpp>
@@ -25,11 +29,14 @@
 #include <vantor/ast/XQTypeswitch.hpp>
 #include <vantor/ast/XQQNameLiteral.hpp>
 #include <vantor/ast/XQSequence.hpp>
+#include <vantor/ast/XQStep.hpp>
 #include <vantor/ast/XQTreatAs.hpp>
 #include <vantor/ast/XQVariable.hpp>
 #include <vantor/exceptions/ExceptionKinds.hpp>
 #include <vantor/functions/XQFunction.hpp>
 #include <vantor/functions/XQFunctionCall.hpp>
+#include <vantor/functions/XQUserFunction.hpp>
+#include <vantor/functions/XQUserFunctionInstance.hpp>
 #include <vantor/operators/XQOperator.hpp>
 #include <vantor/simple-api/ModuleCache.hpp>
 #include <vantor/simple-api/XQQuery.hpp>
@@ -173,7 +180,31 @@ ASTNode* ASTVisitor::optimizeContextItem(XQContextItem* item) {
   return item;
 }
 
+ASTNode* ASTVisitor::optimizeNav(XQNav* item) {
+  for (XQNav::StepInfo& step : item->getSteps()) step.step = optimize(step.step);
+  return item;
+}
+
+ASTNode* ASTVisitor::optimizeStep(XQStep* item) {
+  return item;
+}
+
+ASTNode* ASTVisitor::optimizeDocumentOrder(XQDocumentOrder* item) {
+  return walkOperand(item);
+}
+
+ASTNode* ASTVisitor::optimizePredicate(XQPredicate* item) {
+  item->setExpression(optimize(item->getExpression()));
+  item->setPredicate(optimize(item->getPredicate()));
+  return item;
+}
+
 ASTNode* ASTVisitor::optimizeFunctionCall(XQFunctionCall* item) {
+  walkEach(item->getArguments());
+  return item;
+}
+
+ASTNode* ASTVisitor::optimizeUserFunction(XQUserFunctionInstance* item) {
   walkEach(item->getArguments());
   return item;
 }
@@ -225,19 +256,26 @@ ASTNode* ASTVisitor::optimizeAtomize(XQAtomize* item) {
 void ASTVisitor::optimize(XQQuery* query) {
   if (query->ownsModuleCache())
     for (XQQuery* module : query->getModuleCache()->getTypedModules()) optimize(module);
+  XQQuery::GlobalVariables kept;
+  for (XQGlobalVariable* variable : query->getVariables()) {
+    if (XQGlobalVariable* visited = optimizeGlobalVar(variable)) kept.push_back(visited);
+  }
+  query->setVariables(kept);
+  for (XQUserFunction*& function : query->getFunctions()) function = optimizeFunctionDef(function);
   if (query->getQueryBody() != nullptr) query->setQueryBody(optimize(query->getQueryBody()));
 }
 
-// The user function, global variable, clause and full-text selection classes
-// are not built yet, so no object of theirs can reach the walks below. Each
-// walk is written here when its class lands.
-
-XQUserFunction* ASTVisitor::optimizeFunctionDef(XQUserFunction*) {
-  unbuiltClass("ASTVisitor::optimizeFunctionDef", "user function");
+XQUserFunction* ASTVisitor::optimizeFunctionDef(XQUserFunction* function) {
+  if (function->getFunctionBody() != nullptr) function->setFunctionBody(optimize(function->getFunctionBody()));
+  if (VectorOfASTNodes* patterns = function->getPattern()) walkEach(*patterns);
+  if (function->getTemplateInstance() != nullptr)
+    function->setTemplateInstance(optimize(function->getTemplateInstance()));
+  return function;
 }
 
-XQGlobalVariable* ASTVisitor::optimizeGlobalVar(XQGlobalVariable*) {
-  unbuiltClass("ASTVisitor::optimizeGlobalVar", "global variable");
+XQGlobalVariable* ASTVisitor::optimizeGlobalVar(XQGlobalVariable* variable) {
+  if (variable->getVariableExpr() != nullptr) variable->setVariableExpr(optimize(variable->getVariableExpr()));
+  return variable;
 }
 
 TupleNode* ASTVisitor::optimizeTupleNode(TupleNode* clause) {
@@ -320,10 +358,19 @@ ASTNode* ASTVisitor::optimizeQuantified(XQQuantified* item) {
   return walkOperand(item);
 }
 
+namespace {
+
+void walkCase(ASTVisitor& visitor, XQTypeswitch::Case* c) {
+  if (c != nullptr && c->getExpression() != nullptr) c->setExpression(visitor.optimize(c->getExpression()));
+}
+
+}  // namespace
+
+// Choosing a case at compile time empties the other slots, so each may be null.
 ASTNode* ASTVisitor::optimizeTypeswitch(XQTypeswitch* item) {
-  item->setExpression(optimize(item->getExpression()));
-  for (XQTypeswitch::Case* c : item->getCases()) c->setExpression(optimize(c->getExpression()));
-  item->getDefaultCase()->setExpression(optimize(item->getDefaultCase()->getExpression()));
+  if (item->getExpression() != nullptr) item->setExpression(optimize(item->getExpression()));
+  for (XQTypeswitch::Case* c : item->getCases()) walkCase(*this, c);
+  walkCase(*this, item->getDefaultCase());
   return item;
 }
 

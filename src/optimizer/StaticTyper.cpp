@@ -8,16 +8,22 @@
 #include <vantor/ast/LetTuple.hpp>
 #include <vantor/ast/OrderByTuple.hpp>
 #include <vantor/ast/StaticAnalysis.hpp>
+#include <vantor/ast/StaticType.hpp>
 #include <vantor/ast/WhereTuple.hpp>
 #include <vantor/ast/XQQuantified.hpp>
 #include <vantor/ast/XQReturn.hpp>
 #include <vantor/ast/XQEffectiveBooleanValue.hpp>
+#include <vantor/ast/XQNav.hpp>
+#include <vantor/ast/XQPredicate.hpp>
 #include <vantor/ast/XQVariable.hpp>
+#include <vantor/context/AutoContextItemTypeReset.hpp>
 #include <vantor/context/AutoNodeSetOrderingReset.hpp>
 #include <vantor/context/DynamicContext.hpp>
 #include <vantor/context/StaticContext.hpp>
 #include <vantor/context/VariableTypeStore.hpp>
 #include <vantor/exceptions/XQException.hpp>
+#include <vantor/functions/XQUserFunction.hpp>
+#include <vantor/functions/XQUserFunctionInstance.hpp>
 #include <vantor/simple-api/XQQuery.hpp>
 
 #include <cassert>
@@ -115,9 +121,57 @@ ASTNode* StaticTyper::optimizeVariable(XQVariable* item) {
   if (context_ == nullptr) return item;
   XQGlobalVariable* global = nullptr;
   context_->getVariableTypeStore()->getVar(item->getURI(), item->getName(), &global);
-  // Every global variable belongs to the module being typed until imported
-  // modules exist; typing another module's variable first comes with them.
-  if (global != nullptr && globalsUsed_ != nullptr) globalsUsed_->push_back(global);
+  if (global == nullptr) return item;
+  XQQuery* module = context_->getModule();
+  if (module != nullptr && typeOtherModule(module->findModuleForVariable(item->getURI(), item->getName())))
+    return item;
+  if (globalsUsed_ != nullptr) globalsUsed_->push_back(global);
+  return item;
+}
+
+bool StaticTyper::typeOtherModule(XQQuery* declaring) {
+  if (declaring == nullptr || declaring == context_->getModule()) return false;
+  // That module is typed first, in its own context.
+  AutoContextSwap keep(context_, context_);
+  declaring->staticTypingOnce(this);
+  return true;
+}
+
+ASTNode* StaticTyper::optimizeUserFunction(XQUserFunctionInstance* item) {
+  ASTVisitor::optimizeUserFunction(item);
+  if (context_ == nullptr) return item;
+  XQQuery* module = context_->getModule();
+  // Functions of the own module were typed before this expression.
+  if (module != nullptr)
+    typeOtherModule(module->findModuleForFunction(item->getFunctionURI(), item->getFunctionName(), item->getNumArgs()));
+  return item;
+}
+
+namespace {
+
+/// The item type of one item of `node`'s value.
+StaticType oneItemOf(const ASTNode* node) {
+  StaticType type = node->getStaticAnalysis().getStaticType();
+  type.setCardinality(1, 1);
+  return type;
+}
+
+}  // namespace
+
+ASTNode* StaticTyper::optimizeNav(XQNav* item) {
+  AutoContextItemTypeReset saved(context_);
+  for (XQNav::StepInfo& step : item->getSteps()) {
+    step.step = optimize(step.step);
+    if (context_ != nullptr) context_->setContextItemType(oneItemOf(step.step));
+  }
+  return item;
+}
+
+ASTNode* StaticTyper::optimizePredicate(XQPredicate* item) {
+  item->setExpression(optimize(item->getExpression()));
+  AutoContextItemTypeReset saved(context_);
+  if (context_ != nullptr) context_->setContextItemType(oneItemOf(item->getExpression()));
+  item->setPredicate(optimize(item->getPredicate()));
   return item;
 }
 
@@ -153,19 +207,30 @@ TupleNode* StaticTyper::optimizeTupleNode(TupleNode* clause) {
   return walked;
 }
 
-/// The steps a binding clause's visit shares: its parent first; in the
-/// set-up walk its expression, then a new scope for its variables (true
-/// returned); outside it the removal of that scope.
-template <class Clause>
-static bool walkBinding(StaticTyper& typer, Clause* clause, bool setup, StaticContext* context) {
+namespace {
+
+void walkParent(StaticTyper& typer, TupleNode* clause) {
   if (clause->getParent() != nullptr) clause->setParent(typer.optimizeTupleNode(clause->getParent()));
-  if (setup) clause->setExpression(typer.optimize(clause->getExpression()));
-  scopeStep(context, setup);
-  return setup;
 }
 
+/// The parent, then in the set-up walk the clause's expression and the
+/// scope of its variables (true); in the teardown walk that scope goes (false).
+template <class Clause>
+bool setUpBinding(StaticTyper& typer, bool setup, Clause* clause) {
+  walkParent(typer, clause);
+  if (!setup) {
+    scopeStep(typer.getContext(), false);
+    return false;
+  }
+  clause->setExpression(typer.optimize(clause->getExpression()));
+  scopeStep(typer.getContext(), true);
+  return true;
+}
+
+}  // namespace
+
 TupleNode* StaticTyper::optimizeForTuple(ForTuple* clause) {
-  if (!walkBinding(*this, clause, tupleSetup_, context_)) return clause;
+  if (!setUpBinding(*this, tupleSetup_, clause)) return clause;
   StaticType item = clause->getExpression()->getStaticAnalysis().getStaticType();
   item.setCardinality(1, 1);
   setVariable(clause->getVarSRC(), item, allNodeOrderProperties);
@@ -176,7 +241,7 @@ TupleNode* StaticTyper::optimizeForTuple(ForTuple* clause) {
 }
 
 TupleNode* StaticTyper::optimizeLetTuple(LetTuple* clause) {
-  if (!walkBinding(*this, clause, tupleSetup_, context_)) return clause;
+  if (!setUpBinding(*this, tupleSetup_, clause)) return clause;
   const StaticAnalysis& value = clause->getExpression()->getStaticAnalysis();
   setVariable(clause->getVarSRC(), value.getStaticType(), value.getProperties());
   declare(context_, clause->getVarURI(), clause->getVarName(), clause->getVarSRC());
@@ -184,13 +249,13 @@ TupleNode* StaticTyper::optimizeLetTuple(LetTuple* clause) {
 }
 
 TupleNode* StaticTyper::optimizeWhereTuple(WhereTuple* clause) {
-  if (clause->getParent() != nullptr) clause->setParent(optimizeTupleNode(clause->getParent()));
+  walkParent(*this, clause);
   if (tupleSetup_) clause->setExpression(optimize(clause->getExpression()));
   return clause;
 }
 
 TupleNode* StaticTyper::optimizeOrderByTuple(OrderByTuple* clause) {
-  if (clause->getParent() != nullptr) clause->setParent(optimizeTupleNode(clause->getParent()));
+  walkParent(*this, clause);
   if (!tupleSetup_) return clause;
   const bool unstable = (clause->getModifiers() & OrderByTuple::UNSTABLE) != 0;
   AutoNodeSetOrderingReset ordering(context_, unstable ? StaticContext::NODES_UNORDERED : StaticContext::NODES_ORDERED);
@@ -199,7 +264,7 @@ TupleNode* StaticTyper::optimizeOrderByTuple(OrderByTuple* clause) {
 }
 
 TupleNode* StaticTyper::optimizeCountTuple(CountTuple* clause) {
-  if (clause->getParent() != nullptr) clause->setParent(optimizeTupleNode(clause->getParent()));
+  walkParent(*this, clause);
   scopeStep(context_, tupleSetup_);
   if (!tupleSetup_) return clause;
   setVariable(clause->getVarSRC(), oneInteger, 0);
@@ -231,9 +296,7 @@ void StaticTyper::optimize(XQQuery* query) {
   query->staticTyping(this);
 }
 
-// Typing a function hands over to the user function class, which is not
-// built yet, so no object reaches this.
-
-XQUserFunction* StaticTyper::optimizeFunctionDef(XQUserFunction*) {
-  unbuiltClass("StaticTyper::optimizeFunctionDef", "user function");
+XQUserFunction* StaticTyper::optimizeFunctionDef(XQUserFunction* function) {
+  function->staticTypingOnce(context_, this);
+  return function;
 }

@@ -190,6 +190,7 @@ void DocumentCacheImpl::parseDocument(InputSource& source, EventHandler* handler
     HandlerScope(const HandlerScope&) = delete;
     HandlerScope& operator=(const HandlerScope&) = delete;
   } scope(handler_, handler);
+  documentStartPending_ = false;
   pendingAttrs_ = nullptr;
   pendingAttrCount_ = 0;
   psviElement_ = nullptr;
@@ -455,9 +456,17 @@ void DocumentCacheImpl::updateLocation() {
                             static_cast<unsigned int>(info.colNumber));
 }
 
+// The start event waits for the XML declaration, which the scanner reads
+// after this call, so that it carries the encoding the document declares.
 void DocumentCacheImpl::startDocument() {
   updateLocation();
   handler_->setLocationInfo(&location_);
+  documentStartPending_ = true;
+}
+
+void DocumentCacheImpl::sendDocumentStart(const XMLCh* declaredEncoding) {
+  if (!documentStartPending_) return;
+  documentStartPending_ = false;
   const XMLCh* systemId = nullIfEmpty(location_.getFile());
   XMLBuffer documentURI(kBufferCapacity, mm_);
   for (const XMLCh* c = systemId; c != nullptr && *c != 0; ++c) {
@@ -467,11 +476,12 @@ void DocumentCacheImpl::startDocument() {
       documentURI.append(*c);
     }
   }
-  handler_->startDocumentEvent(systemId != nullptr ? documentURI.getRawBuffer() : nullptr,
-                               scanner_->getReaderMgr()->getCurrentEncodingStr());
+  const XMLCh* encoding = declaredEncoding != nullptr ? declaredEncoding : scanner_->getReaderMgr()->getCurrentEncodingStr();
+  handler_->startDocumentEvent(systemId != nullptr ? documentURI.getRawBuffer() : nullptr, encoding);
 }
 
 void DocumentCacheImpl::endDocument() {
+  sendDocumentStart(nullptr);
   updateLocation();
   handler_->endDocumentEvent();
 }
@@ -479,6 +489,7 @@ void DocumentCacheImpl::endDocument() {
 void DocumentCacheImpl::startElement(const XMLElementDecl& elemDecl, unsigned int uriId, const XMLCh* prefixName,
                                      const RefVectorOf<XMLAttr>& attrList, XMLSize_t attrCount, bool isEmpty,
                                      bool isRoot) {
+  sendDocumentStart(nullptr);
   updateLocation();
   handler_->startElementEvent(nullIfEmpty(prefixName), nullIfEmpty(scanner_->getURIText(uriId)),
                               elemDecl.getBaseName());
@@ -527,6 +538,7 @@ void DocumentCacheImpl::endElement(const XMLElementDecl& elemDecl, unsigned int 
 
 // Text longer than an event can carry goes out in pieces.
 void DocumentCacheImpl::docCharacters(const XMLCh* chars, XMLSize_t length, bool) {
+  sendDocumentStart(nullptr);
   updateLocation();
   while (length > UINT_MAX) {
     handler_->textEvent(chars, UINT_MAX);
@@ -537,11 +549,13 @@ void DocumentCacheImpl::docCharacters(const XMLCh* chars, XMLSize_t length, bool
 }
 
 void DocumentCacheImpl::docComment(const XMLCh* comment) {
+  sendDocumentStart(nullptr);
   updateLocation();
   handler_->commentEvent(comment);
 }
 
 void DocumentCacheImpl::docPI(const XMLCh* target, const XMLCh* data) {
+  sendDocumentStart(nullptr);
   updateLocation();
   handler_->piEvent(target, data);
 }
@@ -556,7 +570,9 @@ void DocumentCacheImpl::handleAttributesPSVI(const XMLCh*, const XMLCh*, PSVIAtt
 
 void DocumentCacheImpl::handlePartialElementPSVI(const XMLCh*, const XMLCh*, PSVIElement*) {}
 void DocumentCacheImpl::ignorableWhitespace(const XMLCh*, XMLSize_t, bool) {}
-void DocumentCacheImpl::XMLDecl(const XMLCh*, const XMLCh*, const XMLCh*, const XMLCh*) {}
+void DocumentCacheImpl::XMLDecl(const XMLCh*, const XMLCh* encodingStr, const XMLCh*, const XMLCh*) {
+  sendDocumentStart(nullIfEmpty(encodingStr));
+}
 void DocumentCacheImpl::startEntityReference(const XMLEntityDecl&) {}
 void DocumentCacheImpl::endEntityReference(const XMLEntityDecl&) {}
 void DocumentCacheImpl::resetDocument() {}

@@ -246,6 +246,8 @@ void XPath2Utils::readSource(BinInputStream* stream, MemoryManager* mm, XMLBuffe
     std::memmove(bytes, bytes + eaten, byteCount - eaten);
     byteCount -= eaten;
   }
+  // Bytes still waiting at the end of the stream begin a character that never ends.
+  if (byteCount != 0) ThrowXMLwithMemMgr(TranscodingException, XMLExcepts::Trans_BadSrcSeq, mm);
 }
 
 bool XPath2Utils::readSource(const InputSource& source, MemoryManager* mm, XMLBuffer& buffer, bool sniffXML) {

@@ -1,4 +1,4 @@
-// The fixture of the FLWOR, quantified and typeswitch tests: clause builders,
+// The fixture of the FLWOR, quantified and typeswitch tests: clause and case builders,
 // expressions that read a variable and count their evaluations, and the
 // shape of a clause chain as text.
 #pragma once
@@ -12,6 +12,7 @@
 #include <vantor/ast/XQQuantified.hpp>
 #include <vantor/ast/XQReturn.hpp>
 #include <vantor/ast/XQTypeswitch.hpp>
+#include <vantor/context/Collation.hpp>
 
 #include "operators/OperatorTest.hpp"
 
@@ -40,6 +41,12 @@ protected:
     return located(new (mm()) WhereTuple(parent, condition, mm()));
   }
   CountTuple* count(TupleNode* parent, const char* var) { return located(new (mm()) CountTuple(parent, pooled(var), mm())); }
+  Collation* codepoint() { return context.getDefaultCollation(nullptr); }
+  /// `modifiers` are the `OrderByTuple` bits; the codepoint collation by default.
+  OrderByTuple* orderBy(TupleNode* parent, ASTNode* keyExpr, int modifiers, Collation* collation = nullptr) {
+    return located(
+        new (mm()) OrderByTuple(parent, keyExpr, modifiers, collation != nullptr ? collation : codepoint(), mm()));
+  }
   XQReturn* flwor(TupleNode* last, ASTNode* returned) {
     XQReturn* node = new (mm()) XQReturn(last, returned, mm());
     node->setLocationInfo(build.location());
@@ -47,6 +54,20 @@ protected:
   }
   XQQuantified* quantified(XQQuantified::Type type, TupleNode* last, ASTNode* satisfies) {
     XQQuantified* node = new (mm()) XQQuantified(type, last, satisfies, mm());
+    node->setLocationInfo(build.location());
+    return node;
+  }
+  /// `var` null: the case binds no variable; `type` null: the default.
+  XQTypeswitch::Case* caseOf(const char* var, SequenceType* type, ASTNode* expr) {
+    XQTypeswitch::Case* c = new (mm()) XQTypeswitch::Case(var != nullptr ? pooled(var) : nullptr, type, expr);
+    c->setLocationInfo(build.location());
+    return c;
+  }
+  XQTypeswitch* typeswitch(ASTNode* operand, const std::vector<XQTypeswitch::Case*>& cases,
+                           XQTypeswitch::Case* defaultCase) {
+    XQTypeswitch::Cases list{VantorAllocator<XQTypeswitch::Case*>(mm())};
+    list.assign(cases.begin(), cases.end());
+    XQTypeswitch* node = new (mm()) XQTypeswitch(operand, list, defaultCase, mm());
     node->setLocationInfo(build.location());
     return node;
   }

@@ -16,20 +16,12 @@ namespace {
 
 class OrderByTest : public FlworTest {
 protected:
-  Collation* codepoint() { return context.getDefaultCollation(nullptr); }
-
   /// The key wrapped as the parser wraps it: atomized, untyped promoted to
   /// xs:string, treated as item()?.
   ASTNode* key(ASTNode* expr) {
     return build.treatAs(build.promoteUntyped(build.atomize(expr), "string"),
                          build.kindType(SequenceType::ItemType::ANY_ITEM_TEST, SequenceType::OCCURS_OPTIONAL),
                          XQTreatAs::err_XPTY0004);
-  }
-  OrderByTuple* orderBy(TupleNode* parent, ASTNode* keyExpr, int modifiers, Collation* collation = nullptr) {
-    OrderByTuple* clause =
-        new (mm()) OrderByTuple(parent, keyExpr, modifiers, collation != nullptr ? collation : codepoint(), mm());
-    clause->setLocationInfo(build.location());
-    return clause;
   }
   /// The key of tuple `$x` (1-based) from `keys`: an integer, "NaN", a
   /// string in quotes, or "()" for none; counted in `*evaluations`.

@@ -18,19 +18,6 @@ using Case = XQTypeswitch::Case;
 
 class TypeswitchTest : public FlworTest {
 protected:
-  /// `var` null: the case binds no variable; `type` null: the default.
-  Case* caseOf(const char* var, SequenceType* type, ASTNode* expr) {
-    Case* c = new (mm()) Case(var != nullptr ? pooled(var) : nullptr, type, expr);
-    c->setLocationInfo(build.location());
-    return c;
-  }
-  XQTypeswitch* typeswitch(ASTNode* operand, const std::vector<Case*>& cases, Case* defaultCase) {
-    XQTypeswitch::Cases list{VantorAllocator<Case*>(mm())};
-    list.assign(cases.begin(), cases.end());
-    XQTypeswitch* node = new (mm()) XQTypeswitch(operand, list, defaultCase, mm());
-    node->setLocationInfo(build.location());
-    return node;
-  }
   SequenceType* integers(SequenceType::OccurrenceIndicator occurrence = SequenceType::OCCURS_ONCE) {
     return build.atomicType("integer", occurrence);
   }

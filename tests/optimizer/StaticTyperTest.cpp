@@ -54,13 +54,6 @@ private:
   int scopes_ = 0;
 };
 
-std::string describe(const StaticType& type) {
-  const std::string max = type.getMax() == StaticType::UNLIMITED ? "*" : std::to_string(type.getMax());
-  char flags[16];
-  std::snprintf(flags, sizeof flags, "0x%x", static_cast<unsigned int>(type.getFlags()));
-  return std::string(flags) + " " + std::to_string(type.getMin()) + ".." + max;
-}
-
 TEST_F(StaticTyperTest, TheChainTypesEveryExpressionChildrenFirst) {
   declare(u"v", StaticType(StaticType::STRING_TYPE, 0, StaticType::UNLIMITED));
   context.setContextItemType(StaticType(StaticType::ELEMENT_TYPE, 1, 1));
@@ -106,7 +99,7 @@ TEST_F(StaticTyperTest, TheChainTypesEveryExpressionChildrenFirst) {
   for (const TypeCase& c : cases) {
     SCOPED_TRACE(c.what);
     const ASTNode* typed = chain(c.tree);
-    EXPECT_EQ(describe(typed->getStaticAnalysis().getStaticType()), c.type);
+    EXPECT_EQ(staticTypeBits(typed->getStaticAnalysis().getStaticType()), c.type);
   }
 }
 
@@ -119,17 +112,6 @@ TEST_F(StaticTyperTest, WhatAnExpressionUsesComesUpFromItsChildren) {
   EXPECT_FALSE(typed->isConstant());
   EXPECT_TRUE(chain(build.sequence({build.integer("1")}))->isConstant());
 }
-
-/// Records the node-set ordering each test double is typed under.
-class OrderingRecorder : public TestTyper {
-public:
-  explicit OrderingRecorder(StaticContext* context) : TestTyper(context) {}
-  ASTNode* optimizeUnknown(ASTNode* node) override {
-    seen.push_back(getContext()->getNodeSetOrdering());
-    return TestTyper::optimizeUnknown(node);
-  }
-  std::vector<StaticContext::NodeSetOrdering> seen;
-};
 
 TEST_F(StaticTyperTest, TheOperandOfAnEffectiveBooleanValueIsTypedUnordered) {
   OrderingRecorder typer(&context);
@@ -163,7 +145,7 @@ TEST_F(StaticTyperTest, AReplacementIsWalkedAndTypedInFull) {
   const ASTNode* typed = typer.run(build.contextItem(), &context);
   EXPECT_EQ(typer.contextItems, 1);
   EXPECT_EQ(typer.sequences, 1);
-  EXPECT_EQ(describe(typed->getStaticAnalysis().getStaticType()), "0x4000000 1..1");
+  EXPECT_EQ(staticTypeBits(typed->getStaticAnalysis().getStaticType()), "0x4000000 1..1");
 }
 
 /// A node of a kind that no visitor knows.

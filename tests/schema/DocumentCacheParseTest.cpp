@@ -8,6 +8,7 @@
 #include <vantor/utils/XStr.hpp>
 
 #include "schema/CacheTestSupport.hpp"
+#include "support/EventRecorder.hpp"
 #include "support/TestSupport.hpp"
 
 #include <vantor/events/EventHandler.hpp>
@@ -19,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -227,6 +229,31 @@ TEST_F(DocumentCacheParse, HandlerErrorsPassThrough) {
   LocalFileInputSource source(XStr(vt::dataPath("schema/events.xml").c_str()).str());
   EXPECT_EQ(vt::errorCode([&] { cache().parseDocument(source, &handler, nullptr); }), "TEST0001");
   EXPECT_EQ(events, Events({"doc " + vt::dataPath("schema/events.xml"), "comment: before ", "pi:start here"}));
+}
+
+/// Keeps the encoding of the document start; the other events are dropped.
+class EncodingHandler : public vt::BasicEventRecorder<EventHandler> {
+public:
+  std::string encoding = "(none)";
+  void startDocumentEvent(const XMLCh*, const XMLCh* documentEncoding) override { encoding = vt::utf8(documentEncoding); }
+};
+
+TEST_F(DocumentCacheParse, DocumentStartCarriesTheDeclaredEncoding) {
+  const struct {
+    const char* text;
+    const char* encoding;
+  } cases[] = {
+      {"<?xml version='1.0' encoding='ISO-8859-1'?><a>\xe9</a>", "ISO-8859-1"},
+      {"<?xml version='1.0'?><a/>", "UTF-8"},
+      {"<a/>", "UTF-8"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    MemBufInputSource source(reinterpret_cast<const XMLByte*>(c.text), std::strlen(c.text), "mem");
+    EncodingHandler handler;
+    cache().parseDocument(source, &handler, nullptr);
+    EXPECT_EQ(handler.encoding, c.encoding);
+  }
 }
 
 TEST_F(DocumentCacheParse, EntityResolverIsAskedFirst) {

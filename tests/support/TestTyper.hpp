@@ -2,10 +2,14 @@
 // typed as leaves.
 #pragma once
 
+#include <vantor/context/StaticContext.hpp>
 #include <vantor/optimizer/StaticTyper.hpp>
 
+#include <string>
+#include <vector>
+
 class ASTNode;
-class StaticContext;
+class StaticType;
 
 namespace vt {
 
@@ -17,9 +21,20 @@ public:
   ASTNode* optimizeUnknown(ASTNode* node) override;
 };
 
+/// Records the node-set ordering each test double is typed under.
+class OrderingRecorder : public TestTyper {
+public:
+  explicit OrderingRecorder(StaticContext* context) : TestTyper(context) {}
+  ASTNode* optimizeUnknown(ASTNode* node) override;
+  std::vector<StaticContext::NodeSetOrdering> seen;
+};
+
 /// Types `node` with a `TestTyper` over `context` (which may be null) and
 /// returns what takes its place. A kind the typer has no visit for raises an
 /// internal error naming it.
 ASTNode* typeTree(ASTNode* node, StaticContext* context);
+
+/// A static type as "flags min..max", as in "0x4000 1..1" or "0x7fffffff 0..*".
+std::string staticTypeBits(const StaticType& type);
 
 }  // namespace vt

@@ -6,10 +6,12 @@
 #include "support/TestTyper.hpp"
 
 #include <vantor/ast/ASTNode.hpp>
+#include <vantor/axis/NodeTest.hpp>
 #include <vantor/context/ItemFactory.hpp>
 #include <vantor/context/DynamicContext.hpp>
 #include <vantor/context/StaticContext.hpp>
 #include <vantor/exceptions/ExceptionKinds.hpp>
+#include <vantor/items/Node.hpp>
 #include <vantor/memory/XPath2MemoryManager.hpp>
 #include <vantor/runtime/Result.hpp>
 #include <vantor/runtime/Sequence.hpp>
@@ -41,11 +43,6 @@ void TreeBuilder::at(unsigned int line, unsigned int column) {
   location_.setLocationInfo(testFile, line, column);
 }
 
-template <class T>
-T* TreeBuilder::located(T* node) {
-  node->setLocationInfo(&location_);
-  return node;
-}
 
 XQLiteral* TreeBuilder::literal(const char* typeName, const char* text) {
   const XMLCh* name = mm()->getPooledString(typeName);
@@ -93,6 +90,50 @@ XQEffectiveBooleanValue* TreeBuilder::ebv(ASTNode* expr) {
 XQFunctionCall* TreeBuilder::call(const char* qname, const std::vector<ASTNode*>& args) {
   const VectorOfASTNodes list(args.begin(), args.end(), VantorAllocator<ASTNode*>(mm()));
   return located(new (mm()) XQFunctionCall(mm()->getPooledString(qname), &list, mm()));
+}
+
+XQStep* TreeBuilder::step(XQStep::Axis axis, const char* name, const XMLCh* kind) {
+  NodeTest* test = new (mm()) NodeTest();
+  const bool kindTest = name == nullptr;
+  if (kindTest) {
+    if (kind == nullptr) {
+      test->setTypeWildcard();
+    } else {
+      test->setNodeType(kind);
+    }
+    test->setNameWildcard();
+    test->setNamespaceWildcard();
+  } else {
+    const std::string text(name);
+    const std::size_t colon = text.find(':');
+    const std::string prefix = colon == std::string::npos ? "" : text.substr(0, colon);
+    const std::string local = colon == std::string::npos ? text : text.substr(colon + 1);
+    if (prefix == "*")
+      test->setNamespaceWildcard();
+    else if (!prefix.empty())
+      test->setNodePrefix(mm()->getPooledString(prefix.c_str()));
+    if (local == "*")
+      test->setNameWildcard();
+    else
+      test->setNodeName(mm()->getPooledString(local.c_str()));
+    if (prefix.empty() && local == "*") test->setNamespaceWildcard();
+    test->setNodeType(kind);
+  }
+  if (!test->isNodeTypeSet() && !test->getTypeWildcard())
+    test->setNodeType(axis == XQStep::ATTRIBUTE   ? Node::attribute_string
+                      : axis == XQStep::NAMESPACE ? Node::namespace_string
+                                                  : Node::element_string);
+  return located(new (mm()) XQStep(axis, test, mm()));
+}
+
+XQNav* TreeBuilder::path(const std::vector<ASTNode*>& steps) {
+  XQNav* node = located(new (mm()) XQNav(mm()));
+  for (ASTNode* step : steps) node->addStep(step);
+  return node;
+}
+
+XQPredicate* TreeBuilder::predicate(ASTNode* expr, ASTNode* pred, bool reverse) {
+  return located(new (mm()) XQPredicate(expr, pred, reverse, mm()));
 }
 
 XQAtomize* TreeBuilder::atomize(ASTNode* expr) {

@@ -10,18 +10,22 @@
 #include <vantor/ast/XQEffectiveBooleanValue.hpp>
 #include <vantor/ast/XQIf.hpp>
 #include <vantor/ast/XQLiteral.hpp>
+#include <vantor/ast/XQNav.hpp>
 #include <vantor/ast/XQOrderingChange.hpp>
+#include <vantor/ast/XQPredicate.hpp>
 #include <vantor/ast/XQPromoteAnyURI.hpp>
 #include <vantor/ast/XQPromoteNumeric.hpp>
 #include <vantor/ast/XQPromoteUntyped.hpp>
 #include <vantor/ast/XQQNameLiteral.hpp>
 #include <vantor/ast/XQSequence.hpp>
+#include <vantor/ast/XQStep.hpp>
 #include <vantor/ast/XQTreatAs.hpp>
 #include <vantor/ast/XQVariable.hpp>
 #include <vantor/schema/SequenceType.hpp>
 #include <vantor/context/StaticContext.hpp>
 #include <vantor/exceptions/LocationInfo.hpp>
 #include <vantor/functions/XQFunctionCall.hpp>
+#include <vantor/operators/XQOperator.hpp>
 #include <vantor/items/Item.hpp>
 
 #include "support/TestExpressions.hpp"
@@ -74,6 +78,20 @@ public:
   /// A call by the lexical QName `qname`, resolved by static resolution.
   XQFunctionCall* call(const char* qname, const std::vector<ASTNode*>& args = {});
   XQAtomize* atomize(ASTNode* expr);
+  /// An axis step as the parser builds it: `name` is a lexical QName, "*",
+  /// "p:*", "*:n", or null for a kind test of `kind` alone (null `kind` and
+  /// name: node()); without a kind, the axis's principal kind.
+  XQStep* step(XQStep::Axis axis, const char* name, const XMLCh* kind = nullptr);
+  /// A path over `steps` in order (paths among them are flattened).
+  XQNav* path(const std::vector<ASTNode*>& steps);
+  /// E[P]; `reverse` as for a predicate of a reverse step.
+  XQPredicate* predicate(ASTNode* expr, ASTNode* pred, bool reverse = false);
+  /// An operator of class `T` over `args` (a constructor (args, mm)).
+  template <class T>
+  T* op(const std::vector<ASTNode*>& args) {
+    const VectorOfASTNodes list(args.begin(), args.end(), VantorAllocator<ASTNode*>(mm()));
+    return located(new (mm()) T(list, mm()));
+  }
   /// Promotions to the XML Schema type `typeName`.
   XQPromoteUntyped* promoteUntyped(ASTNode* expr, const char* typeName);
   XQPromoteNumeric* promoteNumeric(ASTNode* expr, const char* typeName);
@@ -125,7 +143,10 @@ public:
 
 private:
   template <class T>
-  T* located(T* node);
+  T* located(T* node) {
+    node->setLocationInfo(&location_);
+    return node;
+  }
 
   StaticContext* context_;
   LocationInfo location_;

@@ -60,6 +60,18 @@ TEST(ReadSource, DefaultsToUtf8) {
   EXPECT_EQ(read(stream), u"caf\u00e9");
 }
 
+TEST(ReadSource, StreamEndingInsideACharacterRaises) {
+  // Latin-1 bytes read as UTF-8: é opens a three-byte character that the stream never finishes.
+  ChunkedStream stream("caf\xe9\n", 1024);
+  bool raised = false;
+  try {
+    read(stream);
+  } catch (const TranscodingException&) {
+    raised = true;
+  }
+  EXPECT_TRUE(raised);
+}
+
 TEST(ReadSource, DeclaredEncodingWinsOverContentType) {
   ChunkedStream stream("caf\xc3\xa9", 1024, u"text/plain; charset=ISO-8859-1");
   EXPECT_EQ(read(stream, u"UTF-8"), u"caf\u00e9");

@@ -74,6 +74,11 @@ public:
   void calculateSRCForArguments(StaticContext* context, bool checkTimezone);
 
 protected:
+  /// For the functions whose last node argument defaults to the context
+  /// item: with fewer than `arity` arguments, appends a context-item
+  /// expression at the call's location, so that it goes through the same
+  /// conversion as an explicit argument.
+  void defaultToContextItem(std::size_t arity);
   /// For the namespaces of the extension and EXSLT bases; a static string.
   void setFunctionURI(const XMLCh* uri) { uri_ = uri; }
   /// For a subclass that brings its own parsed signature (allocated in the query's arena).

@@ -11,6 +11,7 @@
 
 class DynamicContext;
 class EventHandler;
+class NodeTest;
 class SequenceType;
 
 /// Never part of the pass chain: it changes nothing in the tree and pushes
@@ -50,8 +51,6 @@ public:
   ASTNode* optimizeQNameLiteral(XQQNameLiteral* item) override;
   ASTNode* optimizeFunction(XQFunction* item) override;
   ASTNode* optimizeVariable(XQVariable* item) override;
-  /// Named by the operator itself; a general comparison also writes its "comparison".
-  ASTNode* optimizeOperator(XQOperator* item) override;
   /// The operand, one "Case" per case, then "Default".
   ASTNode* optimizeTypeswitch(XQTypeswitch* item) override;
 
@@ -66,6 +65,10 @@ public:
   ASTNode* optimizeCastableAs(XQCastableAs* item) override;
   ASTNode* optimizeCastAs(XQCastAs* item) override;
   ASTNode* optimizeTreatAs(XQTreatAs* item) override;
+  /// "axis", then the node test's attributes.
+  ASTNode* optimizeStep(XQStep* item) override;
+  /// "comparison" of a general comparison, "before" of an order comparison.
+  ASTNode* optimizeOperator(XQOperator* item) override;
   ASTNode* optimizePromoteUntyped(XQPromoteUntyped* item) override;
   ASTNode* optimizePromoteNumeric(XQPromoteNumeric* item) override;
   ASTNode* optimizePromoteAnyURI(XQPromoteAnyURI* item) override;
@@ -97,6 +100,11 @@ protected:
                     XERCES_CPP_NAMESPACE::XMLBuffer& buffer);
   /// The element "SequenceType" with the type's text in query syntax.
   void optimizeSequenceType(const SequenceType* type);
+  /// The attributes of a node test: "type" for an item type, else "uri" or
+  /// "prefix", "localname" and "nodeType", "*" for a wildcard.
+  void optimizeNodeTest(const NodeTest* test);
+  /// The XQuery name of an axis.
+  static const XMLCh* getAxisName(int axis);
   /// The operand, then the "SequenceType" of a cast, castable or treat.
   template <class T>
   ASTNode* operandThenSequenceType(T* item) {
@@ -112,6 +120,9 @@ protected:
   }
   /// The attribute "name" with the name text of a prefix, URI and local name.
   void nameAttribute(const XMLCh* prefix, const XMLCh* uri, const XMLCh* local);
+  /// An attribute with the name text of a bound variable: {uri}local once
+  /// resolved, else as written (empty when there is no variable).
+  void variableAttribute(const XMLCh* name, const XMLCh* lexical, const XMLCh* uri, const XMLCh* local);
   /// An attribute with the text {uri}local (a type or a function name).
   void typeAttribute(const XMLCh* name, const XMLCh* uri, const XMLCh* local);
   void indent();

@@ -144,6 +144,8 @@ private:
   [[gnu::noinline]] bool derivesFromSchemaTypes(const XMLCh* uri, const XMLCh* typeName, const XMLCh* uriToCheck,
                                                 const XMLCh* typeNameToCheck) const;
   void updateLocation();
+  /// Sends the document start once: with `declaredEncoding`, else the encoding the reader uses.
+  void sendDocumentStart(const XMLCh* declaredEncoding);
   void sendAttributes(XERCES_CPP_NAMESPACE::PSVIAttributeList* psviAttributes);
   void recordImport(const XMLCh* uri, const XMLCh* schemaLocation);
   [[noreturn]] void raiseLoadError(const XMLCh* uri, const XMLCh* failedLocation, const XMLCh* message,
@@ -157,6 +159,7 @@ private:
   bool doPSVI_ = true;
   LocationInfo location_;
   EventHandler* handler_ = nullptr;
+  bool documentStartPending_ = false;
   const XERCES_CPP_NAMESPACE::RefVectorOf<XERCES_CPP_NAMESPACE::XMLAttr>* pendingAttrs_ = nullptr;
   XMLSize_t pendingAttrCount_ = 0;
   XERCES_CPP_NAMESPACE::PSVIElement* psviElement_ = nullptr;

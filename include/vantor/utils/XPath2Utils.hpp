@@ -55,7 +55,9 @@ public:
   /// Decodes the whole stream into `buffer` (appending). The decoder is the
   /// given encoding, else the charset of the stream's content type, else
   /// (with `sniffXML`) the XML encoding probe, else UTF-8. An encoding
-  /// without a transcoder raises Xerces-C's `TranscodingException`.
+  /// without a transcoder, and a stream that ends inside a character, raise
+  /// Xerces-C's `TranscodingException`; other bytes the decoder refuses
+  /// raise what the transcoder raises.
   static void readSource(XERCES_CPP_NAMESPACE::BinInputStream* stream, XERCES_CPP_NAMESPACE::MemoryManager* mm,
                          XERCES_CPP_NAMESPACE::XMLBuffer& buffer, const XMLCh* encoding = nullptr,
                          bool sniffXML = false);

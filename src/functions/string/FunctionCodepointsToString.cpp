@@ -1,6 +1,8 @@
 // fn:codepoints-to-string.
 #include <vantor/functions/string/FunctionCodepointsToString.hpp>
 
+#include "functions/XMLCharacters.hpp"
+
 #include <vantor/context/DynamicContext.hpp>
 #include <vantor/context/ItemFactory.hpp>
 #include <vantor/exceptions/ExceptionKinds.hpp>
@@ -17,30 +19,6 @@ const char FunctionCodepointsToString::signature[] = "($srcval as xs:integer*) a
 namespace {
 
 const XMLCh invalidCharacter[] = u"String contains an invalid XML character [err:FOCH0001].";
-
-bool isHighSurrogate(XMLCh c) {
-  return c >= 0xD800 && c <= 0xDBFF;
-}
-
-bool isLowSurrogate(XMLCh c) {
-  return c >= 0xDC00 && c <= 0xDFFF;
-}
-
-bool isXMLCharacter(XMLCh c) {
-  return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD);
-}
-
-// Whether some unit is not part of an XML 1.0 character.
-bool hasInvalidUnit(const XMLCh* text, XMLSize_t length) {
-  for (XMLSize_t i = 0; i < length; ++i) {
-    if (isHighSurrogate(text[i]) && i + 1 < length && isLowSurrogate(text[i + 1])) {
-      ++i;
-    } else if (!isXMLCharacter(text[i])) {
-      return true;
-    }
-  }
-  return false;
-}
 
 }  // namespace
 
@@ -70,7 +48,7 @@ Sequence FunctionCodepointsToString::createSequence(DynamicContext* context, int
       buffer.append(static_cast<XMLCh>(0xDC00 | (codepoint & 0x3FF)));
     }
   }
-  if (hasInvalidUnit(buffer.getRawBuffer(), buffer.getLen()))
+  if (hasNonXMLCharacter(buffer.getRawBuffer(), buffer.getLen()))
     VANTOR_RAISE(XPath2ErrorException, u"FunctionCodepointsToString::createSequence", invalidCharacter, this);
   return Sequence(context->getItemFactory()->createString(buffer.getRawBuffer(), context),
                   context->getMemoryManager());

@@ -1,7 +1,6 @@
 // fn:string and the string value of any item.
 #include <vantor/functions/string/FunctionString.hpp>
 
-#include <vantor/ast/XQContextItem.hpp>
 #include <vantor/context/DynamicContext.hpp>
 #include <vantor/context/ItemFactory.hpp>
 #include <vantor/items/ATStringOrDerived.hpp>
@@ -20,12 +19,7 @@ FunctionString::FunctionString(const VectorOfASTNodes& args, XPath2MemoryManager
 FunctionString::~FunctionString() = default;
 
 ASTNode* FunctionString::staticResolution(StaticContext* context) {
-  if (getArguments().empty()) {
-    XPath2MemoryManager* mm = getMemoryManager();
-    XQContextItem* contextItem = new (mm) XQContextItem(mm);
-    contextItem->setLocationInfo(this);
-    getArguments().push_back(contextItem);
-  }
+  defaultToContextItem(1);
   resolveArguments(context, false);
   return this;
 }

@@ -1,0 +1,62 @@
+// Union: the first operand's nodes, then the second's, unsorted.
+#include <vantor/operators/Union.hpp>
+
+#include <vantor/runtime/ClosureResult.hpp>
+#include <vantor/runtime/ResultImpl.hpp>
+
+#include <algorithm>
+
+namespace {
+
+/// Reads the operands one after the other, starting each when the previous one ends.
+class UnionResult : public ResultImpl {
+public:
+  UnionResult(const Union* op, int flags) : ResultImpl(op), op_(op), flags_(flags) {}
+
+  Item::Ptr next(DynamicContext* context) override {
+    for (;;) {
+      Item::Ptr item = current_->next(context);
+      if (item.notNull()) return item;
+      if (index_ == 2) {
+        current_ = Result();
+        return item;
+      }
+      current_ = op_->getArgument(index_++)->createResult(context, flags_);
+    }
+  }
+
+private:
+  const Union* op_;
+  int flags_;
+  unsigned int index_ = 0;
+  Result current_;
+};
+
+}  // namespace
+
+const XMLCh Union::name[] = u"Union";
+
+Union::Union(const VectorOfASTNodes& args, XPath2MemoryManager* mm)
+  : NodeSetOperator(name, args, /*locateWrappers=*/false, mm) {}
+
+Union::~Union() = default;
+
+ASTNode* Union::staticTypingImpl(StaticContext*) {
+  const XMLCh operation[] = u"Union::staticTyping";
+  const StaticAnalysis& first = getArgument(0)->getStaticAnalysis();
+  const StaticAnalysis& second = getArgument(1)->getStaticAnalysis();
+  staticAnalysis_.clear();
+  staticAnalysis_.add(first);
+  StaticType& type = staticAnalysis_.getStaticType();
+  type = first.getStaticType();
+  checkNotUpdating(getArgument(0), operation);
+  staticAnalysis_.add(second);
+  type.typeConcat(second.getStaticType());
+  type.setCardinality(std::min(first.getStaticType().getMin(), second.getStaticType().getMin()), type.getMax());
+  checkNotUpdating(getArgument(1), operation);
+  return this;
+}
+
+Result Union::createResult(DynamicContext* context, int flags) const {
+  return ClosureResult::create(getStaticAnalysis(), context, new UnionResult(this, flags));
+}
