@@ -46,6 +46,7 @@ TEST(ReasonAnnotator, GivesEachKindOfFailureAReasonAndKeepsGivenOnes) {
   annotator.reportFailUnexpectedError(testCase, "Division by zero\n[err:FOAR0002]", "");
   testCase.expectedErrors.clear();
   annotator.reportFailUnexpectedError(testCase, "Not found: /suite/x.xml [err:FODC0002]", "");
+  annotator.reportInspect(testCase, "2026-01-01", {"2005-12-31"}, "");
   annotator.reportPass(testCase, "");
   const std::vector<std::string> expected = {
       "fail c [<?xml version='1.1'?><wrapper><a/>\n2</wrapper>] : wrong result: <a/> 2",
@@ -53,6 +54,7 @@ TEST(ReasonAnnotator, GivesEachKindOfFailureAReasonAndKeepsGivenOnes) {
       "no-error c [42] : expected FOAR0001|XPTY0004, got a result: 42",
       "error c [Division by zero\n[err:FOAR0002]] : expected FOAR0001|XPTY0004: Division by zero [err:FOAR0002]",
       "error c [Not found: /suite/x.xml [err:FODC0002]] : Not found: x.xml [err:FODC0002]",
+      "inspect c [2026-01-01] {2005-12-31} : differs from the expected result; a person must judge it",
       "pass c",
   };
   EXPECT_EQ(recorder.calls, expected);

@@ -48,6 +48,14 @@ std::string ReasonAnnotator::oneLine(const std::string& text, std::size_t longes
   return line.substr(0, cut) + "...";
 }
 
+void ReasonAnnotator::reportInspect(const TestCase& testCase, const std::string& actualResult,
+                                    const std::vector<std::string>& expectedResults, const std::string& comment) {
+  // Without the result, which may hold the time of the run: the list would change with every run.
+  const std::string reason =
+      comment.empty() ? "differs from the expected result; a person must judge it" : oneLine(comment, longestError);
+  ListenerTee::reportInspect(testCase, actualResult, expectedResults, reason);
+}
+
 void ReasonAnnotator::reportFail(const TestCase& testCase, const std::string& actualResult,
                                  const std::vector<std::string>& expectedResults, const std::string& comment) {
   std::string reason = oneLine(comment, longestError);

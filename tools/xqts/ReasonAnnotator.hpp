@@ -9,8 +9,9 @@
 
 /// Forwards every call to `wrapped` (not owned), giving a failure without a
 /// comment a one-line account of what went wrong (the error, or the start
-/// of the wrong result), so that the known-errors file says why each case
-/// fails; other failure comments are put on one line. `suiteURL`, when not
+/// of the wrong result) and an inspection without one a fixed remark, so
+/// that the known-errors file says why each case is there; other comments
+/// of theirs are put on one line. `suiteURL`, when not
 /// empty, is left out of them, so they read the same wherever the suite lies.
 class ReasonAnnotator : public ListenerTee {
 public:
@@ -22,6 +23,8 @@ public:
   /// character boundary) with "..." appended.
   std::string oneLine(const std::string& text, std::size_t longest) const;
 
+  void reportInspect(const TestCase& testCase, const std::string& actualResult,
+                     const std::vector<std::string>& expectedResults, const std::string& comment) override;
   void reportFail(const TestCase& testCase, const std::string& actualResult,
                   const std::vector<std::string>& expectedResults, const std::string& comment) override;
   void reportFailNoError(const TestCase& testCase, const std::string& actualResult,
