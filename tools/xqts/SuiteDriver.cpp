@@ -25,6 +25,7 @@
 #include <ostream>
 #include <sstream>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include <unistd.h>
@@ -132,10 +133,17 @@ int runSuite(const DriverOptions& options, std::ostream& out, std::ostream& err)
   limits.workers = options.jobs;
   limits.seconds = options.timeLimit;
   limits.memoryBytes = static_cast<std::size_t>(options.memoryLimitMiB) << 20;
+  // Fresh workers now and then keep what the engine caches or leaks from piling up.
   limits.jobsPerWorker = 1000;
-  const std::vector<TestOutcome> outcomes = WorkerPool(limits).run(
-      jobCount, [&](std::size_t index) { return runner.evaluateJob(index); },
-      [&](std::size_t done, std::size_t total) { printProgress(out, done, total, start); });
+  std::vector<TestOutcome> outcomes;
+  try {
+    outcomes = WorkerPool(limits).run(
+        jobCount, [&](std::size_t index) { return runner.evaluateJob(index); },
+        [&](std::size_t done, std::size_t total) { printProgress(out, done, total, start); });
+  } catch (const std::system_error& e) {
+    err << "vantor-xqts: cannot run the workers: " << e.what() << "\n";
+    return 2;
+  }
   runner.report(&annotator, outcomes);
   out << "[xqts] run finished in " << fixed(secondsSince(start), 1) << " s" << std::endl;
 
