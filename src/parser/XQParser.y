@@ -400,6 +400,7 @@ static void yyerror(yyltype*, void* args, const char* message) {
 %type <astNode> UnaryExpr ValueExpr ExtensionExpr PathExpr RelativePathExpr StepExpr FilterExpr PrimaryExpr
 %type <astNode> Literal NumericLiteral VarRef ParenthesizedExpr ContextItemExpr OrderedExpr UnorderedExpr
 %type <astNode> FunctionCall FLWORExpr QuantifiedExpr TypeswitchExpr
+%type <astNode> DynamicFunctionInvocation Argument FunctionItemExpr LiteralFunctionItem InlineFunction
 %type <tupleNode> FLWORTuples InitialClause IntermediateClause ForClause ForBindingList ForBinding LetClause
 %type <tupleNode> LetBindingList LetBinding WhereClause CountClause OrderByClause OrderSpecList OrderSpec
 %type <tupleNode> QuantifyBindingList QuantifyBinding
@@ -1049,9 +1050,15 @@ StepExpr:
 
 FilterExpr:
     PrimaryExpr
+  | DynamicFunctionInvocation
   ;
 
-/* Node constructors and function items are further alternatives. */
+DynamicFunctionInvocation:
+    FilterExpr LPAR RPAR { $$ = XQBuild::dynamicCall(ARGS, @1, @2, $1, nullptr); }
+  | FilterExpr LPAR ArgumentList RPAR { $$ = XQBuild::dynamicCall(ARGS, @1, @2, $1, $3); }
+  ;
+
+/* Node constructors are further alternatives. */
 PrimaryExpr:
     Literal
   | VarRef
@@ -1060,6 +1067,7 @@ PrimaryExpr:
   | FunctionCall
   | OrderedExpr
   | UnorderedExpr
+  | FunctionItemExpr
   ;
 
 Literal:
@@ -1094,15 +1102,35 @@ UnorderedExpr:
     UNORDERED LBRACE Expr RBRACE { $$ = XQBuild::orderingChange(ARGS, @1, StaticContext::NODES_UNORDERED, $3); }
   ;
 
-/* Placeholder arguments of the 3.0 level are an alternative of the argument list. */
 FunctionCall:
     FunctionName LPAR RPAR { $$ = XQBuild::functionCall(ARGS, @1, $1, nullptr); }
-  | FunctionName LPAR ArgumentList RPAR { $$ = XQBuild::functionCall(ARGS, @1, $1, $3); }
+  | FunctionName LPAR ArgumentList RPAR { $$ = XQBuild::staticCall(ARGS, @1, @2, $1, $3); }
   ;
 
 ArgumentList:
-    ExprSingle { $$ = XQBuild::argumentList(ARGS, $1); }
-  | ArgumentList COMMA ExprSingle { $1->push_back($3); $$ = $1; }
+    Argument { $$ = XQBuild::argumentList(ARGS, $1); }
+  | ArgumentList COMMA Argument { $1->push_back($3); $$ = $1; }
+  ;
+
+/* A "?" placeholder is a null entry. */
+Argument:
+    ExprSingle
+  | QUESTION_MARK { $$ = XQBuild::argumentPlaceholder(ARGS, @1); }
+  ;
+
+FunctionItemExpr:
+    LiteralFunctionItem
+  | InlineFunction
+  ;
+
+LiteralFunctionItem:
+    FunctionName HASH INTEGER_NUMBER { $$ = XQBuild::functionRef(ARGS, @1, $1, $3); }
+  ;
+
+InlineFunction:
+    FUNCTION_EXT FunctionParamList TypeDeclaration EnclosedExpr {
+      $$ = XQBuild::inlineFunction(ARGS, @1, $2, $3, $4);
+    }
   ;
 
 /* Sequence types. */
