@@ -162,7 +162,7 @@ XQCastableAs* TreeBuilder::castableAs(ASTNode* expr, const char* typeName,
   return located(new (mm()) XQCastableAs(expr, atomicType(typeName, occurrence), mm()));
 }
 
-VectorOfASTNodes* TreeBuilder::nodeList(const std::vector<ASTNode*>& nodes) {
+VectorOfASTNodes* TreeBuilder::arenaList(const std::vector<ASTNode*>& nodes) {
   return new (mm()->allocate(sizeof(VectorOfASTNodes)))
       VectorOfASTNodes(nodes.begin(), nodes.end(), VantorAllocator<ASTNode*>(mm()));
 }
@@ -193,15 +193,71 @@ XQFunctionRef* TreeBuilder::functionRef(const char* qname, unsigned int arity) {
 }
 
 XQFunctionDeref* TreeBuilder::dynamicCall(ASTNode* function, const std::vector<ASTNode*>& args) {
-  return located(new (mm()) XQFunctionDeref(function, nodeList(args), mm()));
+  return located(new (mm()) XQFunctionDeref(function, arenaList(args), mm()));
 }
 
 XQPartialApply* TreeBuilder::partialApply(ASTNode* function, const std::vector<ASTNode*>& args) {
-  return located(new (mm()) XQPartialApply(function, nodeList(args), mm()));
+  return located(new (mm()) XQPartialApply(function, arenaList(args), mm()));
 }
 
 XQTreatAs* TreeBuilder::treatAs(ASTNode* expr, SequenceType* type, const XMLCh* errorCode) {
   return located(new (mm()) XQTreatAs(expr, type, mm(), errorCode));
+}
+
+namespace {
+
+VectorOfASTNodes nodeList(const std::vector<ASTNode*>& nodes, XPath2MemoryManager* mm) {
+  return VectorOfASTNodes(nodes.begin(), nodes.end(), VantorAllocator<ASTNode*>(mm));
+}
+
+}  // namespace
+
+XQDirectName* TreeBuilder::directName(const char* qname, bool element) {
+  return located(new (mm()) XQDirectName(mm()->getPooledString(qname), element, mm()));
+}
+
+XQElementConstructor* TreeBuilder::element(const char* qname, const std::vector<ASTNode*>& attributes,
+                                           const std::vector<ASTNode*>& content) {
+  const VectorOfASTNodes attributeList = nodeList(attributes, mm());
+  const VectorOfASTNodes contentList = nodeList(content, mm());
+  return located(new (mm()) XQElementConstructor(directName(qname), &attributeList, &contentList, mm()));
+}
+
+XQElementConstructor* TreeBuilder::computedElement(ASTNode* name, const std::vector<ASTNode*>& content) {
+  const VectorOfASTNodes attributeList = nodeList({}, mm());
+  const VectorOfASTNodes contentList = nodeList(content, mm());
+  return located(new (mm()) XQElementConstructor(name, &attributeList, &contentList, mm()));
+}
+
+XQAttributeConstructor* TreeBuilder::attribute(const char* qname, const std::vector<ASTNode*>& parts) {
+  const VectorOfASTNodes partList = nodeList(parts, mm());
+  return located(new (mm()) XQAttributeConstructor(directName(qname, false), &partList, mm()));
+}
+
+XQAttributeConstructor* TreeBuilder::computedAttribute(ASTNode* name, ASTNode* content) {
+  const VectorOfASTNodes partList = nodeList({content}, mm());
+  return located(new (mm()) XQAttributeConstructor(name, &partList, mm()));
+}
+
+XQNamespaceConstructor* TreeBuilder::namespaceNode(ASTNode* prefix, ASTNode* uri) {
+  const VectorOfASTNodes partList = nodeList({uri}, mm());
+  return located(new (mm()) XQNamespaceConstructor(prefix, &partList, mm()));
+}
+
+XQTextConstructor* TreeBuilder::text(ASTNode* content) {
+  return located(new (mm()) XQTextConstructor(content, mm()));
+}
+
+XQCommentConstructor* TreeBuilder::comment(ASTNode* content, bool isXSLT) {
+  return located(new (mm()) XQCommentConstructor(content, mm(), isXSLT));
+}
+
+XQPIConstructor* TreeBuilder::pi(ASTNode* target, ASTNode* content) {
+  return located(new (mm()) XQPIConstructor(target, content, mm()));
+}
+
+XQDocumentConstructor* TreeBuilder::document(ASTNode* content) {
+  return located(new (mm()) XQDocumentConstructor(content, mm()));
 }
 
 SequenceType* TreeBuilder::atomicType(const char* typeName, SequenceType::OccurrenceIndicator occurrence) {

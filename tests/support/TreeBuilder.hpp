@@ -4,17 +4,24 @@
 
 #include <vantor/ast/StaticType.hpp>
 #include <vantor/ast/XQAtomize.hpp>
+#include <vantor/ast/XQAttributeConstructor.hpp>
 #include <vantor/ast/XQCastAs.hpp>
 #include <vantor/ast/XQCastableAs.hpp>
+#include <vantor/ast/XQCommentConstructor.hpp>
 #include <vantor/ast/XQContextItem.hpp>
+#include <vantor/ast/XQDirectName.hpp>
+#include <vantor/ast/XQDocumentConstructor.hpp>
 #include <vantor/ast/XQEffectiveBooleanValue.hpp>
+#include <vantor/ast/XQElementConstructor.hpp>
 #include <vantor/ast/XQFunctionDeref.hpp>
 #include <vantor/ast/XQFunctionRef.hpp>
 #include <vantor/ast/XQIf.hpp>
 #include <vantor/ast/XQInlineFunction.hpp>
 #include <vantor/ast/XQLiteral.hpp>
+#include <vantor/ast/XQNamespaceConstructor.hpp>
 #include <vantor/ast/XQNav.hpp>
 #include <vantor/ast/XQOrderingChange.hpp>
+#include <vantor/ast/XQPIConstructor.hpp>
 #include <vantor/ast/XQPartialApply.hpp>
 #include <vantor/ast/XQPredicate.hpp>
 #include <vantor/ast/XQPromoteAnyURI.hpp>
@@ -23,6 +30,7 @@
 #include <vantor/ast/XQQNameLiteral.hpp>
 #include <vantor/ast/XQSequence.hpp>
 #include <vantor/ast/XQStep.hpp>
+#include <vantor/ast/XQTextConstructor.hpp>
 #include <vantor/ast/XQTreatAs.hpp>
 #include <vantor/ast/XQVariable.hpp>
 #include <vantor/schema/SequenceType.hpp>
@@ -117,6 +125,25 @@ public:
   /// The treat expression's code by default.
   XQTreatAs* treatAs(ASTNode* expr, SequenceType* type, const XMLCh* errorCode = XQTreatAs::err_XPDY0050);
 
+  /// Node constructors as the parser builds them. A direct name: element
+  /// names take the default element namespace.
+  XQDirectName* directName(const char* qname, bool element = true);
+  /// `<qname attributes>content</qname>`; `attributes` as the parser orders
+  /// them (namespace declarations first).
+  XQElementConstructor* element(const char* qname, const std::vector<ASTNode*>& attributes = {},
+                                const std::vector<ASTNode*>& content = {});
+  /// `element {name} {content}`.
+  XQElementConstructor* computedElement(ASTNode* name, const std::vector<ASTNode*>& content = {});
+  /// A direct attribute `qname="..."` of literal and enclosed parts.
+  XQAttributeConstructor* attribute(const char* qname, const std::vector<ASTNode*>& parts);
+  /// `attribute {name} {content}`.
+  XQAttributeConstructor* computedAttribute(ASTNode* name, ASTNode* content);
+  XQNamespaceConstructor* namespaceNode(ASTNode* prefix, ASTNode* uri);
+  XQTextConstructor* text(ASTNode* content);
+  XQCommentConstructor* comment(ASTNode* content, bool isXSLT = false);
+  XQPIConstructor* pi(ASTNode* target, ASTNode* content);
+  XQDocumentConstructor* document(ASTNode* content);
+
   /// Sequence types in the arena, carrying the builder's location: an XML
   /// Schema atomic type by local name, a kind test or item(), empty-sequence().
   SequenceType* atomicType(const char* typeName, SequenceType::OccurrenceIndicator occurrence);
@@ -158,7 +185,8 @@ public:
   static std::vector<std::string> typedTexts(const ASTNode* node, DynamicContext* context);
 
 private:
-  VectorOfASTNodes* nodeList(const std::vector<ASTNode*>& nodes);
+  /// A list made in the arena, as the parser makes lists.
+  VectorOfASTNodes* arenaList(const std::vector<ASTNode*>& nodes);
 
   template <class T>
   T* located(T* node) {
