@@ -24,9 +24,6 @@ class TupleNode;
 /// so they carry the query's file, line and column and end the parse.
 namespace XQBuild {
 
-/// The namespace of the built-in core module, whose "to" is the range operator.
-extern const XMLCh coreModuleNamespace[];
-
 /// The arena of the parse: the lexer's memory manager.
 XPath2MemoryManager* memory(XQParserArgs* args);
 /// Gives `node` the file of the lexer and the first line and column of `at`,
