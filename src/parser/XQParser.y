@@ -400,6 +400,7 @@ static void yyerror(yyltype*, void* args, const char* message) {
 %type <astNode> UnaryExpr ValueExpr ExtensionExpr PathExpr RelativePathExpr StepExpr FilterExpr PrimaryExpr
 %type <astNode> Literal NumericLiteral VarRef ParenthesizedExpr ContextItemExpr OrderedExpr UnorderedExpr
 %type <astNode> FunctionCall FLWORExpr QuantifiedExpr TypeswitchExpr ValidateExpr
+%type <astNode> DynamicFunctionInvocation Argument FunctionItemExpr LiteralFunctionItem InlineFunction
 %type <astNode> Constructor DirectConstructor DirElemConstructor DirCommentConstructor DirPIConstructor
 %type <astNode> ComputedConstructor CompDocConstructor CompElemConstructor CompAttrConstructor
 %type <astNode> CompNamespaceConstructor CompTextConstructor CompCommentConstructor CompPIConstructor
@@ -1063,9 +1064,14 @@ StepExpr:
 
 FilterExpr:
     PrimaryExpr
+  | DynamicFunctionInvocation
   ;
 
-/* Function items are further alternatives. */
+DynamicFunctionInvocation:
+    FilterExpr LPAR RPAR { $$ = XQBuild::dynamicCall(ARGS, @1, @2, $1, nullptr); }
+  | FilterExpr LPAR ArgumentList RPAR { $$ = XQBuild::dynamicCall(ARGS, @1, @2, $1, $3); }
+  ;
+
 PrimaryExpr:
     Literal
   | VarRef
@@ -1074,6 +1080,7 @@ PrimaryExpr:
   | FunctionCall
   | OrderedExpr
   | UnorderedExpr
+  | FunctionItemExpr
   | Constructor
   ;
 
@@ -1109,15 +1116,35 @@ UnorderedExpr:
     UNORDERED LBRACE Expr RBRACE { $$ = XQBuild::orderingChange(ARGS, @1, StaticContext::NODES_UNORDERED, $3); }
   ;
 
-/* Placeholder arguments of the 3.0 level are an alternative of the argument list. */
 FunctionCall:
     FunctionName LPAR RPAR { $$ = XQBuild::functionCall(ARGS, @1, $1, nullptr); }
-  | FunctionName LPAR ArgumentList RPAR { $$ = XQBuild::functionCall(ARGS, @1, $1, $3); }
+  | FunctionName LPAR ArgumentList RPAR { $$ = XQBuild::staticCall(ARGS, @1, @2, $1, $3); }
   ;
 
 ArgumentList:
-    ExprSingle { $$ = XQBuild::argumentList(ARGS, $1); }
-  | ArgumentList COMMA ExprSingle { $1->push_back($3); $$ = $1; }
+    Argument { $$ = XQBuild::argumentList(ARGS, $1); }
+  | ArgumentList COMMA Argument { $1->push_back($3); $$ = $1; }
+  ;
+
+/* A "?" placeholder is a null entry. */
+Argument:
+    ExprSingle
+  | QUESTION_MARK { $$ = XQBuild::argumentPlaceholder(ARGS, @1); }
+  ;
+
+FunctionItemExpr:
+    LiteralFunctionItem
+  | InlineFunction
+  ;
+
+LiteralFunctionItem:
+    FunctionName HASH INTEGER_NUMBER { $$ = XQBuild::functionRef(ARGS, @1, $1, $3); }
+  ;
+
+InlineFunction:
+    FUNCTION_EXT FunctionParamList TypeDeclaration EnclosedExpr {
+      $$ = XQBuild::inlineFunction(ARGS, @1, $2, $3, $4);
+    }
   ;
 
 /* Node constructors: direct XML and the computed forms. */
