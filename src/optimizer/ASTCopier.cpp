@@ -23,6 +23,11 @@
 #include <vantor/ast/XQDocumentConstructor.hpp>
 #include <vantor/ast/XQDocumentOrder.hpp>
 #include <vantor/ast/XQEffectiveBooleanValue.hpp>
+#include <vantor/ast/XQFunctionCoercion.hpp>
+#include <vantor/ast/XQFunctionConversion.hpp>
+#include <vantor/ast/XQFunctionDeref.hpp>
+#include <vantor/ast/XQFunctionRef.hpp>
+#include <vantor/ast/XQInlineFunction.hpp>
 #include <vantor/ast/XQElementConstructor.hpp>
 #include <vantor/ast/XQIf.hpp>
 #include <vantor/ast/XQLiteral.hpp>
@@ -32,6 +37,7 @@
 #include <vantor/ast/XQNav.hpp>
 #include <vantor/ast/XQNumericLiteral.hpp>
 #include <vantor/ast/XQOrderingChange.hpp>
+#include <vantor/ast/XQPartialApply.hpp>
 #include <vantor/ast/XQPIConstructor.hpp>
 #include <vantor/ast/XQPredicate.hpp>
 #include <vantor/ast/XQPromoteAnyURI.hpp>
@@ -50,6 +56,7 @@
 #include <vantor/ast/XQVariable.hpp>
 #include <vantor/context/DynamicContext.hpp>
 #include <vantor/exceptions/XQException.hpp>
+#include <vantor/functions/FunctionSignature.hpp>
 #include <vantor/functions/RegExpFunction.hpp>
 #include <vantor/functions/XQFunction.hpp>
 #include <vantor/functions/XQFunctionCall.hpp>
@@ -475,6 +482,59 @@ ASTNode* ASTCopier::optimizeTypeswitch(XQTypeswitch* item) {
   for (const XQTypeswitch::Case* c : item->getCases()) cases.push_back(copyCase(c, mm_));
   XQTypeswitch::Case* defaultCase = copyCase(item->getDefaultCase(), mm_);
   return finish(ASTVisitor::optimizeTypeswitch(make<XQTypeswitch>(item->getExpression(), cases, defaultCase)), item);
+}
+
+// Function items.
+
+ASTNode* ASTCopier::optimizeFunctionCoercion(XQFunctionCoercion* item) {
+  return finish(
+      ASTVisitor::optimizeFunctionCoercion(make<XQFunctionCoercion>(
+          item->getExpression(), item->getSequenceType(), item->getFuncConvert(), item->getTargetStaticType())),
+      item);
+}
+
+ASTNode* ASTCopier::optimizeFunctionConversion(XQFunctionConversion* item) {
+  return finish(ASTVisitor::optimizeFunctionConversion(
+                    make<XQFunctionConversion>(item->getExpression(), item->getSequenceType())),
+                item);
+}
+
+ASTNode* ASTCopier::optimizeFunctionRef(XQFunctionRef* item) {
+  return finish(make<XQFunctionRef>(item->getQName(), item->getNumArgs()), item);
+}
+
+ASTNode* ASTCopier::optimizeInlineFunction(XQInlineFunction* item) {
+  FunctionSignature* signature =
+      item->getSignature() != nullptr ? new (mm_) FunctionSignature(item->getSignature(), mm_) : nullptr;
+  XQInlineFunction* copy = make<XQInlineFunction>(item->getUserFunction(), item->getPrefix(), item->getURI(),
+                                                  item->getName(), item->getNumArgs(), signature, item->getInstance());
+  ASTVisitor::optimizeInlineFunction(copy);
+  // The copied body still calls the source's definition until it is re-pointed.
+  if (copy->getUserFunction() != nullptr && copy->getInstance() != nullptr) {
+    UpdateInstance redirect(item->getUserFunction(), copy->getUserFunction());
+    copy->setInstance(redirect.optimize(copy->getInstance()));
+  }
+  return finish(copy, item);
+}
+
+VectorOfASTNodes* ASTCopier::copyList(const VectorOfASTNodes* list) {
+  if (list == nullptr) return nullptr;
+  // Made as the parser makes these lists, so that the releaser can give it back.
+  return new (mm_->allocate(sizeof(VectorOfASTNodes)))
+      VectorOfASTNodes(list->begin(), list->end(), VantorAllocator<ASTNode*>(mm_));
+}
+
+ASTNode* ASTCopier::optimizeFunctionDeref(XQFunctionDeref* item) {
+  return finish(
+      ASTVisitor::optimizeFunctionDeref(make<XQFunctionDeref>(item->getExpression(), copyList(item->getArguments()))),
+      item);
+}
+
+// The placeholders (null arguments) stay where they are.
+ASTNode* ASTCopier::optimizePartialApply(XQPartialApply* item) {
+  return finish(
+      ASTVisitor::optimizePartialApply(make<XQPartialApply>(item->getExpression(), copyList(item->getArguments()))),
+      item);
 }
 
 // User-function definitions (the held definitions of inline functions and

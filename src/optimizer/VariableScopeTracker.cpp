@@ -4,6 +4,8 @@
 #include <vantor/ast/CountTuple.hpp>
 #include <vantor/ast/ForTuple.hpp>
 #include <vantor/ast/StaticAnalysis.hpp>
+#include <vantor/ast/XQFunctionCoercion.hpp>
+#include <vantor/ast/XQInlineFunction.hpp>
 #include <vantor/ast/XQNav.hpp>
 #include <vantor/ast/XQPredicate.hpp>
 #include <vantor/ast/XQQuantified.hpp>
@@ -39,13 +41,36 @@ ASTNode* VariableScopeTracker::optimizeUnknown(ASTNode* node) {
   return node;
 }
 
+void VariableScopeTracker::bindParameters(const FunctionSignature* signature) {
+  if (signature == nullptr) return;
+  if (const VectorOfArgumentSpecs* params = signature->getArgSpecs())
+    for (const ArgumentSpec* param : *params) bindingCheck(param->getURI(), param->getName());
+}
+
 XQUserFunction* VariableScopeTracker::optimizeFunctionDef(XQUserFunction* function) {
   if (function->getFunctionBody() == nullptr) return function;
   Saved saved(*this);
-  if (const VectorOfArgumentSpecs* params = function->getSignature()->getArgSpecs())
-    for (const ArgumentSpec* param : *params) bindingCheck(param->getURI(), param->getName());
+  bindParameters(function->getSignature());
   function->setFunctionBody(optimize(function->getFunctionBody()));
   return function;
+}
+
+ASTNode* VariableScopeTracker::optimizeInlineFunction(XQInlineFunction* item) {
+  if (item->getUserFunction() != nullptr) item->setUserFunction(optimizeFunctionDef(item->getUserFunction()));
+  if (item->getInstance() == nullptr) return item;
+  Saved saved(*this);
+  bindParameters(item->getSignature());
+  item->setInstance(optimize(item->getInstance()));
+  return item;
+}
+
+ASTNode* VariableScopeTracker::optimizeFunctionCoercion(XQFunctionCoercion* item) {
+  item->setExpression(optimize(item->getExpression()));
+  if (item->getFuncConvert() == nullptr) return item;
+  Saved saved(*this);
+  bindingCheck(nullptr, XQFunctionCoercion::funcVarName);
+  item->setFuncConvert(optimize(item->getFuncConvert()));
+  return item;
 }
 
 ASTNode* VariableScopeTracker::optimizeNav(XQNav* item) {

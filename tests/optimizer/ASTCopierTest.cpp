@@ -5,10 +5,16 @@
 
 #include <vantor/ast/ContextTuple.hpp>
 #include <vantor/ast/ForTuple.hpp>
+#include <vantor/ast/XQContextItem.hpp>
 #include <vantor/ast/XQElementConstructor.hpp>
+#include <vantor/ast/XQFunctionDeref.hpp>
+#include <vantor/ast/XQInlineFunction.hpp>
 #include <vantor/ast/XQLiteral.hpp>
+#include <vantor/ast/XQPartialApply.hpp>
 #include <vantor/ast/XQReturn.hpp>
+#include <vantor/ast/XQSimpleContent.hpp>
 #include <vantor/ast/XQTypeswitch.hpp>
+#include <vantor/context/DynamicContext.hpp>
 #include <vantor/functions/FunctionSignature.hpp>
 #include <vantor/functions/RegExpFunction.hpp>
 #include <vantor/functions/XQUserFunction.hpp>
@@ -47,7 +53,8 @@ const char richQuery[] =
     "<e a=\"{$s}\" xmlns:p=\"urn:p\">{$s}<!--c-->{text {$p}}</e> default return (),"
     " some $q in (1, 2) satisfies $q = $i, if ($i eq 1) then -$i else +$i, local:twice($i),"
     " $i cast as xs:double, $i castable as xs:date, matches($s, \"^[0-9]+$\"),"
-    " ordered { $c }, ($p, $i) treat as xs:integer+)";
+    " ordered { $c }, $i instance of xs:integer, ($p, $i) treat as xs:integer+,"
+    " function($x) { $x + $i }($p), concat(?, 'x')($s), local:twice#1($i))";
 
 TEST(ASTCopierTest, TwoCopiesShareNothingAndOutliveTheirSource) {
   CompiledQuery compiled(richQuery);
@@ -179,6 +186,46 @@ TEST(ASTCopierTest, AnElementConstructorGetsANamespaceTableOfItsOwn) {
   EXPECT_NE(copy->getNamespaces(), source->getNamespaces());
   for (const char16_t* prefix : {u"p", u"q", u"r", u""})
     EXPECT_EQ(copy->getNamespaces()->get(prefix), source->getNamespaces()->get(prefix)) << utf8(prefix);
+}
+
+TEST(ASTCopierTest, ACopiedInlineFunctionCallsItsCopiedDefinition) {
+  CompiledQuery compiled("let $f := function($a, $b) { $a + $b } return ($f(1, 2), $f(3, ?)(4))");
+  const XQInlineFunction* source = astCast<XQInlineFunction>(compiled.first(ASTNode::INLINE_FUNCTION));
+  ASSERT_NE(source->getUserFunction(), nullptr);
+  const XQInlineFunction* copy = astCast<XQInlineFunction>(source->copy(compiled.context()));
+  ASSERT_NE(copy->getUserFunction(), nullptr);
+  EXPECT_NE(copy->getUserFunction(), source->getUserFunction());
+  EXPECT_NE(copy->getSignature(), source->getSignature());
+  EXPECT_NE(copy->getUserFunction()->getFunctionBody(), source->getUserFunction()->getFunctionBody());
+  const XQUserFunctionInstance* call = astCast<XQUserFunctionInstance>(copy->getInstance());
+  EXPECT_EQ(call->getFunction(), copy->getUserFunction());
+  EXPECT_EQ(astCast<XQUserFunctionInstance>(source->getInstance())->getFunction(), source->getUserFunction());
+  // The source's definition goes with it; the copy still runs.
+  const std::string result = compiled.run();
+  ASTNode* body = compiled.body();
+  compiled.query()->setQueryBody(body->copy(compiled.context()));
+  body->release();
+  EXPECT_EQ(compiled.run(), result);
+  EXPECT_EQ(result, "3 7");
+}
+
+TEST(ASTCopierTest, PlaceholdersKeepTheirPositionsAndMissingListsStayMissing) {
+  CompiledQuery compiled("let $f := concat#3 return $f(?, 'b', ?)('a', 'c')");
+  const XQPartialApply* source = astCast<XQPartialApply>(compiled.first(ASTNode::PARTIAL_APPLY));
+  const XQPartialApply* copy = astCast<XQPartialApply>(source->copy(compiled.context()));
+  ASSERT_NE(copy->getArguments(), nullptr);
+  EXPECT_NE(copy->getArguments(), source->getArguments());
+  ASSERT_EQ(copy->getArguments()->size(), 3u);
+  EXPECT_EQ((*copy->getArguments())[0], nullptr);
+  EXPECT_NE((*copy->getArguments())[1], nullptr);
+  EXPECT_NE((*copy->getArguments())[1], (*source->getArguments())[1]);
+  EXPECT_EQ((*copy->getArguments())[2], nullptr);
+
+  XPath2MemoryManager* mm = compiled.context()->getMemoryManager();
+  XQFunctionDeref* call = new (mm) XQFunctionDeref(new (mm) XQContextItem(mm), nullptr, mm);
+  EXPECT_EQ(astCast<XQFunctionDeref>(call->copy(compiled.context()))->getArguments(), nullptr);
+  XQSimpleContent* content = new (mm) XQSimpleContent(nullptr, mm);
+  EXPECT_TRUE(astCast<XQSimpleContent>(content->copy(compiled.context()))->getChildren().empty());
 }
 
 TEST(ASTCopierTest, ACopiedTemplateInstanceCallsTheCopiedDefinition) {

@@ -18,8 +18,8 @@ namespace vt {
 
 class CompiledQuery {
 public:
-  /// By default resolved and typed only, without the built-in modules.
-  static constexpr unsigned int typedOnly = Vantor::PARSE_SKIP_EVALUATION_PASSES | Vantor::PARSE_SKIP_BUILTIN_MODULES;
+  /// By default resolved and typed only.
+  static constexpr unsigned int typedOnly = Vantor::PARSE_SKIP_EVALUATION_PASSES;
 
   /// Compiles `text` as XQuery 3.0; errors propagate.
   explicit CompiledQuery(const char* text, unsigned int flags = typedOnly);

@@ -2,6 +2,7 @@
 // node, in the memory manager of another (or the same) context.
 #pragma once
 
+#include <vantor/ast/ASTNode.hpp>
 #include <vantor/optimizer/ASTVisitor.hpp>
 
 class DynamicContext;
@@ -60,6 +61,8 @@ private:
   T* make(Args&&... args);
   /// Takes over `source`'s location and analysis; returns `copy`.
   ASTNode* finish(ASTNode* copy, const ASTNode* source);
+  /// A new list in the target memory manager holding `list`'s entries; null for null.
+  VectorOfASTNodes* copyList(const VectorOfASTNodes* list);
   /// Takes over `source`'s location and tuple-count estimate; returns `copy`.
   template <class T>
   T* finishClause(T* copy, const TupleNode* source);

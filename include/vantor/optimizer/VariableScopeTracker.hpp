@@ -7,6 +7,7 @@
 
 #include <xercesc/util/XercesDefs.hpp>
 
+class FunctionSignature;
 class StaticAnalysis;
 
 /// Two flags describe the point the walk has reached: the tracked variable
@@ -31,6 +32,10 @@ public:
   ASTNode* optimizeQuantified(XQQuantified* item) override;
   ASTNode* optimizeTypeswitch(XQTypeswitch* item) override;
   ASTNode* optimizePredicate(XQPredicate* item) override;
+  /// The held definition as a definition; the body under the node's own parameters.
+  ASTNode* optimizeInlineFunction(XQInlineFunction* item) override;
+  /// The prepared conversion binds "#funcVar" to the coerced function.
+  ASTNode* optimizeFunctionCoercion(XQFunctionCoercion* item) override;
   /// The clause's bindings hold until the enclosing expression restores the flags.
   TupleNode* optimizeForTuple(ForTuple* clause) override;
   TupleNode* optimizeCountTuple(CountTuple* clause) override;
@@ -58,6 +63,8 @@ protected:
   /// A binding of (`uri`, `name`): unsafe when the value uses that
   /// variable; out of scope when it is the tracked one. A null name binds nothing.
   void bindingCheck(const XMLCh* uri, const XMLCh* name);
+  /// A binding of every parameter of `signature` (which may be null).
+  void bindParameters(const FunctionSignature* signature);
   /// A change of focus: unsafe when the value uses the focus; out of scope
   /// when the context item is what is tracked.
   void focusCheck();
