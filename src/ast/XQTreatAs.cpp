@@ -68,7 +68,14 @@ ASTNode* XQTreatAs::staticTypingImpl(StaticContext* context) {
   const StaticType::MatchResult match = treatType_.matches(operandType);
   if (operand.isUpdating()) return this;
   const bool dynamicCode = errorCode_ == err_XPDY0050;
-  if ((match.type == StaticType::MATCH_NEVER || match.cardinality == StaticType::MATCH_NEVER) && !dynamicCode) {
+  const bool never = match.type == StaticType::MATCH_NEVER || match.cardinality == StaticType::MATCH_NEVER;
+  if (never && (context == nullptr || context->getDeferTypeMismatches())) {
+    // Raised by evaluation, if this check ever runs.
+    doTypeCheck_ = true;
+    doCardinalityCheck_ = true;
+    return this;
+  }
+  if (never && !dynamicCode) {
     XMLBuffer reason(127, XMLPlatformUtils::fgMemoryManager);
     mismatchText(reason, u"Expression does not match type ", seqType_, operandType);
     reason.append(u" [");

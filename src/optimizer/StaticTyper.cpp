@@ -61,6 +61,22 @@ private:
   bool saved_;
 };
 
+/// Turns on the context's deferral of hopeless type checks for one typing
+/// (never off) and puts the previous setting back however it ends.
+class AutoDeferTypeMismatches {
+public:
+  AutoDeferTypeMismatches(StaticContext* context, bool defer) : context_(context), saved_(context->getDeferTypeMismatches()) {
+    context_->setDeferTypeMismatches(saved_ || defer);
+  }
+  ~AutoDeferTypeMismatches() { context_->setDeferTypeMismatches(saved_); }
+  AutoDeferTypeMismatches(const AutoDeferTypeMismatches&) = delete;
+  AutoDeferTypeMismatches& operator=(const AutoDeferTypeMismatches&) = delete;
+
+private:
+  StaticContext* context_;
+  bool saved_;
+};
+
 /// A variable's analysis as the typer declares it.
 void setVariable(StaticAnalysis& variable, const StaticType& type, unsigned int properties) {
   variable.clear();
@@ -314,6 +330,7 @@ void StaticTyper::optimizeCase(const StaticAnalysis& operand, XQTypeswitch::Case
 
 void StaticTyper::optimize(XQQuery* query) {
   assert(context_ == query->getStaticContext() && "context_ == query->getStaticContext()");
+  const AutoDeferTypeMismatches defer(context_, deferTypeMismatches_);
   query->staticTyping(this);
 }
 

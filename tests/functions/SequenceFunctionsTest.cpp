@@ -32,9 +32,9 @@ TEST_F(SequenceFoldingTest, CountAndEmptyBecomeLiteralsWhereTheCardinalityIsKnow
       {u"empty(())", "<Literal value=\"true\""},
       {u"empty((1, 2))", "<Literal value=\"false\""},
       // Cardinalities that typing cannot pin down.
-      {u"count(for $x in (1, 2) where $x gt 1 return $x)",
+      {u"count(for $x in (1, 2) where $x gt seconds-from-time(current-time()) return $x)",
        "<Function name=\"{http://www.w3.org/2005/xpath-functions}count\""},
-      {u"empty(for $x in (1, 2) where $x gt 1 return $x)",
+      {u"empty(for $x in (1, 2) where $x gt seconds-from-time(current-time()) return $x)",
        "<Function name=\"{http://www.w3.org/2005/xpath-functions}empty\""},
       // Exactly one item, but trace and error forbid folding.
       {u"count(trace(1, 'x'))", "<Function name=\"{http://www.w3.org/2005/xpath-functions}count\""},

@@ -126,6 +126,11 @@ private:
       current_.plan = true;
       return HANDLED;
     }
+    if (text == "optimized plan") {
+      current_.plan = true;
+      current_.optimizedPlan = true;
+      return HANDLED;
+    }
     if (startsWith(text, "context ")) {
       current_.contextFile = text.substr(8);
       return HANDLED;

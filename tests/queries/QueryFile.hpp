@@ -26,6 +26,8 @@ struct QueryCase {
   /// `plan`: the expected block is the query plan of the parsed tree (no
   /// pass run), not the result; nothing is evaluated.
   bool plan = false;
+  /// `optimized plan`: the plan after every pass of the default chain.
+  bool optimizedPlan = false;
   std::string query;
   /// Set for `error CODE "part of reason"`.
   bool expectError = false;

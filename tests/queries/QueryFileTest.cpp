@@ -121,13 +121,18 @@ void prepare(const QueryCase& c, DynamicContext* context) {
   context->setContextSize(1);
 }
 
-/// The plan of the tree as the grammar builds it.
+/// The plan of the tree as the grammar builds it, or as the default passes leave it.
 Outcome plan(const QueryCase& c, const std::string& file) {
   Outcome outcome;
   try {
-    AutoDelete<XQQuery> query(Vantor::parse(XStr(c.query.c_str()).str(),
-                                            Vantor::createContext(static_cast<Vantor::Language>(c.language)),
-                                            XStr(file.c_str()).str(), Vantor::PARSE_SKIP_PASSES));
+    DynamicContext* staticContext = Vantor::createContext(static_cast<Vantor::Language>(c.language));
+    {
+      AutoDelete<DynamicContext> guard(staticContext);
+      declareBindings(c, staticContext);
+      guard.release();
+    }
+    AutoDelete<XQQuery> query(Vantor::parse(XStr(c.query.c_str()).str(), staticContext, XStr(file.c_str()).str(),
+                                            c.optimizedPlan ? 0u : static_cast<unsigned int>(Vantor::PARSE_SKIP_PASSES)));
     outcome.text = query->getQueryPlan();
     while (!outcome.text.empty() && outcome.text.back() == '\n') outcome.text.pop_back();
   } catch (const XQException& e) {

@@ -182,6 +182,11 @@ public:
   virtual void setProjection(bool enabled) = 0;
   virtual bool getDoLintWarnings() const = 0;
   virtual void setDoLintWarnings(bool enabled) = 0;
+  /// While set, a type check that static typing finds can never pass is
+  /// left to evaluation instead of failing the compilation: typing after
+  /// rewrites can see such checks in branches that never run.
+  virtual bool getDeferTypeMismatches() const = 0;
+  virtual void setDeferTypeMismatches(bool enabled) = 0;
 
   /// A fresh pooled name "#" prefix (or "tmp") and a counter; cannot clash with query names.
   virtual const XMLCh* allocateTempVarName(const XMLCh* prefix) = 0;

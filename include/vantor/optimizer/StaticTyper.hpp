@@ -81,6 +81,10 @@ public:
 
   StaticContext* getContext() const { return context_; }
 
+  /// A typer that runs after rewrites leaves the checks it finds can never
+  /// pass to evaluation (see `StaticContext::getDeferTypeMismatches`).
+  void setDeferTypeMismatches(bool value) { deferTypeMismatches_ = value; }
+
   /// While set, every reference to a global variable of the module being
   /// typed is appended (duplicates kept). Not owned.
   GlobalVariables* getGlobalsUsed() const { return globalsUsed_; }
@@ -104,4 +108,5 @@ private:
   GlobalVariables* globalsOrder_ = nullptr;
   TypingStackEntry* typingStack_ = nullptr;
   bool tupleSetup_ = false;
+  bool deferTypeMismatches_ = false;
 };

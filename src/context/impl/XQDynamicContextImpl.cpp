@@ -235,6 +235,9 @@ void XQDynamicContextImpl::setModule(XQQuery*) {
 void XQDynamicContextImpl::setDoLintWarnings(bool) {
   refuseChange();
 }
+void XQDynamicContextImpl::setDeferTypeMismatches(bool) {
+  refuseChange();
+}
 const XMLCh* XQDynamicContextImpl::allocateTempVarName(const XMLCh*) {
   refuseChange();
 }
@@ -278,6 +281,9 @@ XQQuery* XQDynamicContextImpl::getModule() const {
   refuseRead();
 }
 bool XQDynamicContextImpl::getDoLintWarnings() const {
+  refuseRead();
+}
+bool XQDynamicContextImpl::getDeferTypeMismatches() const {
   refuseRead();
 }
 void XQDynamicContextImpl::setFTCase(FTCaseOption) {

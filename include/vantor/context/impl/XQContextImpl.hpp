@@ -123,6 +123,8 @@ public:
   XQQuery* getModule() const override { return module_; }
   bool getDoLintWarnings() const override { return doLintWarnings_; }
   void setDoLintWarnings(bool enabled) override { doLintWarnings_ = enabled; }
+  bool getDeferTypeMismatches() const override { return deferTypeMismatches_; }
+  void setDeferTypeMismatches(bool enabled) override { deferTypeMismatches_ = enabled; }
   const XMLCh* allocateTempVarName(const XMLCh* prefix) override;
   void setFTCase(FTCaseOption option) override { ftCase_ = option; }
   FTCaseOption getFTCase() const override { return ftCase_; }
@@ -171,6 +173,7 @@ private:
   ExternalFunctionResolver* externalFunctionResolver_ = nullptr;
   mutable std::vector<ExternalFunction*, VantorAllocator<ExternalFunction*>> resolvedExternalFunctions_;
   bool doLintWarnings_ = false;
+  bool deferTypeMismatches_ = false;
   unsigned int tempVarCounter_ = 0;
   FTCaseOption ftCase_ = FT_CASE_INSENSITIVE;
 };

@@ -86,6 +86,7 @@ public:
   void setRevalidationMode(DocumentCacheEnums::ValidationMode mode) override;
   void setModule(XQQuery* module) override;
   void setDoLintWarnings(bool enabled) override;
+  void setDeferTypeMismatches(bool enabled) override;
   const XMLCh* allocateTempVarName(const XMLCh* prefix) override;
 
   // Refused: reads.
@@ -105,6 +106,7 @@ public:
   DocumentCacheEnums::ValidationMode getRevalidationMode() const override;
   XQQuery* getModule() const override;
   bool getDoLintWarnings() const override;
+  bool getDeferTypeMismatches() const override;
   void setFTCase(FTCaseOption option) override;
 
 private:
