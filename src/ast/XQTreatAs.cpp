@@ -70,7 +70,9 @@ ASTNode* XQTreatAs::staticTypingImpl(StaticContext* context) {
   const bool dynamicCode = errorCode_ == err_XPDY0050;
   const bool never = match.type == StaticType::MATCH_NEVER || match.cardinality == StaticType::MATCH_NEVER;
   if (never && (context == nullptr || context->getDeferTypeMismatches())) {
-    // Raised by evaluation, if this check ever runs.
+    // Raised by evaluation, if this check ever runs. Typed as the check's
+    // own type: an empty intersection would let the parent skip it.
+    staticAnalysis_.getStaticType() = treatType_;
     doTypeCheck_ = true;
     doCardinalityCheck_ = true;
     return this;

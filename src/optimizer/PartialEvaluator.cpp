@@ -94,6 +94,8 @@ PartialEvaluator::~PartialEvaluator() = default;
 
 void PartialEvaluator::optimize(XQQuery* query) {
   redoTyping_ = false;
+  const ValueRestorer<std::set<const XQUserFunction*>> functions(
+      moduleFunctions_, std::set<const XQUserFunction*>(query->getFunctions().begin(), query->getFunctions().end()));
   if (query->getQueryBody() == nullptr) {
     ASTVisitor::optimize(query);
     return;

@@ -199,6 +199,9 @@ ASTNode* PartialEvaluator::optimizeUserFunction(XQUserFunctionInstance* item) {
   if (functionInlineLimit_ == 0 || function->getFunctionBody() == nullptr || function->isRecursive() ||
       function->isTemplate())
     return item;
+  // Another module's body may read that module's variables, which are not
+  // in scope here; the built-in modules declare none.
+  if (!function->isDelayed() && moduleFunctions_.count(function) == 0) return item;
   // A body cannot see the caller's focus; inlined, it would.
   const StaticAnalysis& body = function->getFunctionBody()->getStaticAnalysis();
   if (body.areContextFlagsUsed() || body.isUpdating() || body.isPossiblyUpdating()) return item;

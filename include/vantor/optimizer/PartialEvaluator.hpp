@@ -116,6 +116,9 @@ private:
   ASTNode* optimizeBoolean(XQOperator* item, bool isAnd);
 
   DynamicContext* context_;
+  /// The functions of the module being walked: only their calls are inlined
+  /// (and those of the built-in modules).
+  std::set<const XQUserFunction*> moduleFunctions_;
   std::size_t functionInlineLimit_ = 0;
   std::size_t sizeLimit_ = 0;
   bool redoTyping_ = false;
