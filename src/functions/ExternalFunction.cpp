@@ -4,6 +4,7 @@
 #include "FunctionKey.hpp"
 
 #include <vantor/memory/XPath2MemoryManager.hpp>
+#include <vantor/update/PendingUpdateList.hpp>
 
 ExternalFunction::Arguments::~Arguments() = default;
 
@@ -18,4 +19,8 @@ ExternalFunction::~ExternalFunction() = default;
 
 Result ExternalFunction::execute(const Arguments*, DynamicContext*) const {
   return Result();
+}
+
+PendingUpdateList ExternalFunction::executeUpdate(const Arguments*, DynamicContext*) const {
+  return PendingUpdateList();
 }

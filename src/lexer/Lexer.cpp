@@ -10,6 +10,10 @@
 Lexer::Lexer(XPath2MemoryManager* mm, VantorEnums::Language language, const XMLCh* queryFile, int line, int column)
   : mm_(mm), language_(language), file_(mm->getPooledString(queryFile)), line_(line), column_(column) {}
 
+const XMLCh* Lexer::getSourceText() const {
+  return nullptr;
+}
+
 Lexer::~Lexer() = default;
 
 const XERCES_CPP_NAMESPACE::DOMXPathNSResolver* Lexer::getNSResolver() const {

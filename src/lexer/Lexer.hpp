@@ -32,6 +32,9 @@ public:
   /// The resolver of in-scope namespaces for names in the token stream; null
   /// when the static context's resolver applies.
   virtual const XERCES_CPP_NAMESPACE::DOMXPathNSResolver* getNSResolver() const;
+  /// The text the offsets of locations count in (line ends normalised), or
+  /// null for a lexer that reads no single text.
+  virtual const XMLCh* getSourceText() const;
 
   /// Raises an `XQException` at (line, column) whose reason is `message`
   /// (UTF-8), followed by " [err:XPST0003]" unless it already holds "[err:".
@@ -45,6 +48,8 @@ public:
   VantorEnums::Language getLanguage() const { return language_; }
   /// True when every bit of `bits` is set in the language.
   bool hasLanguage(unsigned int bits) const { return (language_ & bits) == bits; }
+  /// For a version declaration, which turns the 3.0 syntax off for the rest of the text.
+  void setLanguage(VantorEnums::Language language) { language_ = language; }
   const XMLCh* getFile() const { return file_; }
   int getLine() const { return line_; }
   int getColumn() const { return column_; }

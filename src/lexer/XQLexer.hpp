@@ -76,6 +76,8 @@ public:
   explicit XQLexer(const XQLexer* other);
   ~XQLexer() override;
 
+  const XMLCh* getSourceText() const override { return text_; }
+
   /// `yylex()`, with the value and place copied out; the end of the text
   /// inside a comment raises "Unterminated comment".
   int yylex(yystype* value, yyltype* location) override;

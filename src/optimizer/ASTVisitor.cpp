@@ -14,6 +14,7 @@
 #include <vantor/ast/XQContextItem.hpp>
 #include <vantor/ast/XQDocumentOrder.hpp>
 #include <vantor/ast/XQEffectiveBooleanValue.hpp>
+#include <vantor/ast/XQGlobalVariable.hpp>
 #include <vantor/ast/XQIf.hpp>
 #include <vantor/ast/XQLiteral.hpp>
 #include <vantor/ast/XQNav.hpp>
@@ -34,6 +35,8 @@
 #include <vantor/exceptions/ExceptionKinds.hpp>
 #include <vantor/functions/XQFunction.hpp>
 #include <vantor/functions/XQFunctionCall.hpp>
+#include <vantor/functions/XQUserFunction.hpp>
+#include <vantor/functions/XQUserFunctionInstance.hpp>
 #include <vantor/operators/XQOperator.hpp>
 #include <vantor/simple-api/ModuleCache.hpp>
 #include <vantor/simple-api/XQQuery.hpp>
@@ -201,6 +204,11 @@ ASTNode* ASTVisitor::optimizeFunctionCall(XQFunctionCall* item) {
   return item;
 }
 
+ASTNode* ASTVisitor::optimizeUserFunction(XQUserFunctionInstance* item) {
+  walkEach(item->getArguments());
+  return item;
+}
+
 ASTNode* ASTVisitor::optimizeOrderingChange(XQOrderingChange* item) {
   item->setExpr(optimize(item->getExpr()));
   return item;
@@ -248,19 +256,26 @@ ASTNode* ASTVisitor::optimizeAtomize(XQAtomize* item) {
 void ASTVisitor::optimize(XQQuery* query) {
   if (query->ownsModuleCache())
     for (XQQuery* module : query->getModuleCache()->getTypedModules()) optimize(module);
+  XQQuery::GlobalVariables kept;
+  for (XQGlobalVariable* variable : query->getVariables()) {
+    if (XQGlobalVariable* visited = optimizeGlobalVar(variable)) kept.push_back(visited);
+  }
+  query->setVariables(kept);
+  for (XQUserFunction*& function : query->getFunctions()) function = optimizeFunctionDef(function);
   if (query->getQueryBody() != nullptr) query->setQueryBody(optimize(query->getQueryBody()));
 }
 
-// The user function, global variable, clause and full-text selection classes
-// are not built yet, so no object of theirs can reach the walks below. Each
-// walk is written here when its class lands.
-
-XQUserFunction* ASTVisitor::optimizeFunctionDef(XQUserFunction*) {
-  unbuiltClass("ASTVisitor::optimizeFunctionDef", "user function");
+XQUserFunction* ASTVisitor::optimizeFunctionDef(XQUserFunction* function) {
+  if (function->getFunctionBody() != nullptr) function->setFunctionBody(optimize(function->getFunctionBody()));
+  if (VectorOfASTNodes* patterns = function->getPattern()) walkEach(*patterns);
+  if (function->getTemplateInstance() != nullptr)
+    function->setTemplateInstance(optimize(function->getTemplateInstance()));
+  return function;
 }
 
-XQGlobalVariable* ASTVisitor::optimizeGlobalVar(XQGlobalVariable*) {
-  unbuiltClass("ASTVisitor::optimizeGlobalVar", "global variable");
+XQGlobalVariable* ASTVisitor::optimizeGlobalVar(XQGlobalVariable* variable) {
+  if (variable->getVariableExpr() != nullptr) variable->setVariableExpr(optimize(variable->getVariableExpr()));
+  return variable;
 }
 
 TupleNode* ASTVisitor::optimizeTupleNode(TupleNode* clause) {

@@ -3,6 +3,7 @@
 
 #include <vantor/ast/ASTNode.hpp>
 #include <vantor/exceptions/XQException.hpp>
+#include <vantor/functions/XQUserFunction.hpp>
 #include <vantor/simple-api/XQQuery.hpp>
 
 StaticResolver::StaticResolver(StaticContext* context, Optimizer* parent) : Optimizer(parent), context_(context) {}
@@ -17,10 +18,8 @@ void StaticResolver::optimize(XQQuery* query) {
   query->staticResolution();
 }
 
-// Resolving a function belongs to its class, which is not built yet, so no
-// object reaches this.
-
-XQUserFunction* StaticResolver::optimizeFunctionDef(XQUserFunction*) {
-  vantorRaiseInternal(u"StaticResolver::optimizeFunctionDef: there is no user function class to resolve yet",
-                      __FILE__, __LINE__);
+// Stage 1 ran with the query's resolution; the pass completes a function.
+XQUserFunction* StaticResolver::optimizeFunctionDef(XQUserFunction* function) {
+  function->staticResolutionStage2(context_);
+  return function;
 }

@@ -22,6 +22,8 @@
 #include <vantor/context/StaticContext.hpp>
 #include <vantor/context/VariableTypeStore.hpp>
 #include <vantor/exceptions/XQException.hpp>
+#include <vantor/functions/XQUserFunction.hpp>
+#include <vantor/functions/XQUserFunctionInstance.hpp>
 #include <vantor/simple-api/XQQuery.hpp>
 
 #include <cassert>
@@ -119,9 +121,29 @@ ASTNode* StaticTyper::optimizeVariable(XQVariable* item) {
   if (context_ == nullptr) return item;
   XQGlobalVariable* global = nullptr;
   context_->getVariableTypeStore()->getVar(item->getURI(), item->getName(), &global);
-  // Every global variable belongs to the module being typed until imported
-  // modules exist; typing another module's variable first comes with them.
-  if (global != nullptr && globalsUsed_ != nullptr) globalsUsed_->push_back(global);
+  if (global == nullptr) return item;
+  XQQuery* module = context_->getModule();
+  if (module != nullptr && typeOtherModule(module->findModuleForVariable(item->getURI(), item->getName())))
+    return item;
+  if (globalsUsed_ != nullptr) globalsUsed_->push_back(global);
+  return item;
+}
+
+bool StaticTyper::typeOtherModule(XQQuery* declaring) {
+  if (declaring == nullptr || declaring == context_->getModule()) return false;
+  // That module is typed first, in its own context.
+  AutoContextSwap keep(context_, context_);
+  declaring->staticTypingOnce(this);
+  return true;
+}
+
+ASTNode* StaticTyper::optimizeUserFunction(XQUserFunctionInstance* item) {
+  ASTVisitor::optimizeUserFunction(item);
+  if (context_ == nullptr) return item;
+  XQQuery* module = context_->getModule();
+  // Functions of the own module were typed before this expression.
+  if (module != nullptr)
+    typeOtherModule(module->findModuleForFunction(item->getFunctionURI(), item->getFunctionName(), item->getNumArgs()));
   return item;
 }
 
@@ -274,9 +296,7 @@ void StaticTyper::optimize(XQQuery* query) {
   query->staticTyping(this);
 }
 
-// Typing a function hands over to the user function class, which is not
-// built yet, so no object reaches this.
-
-XQUserFunction* StaticTyper::optimizeFunctionDef(XQUserFunction*) {
-  unbuiltClass("StaticTyper::optimizeFunctionDef", "user function");
+XQUserFunction* StaticTyper::optimizeFunctionDef(XQUserFunction* function) {
+  function->staticTypingOnce(context_, this);
+  return function;
 }

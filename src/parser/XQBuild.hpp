@@ -12,6 +12,8 @@
 
 #include <xercesc/util/XercesDefs.hpp>
 
+#include <utility>
+
 class QualifiedName;
 class TupleNode;
 
@@ -33,6 +35,13 @@ template <class List>
 List* newList(XQParserArgs* args) {
   XPath2MemoryManager* mm = memory(args);
   return new (mm->allocate(sizeof(List))) List(typename List::allocator_type(mm));
+}
+/// A new node or record of `T` in the parse's arena, located at `at`.
+template <class T, class... Args>
+T* make(XQParserArgs* args, const yyltype& at, Args&&... ctorArgs) {
+  T* node = new (memory(args)) T(std::forward<Args>(ctorArgs)...);
+  locate(args, at, node);
+  return node;
 }
 /// The place of `at`, for context operations that may raise.
 LocationInfo location(XQParserArgs* args, const yyltype& at);

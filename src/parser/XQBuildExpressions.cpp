@@ -39,14 +39,9 @@
 
 namespace {
 
-/// A new node of `T` in the parse's arena, located at `at`.
-template <class T, class... Args>
-T* make(XQParserArgs* args, const yyltype& at, Args&&... ctorArgs) {
-  T* node = new (XQBuild::memory(args)) T(std::forward<Args>(ctorArgs)...);
-  XQBuild::locate(args, at, node);
-  return node;
-}
+using XQBuild::make;
 
+/// A new node of `T` in the parse's arena, located at `at`.
 VectorOfASTNodes operands(XQParserArgs* args, ASTNode* left, ASTNode* right) {
   VectorOfASTNodes list(VantorAllocator<ASTNode*>(XQBuild::memory(args)));
   list.push_back(left);

@@ -29,13 +29,6 @@ XERCES_CPP_NAMESPACE_USE
 
 namespace {
 
-template <class T, class... Args>
-T* make(XQParserArgs* args, const yyltype& at, Args&&... ctorArgs) {
-  T* node = new (XQBuild::memory(args)) T(std::forward<Args>(ctorArgs)...);
-  XQBuild::locate(args, at, node);
-  return node;
-}
-
 TupleNode* firstOf(TupleNode* last) {
   while (last->getParent() != nullptr) last = last->getParent();
   return last;
@@ -43,7 +36,7 @@ TupleNode* firstOf(TupleNode* last) {
 
 /// The binding sequence checked against the declared type, at the declaration.
 ASTNode* checked(XQParserArgs* args, const yyltype& typeAt, ASTNode* expr, SequenceType* type) {
-  return make<XQTreatAs>(args, typeAt, expr, type, XQBuild::memory(args));
+  return XQBuild::make<XQTreatAs>(args, typeAt, expr, type, XQBuild::memory(args));
 }
 
 [[noreturn]] void clauseOrderError(const XMLCh* reason, const TupleNode* at) {
@@ -85,7 +78,7 @@ namespace XQBuild {
 TupleNode* forBinding(XQParserArgs* args, const yyltype& at, const yyltype& typeAt, const XMLCh* name,
                       SequenceType* type, const XMLCh* positional, ASTNode* expr) {
   type->setOccurrence(SequenceType::OCCURS_ANY);
-  return make<ForTuple>(args, at, nullptr, name, positional, checked(args, typeAt, expr, type), memory(args));
+  return XQBuild::make<ForTuple>(args, at, nullptr, name, positional, checked(args, typeAt, expr, type), memory(args));
 }
 
 const XMLCh* positionalVar(XQParserArgs* args, const yyltype& at, const XMLCh* name) {
@@ -95,32 +88,32 @@ const XMLCh* positionalVar(XQParserArgs* args, const yyltype& at, const XMLCh* n
 
 TupleNode* letBinding(XQParserArgs* args, const yyltype& at, const yyltype& typeAt, const XMLCh* name,
                       SequenceType* type, ASTNode* expr) {
-  return make<LetTuple>(args, at, nullptr, name, checked(args, typeAt, expr, type), memory(args));
+  return XQBuild::make<LetTuple>(args, at, nullptr, name, checked(args, typeAt, expr, type), memory(args));
 }
 
 TupleNode* letScore(XQParserArgs* args, const yyltype& at, const XMLCh* name) {
-  XQLiteral* zero = make<XQLiteral>(args, at, SchemaSymbols::fgURI_SCHEMAFORSCHEMA, SchemaSymbols::fgDT_INTEGER, u"0",
+  XQLiteral* zero = XQBuild::make<XQLiteral>(args, at, SchemaSymbols::fgURI_SCHEMAFORSCHEMA, SchemaSymbols::fgDT_INTEGER, u"0",
                                     AnyAtomicType::AOT_DECIMAL, memory(args));
-  return make<LetTuple>(args, at, nullptr, name, zero, memory(args));
+  return XQBuild::make<LetTuple>(args, at, nullptr, name, zero, memory(args));
 }
 
 TupleNode* whereClause(XQParserArgs* args, const yyltype& at, ASTNode* condition) {
-  return make<WhereTuple>(args, at, nullptr, condition, memory(args));
+  return XQBuild::make<WhereTuple>(args, at, nullptr, condition, memory(args));
 }
 
 TupleNode* countClause(XQParserArgs* args, const yyltype& at, const XMLCh* name) {
-  return make<CountTuple>(args, at, nullptr, name, memory(args));
+  return XQBuild::make<CountTuple>(args, at, nullptr, name, memory(args));
 }
 
 TupleNode* orderSpec(XQParserArgs* args, const yyltype& at, ASTNode* key, int direction, int empty,
                      const yyltype& collationAt, const XMLCh* collation) {
   XPath2MemoryManager* mm = memory(args);
-  ASTNode* atomized = make<XQAtomize>(args, at, key, mm);
-  ASTNode* promoted = make<XQPromoteUntyped>(args, at, atomized, SchemaSymbols::fgURI_SCHEMAFORSCHEMA,
+  ASTNode* atomized = XQBuild::make<XQAtomize>(args, at, key, mm);
+  ASTNode* promoted = XQBuild::make<XQPromoteUntyped>(args, at, atomized, SchemaSymbols::fgURI_SCHEMAFORSCHEMA,
                                              SchemaSymbols::fgDT_STRING, mm);
   SequenceType* atMostOne = sequenceType(args, at, itemType(args, SequenceType::ItemType::ANY_ITEM_TEST),
                                          SequenceType::OCCURS_OPTIONAL);
-  ASTNode* single = make<XQTreatAs>(args, at, promoted, atMostOne, mm);
+  ASTNode* single = XQBuild::make<XQTreatAs>(args, at, promoted, atMostOne, mm);
 
   if (empty == EMPTY_HANDLING_DEFAULT)
     empty = args->context->getDefaultFLWOROrderingMode() == StaticContext::EMPTY_SORTS_LEAST ? OrderByTuple::EMPTY_LEAST
@@ -137,7 +130,7 @@ TupleNode* orderSpec(XQParserArgs* args, const yyltype& at, ASTNode* key, int di
     const LocationInfo where = location(args, at);
     chosen = args->context->getDefaultCollation(&where);
   }
-  return make<OrderByTuple>(args, at, nullptr, single, direction | empty, chosen, mm);
+  return XQBuild::make<OrderByTuple>(args, at, nullptr, single, direction | empty, chosen, mm);
 }
 
 TupleNode* addOrderSpec(TupleNode* list, TupleNode* spec) {
@@ -167,9 +160,9 @@ TupleNode* attachOrderBy(XQParserArgs*, TupleNode* earlier, TupleNode* orderBy) 
 
 ASTNode* flwor(XQParserArgs* args, const yyltype& first, const yyltype& returnAt, TupleNode* clauses,
                ASTNode* returnExpr) {
-  firstOf(clauses)->setParent(make<ContextTuple>(args, first, memory(args)));
+  firstOf(clauses)->setParent(XQBuild::make<ContextTuple>(args, first, memory(args)));
   if (!args->lexer->hasLanguage(VantorEnums::LANG_LEVEL_3)) checkClauseOrder(clauses);
-  return make<XQReturn>(args, returnAt, clauses, returnExpr, memory(args));
+  return XQBuild::make<XQReturn>(args, returnAt, clauses, returnExpr, memory(args));
 }
 
 TupleNode* quantifiedBinding(XQParserArgs* args, const yyltype& at, const yyltype& typeAt, const XMLCh* name,
@@ -179,8 +172,8 @@ TupleNode* quantifiedBinding(XQParserArgs* args, const yyltype& at, const yyltyp
 
 ASTNode* quantified(XQParserArgs* args, const yyltype& keywordAt, const yyltype& satisfiesAt, bool every,
                     TupleNode* bindings, ASTNode* satisfies) {
-  firstOf(bindings)->setParent(make<ContextTuple>(args, keywordAt, memory(args)));
-  return make<XQQuantified>(args, satisfiesAt, every ? XQQuantified::EVERY : XQQuantified::SOME, bindings, satisfies,
+  firstOf(bindings)->setParent(XQBuild::make<ContextTuple>(args, keywordAt, memory(args)));
+  return XQBuild::make<XQQuantified>(args, satisfiesAt, every ? XQQuantified::EVERY : XQQuantified::SOME, bindings, satisfies,
                             memory(args));
 }
 
@@ -221,7 +214,7 @@ XQTypeswitch::Case* defaultCase(XQParserArgs* args, const yyltype& at, const XML
 ASTNode* typeswitch(XQParserArgs* args, const yyltype& at, ASTNode* operand, XQTypeswitch::Cases* cases,
                     XQTypeswitch::Case* defaultCase) {
   locate(args, at, operand);
-  return make<XQTypeswitch>(args, at, operand, *cases, defaultCase, memory(args));
+  return XQBuild::make<XQTypeswitch>(args, at, operand, *cases, defaultCase, memory(args));
 }
 
 }  // namespace XQBuild

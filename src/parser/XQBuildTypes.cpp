@@ -62,8 +62,8 @@ VectorOfSequenceTypes* sequenceTypeList(XQParserArgs* args, SequenceType* first)
 }
 
 const XMLCh* uriLiteral(XQParserArgs* args, const yyltype& at, const XMLCh* text) {
-  // Token texts are the parse's own copies, so collapsing in place is safe.
-  XMLCh* uri = const_cast<XMLCh*>(text);
+  // A copy: a token source may hand out pooled texts, which must not change.
+  XMLCh* uri = XMLString::replicate(text, memory(args));
   XMLString::collapseWS(uri, memory(args));
   if (*uri != 0 && !XPath2Utils::isValidURI(uri, memory(args)))
     raise(args, at, "The URI literal is not valid [err:XQST0046]");

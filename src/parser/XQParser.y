@@ -19,6 +19,9 @@
 %code {
 #include "lexer/Lexer.hpp"
 #include "parser/XQBuild.hpp"
+#include "parser/XQBuildProlog.hpp"
+
+#include <vantor/functions/XQUserFunction.hpp>
 
 #include <vantor/ast/OrderByTuple.hpp>
 
@@ -414,6 +417,15 @@ static void yyerror(yyltype*, void* args, const char* message) {
 %type <sequenceTypes> FunctionTypeArguments
 %type <qName> AtomicType AttribNameOrWildcard ElementNameOrWildcard TypeName QName
 %type <str> URILiteral StringLiteral NCName QNameValue FunctionName VarName
+%type <str> SchemaPrefix FunctionKeyword
+%type <boolean> PreserveMode InheritMode
+%type <strings> ResourceLocations URILiteralList
+%type <signature> FunctionOptions FunctionSignatureBody
+%type <argSpecs> FunctionParamList ParamList
+%type <argSpec> Param
+%type <sequenceType> FunctionDeclReturnType
+%type <astNode> FunctionBody EnclosedExpr VarDeclValue
+%type <function> FunctionDecl FunctionDeclaration
 
 %%
 
@@ -423,6 +435,21 @@ static void yyerror(yyltype*, void* args, const char* message) {
 Start:
     LANG_XPATH2 XPathBuiltinNamespaces QueryBody
   | LANG_XQUERY XQueryBuiltinNamespaces Module
+  | LANG_FUNCDECL XQueryBuiltinNamespaces FunctionDeclaration { ARGS->function = $3; }
+  | LANG_FUNCDECL XQueryBuiltinNamespaces FunctionDeclaration Separator { ARGS->function = $3; }
+  | LANG_FUNCSIG FunctionSignatureBody { ARGS->signature = $2; }
+  | LANG_DELAYEDMODULE DelayedModuleDecl DelayedFunctions { XQBuild::delayedModuleEnd(ARGS); }
+  ;
+
+/* The delayed-module entry mode: a module declaration and function
+   declarations only, printed as tables. */
+DelayedModuleDecl:
+    MODULE NAMESPACE NCName EQUALS URILiteral Separator { XQBuild::delayedModule(ARGS, $3, $5); }
+  ;
+
+DelayedFunctions:
+    %empty { XQBuild::delayedFunctions(ARGS); }
+  | DelayedFunctions FunctionDeclaration Separator { XQBuild::delayedFunction(ARGS, @2, @3, $2); }
   ;
 
 XPathBuiltinNamespaces:
@@ -433,19 +460,277 @@ XQueryBuiltinNamespaces:
     %empty { XQBuild::bindBuiltinNamespaces(ARGS, /*xpath=*/false); }
   ;
 
-/* Modules. The version declaration and library modules come with the prolog. */
+/* Modules and the prolog. Every declaration takes effect when its rule is
+   reduced; the order of the prolog's two halves is checked by the entries. */
 
 Module:
     MainModule
+  | VersionDecl MainModule
+  | LibraryModule
+  | VersionDecl LibraryModule
+  ;
+
+VersionDecl:
+    XQUERY VERSION StringLiteral Separator { XQBuild::versionDecl(ARGS, @2, $3); }
+  | XQUERY VERSION StringLiteral ENCODING StringLiteral Separator {
+      XQBuild::versionDecl(ARGS, @2, $3);
+      XQBuild::encodingDecl(ARGS, @4, $5);
+    }
+  | XQUERY ENCODING StringLiteral Separator { XQBuild::encodingDecl(ARGS, @2, $3); }
   ;
 
 MainModule:
     Prolog QueryBody
   ;
 
-/* The prolog's declarations, each followed by ";", are added as alternatives here. */
+LibraryModule:
+    ModuleDecl Prolog
+  ;
+
+ModuleDecl:
+    MODULE NAMESPACE NCName EQUALS URILiteral Separator { XQBuild::moduleDecl(ARGS, @3, $3, @5, $5); }
+  ;
+
+Separator:
+    SEMICOLON
+  ;
+
 Prolog:
     %empty
+  | Prolog Setter Separator { XQBuild::checkPrologOrder(ARGS, @2, XQBuild::PrologEntry::SETTER); }
+  | Prolog Import Separator { XQBuild::checkPrologOrder(ARGS, @2, XQBuild::PrologEntry::IMPORT); }
+  | Prolog NamespaceDecl Separator { XQBuild::checkPrologOrder(ARGS, @2, XQBuild::PrologEntry::NAMESPACE); }
+  | Prolog DefaultNamespaceDecl Separator {
+      XQBuild::checkPrologOrder(ARGS, @2, XQBuild::PrologEntry::DEFAULT_NAMESPACE);
+    }
+  | Prolog VarDecl Separator { XQBuild::startSecondHalf(ARGS); }
+  | Prolog FunctionDecl Separator {
+      XQBuild::startSecondHalf(ARGS);
+      XQBuild::addFunction(ARGS, $2);
+    }
+  | Prolog OptionDecl Separator { XQBuild::startSecondHalf(ARGS); }
+  ;
+
+/* The revalidation declaration of the update facility is a further setter. */
+Setter:
+    BoundarySpaceDecl
+  | DefaultCollationDecl
+  | BaseURIDecl
+  | ConstructionDecl
+  | OrderingModeDecl
+  | EmptyOrderDecl
+  | CopyNamespacesDecl
+  ;
+
+BoundarySpaceDecl:
+    DECLARE BOUNDARY_SPACE PRESERVE {
+      XQBuild::checkSetter(ARGS, @1, XQBuild::Setter::BOUNDARY_SPACE);
+      ARGS->context->setPreserveBoundarySpace(true);
+    }
+  | DECLARE BOUNDARY_SPACE STRIP {
+      XQBuild::checkSetter(ARGS, @1, XQBuild::Setter::BOUNDARY_SPACE);
+      ARGS->context->setPreserveBoundarySpace(false);
+    }
+  ;
+
+DefaultCollationDecl:
+    DECLARE DEFAULT COLLATION URILiteral {
+      XQBuild::checkSetter(ARGS, @1, XQBuild::Setter::DEFAULT_COLLATION);
+      XQBuild::defaultCollation(ARGS, @4, $4);
+    }
+  ;
+
+BaseURIDecl:
+    DECLARE BASE_URI URILiteral {
+      XQBuild::checkSetter(ARGS, @1, XQBuild::Setter::BASE_URI);
+      ARGS->context->setBaseURI($3);
+    }
+  ;
+
+ConstructionDecl:
+    DECLARE CONSTRUCTION PRESERVE {
+      XQBuild::checkSetter(ARGS, @1, XQBuild::Setter::CONSTRUCTION);
+      ARGS->context->setConstructionMode(StaticContext::CONSTRUCT_PRESERVE);
+    }
+  | DECLARE CONSTRUCTION STRIP {
+      XQBuild::checkSetter(ARGS, @1, XQBuild::Setter::CONSTRUCTION);
+      ARGS->context->setConstructionMode(StaticContext::CONSTRUCT_STRIP);
+    }
+  ;
+
+OrderingModeDecl:
+    DECLARE ORDERING ORDERED {
+      XQBuild::checkSetter(ARGS, @1, XQBuild::Setter::ORDERING_MODE);
+      ARGS->context->setNodeSetOrdering(StaticContext::NODES_ORDERED);
+    }
+  | DECLARE ORDERING UNORDERED {
+      XQBuild::checkSetter(ARGS, @1, XQBuild::Setter::ORDERING_MODE);
+      ARGS->context->setNodeSetOrdering(StaticContext::NODES_UNORDERED);
+    }
+  ;
+
+EmptyOrderDecl:
+    DECLARE DEFAULT ORDER EMPTY GREATEST {
+      XQBuild::checkSetter(ARGS, @1, XQBuild::Setter::EMPTY_ORDER);
+      ARGS->context->setDefaultFLWOROrderingMode(StaticContext::EMPTY_SORTS_GREATEST);
+    }
+  | DECLARE DEFAULT ORDER EMPTY LEAST {
+      XQBuild::checkSetter(ARGS, @1, XQBuild::Setter::EMPTY_ORDER);
+      ARGS->context->setDefaultFLWOROrderingMode(StaticContext::EMPTY_SORTS_LEAST);
+    }
+  ;
+
+CopyNamespacesDecl:
+    DECLARE COPY_NAMESPACES PreserveMode COMMA InheritMode {
+      XQBuild::checkSetter(ARGS, @1, XQBuild::Setter::COPY_NAMESPACES);
+      ARGS->context->setPreserveNamespaces($3);
+      ARGS->context->setInheritNamespaces($5);
+    }
+  ;
+
+PreserveMode:
+    PRESERVE { $$ = true; }
+  | NO_PRESERVE { $$ = false; }
+  ;
+
+InheritMode:
+    INHERIT { $$ = true; }
+  | NO_INHERIT { $$ = false; }
+  ;
+
+NamespaceDecl:
+    DECLARE NAMESPACE NCName EQUALS URILiteral { XQBuild::bindPrologPrefix(ARGS, @3, $3, $5); }
+  ;
+
+DefaultNamespaceDecl:
+    DECLARE DEFAULT ELEMENT NAMESPACE URILiteral {
+      XQBuild::checkSetter(ARGS, @1, XQBuild::Setter::DEFAULT_ELEMENT_NS);
+      ARGS->context->setDefaultElementAndTypeNS($5);
+    }
+  | DECLARE DEFAULT FunctionKeyword NAMESPACE URILiteral {
+      XQBuild::checkSetter(ARGS, @1, XQBuild::Setter::DEFAULT_FUNCTION_NS);
+      ARGS->context->setDefaultFuncNS($5);
+    }
+  ;
+
+FunctionKeyword:
+    FUNCTION
+  | FUNCTION_EXT
+  ;
+
+OptionDecl:
+    DECLARE OPTION QNameValue StringLiteral { XQBuild::optionDecl(ARGS, @3, $3, @4, $4); }
+  ;
+
+Import:
+    SchemaImport
+  | ModuleImport
+  ;
+
+SchemaImport:
+    IMPORT SCHEMA URILiteral ResourceLocations { XQBuild::schemaImport(ARGS, @1, @1, nullptr, $3, $4); }
+  | IMPORT SCHEMA SchemaPrefix URILiteral ResourceLocations { XQBuild::schemaImport(ARGS, @1, @3, $3, $4, $5); }
+  ;
+
+SchemaPrefix:
+    NAMESPACE NCName EQUALS { $$ = $2; }
+  | DEFAULT ELEMENT NAMESPACE { $$ = u""; }
+  ;
+
+ModuleImport:
+    IMPORT MODULE URILiteral ResourceLocations { XQBuild::moduleImport(ARGS, @1, @1, nullptr, @3, $3, $4); }
+  | IMPORT MODULE NAMESPACE NCName EQUALS URILiteral ResourceLocations {
+      XQBuild::moduleImport(ARGS, @1, @4, $4, @6, $6, $7);
+    }
+  ;
+
+ResourceLocations:
+    %empty { $$ = nullptr; }
+  | AT URILiteralList { $$ = $2; }
+  ;
+
+URILiteralList:
+    URILiteral { $$ = XQBuild::locationList(ARGS, $1); }
+  | URILiteralList COMMA URILiteral { $1->push_back($3); $$ = $1; }
+  ;
+
+VarDecl:
+    DECLARE VARIABLE DOLLAR VarName TypeDeclaration VarDeclValue { XQBuild::varDecl(ARGS, @1, $4, $5, $6); }
+  ;
+
+VarDeclValue:
+    COLON_EQUALS ExprSingle { $$ = $2; }
+  | EXTERNAL { $$ = nullptr; }
+  ;
+
+FunctionDecl:
+    DECLARE FunctionOptions FunctionKeyword FunctionName FunctionParamList FunctionDeclReturnType FunctionBody {
+      $$ = XQBuild::functionDecl(ARGS, @1, $4, XQBuild::signature($2, $5, $6), $7);
+    }
+  ;
+
+/* The function-declaration entry mode: one declaration with a body. */
+FunctionDeclaration:
+    DECLARE FunctionOptions FunctionKeyword FunctionName FunctionParamList FunctionDeclReturnType EnclosedExpr {
+      $$ = XQBuild::functionDecl(ARGS, @1, $4, XQBuild::signature($2, $5, $6), $7);
+    }
+  ;
+
+/* The function-signature entry mode: names and types stay lexical. */
+FunctionSignatureBody:
+    FunctionOptions FunctionParamList FunctionDeclReturnType { $$ = XQBuild::signature($1, $2, $3); }
+  ;
+
+FunctionOptions:
+    %empty { $$ = XQBuild::functionOptions(ARGS); }
+  | FunctionOptions PRIVATE {
+      XQBuild::addFunctionOption(ARGS, @2, $1, XQBuild::FunctionOption::PRIVATE);
+      $$ = $1;
+    }
+  | FunctionOptions PUBLIC {
+      XQBuild::addFunctionOption(ARGS, @2, $1, XQBuild::FunctionOption::PUBLIC);
+      $$ = $1;
+    }
+  | FunctionOptions DETERMINISTIC {
+      XQBuild::addFunctionOption(ARGS, @2, $1, XQBuild::FunctionOption::DETERMINISTIC);
+      $$ = $1;
+    }
+  | FunctionOptions NONDETERMINISTIC {
+      XQBuild::addFunctionOption(ARGS, @2, $1, XQBuild::FunctionOption::NONDETERMINISTIC);
+      $$ = $1;
+    }
+  | FunctionOptions UPDATING {
+      XQBuild::addFunctionOption(ARGS, @2, $1, XQBuild::FunctionOption::UPDATING);
+      $$ = $1;
+    }
+  ;
+
+FunctionParamList:
+    LPAR RPAR { $$ = nullptr; }
+  | LPAR ParamList RPAR { $$ = $2; }
+  ;
+
+ParamList:
+    Param { $$ = XQBuild::paramList(ARGS, $1); }
+  | ParamList COMMA Param { $1->push_back($3); $$ = $1; }
+  ;
+
+Param:
+    DOLLAR VarName TypeDeclaration { $$ = XQBuild::param(ARGS, @1, $2, $3); }
+  ;
+
+FunctionDeclReturnType:
+    %empty { $$ = nullptr; }
+  | AS SequenceType { $$ = $2; }
+  ;
+
+FunctionBody:
+    EnclosedExpr
+  | EXTERNAL { $$ = nullptr; }
+  ;
+
+EnclosedExpr:
+    LBRACE Expr RBRACE { $$ = $2; }
   ;
 
 QueryBody:

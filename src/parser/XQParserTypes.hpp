@@ -4,6 +4,7 @@
 
 #include <vantor/ast/ASTNode.hpp>
 #include <vantor/ast/XQTypeswitch.hpp>
+#include <vantor/memory/VantorAllocator.hpp>
 #include <vantor/schema/SequenceType.hpp>
 
 #include <xercesc/util/XercesDefs.hpp>
@@ -11,6 +12,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <type_traits>
+#include <vector>
 
 class ArgumentSpec;
 class CopyBinding;
@@ -46,6 +48,8 @@ struct yystype {
     /// Lists live in the parse's arena.
     VectorOfASTNodes* astNodes;
     VectorOfSequenceTypes* sequenceTypes;
+    std::vector<ArgumentSpec*, VantorAllocator<ArgumentSpec*>>* argSpecs;
+    std::vector<const XMLCh*, VantorAllocator<const XMLCh*>>* strings;
     XQTypeswitch::Cases* cases;
     bool boolean;
     std::int64_t integer;

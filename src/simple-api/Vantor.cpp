@@ -5,11 +5,14 @@
 #include "lexer/XQLexer.hpp"
 #include "parser/XQParser.hpp"
 #include "parser/XQParserArgs.hpp"
+#include "parser/XQTokens.hpp"
 
+#include <vantor/ast/XQGlobalVariable.hpp>
 #include <vantor/context/DynamicContext.hpp>
 #include <vantor/context/impl/XQContextImpl.hpp>
 #include <vantor/exceptions/ExceptionKinds.hpp>
 #include <vantor/fastxdm/FastXDMConfiguration.hpp>
+#include <vantor/functions/XQUserFunction.hpp>
 #include <vantor/memory/AutoDelete.hpp>
 #include <vantor/memory/XPath2MemoryManager.hpp>
 #include <vantor/optimizer/ASTVisitor.hpp>
@@ -46,9 +49,10 @@ InputSource* openQuerySource(const XMLCh* queryFile, MemoryManager* mm) {
 /// visitor's limit is refused before any of them runs: the visitor's own
 /// guard raises a clean error here.
 void checkDepth(XQQuery* query) {
-  if (query->getQueryBody() == nullptr) return;
+  // The body, the initializers and the function bodies of this query; its
+  // imported modules were checked when they were parsed.
   ASTVisitor walker;
-  walker.optimize(query->getQueryBody());
+  walker.optimize(query);
 }
 
 }  // namespace
@@ -97,6 +101,8 @@ XQQuery* Vantor::parse(const XMLCh* query, DynamicContext* context, const XMLCh*
     XQParserArgs args(&lexer, context, result);
     XQParser::yyparse(&args);
   }
+  for (XQUserFunction* function : result->getFunctions()) function->resolveName(context);
+  for (XQGlobalVariable* variable : result->getVariables()) variable->resolveName(context);
   checkDepth(result);
 
   AutoDelete<Optimizer> chain(createOptimizer(context, flags));
@@ -148,6 +154,26 @@ bool Vantor::readQuery(const InputSource& querySource, MemoryManager* mm, XMLBuf
 bool Vantor::readQuery(const XMLCh* queryFile, MemoryManager* mm, XMLBuffer& buffer) {
   AutoDelete<InputSource> source(openQuerySource(queryFile, mm));
   return readQuery(*source, mm, buffer);
+}
+
+void Vantor::compileDelayedModule(const XMLCh* file, MemoryManager* mm) {
+  XMLBuffer text(1023, XMLPlatformUtils::fgMemoryManager);
+  if (!readQuery(file, mm, text)) {
+    XMLBuffer reason(127);
+    reason.set(u"Cannot read query content from ");
+    reason.append(file);
+    reason.append(u" [err:XQST0059]");
+    VANTOR_RAISE(ContextException, u"Vantor::compileDelayedModule", reason.getRawBuffer(), nullptr);
+  }
+  const Language language =
+      static_cast<Language>(LANG_FULL_TEXT | LANG_UPDATE | LANG_EXTENSIONS | LANG_LEVEL_3);
+  AutoDelete<DynamicContext> context(createContext(language, nullptr, mm));
+  AutoDelete<XQQuery> query(new (mm) XQQuery(context.get(), /*contextOwned=*/true, nullptr, mm));
+  context.release();
+  XQLexer lexer(query->getStaticContext()->getMemoryManager(), XQToken::LANG_DELAYEDMODULE, file, 1, 1,
+                text.getRawBuffer());
+  XQParserArgs args(&lexer, query->getStaticContext(), query.get());
+  XQParser::yyparse(&args);
 }
 
 Optimizer* Vantor::createOptimizer(DynamicContext* context, unsigned int flags) {

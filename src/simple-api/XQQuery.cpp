@@ -1,30 +1,87 @@
 // The compiled query: construction and ownership, the pull and push
-// executions with their prolog, and the static phases over the body.
+// executions with their prolog, module import, and the static phases over
+// the declarations, the imported modules and the body.
 #include <vantor/simple-api/XQQuery.hpp>
 
 #include <vantor/ast/ASTNode.hpp>
+#include <vantor/ast/XQGlobalVariable.hpp>
 #include <vantor/context/DynamicContext.hpp>
+#include <vantor/context/StaticContext.hpp>
 #include <vantor/context/ItemFactory.hpp>
+#include <vantor/context/MessageListener.hpp>
+#include <vantor/context/VariableTypeStore.hpp>
 #include <vantor/events/EventGenerator.hpp>
 #include <vantor/events/EventHandler.hpp>
 #include <vantor/exceptions/ExceptionKinds.hpp>
 #include <vantor/exceptions/XQException.hpp>
+#include <vantor/functions/FunctionSignature.hpp>
 #include <vantor/functions/VantorFunction.hpp>
+#include <vantor/functions/XQUserFunction.hpp>
 #include <vantor/items/Item.hpp>
 #include <vantor/memory/AutoDelete.hpp>
 #include <vantor/memory/XPath2MemoryManager.hpp>
 #include <vantor/optimizer/ASTToXML.hpp>
 #include <vantor/optimizer/StaticTyper.hpp>
+#include <vantor/optimizer/TypingGuards.hpp>
+#include <vantor/schema/DocumentCache.hpp>
 #include <vantor/simple-api/ModuleCache.hpp>
+#include <vantor/simple-api/Vantor.hpp>
 #include <vantor/simple-api/VantorConfiguration.hpp>
 
+#include <xercesc/framework/LocalFileInputSource.hpp>
+#include <xercesc/framework/URLInputSource.hpp>
 #include <xercesc/framework/XMLBuffer.hpp>
+#include <xercesc/util/Janitor.hpp>
+#include <xercesc/util/XMLEntityResolver.hpp>
+#include <xercesc/util/XMLResourceIdentifier.hpp>
+#include <xercesc/util/XMLString.hpp>
+#include <xercesc/util/XMLURL.hpp>
 
 XERCES_CPP_NAMESPACE_USE
 
 namespace {
 
 const XMLCh templateParameterName[] = u"name";
+
+const XMLCh importModuleOperation[] = u"XQQuery::ImportModule";
+const XMLCh resolutionOperation[] = u"XQQuery::staticResolution";
+
+bool sameText(const XMLCh* a, const XMLCh* b) {
+  // XMLString::equals counts null and "" as equal.
+  return XMLString::equals(a, b);
+}
+
+/// Raises the import error `before` + `text` + `after` at the import.
+[[noreturn]] void raiseImport(const XMLCh* before, const XMLCh* text, const XMLCh* after, const LocationInfo* at) {
+  XMLBuffer reason(127);
+  reason.set(before);
+  if (text != nullptr) reason.append(text);
+  reason.append(after);
+  VANTOR_RAISE(StaticErrorException, importModuleOperation, reason.getRawBuffer(), at);
+}
+
+/// Two global variables of one expanded name: the listener hears of the
+/// first, the error names the second.
+[[noreturn]] void duplicateVariableError(const XQGlobalVariable* first, const XQGlobalVariable* second,
+                                         MessageListener* listener) {
+  if (listener != nullptr) listener->warning(u"In the context of this variable declaration", first);
+  XMLBuffer reason(127);
+  reason.set(u"A variable with name {");
+  if (second->getVariableURI() != nullptr) reason.append(second->getVariableURI());
+  reason.append(u'}');
+  reason.append(second->getVariableLocalName());
+  reason.append(u" conflicts with an existing global variable [err:XQST0049].");
+  VANTOR_RAISE(StaticErrorException, resolutionOperation, reason.getRawBuffer(), second);
+}
+
+bool declares(const XQUserFunction* function, const XMLCh* uri, const XMLCh* name, std::size_t numArgs) {
+  return !function->isTemplate() && function->getName() != nullptr && sameText(function->getURI(), uri) &&
+         sameText(function->getName(), name) && function->getMinArgs() == numArgs;
+}
+
+bool declares(const XQGlobalVariable* variable, const XMLCh* uri, const XMLCh* name) {
+  return sameText(variable->getVariableURI(), uri) && sameText(variable->getVariableLocalName(), name);
+}
 
 void bindTemplateName(const XMLCh* templateName, DynamicContext* context) {
   const Item::Ptr name = context->getItemFactory()->createUntypedAtomic(templateName, context);
@@ -82,6 +139,7 @@ void XQQuery::executeProlog(DynamicContext* context) const {
         module->executeProlog(moduleContext.get());
       }
     }
+    for (const XQGlobalVariable* variable : variables_) variable->execute(context);
   });
 }
 
@@ -125,18 +183,234 @@ std::string XQQuery::getQueryPlan() const {
   return writer->print(this, context_);
 }
 
+// Module import
+
+void XQQuery::importModule(const XMLCh* uri, const LocationHints* locations, const LocationInfo* location) {
+  for (const XQQuery* module : imported_) {
+    if (sameText(module->getModuleTargetNamespace(), uri))
+      raiseImport(u"Module for namespace '", uri, u"' has already been imported [err:XQST0047]", location);
+  }
+  if (!sameText(uri, moduleTargetNamespace_)) {
+    if (XQQuery* cached = moduleCache_->getByNamespace(uri)) {
+      imported_.push_back(cached);
+      return;
+    }
+  }
+  if (locations == nullptr) locations = context_->resolveModuleURI(uri);
+  if (locations == nullptr || locations->empty()) {
+    raiseImport(u"Cannot locate module for namespace ", uri, u" without the 'at <location>' keyword [err:XQST0059]",
+                location);
+  }
+  for (const XMLCh* hint : *locations) {
+    const XQQuery* module = parseModule(uri, hint, location);
+    if (!module->getIsLibraryModule()) raiseImport(u"The module at ", module->getFile(), u" is not a module", location);
+    if (!sameText(module->getModuleTargetNamespace(), uri)) {
+      raiseImport(u"The module at ", module->getFile(), u" specifies a different namespace [err:XQST0059]", location);
+    }
+  }
+  XQQuery* first = moduleCache_->getByNamespace(uri);
+  if (first == nullptr) raiseImport(u"Cannot locate the module for namespace \"", uri, u"\" [err:XQST0059]", location);
+  imported_.push_back(first);
+}
+
+namespace {
+
+/// The source of a module location: the entity resolver's answer when it
+/// gives one; else an absolute URL against the base URI; else a local path,
+/// woven onto the base URI when there is one.
+InputSource* openModule(const XMLCh* uri, const XMLCh* location, const StaticContext* context) {
+  MemoryManager* mm = XMLPlatformUtils::fgMemoryManager;
+  const XMLCh* baseURI = context->getBaseURI();
+  if (XMLEntityResolver* resolver = context->getDocumentCache()->getXMLEntityResolver()) {
+    XMLResourceIdentifier identifier(XMLResourceIdentifier::ResourceIdentifierType(255), location, uri,
+                                     XMLUni::fgZeroLenString, baseURI);
+    if (InputSource* source = resolver->resolveEntity(&identifier)) return source;
+  }
+  XMLURL url(mm);
+  if (url.setURL(baseURI, location, url) && !url.isRelative()) return new (mm) URLInputSource(url, mm);
+  if (baseURI == nullptr || *baseURI == 0) return new (mm) LocalFileInputSource(location, mm);
+  XMLCh* woven = XMLPlatformUtils::weavePaths(baseURI, location, mm);
+  ArrayJanitor<XMLCh> release(woven, mm);
+  return new (mm) LocalFileInputSource(woven, mm);
+}
+
+}  // namespace
+
+XQQuery* XQQuery::parseModule(const XMLCh* uri, const XMLCh* location, const LocationInfo*) {
+  AutoDelete<InputSource> source(openModule(uri, location, context_));
+  if (XQQuery* cached = moduleCache_->getByURI(source->getSystemId())) return cached;
+  MemoryManager* mm = XMLPlatformUtils::fgMemoryManager;
+  AutoDelete<DynamicContext> moduleContext(static_cast<DynamicContext*>(context_->createModuleContext(mm)));
+  moduleContext->setBaseURI(source->getSystemId());
+  moduleContext->setXMLEntityResolver(context_->getXMLEntityResolver());
+  XQQuery* module = new (mm) XQQuery(moduleContext.get(), /*contextOwned=*/true, moduleCache_, mm);
+  moduleContext.release();
+  AutoDelete<XQQuery> guard(module);
+  module->setFile(source->getSystemId());
+  module->setModuleTargetNamespace(module->getStaticContext()->getMemoryManager()->getPooledString(uri));
+  // Cached before it is parsed: a module that imports one being parsed gets
+  // it back partly filled, and typing reports the cycle.
+  moduleCache_->put(guard.release());
+  Vantor::parse(*source, module->getStaticContext(), Vantor::PARSE_SKIP_PASSES, mm, module);
+  return module;
+}
+
+XQQuery* XQQuery::findModuleForFunction(const XMLCh* uri, const XMLCh* name, std::size_t numArgs) {
+  for (const XQUserFunction* function : functions_) {
+    if (declares(function, uri, name, numArgs)) return this;
+  }
+  for (XQQuery* first : imported_) {
+    for (XQQuery* module = first; module != nullptr; module = module->getNext()) {
+      for (const XQUserFunction* function : module->functions_) {
+        if (declares(function, uri, name, numArgs)) return module;
+      }
+    }
+  }
+  return nullptr;
+}
+
+XQQuery* XQQuery::findModuleForVariable(const XMLCh* uri, const XMLCh* name) {
+  for (const XQGlobalVariable* variable : variables_) {
+    if (declares(variable, uri, name)) return this;
+  }
+  for (XQQuery* first : imported_) {
+    for (XQQuery* module = first; module != nullptr; module = module->getNext()) {
+      for (const XQGlobalVariable* variable : module->variables_) {
+        if (declares(variable, uri, name)) return module;
+      }
+    }
+  }
+  return nullptr;
+}
+
+// Static phases
+
 void XQQuery::staticResolution() {
+  MessageListener* listener = context_->getMessageListener();
+  if (cacheOwned_) {
+    for (XQQuery* module : moduleCache_->getModules()) {
+      if (module != this) module->staticResolutionOnce();
+    }
+  }
+  for (XQQuery* module : imported_) {
+    // The globals visible under the module's namespace, by local name.
+    std::vector<XQGlobalVariable*> byName;
+    for (XQGlobalVariable* variable : variables_) {
+      if (sameText(variable->getVariableURI(), module->getModuleTargetNamespace())) byName.push_back(variable);
+    }
+    for (XQQuery* chained = module; chained != nullptr; chained = chained->getNext()) {
+      if (chained != this) publishImportedModule(chained, byName, listener);
+    }
+  }
+  resolveOwnDeclarations(listener);
+  for (XQUserFunction* function : functions_) function->staticResolutionStage2(context_);
   if (body_ != nullptr) body_ = body_->staticResolution(context_);
+}
+
+void XQQuery::staticResolutionOnce() {
+  if (resolutionStarted_) return;
+  resolutionStarted_ = true;
+  // The modules it imports first: a call is resolved against the callee's
+  // signature, whose types its own module resolves. A cycle of imports
+  // meets a module already started and goes on.
+  for (XQQuery* first : imported_) {
+    for (XQQuery* module = first; module != nullptr; module = module->getNext()) module->staticResolutionOnce();
+  }
+  staticResolution();
+}
+
+void XQQuery::publishImportedModule(XQQuery* module, std::vector<XQGlobalVariable*>& byName,
+                                    MessageListener* listener) {
+  for (XQUserFunction* function : module->functions_) {
+    function->setModuleDocumentCache(module->context_->getDocumentCache());
+    if (function->isTemplate()) {
+      context_->addTemplate(function);
+    } else if (function->getName() != nullptr &&
+               function->getSignature()->getPrivateOption() != FunctionSignature::OPTION_TRUE) {
+      context_->addCustomFunction(function);
+    }
+  }
+  for (XQGlobalVariable* variable : module->variables_) {
+    for (const XQGlobalVariable* seen : byName) {
+      if (sameText(seen->getVariableLocalName(), variable->getVariableLocalName()))
+        duplicateVariableError(seen, variable, listener);
+    }
+    byName.push_back(variable);
+  }
+}
+
+void XQQuery::resolveOwnDeclarations(MessageListener* listener) {
+  for (XQUserFunction* function : functions_) {
+    function->staticResolutionStage1(context_);
+    if (function->isTemplate()) {
+      context_->addTemplate(function);
+      continue;
+    }
+    if (isLibraryModule_ && !sameText(moduleTargetNamespace_, function->getURI())) {
+      VANTOR_RAISE(StaticErrorException, resolutionOperation,
+                   u"Every function in a module must be in the module namespace [err:XQST0048].", function);
+    }
+    if (function->getName() != nullptr && !function->isDelayed()) context_->addCustomFunction(function);
+  }
+  for (XQGlobalVariable* variable : variables_) {
+    variable->staticResolution(context_);
+    if (isLibraryModule_ && !sameText(moduleTargetNamespace_, variable->getVariableURI())) {
+      VANTOR_RAISE(StaticErrorException, resolutionOperation,
+                   u"Every global variable in a module must be in the module namespace [err:XQST0048].", variable);
+    }
+  }
+  for (auto later = variables_.begin(); later != variables_.end(); ++later) {
+    for (auto earlier = variables_.begin(); earlier != later; ++earlier) {
+      if (declares(*earlier, (*later)->getVariableURI(), (*later)->getVariableLocalName()))
+        duplicateVariableError(*earlier, *later, listener);
+    }
+  }
 }
 
 void XQQuery::staticTyping(StaticTyper* typer) {
   StaticTyper ownTyper(context_);
   if (typer == nullptr) typer = &ownTyper;
   if (cacheOwned_) {
-    // A module typed on demand by an earlier one is passed over by its own turn.
-    for (XQQuery* module : moduleCache_->getModules()) module->staticTypingOnce(typer);
+    // The modules finished by an earlier pass, typed again in the same order.
+    const ModuleCache::Modules typed = moduleCache_->getTypedModules();
+    for (XQQuery* module : typed) module->staticTyping(typer);
+  }
+  declareGlobals();
+  StaticTyper::GlobalVariables order;
+  {
+    AutoGlobalsOrder collect(typer, &order);
+    for (XQGlobalVariable* variable : variables_) {
+      resetFunctionTyping();
+      variable->staticTypingOnce(context_, typer);
+    }
+  }
+  if (version3_) variables_.assign(order.begin(), order.end());
+  for (XQUserFunction* function : functions_) {
+    resetFunctionTyping();
+    function->staticTypingOnce(context_, typer);
   }
   if (body_ != nullptr) body_ = body_->staticTyping(context_, typer);
+}
+
+void XQQuery::declareGlobals() {
+  VariableTypeStore* store = context_->getVariableTypeStore();
+  for (const XQQuery* first : imported_) {
+    for (const XQQuery* module = first; module != nullptr; module = module->getNext()) {
+      for (XQGlobalVariable* variable : module->variables_) {
+        store->declareGlobalVar(variable->getVariableURI(), variable->getVariableLocalName(),
+                                variable->getStaticAnalysis(), variable);
+      }
+    }
+  }
+  for (XQGlobalVariable* variable : variables_) {
+    variable->resetStaticTypingOnce();
+    store->declareGlobalVar(variable->getVariableURI(), variable->getVariableLocalName(), variable->getStaticAnalysis(),
+                            variable);
+  }
+}
+
+void XQQuery::resetFunctionTyping() {
+  for (XQUserFunction* function : functions_) function->resetStaticTypingOnce();
 }
 
 void XQQuery::staticTypingOnce(StaticTyper* typer) {

@@ -9,13 +9,13 @@
 #include <cstddef>
 
 class DynamicContext;
+class PendingUpdateList;
 class XPath2MemoryManager;
 
 /// One implementation per expanded name and exact number of arguments. The
 /// URI, the name and the key "local name:URI" are pooled in the memory
 /// manager given to the constructor, which must outlive the object. Tables
 /// never own it; a static context deletes the ones its resolver supplied.
-/// `executeUpdate` joins this interface with the pending update list.
 class ExternalFunction : public XERCES_CPP_NAMESPACE::XMemory {
 public:
   /// How an implementation reads its arguments; valid only during the call.
@@ -34,6 +34,8 @@ public:
 
   /// The function's value; the empty sequence unless overridden. Errors pass to the caller unchanged.
   virtual Result execute(const Arguments* args, DynamicContext* context) const;
+  /// The updates of a function declared updating; an empty list unless overridden.
+  virtual PendingUpdateList executeUpdate(const Arguments* args, DynamicContext* context) const;
 
   const XMLCh* getURI() const { return uri_; }
   const XMLCh* getName() const { return name_; }

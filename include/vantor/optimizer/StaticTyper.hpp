@@ -42,6 +42,8 @@ public:
   XQUserFunction* optimizeFunctionDef(XQUserFunction* function) override;
   /// Records a reference to a global variable of the module being typed.
   ASTNode* optimizeVariable(XQVariable* item) override;
+  /// A call of another module's function has that module typed first.
+  ASTNode* optimizeUserFunction(XQUserFunctionInstance* item) override;
   /// Types each step with the previous step's item type as the context item type.
   ASTNode* optimizeNav(XQNav* item) override;
   /// Types the predicate with the filtered expression's item type as the context item type.
@@ -86,6 +88,9 @@ protected:
   StaticContext* context_;
 
 private:
+  /// Types `declaring` once when it is a module other than the context's; true then.
+  bool typeOtherModule(XQQuery* declaring);
+
   GlobalVariables* globalsUsed_ = nullptr;
   GlobalVariables* globalsOrder_ = nullptr;
   TypingStackEntry* typingStack_ = nullptr;

@@ -88,6 +88,14 @@ public:
   static bool readQuery(const XMLCh* queryFile, XERCES_CPP_NAMESPACE::MemoryManager* mm,
                         XERCES_CPP_NAMESPACE::XMLBuffer& buffer);
 
+  /// Reads the library module of function declarations in `file` and prints
+  /// on standard output the static tables of the built-in module records
+  /// that the library is built with. An unreadable file raises
+  /// `ContextException` "Cannot read query content from ... [err:XQST0059]";
+  /// errors of the text pass through, after the part already printed.
+  static void compileDelayedModule(const XMLCh* file, XERCES_CPP_NAMESPACE::MemoryManager* mm =
+                                                          XERCES_CPP_NAMESPACE::XMLPlatformUtils::fgMemoryManager);
+
   /// The last pass of a new chain for `flags` (the caller owns it, and
   /// deleting it deletes the chain), or null with PARSE_SKIP_PASSES.
   static Optimizer* createOptimizer(DynamicContext* context, unsigned int flags);

@@ -3,19 +3,26 @@
 #pragma once
 
 #include <vantor/memory/ReferenceCounted.hpp>
+#include <vantor/memory/VantorAllocator.hpp>
 #include <vantor/runtime/Result.hpp>
 
 #include <xercesc/util/PlatformUtils.hpp>
 #include <xercesc/util/XMemory.hpp>
 
+#include <cstddef>
 #include <string>
+#include <vector>
 
 class ASTNode;
 class DynamicContext;
 class EventHandler;
 class Item;
+class LocationInfo;
+class MessageListener;
 class ModuleCache;
 class StaticTyper;
+class XQGlobalVariable;
+class XQUserFunction;
 
 /// Made and filled by `Vantor::parse`. The query owns its module cache when
 /// it was built without one (the main query) and its context when told so;
@@ -23,6 +30,12 @@ class StaticTyper;
 /// does not change the query. One thread at a time.
 class XQQuery : public XERCES_CPP_NAMESPACE::XMemory {
 public:
+  typedef std::vector<XQUserFunction*> UserFunctions;
+  typedef std::vector<XQGlobalVariable*> GlobalVariables;
+  typedef std::vector<XQQuery*> Modules;
+  /// Module location hints, as the grammar collects them.
+  typedef std::vector<const XMLCh*, VantorAllocator<const XMLCh*>> LocationHints;
+
   /// Registers itself as the context's module. A null `moduleCache` makes a
   /// new one that the query owns; `mm` holds the query and its lists.
   XQQuery(DynamicContext* context, bool contextOwned, ModuleCache* moduleCache,
@@ -61,11 +74,16 @@ public:
   /// configuration's plan writer.
   std::string getQueryPlan() const;
 
-  /// Resolves the body against the query's own context (the first pass of
-  /// the chain).
+  /// The first pass of the chain: resolves the modules of an owned cache,
+  /// makes the imported modules' functions and globals visible, then runs
+  /// both stages over the own functions, resolves the globals and the body.
+  /// XQST0048 for a library module's declaration outside its namespace,
+  /// XQST0049 for two globals of one name (after a warning to the listener).
   void staticResolution();
-  /// Types the modules of an owned cache, then the body, with `typer`, or a
-  /// typer of its own when null.
+  /// Types the modules already typed once again, declares every global,
+  /// types the own globals and functions once each and then the body, with
+  /// `typer`, or a typer of its own when null. At the 3.0 level the globals
+  /// are reordered so that each follows the globals it uses.
   void staticTyping(StaticTyper* typer);
   /// Types this module once: a module met again while its typing runs is an
   /// import cycle (XQST0093). On completion it joins its cache's typed list.
@@ -96,11 +114,43 @@ public:
   XQQuery* getNext() const { return next_; }
   void setNext(XQQuery* module) { next_ = module; }
 
+  /// Declarations in text order; both are arena objects of the context, not owned.
+  void addFunction(XQUserFunction* function) { functions_.push_back(function); }
+  const UserFunctions& getFunctions() const { return functions_; }
+  /// For passes that replace entries in place.
+  UserFunctions& getFunctions() { return functions_; }
+  void addVariable(XQGlobalVariable* variable) { variables_.push_back(variable); }
+  const GlobalVariables& getVariables() const { return variables_; }
+  void setVariables(const GlobalVariables& variables) { variables_ = variables; }
+  /// The modules imported by this one, first of each namespace's chain.
+  const Modules& getImportedModules() const { return imported_; }
+
+  /// Parses and imports the library module of `uri` at once, from `locations`
+  /// (null: the context's module resolver). XQST0047 when the namespace is
+  /// imported already, XQST0059 when no module can be found or one found
+  /// has another namespace.
+  void importModule(const XMLCh* uri, const LocationHints* locations, const LocationInfo* location);
+  /// The module read from `location` for namespace `uri`: the cached one,
+  /// or one parsed now into the cache (without passes) in a module context
+  /// of its own. Errors of reading and parsing pass through.
+  XQQuery* parseModule(const XMLCh* uri, const XMLCh* location, const LocationInfo* at);
+  /// This query when it declares the function, else the imported module
+  /// (or one chained after it) that does, else null.
+  XQQuery* findModuleForFunction(const XMLCh* uri, const XMLCh* name, std::size_t numArgs);
+  /// The same for a global variable.
+  XQQuery* findModuleForVariable(const XMLCh* uri, const XMLCh* name);
+
 private:
   /// Runs `push` and gives an error without a query position the query's
   /// file, line 1, column 1, raising it again as a plain `XQException`.
   template <class Body>
   void withQueryPosition(Body push) const;
+  /// Resolves a cached module once, after the modules it imports.
+  void staticResolutionOnce();
+  void publishImportedModule(XQQuery* module, std::vector<XQGlobalVariable*>& byName, MessageListener* listener);
+  void resolveOwnDeclarations(MessageListener* listener);
+  void declareGlobals();
+  void resetFunctionTyping();
 
   XERCES_CPP_NAMESPACE::MemoryManager* memMgr_;
   DynamicContext* context_;
@@ -115,5 +165,9 @@ private:
   bool version3_;
   /// 0 not typed, 1 typing in progress, 2 typed.
   int typingState_ = 0;
+  bool resolutionStarted_ = false;
   XQQuery* next_ = nullptr;
+  UserFunctions functions_;
+  GlobalVariables variables_;
+  Modules imported_;
 };

@@ -14,6 +14,7 @@
 #include <vantor/context/impl/XQDynamicContextImpl.hpp>
 #include <vantor/exceptions/ExceptionKinds.hpp>
 #include <vantor/functions/ExternalFunction.hpp>
+#include <vantor/functions/XQUserFunction.hpp>
 #include <vantor/functions/FunctionLookup.hpp>
 #include <vantor/schema/DocumentCache.hpp>
 #include <vantor/schema/SequenceType.hpp>
@@ -190,8 +191,9 @@ void XQContextImpl::addSchemaLocation(const XMLCh* uri, VectorOfStrings* locatio
   documentCache_->addSchemaLocation(uri, locations, this, location);
 }
 
-void XQContextImpl::addTemplate(XQUserFunction*) {
-  vantorRaiseInternal(u"XQContextImpl::addTemplate needs the user function class", __FILE__, __LINE__);
+void XQContextImpl::addTemplate(XQUserFunction* tp) {
+  if (tp->getName() != nullptr) addNamedTemplate(tp->getURI(), tp->getName(), tp, tp);
+  templateRules_.push_back(tp);
 }
 
 const XQUserFunction* XQContextImpl::lookUpNamedTemplate(const XMLCh* uri, const XMLCh* name) const {

@@ -75,8 +75,8 @@ public:
   void addSchemaLocation(const XMLCh* uri, VectorOfStrings* locations, const LocationInfo* location) override;
   VariableTypeStore* getVariableTypeStore() override { return variableTypeStore_.get(); }
 
-  /// Needs the user function class to read the template's name; until it
-  /// exists this raises an internal error. See `addNamedTemplate`.
+  /// A named template is also filed by name (see `addNamedTemplate`); every
+  /// template joins the template rules.
   void addTemplate(XQUserFunction* tp) override;
   const XQUserFunction* lookUpNamedTemplate(const XMLCh* uri, const XMLCh* name) const override;
   const UserFunctions& getTemplateRules() const override { return templateRules_; }

@@ -1,0 +1,35 @@
+// Types the callees of an expression once, ahead of the expression itself.
+#include "UDFStaticTyper.hpp"
+
+#include <vantor/context/StaticContext.hpp>
+#include <vantor/functions/XQUserFunction.hpp>
+#include <vantor/functions/XQUserFunctionInstance.hpp>
+#include <vantor/simple-api/XQQuery.hpp>
+
+UDFStaticTyper::UDFStaticTyper(StaticContext* context, StaticTyper* typer) : context_(context), typer_(typer) {}
+
+UDFStaticTyper::~UDFStaticTyper() = default;
+
+void UDFStaticTyper::run(ASTNode* expression) {
+  ASTVisitor::optimize(expression);
+}
+
+ASTNode* UDFStaticTyper::optimizeUserFunction(XQUserFunctionInstance* item) {
+  if (isOfModuleBeingCompiled(item)) {
+    // A call holds its definition as const, but typing a definition is what
+    // its owning query does through any of its calls.
+    const_cast<XQUserFunction*>(item->getFunction())->staticTypingOnce(context_, typer_);
+  }
+  return ASTVisitor::optimizeUserFunction(item);
+}
+
+bool UDFStaticTyper::isOfModuleBeingCompiled(const XQUserFunctionInstance* item) const {
+  XQQuery* module = context_->getModule();
+  // Without a query every definition belongs to the expression's own compilation.
+  if (module == nullptr) return true;
+  return module->findModuleForFunction(item->getFunctionURI(), item->getFunctionName(), item->getNumArgs()) == module;
+}
+
+ASTNode* UDFStaticTyper::optimizeUnknown(ASTNode* node) {
+  return node;
+}

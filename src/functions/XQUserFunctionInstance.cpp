@@ -1,0 +1,202 @@
+// Calls of user functions and templates: the return check of external
+// functions, argument conversion, the call's analysis, and evaluation in a
+// fresh scope of lazily bound arguments.
+#include <vantor/functions/XQUserFunctionInstance.hpp>
+
+#include "CallStackGuard.hpp"
+
+#include <vantor/ast/StaticType.hpp>
+#include <vantor/ast/XQTreatAs.hpp>
+#include <vantor/context/AutoRegexGroupStoreReset.hpp>
+#include <vantor/context/AutoVariableStoreReset.hpp>
+#include <vantor/context/DynamicContext.hpp>
+#include <vantor/context/impl/VarStoreImpl.hpp>
+#include <vantor/exceptions/ExceptionKinds.hpp>
+#include <vantor/functions/FunctionSignature.hpp>
+#include <vantor/functions/XQUserFunction.hpp>
+#include <vantor/runtime/ClosureEventGenerator.hpp>
+#include <vantor/runtime/ClosureResult.hpp>
+#include <vantor/runtime/ResultBufferImpl.hpp>
+#include <vantor/runtime/ResultImpl.hpp>
+#include <vantor/schema/SequenceType.hpp>
+#include <vantor/update/PendingUpdateList.hpp>
+
+#include <memory>
+
+namespace {
+
+/// The settings a function body is evaluated under, from the call's
+/// creation of its result to the end of that creation. The document cache
+/// of an imported module's function is not switched to: a dynamic context
+/// takes ownership of every cache it is given, and the module's context
+/// owns that one already.
+class BodyScope {
+public:
+  BodyScope(DynamicContext* context, const XQUserFunction* function, const VarStoreImpl* scope)
+    : groups_(context, function->isTemplate() ? context->getRegexGroupStore() : nullptr), variables_(context, scope) {}
+
+private:
+  AutoRegexGroupStoreReset groups_;
+  AutoVariableStoreReset variables_;
+};
+
+/// The body's lazy result together with the scope it was made in: the
+/// closure falls back on that scope for what it did not capture, so the
+/// scope lives exactly as long as the closure.
+class FunctionBodyResult : public ResultImpl {
+public:
+  FunctionBodyResult(const LocationInfo* location, std::unique_ptr<VarStoreImpl> scope)
+    : ResultImpl(location), scope_(std::move(scope)) {}
+  void setBody(Result body) { body_ = std::move(body); }
+  RefCountPointer<const Item> next(DynamicContext* context) override { return body_->next(context); }
+
+private:
+  std::unique_ptr<VarStoreImpl> scope_;
+  Result body_;  // destroyed before the scope
+};
+
+/// The push-side twin of `FunctionBodyResult`.
+class FunctionBodyEvents : public EventGenerator {
+public:
+  explicit FunctionBodyEvents(std::unique_ptr<VarStoreImpl> scope) : scope_(std::move(scope)) {}
+  void setBody(const Ptr& body) { body_ = body; }
+  Ptr generateEvents(EventHandler* handler, DynamicContext* context) override {
+    // The closure hands back itself while it has work left.
+    if (body_->generateEvents(handler, context).isNull()) return Ptr();
+    return Ptr(this);
+  }
+
+private:
+  std::unique_ptr<VarStoreImpl> scope_;
+  Ptr body_;  // destroyed before the scope
+};
+
+bool hasBody(const XQUserFunction* function) {
+  return function->getFunctionBody() != nullptr;
+}
+
+}  // namespace
+
+XQUserFunctionInstance::XQUserFunctionInstance(const XQUserFunction* function, const VectorOfASTNodes& args,
+                                               XPath2MemoryManager* mm)
+  : XQUserFunctionInstance(function, args, !hasBody(function) && function->getSignature()->getReturnType() != nullptr,
+                           mm) {}
+
+XQUserFunctionInstance::XQUserFunctionInstance(const XQUserFunction* function, const VectorOfASTNodes& args,
+                                               bool addReturnCheck, XPath2MemoryManager* mm)
+  : XQFunction(function->getName(), nullptr, args, mm), addReturnCheck_(addReturnCheck), function_(function) {
+  setType(USER_FUNCTION);
+  setFunctionURI(function->getURI());
+  setSignature(function->getSignature());
+}
+
+XQUserFunctionInstance::~XQUserFunctionInstance() = default;
+
+ASTNode* XQUserFunctionInstance::staticResolution(StaticContext* context) {
+  if (addReturnCheck_) {
+    addReturnCheck_ = false;
+    SequenceType* returnType = function_->getSignature()->getReturnType();
+    XPath2MemoryManager* mm = getMemoryManager();
+    XQTreatAs* check = new (mm) XQTreatAs(this, returnType, mm);
+    check->setLocationInfo(returnType);
+    return check->staticResolution(context);
+  }
+  const VectorOfArgumentSpecs* specs = function_->getSignature()->getArgSpecs();
+  if (specs == nullptr) return this;
+  VectorOfASTNodes& args = getArguments();
+  for (std::size_t i = 0; i < args.size() && i < specs->size(); ++i) {
+    ASTNode* converted = (*specs)[i]->getType()->convertFunctionArg(args[i], context, false, args[i]);
+    args[i] = converted->staticResolution(context);
+  }
+  return this;
+}
+
+ASTNode* XQUserFunctionInstance::staticTypingImpl(StaticContext*) {
+  staticAnalysis_.clear();
+  if (hasBody(function_)) {
+    staticAnalysis_.copy(function_->getBodyStaticAnalysis());
+  } else {
+    staticAnalysis_.getStaticType() = StaticType(StaticType::ITEM_TYPE, 0, StaticType::UNLIMITED);
+    staticAnalysis_.forceNoFolding(true);
+    // The host computes the updates of an external function declared updating.
+    if (function_->getBodyStaticAnalysis().isUpdating()) staticAnalysis_.updating(true);
+  }
+  for (const ASTNode* arg : getArguments()) {
+    if (!arg->getStaticAnalysis().isUpdating()) {
+      staticAnalysis_.add(arg->getStaticAnalysis());
+      continue;
+    }
+    if (function_->isTemplate()) {
+      VANTOR_RAISE(StaticErrorException, u"XQUserFunctionInstance::staticTyping",
+                   u"It is a static error for the argument expression of a call template expression to be an "
+                   u"updating expression [err:XUST0001]",
+                   this);
+    }
+    VANTOR_RAISE(StaticErrorException, u"XQUserFunctionInstance::staticTyping",
+                 u"It is a static error for the argument expression of a function call expression to be an updating "
+                 u"expression [err:XUST0001]",
+                 this);
+  }
+  return this;
+}
+
+void XQUserFunctionInstance::evaluateArguments(VarStoreImpl& scope, DynamicContext* context) const {
+  const VectorOfArgumentSpecs* specs = function_->getSignature()->getArgSpecs();
+  if (specs == nullptr) return;
+  const VectorOfASTNodes& args = getArguments();
+  for (std::size_t i = 0; i < args.size() && i < specs->size(); ++i) {
+    const ArgumentSpec* spec = (*specs)[i];
+    if (!spec->isUsed()) continue;
+    scope.setVar(spec->getURI(), spec->getName(), args[i]->createResult(context, 0), ResultBufferImpl::UNLIMITED_COUNT);
+  }
+}
+
+VarStoreImpl* XQUserFunctionInstance::makeScope(DynamicContext* context) const {
+  const VariableStore* parent = function_->isGlobal() ? context->getGlobalVariableStore() : context->getVariableStore();
+  std::unique_ptr<VarStoreImpl> scope(new VarStoreImpl(context->getMemoryManager(), parent));
+  // In the caller's context: the arguments' results capture what they need now.
+  evaluateArguments(*scope, context);
+  return scope.release();
+}
+
+Result XQUserFunctionInstance::createResult(DynamicContext* context, int) const {
+  context->testInterrupt();
+  if (!hasBody(function_)) return function_->getExternalFunction()->execute(this, context);
+  CallStackGuard::check(this);
+  std::unique_ptr<VarStoreImpl> scope(makeScope(context));
+  const VarStoreImpl* bodyScope = scope.get();
+  FunctionBodyResult* result = new FunctionBodyResult(this, std::move(scope));
+  Result owner(result);
+  BodyScope settings(context, function_, bodyScope);
+  result->setBody(ClosureResult::create(function_->getFunctionBody(), context));
+  return owner;
+}
+
+EventGenerator::Ptr XQUserFunctionInstance::generateEvents(EventHandler* events, DynamicContext* context,
+                                                           bool preserveNS, bool preserveType) const {
+  if (!hasBody(function_)) return XQFunction::generateEvents(events, context, preserveNS, preserveType);
+  context->testInterrupt();
+  CallStackGuard::check(this);
+  std::unique_ptr<VarStoreImpl> scope(makeScope(context));
+  const VarStoreImpl* bodyScope = scope.get();
+  FunctionBodyEvents* generator = new FunctionBodyEvents(std::move(scope));
+  EventGenerator::Ptr owner(generator);
+  BodyScope settings(context, function_, bodyScope);
+  generator->setBody(
+      EventGenerator::Ptr(new ClosureEventGenerator(function_->getFunctionBody(), context, preserveNS, preserveType)));
+  return owner;
+}
+
+PendingUpdateList XQUserFunctionInstance::createUpdateList(DynamicContext* context) const {
+  context->testInterrupt();
+  if (!hasBody(function_)) return function_->getExternalFunction()->executeUpdate(this, context);
+  CallStackGuard::check(this);
+  std::unique_ptr<VarStoreImpl> scope(makeScope(context));
+  BodyScope settings(context, function_, scope.get());
+  return function_->getFunctionBody()->createUpdateList(context);
+}
+
+Result XQUserFunctionInstance::getArgument(std::size_t index, DynamicContext* context) const {
+  if (index >= function_->getMinArgs() || index >= getArguments().size()) return Result();
+  return getArguments()[index]->createResult(context, 0);
+}

@@ -1,0 +1,1 @@
+module namespace e = "urn:e";

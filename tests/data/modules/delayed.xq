@@ -1,0 +1,6 @@
+module namespace dm = "urn:delayed";
+
+declare function dm:one($a) { $a };
+declare private function dm:quoted() {
+  "say ""hi"""
+};

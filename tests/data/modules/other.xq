@@ -1,0 +1,2 @@
+module namespace o = "urn:other";
+declare function o:f() { 1 };

@@ -1,0 +1,3 @@
+module namespace p = "urn:p";
+declare private function p:hidden() { "hidden" };
+declare function p:shown() { p:hidden() };
