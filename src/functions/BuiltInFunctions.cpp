@@ -1,11 +1,23 @@
 // The built-in function classes, one line each, in registration order.
 #include "BuiltInFunctions.hpp"
 
+#include <vantor/functions/EXSLTMathFunction.hpp>
 #include <vantor/functions/FuncFactoryTemplate.hpp>
 #include <vantor/functions/FunctionLookup.hpp>
-#include <vantor/functions/EXSLTMathFunction.hpp>
 #include <vantor/functions/VantorFunction.hpp>
 #include <vantor/functions/XQFunction.hpp>
+#include <vantor/functions/context/CurrentTimeFunctions.hpp>
+#include <vantor/functions/context/FocusFunctions.hpp>
+#include <vantor/functions/context/FunctionDefaultCollation.hpp>
+#include <vantor/functions/context/FunctionImplicitTimezone.hpp>
+#include <vantor/functions/context/FunctionStaticBaseURI.hpp>
+#include <vantor/functions/datetime/AdjustTimezoneFunctions.hpp>
+#include <vantor/functions/datetime/ComponentFunctions.hpp>
+#include <vantor/functions/datetime/FunctionDateTime.hpp>
+#include <vantor/functions/datetime/TimezoneFunctions.hpp>
+#include <vantor/functions/diagnostics/FunctionError.hpp>
+#include <vantor/functions/diagnostics/FunctionTime.hpp>
+#include <vantor/functions/diagnostics/FunctionTrace.hpp>
 #include <vantor/functions/document/FunctionCollection.hpp>
 #include <vantor/functions/document/FunctionDoc.hpp>
 #include <vantor/functions/document/FunctionDocAvailable.hpp>
@@ -13,7 +25,11 @@
 #include <vantor/functions/document/FunctionParseXML.hpp>
 #include <vantor/functions/extension/FunctionExplain.hpp>
 #include <vantor/functions/extension/FunctionParseHTML.hpp>
+#include <vantor/functions/functionitem/FunctionFunctionArity.hpp>
+#include <vantor/functions/functionitem/FunctionFunctionName.hpp>
 #include <vantor/functions/io/FunctionUnparsedText.hpp>
+#include <vantor/functions/json/FunctionParseJSON.hpp>
+#include <vantor/functions/json/FunctionSerializeJSON.hpp>
 #include <vantor/functions/math/EXSLTMathFunctions.hpp>
 #include <vantor/functions/math/FunctionPower.hpp>
 #include <vantor/functions/node/FunctionBaseURI.hpp>
@@ -31,11 +47,21 @@
 #include <vantor/functions/numeric/FunctionNumber.hpp>
 #include <vantor/functions/numeric/FunctionRoundHalfToEven.hpp>
 #include <vantor/functions/numeric/NumericRoundingFunctions.hpp>
+#include <vantor/functions/qname/FunctionQName.hpp>
+#include <vantor/functions/qname/QNameAccessorFunctions.hpp>
 #include <vantor/functions/regex/FunctionAnalyzeString.hpp>
 #include <vantor/functions/regex/FunctionMatches.hpp>
 #include <vantor/functions/regex/FunctionRegexGroup.hpp>
 #include <vantor/functions/regex/FunctionReplace.hpp>
 #include <vantor/functions/regex/FunctionTokenize.hpp>
+#include <vantor/functions/sequence/FunctionCount.hpp>
+#include <vantor/functions/sequence/FunctionDistinctValues.hpp>
+#include <vantor/functions/sequence/FunctionDrop.hpp>
+#include <vantor/functions/sequence/FunctionEmpty.hpp>
+#include <vantor/functions/sequence/FunctionHead.hpp>
+#include <vantor/functions/sequence/FunctionNot.hpp>
+#include <vantor/functions/sequence/FunctionTail.hpp>
+#include <vantor/functions/sequence/FunctionUnordered.hpp>
 #include <vantor/functions/string/CaseMappingFunctions.hpp>
 #include <vantor/functions/string/CollationMatchFunctions.hpp>
 #include <vantor/functions/string/FunctionCodepointsToString.hpp>
@@ -48,6 +74,7 @@
 #include <vantor/functions/string/FunctionStringToCodepoints.hpp>
 #include <vantor/functions/string/FunctionSubstring.hpp>
 #include <vantor/functions/string/TextBoundaryFunctions.hpp>
+#include <vantor/functions/uri/FunctionResolveURI.hpp>
 #include <vantor/memory/XPath2MemoryManager.hpp>
 
 namespace {
@@ -126,4 +153,59 @@ void registerBuiltInFunctions(FunctionLookup* table, XPath2MemoryManager* mm) {
   add<FunctionTan>(table, math, mm);
   // The same node as fn:abs, which names the Functions and Operators namespace as its own.
   add<FunctionAbs>(table, math, mm);
+  add<FunctionParseJSON>(table, VantorFunction::XMLChFunctionURI, mm);
+  add<FunctionSerializeJSON>(table, VantorFunction::XMLChFunctionURI, mm);
+
+  // Sequences, QNames, the context, dates and times, URIs, errors and tracing.
+  add<FunctionResolveURI>(table, fn, mm);
+  add<FunctionQName>(table, fn, mm);
+  add<FunctionLocalNameFromQName>(table, fn, mm);
+  add<FunctionNamespaceURIFromQName>(table, fn, mm);
+  add<FunctionPrefixFromQName>(table, fn, mm);
+  add<FunctionPosition>(table, fn, mm);
+  add<FunctionLast>(table, fn, mm);
+  add<FunctionCurrentDate>(table, fn, mm);
+  add<FunctionCurrentDateTime>(table, fn, mm);
+  add<FunctionCurrentTime>(table, fn, mm);
+  add<FunctionImplicitTimezone>(table, fn, mm);
+  add<FunctionDefaultCollation>(table, fn, mm);
+  add<FunctionStaticBaseURI>(table, fn, mm);
+  add<FunctionDateTime>(table, fn, mm);
+  add<FunctionYearFromDate>(table, fn, mm);
+  add<FunctionMonthFromDate>(table, fn, mm);
+  add<FunctionDayFromDate>(table, fn, mm);
+  add<FunctionYearFromDateTime>(table, fn, mm);
+  add<FunctionMonthFromDateTime>(table, fn, mm);
+  add<FunctionDayFromDateTime>(table, fn, mm);
+  add<FunctionHoursFromDateTime>(table, fn, mm);
+  add<FunctionMinutesFromDateTime>(table, fn, mm);
+  add<FunctionSecondsFromDateTime>(table, fn, mm);
+  add<FunctionHoursFromTime>(table, fn, mm);
+  add<FunctionMinutesFromTime>(table, fn, mm);
+  add<FunctionSecondsFromTime>(table, fn, mm);
+  add<FunctionYearsFromDuration>(table, fn, mm);
+  add<FunctionMonthsFromDuration>(table, fn, mm);
+  add<FunctionDaysFromDuration>(table, fn, mm);
+  add<FunctionHoursFromDuration>(table, fn, mm);
+  add<FunctionMinutesFromDuration>(table, fn, mm);
+  add<FunctionSecondsFromDuration>(table, fn, mm);
+  add<FunctionTimezoneFromDate>(table, fn, mm);
+  add<FunctionTimezoneFromDateTime>(table, fn, mm);
+  add<FunctionTimezoneFromTime>(table, fn, mm);
+  add<FunctionAdjustDateToTimezone>(table, fn, mm);
+  add<FunctionAdjustDateTimeToTimezone>(table, fn, mm);
+  add<FunctionAdjustTimeToTimezone>(table, fn, mm);
+  add<FunctionCount>(table, fn, mm);
+  add<FunctionDistinctValues>(table, fn, mm);
+  add<FunctionEmpty>(table, fn, mm);
+  add<FunctionNot>(table, fn, mm);
+  add<FunctionHead>(table, fn, mm);
+  add<FunctionTail>(table, fn, mm);
+  add<FunctionUnordered>(table, fn, mm);
+  add<FunctionError>(table, fn, mm);
+  add<FunctionTrace>(table, fn, mm);
+  add<FunctionFunctionArity>(table, fn, mm);
+  add<FunctionFunctionName>(table, fn, mm);
+  add<FunctionDrop>(table, vantor, mm);
+  add<FunctionTime>(table, vantor, mm);
 }

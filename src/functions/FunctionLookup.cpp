@@ -15,6 +15,8 @@
 #include <xercesc/util/PlatformUtils.hpp>
 #include <xercesc/util/XMLString.hpp>
 
+#include <vector>
+
 XERCES_CPP_NAMESPACE_USE
 
 XPath2MemoryManager* FunctionLookup::g_memMgr = nullptr;
@@ -144,6 +146,13 @@ void FunctionLookup::terminate() {
 
 XPath2MemoryManager* FunctionLookup::getMemoryManager() {
   return g_memMgr;
+}
+
+std::vector<const FuncFactory*> FunctionLookup::getGlobalFunctions() {
+  std::vector<const FuncFactory*> factories;
+  if (g_globalFunctionTable == nullptr) return factories;
+  for (const auto& entry : g_globalFunctionTable->functions_) factories.push_back(entry.second);
+  return factories;
 }
 
 void FunctionLookup::insertGlobalFunction(FuncFactory* factory) {

@@ -7,6 +7,7 @@
 
 #include <vantor/ast/ASTNode.hpp>
 #include <vantor/ast/XQStep.hpp>
+#include <vantor/context/DocumentCacheEnums.hpp>
 #include <vantor/context/StaticContext.hpp>
 #include <vantor/memory/XPath2MemoryManager.hpp>
 #include <vantor/schema/SequenceType.hpp>
@@ -181,6 +182,54 @@ XQTypeswitch::Cases* appendCases(XQTypeswitch::Cases* list, XQTypeswitch::Cases*
 XQTypeswitch::Case* defaultCase(XQParserArgs* args, const yyltype& at, const XMLCh* variable, ASTNode* returnExpr);
 ASTNode* typeswitch(XQParserArgs* args, const yyltype& at, ASTNode* operand, XQTypeswitch::Cases* cases,
                     XQTypeswitch::Case* defaultCase);
+
+// Node constructors and the validate expression.
+
+/// Raises the invalid-syntax error "Constructor" in XPath and XSLT.
+void gateConstructor(XQParserArgs* args, const yyltype& at);
+/// The name of a direct constructor, or of a computed one written as a
+/// name: element names take the default element namespace, attribute names not.
+ASTNode* directName(XQParserArgs* args, const yyltype& at, const XMLCh* qname, bool element);
+/// `<name attributes/>`, or with content (a null list is no content).
+ASTNode* directElement(XQParserArgs* args, const yyltype& at, const yyltype& nameAt, const XMLCh* name,
+                       VectorOfASTNodes* attributes, VectorOfASTNodes* content);
+/// `<name attributes>content</endName>`: the end tag must repeat the start
+/// tag's name as written, else "Close tag does not match open tag" at `endAt`.
+ASTNode* directElement(XQParserArgs* args, const yyltype& at, const yyltype& nameAt, const XMLCh* name,
+                       VectorOfASTNodes* attributes, VectorOfASTNodes* content, const yyltype& endAt,
+                       const XMLCh* endName);
+/// Appends an ordinary attribute of value parts `value`.
+VectorOfASTNodes* addAttribute(XQParserArgs* args, VectorOfASTNodes* attributes, const yyltype& at,
+                               const XMLCh* name, VectorOfASTNodes* value);
+/// Puts a namespace declaration attribute at the front of the list.
+VectorOfASTNodes* addNamespaceDeclaration(XQParserArgs* args, VectorOfASTNodes* attributes, const yyltype& at,
+                                          const XMLCh* name, VectorOfASTNodes* value);
+/// Appends a piece of literal text as a string literal.
+VectorOfASTNodes* appendText(XQParserArgs* args, VectorOfASTNodes* parts, const yyltype& at, const XMLCh* text);
+/// Appends whitespace-only element content only under boundary-space preserve.
+VectorOfASTNodes* appendBoundaryWhitespace(XQParserArgs* args, VectorOfASTNodes* parts, const yyltype& at,
+                                           const XMLCh* text);
+/// An enclosed expression in a namespace declaration's value: XQST0022 at `at`.
+[[noreturn]] void enclosedInNamespaceDeclaration(XQParserArgs* args, const yyltype& at);
+/// `<!--content-->`; null content is the zero-length string.
+ASTNode* directComment(XQParserArgs* args, const yyltype& at, const yyltype& contentAt, const XMLCh* content);
+/// `<?target content?>`.
+ASTNode* directPI(XQParserArgs* args, const yyltype& at, const yyltype& targetAt, const XMLCh* target,
+                  const yyltype& contentAt, const XMLCh* content);
+/// The name token of a namespace or processing-instruction constructor as a
+/// string literal; "Expecting an NCName, found a QName" for a prefixed one.
+ASTNode* ncnameLiteral(XQParserArgs* args, const yyltype& at, const XMLCh* name);
+ASTNode* computedDocument(XQParserArgs* args, const yyltype& at, ASTNode* content);
+/// The computed constructors taking a content list: null content is "{" "}".
+ASTNode* computedElement(XQParserArgs* args, const yyltype& at, ASTNode* name, ASTNode* content);
+ASTNode* computedAttribute(XQParserArgs* args, const yyltype& at, ASTNode* name, ASTNode* content);
+ASTNode* computedNamespace(XQParserArgs* args, const yyltype& at, ASTNode* prefix, ASTNode* content);
+ASTNode* computedText(XQParserArgs* args, const yyltype& at, ASTNode* content);
+ASTNode* computedComment(XQParserArgs* args, const yyltype& at, ASTNode* content);
+/// Null content is an empty sequence located at `contentAt`.
+ASTNode* computedPI(XQParserArgs* args, const yyltype& at, ASTNode* target, const yyltype& contentAt,
+                    ASTNode* content);
+ASTNode* validate(XQParserArgs* args, const yyltype& at, DocumentCacheEnums::ValidationMode mode, ASTNode* expr);
 
 // Literals and names.
 

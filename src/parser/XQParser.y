@@ -68,11 +68,11 @@ static void yyerror(yyltype*, void* args, const char* message) {
    Three sit in one state: "*", "+" and "?" after an item type, which could also
    be an operator or an indicator of an enclosing function test's type. An indicator
    binds to the innermost type ("instance of xs:integer+", "function() as xs:int*"),
-   so shifting is the intended reading. The other 31 sit in the state after a
-   leading "/": "*" and each keyword that is also a name could begin a relative
-   path or follow the lone root as an operator; the language reads a path there
-   ("/ * 2" is not a product), which is the shift. */
-%expect 34
+   so shifting is the intended reading. The other 32 sit in the state after a
+   leading "/": "*", "<" and each keyword that is also a name could begin a
+   relative path or follow the lone root as an operator; the language reads a
+   path there ("/ * 2" is not a product, "/ < 2" no comparison), which is the shift. */
+%expect 35
 
 %token YYEOF 0 "<end of file>"
 %token LANG_XPATH2 258 "<Language: XPath2>"
@@ -403,7 +403,13 @@ static void yyerror(yyltype*, void* args, const char* message) {
 %type <astNode> MultiplicativeExpr UnionExpr IntersectExceptExpr InstanceofExpr TreatExpr CastableExpr CastExpr
 %type <astNode> UnaryExpr ValueExpr ExtensionExpr PathExpr RelativePathExpr StepExpr FilterExpr PrimaryExpr
 %type <astNode> Literal NumericLiteral VarRef ParenthesizedExpr ContextItemExpr OrderedExpr UnorderedExpr
-%type <astNode> FunctionCall FLWORExpr QuantifiedExpr TypeswitchExpr
+%type <astNode> FunctionCall FLWORExpr QuantifiedExpr TypeswitchExpr ValidateExpr
+%type <astNode> Constructor DirectConstructor DirElemConstructor DirCommentConstructor DirPIConstructor
+%type <astNode> ComputedConstructor CompDocConstructor CompElemConstructor CompAttrConstructor
+%type <astNode> CompNamespaceConstructor CompTextConstructor CompCommentConstructor CompPIConstructor
+%type <astNode> EnclosedContent
+%type <astNodes> DirAttributeList DirAttributeValue QuotAttrValueContent AposAttrValueContent
+%type <astNodes> NamespaceDeclarationValue QuotNamespaceValueContent AposNamespaceValueContent DirElemContent
 %type <tupleNode> FLWORTuples InitialClause IntermediateClause ForClause ForBindingList ForBinding LetClause
 %type <tupleNode> LetBindingList LetBinding WhereClause CountClause OrderByClause OrderSpecList OrderSpec
 %type <tupleNode> QuantifyBindingList QuantifyBinding
@@ -1006,10 +1012,18 @@ UnaryExpr:
   | PLUS UnaryExpr { $$ = XQBuild::unary(ARGS, @1, /*positive=*/true, $2); }
   ;
 
-/* The validate expression is an alternative here. */
 ValueExpr:
-    PathExpr
+    ValidateExpr
+  | PathExpr
   | ExtensionExpr
+  ;
+
+ValidateExpr:
+    VALIDATE LBRACE Expr RBRACE { $$ = XQBuild::validate(ARGS, @1, DocumentCacheEnums::VALIDATION_STRICT, $3); }
+  | VALIDATE LAX LBRACE Expr RBRACE { $$ = XQBuild::validate(ARGS, @1, DocumentCacheEnums::VALIDATION_LAX, $4); }
+  | VALIDATE STRICT LBRACE Expr RBRACE {
+      $$ = XQBuild::validate(ARGS, @1, DocumentCacheEnums::VALIDATION_STRICT, $4);
+    }
   ;
 
 ExtensionExpr:
@@ -1120,7 +1134,7 @@ FilterExpr:
   | FilterExpr LSQUARE Expr RSQUARE { $$ = XQBuild::predicate(ARGS, @2, $1, $3, /*reverse=*/false); }
   ;
 
-/* Node constructors and function items are further alternatives. */
+/* Function items are further alternatives. */
 PrimaryExpr:
     Literal
   | VarRef
@@ -1129,6 +1143,7 @@ PrimaryExpr:
   | FunctionCall
   | OrderedExpr
   | UnorderedExpr
+  | Constructor
   ;
 
 Literal:
@@ -1172,6 +1187,156 @@ FunctionCall:
 ArgumentList:
     ExprSingle { $$ = XQBuild::argumentList(ARGS, $1); }
   | ArgumentList COMMA ExprSingle { $1->push_back($3); $$ = $1; }
+  ;
+
+/* Node constructors: direct XML and the computed forms. */
+
+Constructor:
+    DirectConstructor { XQBuild::gateConstructor(ARGS, @1); $$ = $1; }
+  | ComputedConstructor { XQBuild::gateConstructor(ARGS, @1); $$ = $1; }
+  ;
+
+DirectConstructor:
+    DirElemConstructor
+  | DirCommentConstructor
+  | DirPIConstructor
+  ;
+
+DirElemConstructor:
+    LESS_THAN_OP_OR_TAG QNAME DirAttributeList TagWhitespace EMPTY_TAG_CLOSE {
+      $$ = XQBuild::directElement(ARGS, @1, @2, $2, $3, nullptr);
+    }
+  | LESS_THAN_OP_OR_TAG QNAME DirAttributeList TagWhitespace START_TAG_CLOSE DirElemContent
+    END_TAG_OPEN QNAME TagWhitespace END_TAG_CLOSE {
+      $$ = XQBuild::directElement(ARGS, @1, @2, $2, $3, $6, @7, $8);
+    }
+  ;
+
+TagWhitespace:
+    %empty
+  | WHITESPACE
+  ;
+
+/* Namespace declarations go to the front of the list as they come. */
+DirAttributeList:
+    %empty { $$ = XQBuild::newList<VectorOfASTNodes>(ARGS); }
+  | DirAttributeList WHITESPACE QNAME TagWhitespace VALUE_INDICATOR TagWhitespace DirAttributeValue {
+      $$ = XQBuild::addAttribute(ARGS, $1, @3, $3, $7);
+    }
+  | DirAttributeList WHITESPACE XMLNS_QNAME TagWhitespace VALUE_INDICATOR TagWhitespace NamespaceDeclarationValue {
+      $$ = XQBuild::addNamespaceDeclaration(ARGS, $1, @3, $3, $7);
+    }
+  ;
+
+DirAttributeValue:
+    OPEN_QUOT QuotAttrValueContent CLOSE_QUOT { $$ = $2; }
+  | OPEN_APOS AposAttrValueContent CLOSE_APOS { $$ = $2; }
+  ;
+
+QuotAttrValueContent:
+    %empty { $$ = XQBuild::newList<VectorOfASTNodes>(ARGS); }
+  | QuotAttrValueContent QUOT_ATTR_CONTENT { $$ = XQBuild::appendText(ARGS, $1, @2, $2); }
+  | QuotAttrValueContent LBRACE Expr RBRACE { $1->push_back($3); $$ = $1; }
+  ;
+
+AposAttrValueContent:
+    %empty { $$ = XQBuild::newList<VectorOfASTNodes>(ARGS); }
+  | AposAttrValueContent APOS_ATTR_CONTENT { $$ = XQBuild::appendText(ARGS, $1, @2, $2); }
+  | AposAttrValueContent LBRACE Expr RBRACE { $1->push_back($3); $$ = $1; }
+  ;
+
+NamespaceDeclarationValue:
+    OPEN_QUOT QuotNamespaceValueContent CLOSE_QUOT { $$ = $2; }
+  | OPEN_APOS AposNamespaceValueContent CLOSE_APOS { $$ = $2; }
+  ;
+
+QuotNamespaceValueContent:
+    %empty { $$ = XQBuild::newList<VectorOfASTNodes>(ARGS); }
+  | QuotNamespaceValueContent QUOT_ATTR_CONTENT { $$ = XQBuild::appendText(ARGS, $1, @2, $2); }
+  | QuotNamespaceValueContent LBRACE Expr RBRACE { XQBuild::enclosedInNamespaceDeclaration(ARGS, @2); }
+  ;
+
+AposNamespaceValueContent:
+    %empty { $$ = XQBuild::newList<VectorOfASTNodes>(ARGS); }
+  | AposNamespaceValueContent APOS_ATTR_CONTENT { $$ = XQBuild::appendText(ARGS, $1, @2, $2); }
+  | AposNamespaceValueContent LBRACE Expr RBRACE { XQBuild::enclosedInNamespaceDeclaration(ARGS, @2); }
+  ;
+
+/* Whitespace the lexer found alone between markup is boundary whitespace. */
+DirElemContent:
+    %empty { $$ = XQBuild::newList<VectorOfASTNodes>(ARGS); }
+  | DirElemContent DirectConstructor { $1->push_back($2); $$ = $1; }
+  | DirElemContent ELEMENT_CONTENT_TEXT { $$ = XQBuild::appendText(ARGS, $1, @2, $2); }
+  | DirElemContent WHITESPACE_ELEMENT_CONTENT { $$ = XQBuild::appendBoundaryWhitespace(ARGS, $1, @2, $2); }
+  | DirElemContent LBRACE Expr RBRACE { $1->push_back($3); $$ = $1; }
+  ;
+
+DirCommentConstructor:
+    XML_COMMENT_START XML_COMMENT_CONTENT XML_COMMENT_END { $$ = XQBuild::directComment(ARGS, @1, @2, $2); }
+  | XML_COMMENT_START XML_COMMENT_END { $$ = XQBuild::directComment(ARGS, @1, @1, nullptr); }
+  ;
+
+DirPIConstructor:
+    PI_START PI_TARGET PI_CONTENT { $$ = XQBuild::directPI(ARGS, @1, @2, $2, @3, $3); }
+  | PI_START PI_TARGET WHITESPACE PI_CONTENT { $$ = XQBuild::directPI(ARGS, @1, @2, $2, @4, $4); }
+  ;
+
+ComputedConstructor:
+    CompDocConstructor
+  | CompElemConstructor
+  | CompAttrConstructor
+  | CompNamespaceConstructor
+  | CompTextConstructor
+  | CompCommentConstructor
+  | CompPIConstructor
+  ;
+
+/* "{" "}" is null: no content. */
+EnclosedContent:
+    LBRACE RBRACE { $$ = nullptr; }
+  | LBRACE Expr RBRACE { $$ = $2; }
+  ;
+
+CompDocConstructor:
+    DOCUMENT LBRACE Expr RBRACE { $$ = XQBuild::computedDocument(ARGS, @1, $3); }
+  ;
+
+CompElemConstructor:
+    ELEMENT CONSTR_QNAME EnclosedContent {
+      $$ = XQBuild::computedElement(ARGS, @1, XQBuild::directName(ARGS, @2, $2, /*element=*/true), $3);
+    }
+  | ELEMENT LBRACE Expr RBRACE EnclosedContent { $$ = XQBuild::computedElement(ARGS, @1, $3, $5); }
+  ;
+
+CompAttrConstructor:
+    ATTRIBUTE CONSTR_QNAME EnclosedContent {
+      $$ = XQBuild::computedAttribute(ARGS, @1, XQBuild::directName(ARGS, @2, $2, /*element=*/false), $3);
+    }
+  | ATTRIBUTE LBRACE Expr RBRACE EnclosedContent { $$ = XQBuild::computedAttribute(ARGS, @1, $3, $5); }
+  ;
+
+CompNamespaceConstructor:
+    NAMESPACE CONSTR_QNAME EnclosedContent {
+      $$ = XQBuild::computedNamespace(ARGS, @1, XQBuild::ncnameLiteral(ARGS, @2, $2), $3);
+    }
+  | NAMESPACE LBRACE Expr RBRACE EnclosedContent { $$ = XQBuild::computedNamespace(ARGS, @1, $3, $5); }
+  ;
+
+CompTextConstructor:
+    TEXT LBRACE Expr RBRACE { $$ = XQBuild::computedText(ARGS, @1, $3); }
+  ;
+
+CompCommentConstructor:
+    COMMENT LBRACE Expr RBRACE { $$ = XQBuild::computedComment(ARGS, @1, $3); }
+  ;
+
+CompPIConstructor:
+    PROCESSING_INSTRUCTION_KEYWORD CONSTR_QNAME EnclosedContent {
+      $$ = XQBuild::computedPI(ARGS, @1, XQBuild::ncnameLiteral(ARGS, @2, $2), @3, $3);
+    }
+  | PROCESSING_INSTRUCTION_KEYWORD LBRACE Expr RBRACE EnclosedContent {
+      $$ = XQBuild::computedPI(ARGS, @1, $3, @5, $5);
+    }
   ;
 
 /* Sequence types. */

@@ -13,6 +13,7 @@
 #include <string_view>
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
 class DynamicContext;
 class ExternalFunction;
@@ -59,6 +60,9 @@ public:
   static void terminate();
   /// The arena of the process-wide tables; null outside initialize/terminate.
   static XPath2MemoryManager* getMemoryManager();
+  /// Every factory of the process-wide table, in no particular order; none
+  /// outside initialize/terminate.
+  static std::vector<const FuncFactory*> getGlobalFunctions();
   /// Registers in the process-wide table, which must exist (XQST0034 on overlap).
   static void insertGlobalFunction(FuncFactory* factory);
   /// Registers a function that `insertUpdateFunctions` adds to the tables of

@@ -1,0 +1,43 @@
+// fn:count.
+#include <vantor/functions/sequence/FunctionCount.hpp>
+
+#include "UnorderedArguments.hpp"
+#include "functions/LiteralFolding.hpp"
+
+#include <vantor/context/DynamicContext.hpp>
+#include <vantor/context/ItemFactory.hpp>
+#include <vantor/items/ATDecimalOrDerived.hpp>
+#include <vantor/utils/MAPM.hpp>
+
+const XMLCh FunctionCount::name[] = u"count";
+const char FunctionCount::signature[] = "($arg as item()*) as xs:integer";
+
+FunctionCount::FunctionCount(const VectorOfASTNodes& args, XPath2MemoryManager* mm)
+  : XQFunction(name, signature, args, mm) {}
+
+FunctionCount::~FunctionCount() = default;
+
+ASTNode* FunctionCount::staticResolution(StaticContext* context) {
+  resolveArgumentsUnordered(*this, context);
+  return this;
+}
+
+ASTNode* FunctionCount::staticTypingImpl(StaticContext* context) {
+  staticAnalysis_.clearExceptType();
+  calculateSRCForArguments(context, false);
+  if (context == nullptr) return this;
+  const StaticAnalysis& argument = getArguments()[0]->getStaticAnalysis();
+  const StaticType& type = argument.getStaticType();
+  if (!isFoldable(argument) || type.getMin() != type.getMax()) return this;
+  ASTNode* literal = foldedInteger(type.getMin(), context, this);
+  if (literal == nullptr) return this;
+  release();
+  return literal;
+}
+
+Sequence FunctionCount::createSequence(DynamicContext* context, int) const {
+  Result items = getParamNumber(1, context);
+  long long count = 0;
+  while (items->next(context).notNull()) ++count;
+  return Sequence(context->getItemFactory()->createInteger(MAPM(count), context), context->getMemoryManager());
+}
