@@ -117,8 +117,17 @@ ASTNode* PartialEvaluator::optimize(ASTNode* node) {
   return fold(result);
 }
 
+/// Kinds whose evaluation can take unbounded time (loops over tuples, calls
+/// that may recurse): folding them could hang the compilation, beyond the
+/// reach of the interrupt that stops a running query.
+static bool mayRunLong(const ASTNode* node) {
+  const ASTNode::whichType kind = node->getType();
+  return kind == ASTNode::RETURN || kind == ASTNode::QUANTIFIED || kind == ASTNode::USER_FUNCTION ||
+         kind == ASTNode::FUNCTION_DEREF;
+}
+
 ASTNode* PartialEvaluator::fold(ASTNode* node) {
-  if (node->getType() <= ASTNode::SEQUENCE) return node;
+  if (node->getType() <= ASTNode::SEQUENCE || mayRunLong(node)) return node;
   const StaticAnalysis& analysis = node->getStaticAnalysis();
   if (analysis.isUsed() || analysis.isUpdating() || analysis.isPossiblyUpdating()) return node;
   if (isOfType(node, StaticType::NODE_TYPE) || isOfType(node, StaticType::FUNCTION_TYPE)) return node;
