@@ -1,5 +1,6 @@
 // Parse and compile time of the twenty XMark queries: the text to a tree
-// with no pass (parse), and to an optimised query (compile). A query the
+// with no pass (parse), to an optimised query (compile), and to a query
+// resolved and typed only, without partial evaluation. A query the
 // grammar cannot read yet is reported as skipped with its error.
 // The queries are read from $VANTOR_XMARK_QUERIES, else from
 // ../shared/bench/xmark beside the repository.
@@ -68,6 +69,9 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark(("XMarkParse/" + name).c_str(), compileQuery, text, Vantor::PARSE_SKIP_PASSES)
         ->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark(("XMarkCompile/" + name).c_str(), compileQuery, text, 0u)
+        ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark(("XMarkCompileNoEvaluation/" + name).c_str(), compileQuery, text,
+                                 static_cast<unsigned int>(Vantor::PARSE_SKIP_EVALUATION_PASSES))
         ->Unit(benchmark::kMicrosecond);
   }
   benchmark::RunSpecifiedBenchmarks();
