@@ -210,15 +210,9 @@ Result NodeTest::filterResult(const Result& input, const LocationInfo* location)
 }
 
 bool NodeTest::isSubsetOf(const NodeTest* other) const {
-  if (itemType_ != nullptr || other->itemType_ != nullptr) return false;
-  if (!other->typeWildcard_ && (typeWildcard_ || nodeType_ != other->nodeType_)) return false;
-  if (!other->namespaceWildcard_ && (namespaceWildcard_ || !sameText(nodeUri_, other->nodeUri_))) return false;
-  if (other->nameWildcard_) return true;
-  return !nameWildcard_ && sameText(nodeName_, other->nodeName_);
+  return NodeTestView::isSubsetOf(this, other);
 }
 
 bool NodeTest::isSubsetOf(const NodeTest* a, const NodeTest* b) {
-  if (b == nullptr) return true;
-  if (a != nullptr) return a->isSubsetOf(b);
-  return b->itemType_ == nullptr && b->typeWildcard_ && b->namespaceWildcard_ && b->nameWildcard_;
+  return NodeTestView::isSubsetOf(a, b);
 }

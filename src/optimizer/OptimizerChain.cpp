@@ -3,6 +3,7 @@
 #include <vantor/optimizer/OptimizerChain.hpp>
 
 #include <vantor/context/DynamicContext.hpp>
+#include <vantor/optimizer/QueryPathTreeGenerator.hpp>
 #include <vantor/optimizer/StaticResolver.hpp>
 #include <vantor/optimizer/StaticTyper.hpp>
 
@@ -27,9 +28,10 @@ Optimizer* createOptimizerChain(DynamicContext* context, unsigned int flags) {
   std::unique_ptr<Optimizer> chain(new StaticResolver(context));
   append<StaticTyper>(chain, context);
 
-  // Unless NO_PARTIAL_EVALUATION, partial evaluation, a second typing and
-  // projection analysis come next, and with DEBUG_HOOKS the debug-hook
-  // decorator comes last. Those passes are not part of the library yet, so
-  // every set of flags but NO_STATIC_RESOLUTION gives resolution and typing.
+  // Unless NO_PARTIAL_EVALUATION, partial evaluation and a second typing
+  // come next, then projection analysis, and with DEBUG_HOOKS the
+  // debug-hook decorator comes last. Partial evaluation and the decorator
+  // are not part of the library yet.
+  if ((flags & OptimizerFlags::NO_PARTIAL_EVALUATION) == 0) append<QueryPathTreeGenerator>(chain, context);
   return chain.release();
 }

@@ -178,6 +178,10 @@ void XQQuery::execute(EventHandler* events, const XMLCh* templateName, DynamicCo
   execute(events, context);
 }
 
+const QueryPathNode* XQQuery::getContextItemProjection() const {
+  return context_->getProjection() ? contextItemProjection_ : nullptr;
+}
+
 std::string XQQuery::getQueryPlan() const {
   AutoDelete<ASTToXML> writer(context_->getConfiguration()->createASTToXML());
   return writer->print(this, context_);
