@@ -8,16 +8,24 @@
 #include <vantor/optimizer/StaticTyper.hpp>
 
 #include <memory>
+#include <new>
 
 namespace {
 
-/// Makes `Pass(context, parent = the chain so far)` the new last pass; the
-/// chain stays owned when the allocation fails.
+/// Makes `Pass(context, parent = the chain so far)` the new last pass. The
+/// chain stays owned when the allocation fails; once the pass's constructor
+/// has begun, the pass owns it, also when that constructor raises.
 template <class Pass>
 void append(std::unique_ptr<Optimizer>& chain, DynamicContext* context) {
-  std::unique_ptr<Optimizer> next(new Pass(context, chain.get()));
-  chain.release();
-  chain = std::move(next);
+  void* storage = ::operator new(sizeof(Pass));
+  Optimizer* parent = chain.release();
+  try {
+    chain.reset(new (storage) Pass(context, parent));
+  } catch (...) {
+    // The storage alone is left: the half-built pass deleted the chain.
+    ::operator delete(storage);
+    throw;
+  }
 }
 
 }  // namespace

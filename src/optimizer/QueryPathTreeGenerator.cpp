@@ -305,23 +305,25 @@ void QueryPathTreeGenerator::resetInternal() {
   defaultCollectionRoot_ = nullptr;
   functionsInProgress_.clear();
   bodyWalks_ = 0;
-  contextItemRoot_ = nullptr;
-  PathResult focus;
-  const StaticType& type = context_->getContextItemType();
-  if (type.getFlags() == StaticType::DOCUMENT_TYPE && type.getMax() != 0) {
-    contextItemRoot_ = createQueryPathNode(documentTest(), QueryPathNode::ROOT);
-    focus.join(contextItemRoot_);
-  } else {
-    createAnyNodeResult(focus);
-  }
-  varStore_->setGlobalVar(dot, dot, focus);
+  PathResult outside;
+  createAnyNodeResult(outside);
+  varStore_->setGlobalVar(dot, dot, outside);
 }
 
 void QueryPathTreeGenerator::optimize(XQQuery* query) {
+  // Only the query's own static context knows the type of the context item.
+  QueryPathNode* contextItemRoot = nullptr;
+  const StaticType& type = query->getStaticContext()->getContextItemType();
+  if (query->getQueryBody() != nullptr && type.getFlags() == StaticType::DOCUMENT_TYPE && type.getMax() != 0) {
+    contextItemRoot = createQueryPathNode(documentTest(), QueryPathNode::ROOT);
+    PathResult focus;
+    focus.join(contextItemRoot);
+    varStore_->setGlobalVar(dot, dot, focus);
+  }
   ASTVisitor::optimize(query);
   if (query->getQueryBody() == nullptr) return;
   pop().markSubtreeResult();
-  if (contextItemRoot_ != nullptr) query->setContextItemProjection(contextItemRoot_);
+  if (contextItemRoot != nullptr) query->setContextItemProjection(contextItemRoot);
 }
 
 ASTNode* QueryPathTreeGenerator::optimize(ASTNode* node) {

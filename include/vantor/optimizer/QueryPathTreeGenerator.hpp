@@ -46,14 +46,14 @@ public:
   };
 
   /// `context` is not owned; it gives the memory manager, the base URI for
-  /// constant document URIs, and receives `setProjection(false)`. When its
-  /// context item type is a document node, the focus of the query body
-  /// starts at a tree of its own (see `XQQuery::getContextItemProjection`).
+  /// constant document URIs, and receives `setProjection(false)`.
   explicit QueryPathTreeGenerator(DynamicContext* context, Optimizer* parent = nullptr);
   ~QueryPathTreeGenerator() override;
 
-  /// The generic walk, then the body's value is marked as needed whole, and
-  /// the tree of a document context item is handed to the query.
+  /// The generic walk, then the body's value is marked as needed whole.
+  /// When the query's context item type is a document node, the focus
+  /// starts at a tree of its own, which the query hands out
+  /// (`XQQuery::getContextItemProjection`).
   void optimize(XQQuery* query) override;
   /// A node kind this pass has no rule for switches projection off.
   ASTNode* optimize(ASTNode* node) override;
@@ -192,9 +192,6 @@ private:
   /// for itself. The default collection has a root of its own.
   std::map<std::u16string, QueryPathNode*> documentRoots_;
   QueryPathNode* defaultCollectionRoot_ = nullptr;
-  /// The tree of a document context item; null when the context item is not
-  /// declared to be a document.
-  QueryPathNode* contextItemRoot_ = nullptr;
   const NodeTestView* documentTest_ = nullptr;
   const NodeTestView* elementTest_ = nullptr;
   const NodeTestView* attributeTest_ = nullptr;
