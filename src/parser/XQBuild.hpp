@@ -77,10 +77,14 @@ ASTNode* ifExpr(XQParserArgs* args, const yyltype& at, ASTNode* test, ASTNode* w
 ASTNode* orExpr(XQParserArgs* args, const yyltype& at, ASTNode* left, ASTNode* right);
 ASTNode* andExpr(XQParserArgs* args, const yyltype& at, ASTNode* left, ASTNode* right);
 /// The binary operators built from an operand pair, besides or, and and the general comparisons.
-enum class BinaryOperator { PLUS, MINUS, MULTIPLY, DIVIDE, INTEGER_DIVIDE, MOD, EQ, NE, LT, LE, GT, GE };
+enum class BinaryOperator {
+  PLUS, MINUS, MULTIPLY, DIVIDE, INTEGER_DIVIDE, MOD, EQ, NE, LT, LE, GT, GE, IS, UNION, INTERSECT, EXCEPT
+};
 ASTNode* binary(XQParserArgs* args, const yyltype& at, BinaryOperator op, ASTNode* left, ASTNode* right);
 /// The comparison operations of `GeneralComp`: 0 "=", 1 "!=", 2 "<", 3 "<=", 4 ">", 5 ">=".
 ASTNode* generalComparison(XQParserArgs* args, const yyltype& at, int operation, ASTNode* left, ASTNode* right);
+/// "<<" (`before`) or ">>".
+ASTNode* orderComparison(XQParserArgs* args, const yyltype& at, bool before, ASTNode* left, ASTNode* right);
 /// Unary "-" or, with `positive`, "+".
 ASTNode* unary(XQParserArgs* args, const yyltype& at, bool positive, ASTNode* operand);
 /// "instance of": a typeswitch whose one case gives fn:true() and whose

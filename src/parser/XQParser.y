@@ -68,11 +68,11 @@ static void yyerror(yyltype*, void* args, const char* message) {
    Three sit in one state: "*", "+" and "?" after an item type, which could also
    be an operator or an indicator of an enclosing function test's type. An indicator
    binds to the innermost type ("instance of xs:integer+", "function() as xs:int*"),
-   so shifting is the intended reading. The other 32 sit in the state after a
+   so shifting is the intended reading. The other 36 sit in the state after a
    leading "/": "*", "<" and each keyword that is also a name could begin a
    relative path or follow the lone root as an operator; the language reads a
    path there ("/ * 2" is not a product, "/ < 2" no comparison), which is the shift. */
-%expect 35
+%expect 39
 
 %token YYEOF 0 "<end of file>"
 %token LANG_XPATH2 258 "<Language: XPath2>"
@@ -946,6 +946,9 @@ ComparisonExpr:
   | RangeExpr LE RangeExpr { $$ = XQBuild::binary(ARGS, @2, XQBuild::BinaryOperator::LE, $1, $3); }
   | RangeExpr GT RangeExpr { $$ = XQBuild::binary(ARGS, @2, XQBuild::BinaryOperator::GT, $1, $3); }
   | RangeExpr GE RangeExpr { $$ = XQBuild::binary(ARGS, @2, XQBuild::BinaryOperator::GE, $1, $3); }
+  | RangeExpr IS RangeExpr { $$ = XQBuild::binary(ARGS, @2, XQBuild::BinaryOperator::IS, $1, $3); }
+  | RangeExpr LESS_LESS RangeExpr { $$ = XQBuild::orderComparison(ARGS, @2, /*before=*/true, $1, $3); }
+  | RangeExpr GREATER_GREATER RangeExpr { $$ = XQBuild::orderComparison(ARGS, @2, /*before=*/false, $1, $3); }
   ;
 
 /* The lexer took "<" for the start of a tag; reduced before the next token is
@@ -977,13 +980,20 @@ MultiplicativeExpr:
   | MultiplicativeExpr MOD UnionExpr { $$ = XQBuild::binary(ARGS, @2, XQBuild::BinaryOperator::MOD, $1, $3); }
   ;
 
-/* "union", "|", "intersect" and "except" are alternatives of these two. */
 UnionExpr:
     IntersectExceptExpr
+  | UnionExpr UNION IntersectExceptExpr { $$ = XQBuild::binary(ARGS, @2, XQBuild::BinaryOperator::UNION, $1, $3); }
+  | UnionExpr BAR IntersectExceptExpr { $$ = XQBuild::binary(ARGS, @2, XQBuild::BinaryOperator::UNION, $1, $3); }
   ;
 
 IntersectExceptExpr:
     InstanceofExpr
+  | IntersectExceptExpr INTERSECT InstanceofExpr {
+      $$ = XQBuild::binary(ARGS, @2, XQBuild::BinaryOperator::INTERSECT, $1, $3);
+    }
+  | IntersectExceptExpr EXCEPT InstanceofExpr {
+      $$ = XQBuild::binary(ARGS, @2, XQBuild::BinaryOperator::EXCEPT, $1, $3);
+    }
   ;
 
 InstanceofExpr:

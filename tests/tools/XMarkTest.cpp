@@ -30,11 +30,13 @@ namespace {
 /// The queries that do not run or do not match yet, with the reason. A query
 /// listed here that matches fails its test, so the list only shrinks.
 const std::map<int, const char*> expectedToFail = {
-    {1, "node constructors"},  {2, "node constructors"},  {3, "node constructors"},  {4, "node constructors"},
-    {5, "node constructors"},  {6, "node constructors"},  {7, "node constructors"},  {8, "node constructors"},
-    {9, "node constructors"},  {10, "node constructors"}, {11, "node constructors"}, {12, "node constructors"},
-    {13, "node constructors"}, {14, "node constructors"}, {15, "node constructors"}, {16, "node constructors"},
-    {17, "node constructors"}, {18, "node constructors"}, {19, "node constructors"}, {20, "node constructors"},
+    {3, "fn:zero-or-one, from the built-in module written in XQuery"},
+    {10, "fn:data, from the built-in module written in XQuery"},
+    {11, "fn:exactly-one, from the built-in module written in XQuery"},
+    {12, "fn:exactly-one, from the built-in module written in XQuery"},
+    {14, "fn:exactly-one, from the built-in module written in XQuery"},
+    {18, "fn:zero-or-one, from the built-in module written in XQuery"},
+    {19, "fn:zero-or-one, from the built-in module written in XQuery"},
 };
 
 std::string readFile(const fs::path& path) {
@@ -108,6 +110,10 @@ struct XMarkCase {
   const char* factor;
   int query;
 };
+
+void PrintTo(const XMarkCase& c, std::ostream* out) {
+  *out << "q" << c.query << " on auction-" << c.factor << ".xml";
+}
 
 class XMarkQuery : public ::testing::TestWithParam<XMarkCase> {};
 
