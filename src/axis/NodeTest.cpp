@@ -8,19 +8,8 @@
 #include <vantor/items/ATQNameOrDerived.hpp>
 #include <vantor/items/QualifiedName.hpp>
 
-#include <xercesc/util/XMLString.hpp>
 
 XERCES_CPP_NAMESPACE_USE
-
-namespace {
-
-// Null and "" are the same name and the same namespace.
-bool sameText(const XMLCh* a, const XMLCh* b) {
-  if (a == nullptr || *a == 0) return b == nullptr || *b == 0;
-  return XMLString::equals(a, b);
-}
-
-}  // namespace
 
 NodeTest::FilterResult::FilterResult(const Result& input, const NodeTest* test, const LocationInfo* location)
   : ResultImpl(location), input_(input), test_(test) {}

@@ -6,17 +6,12 @@
 
 XERCES_CPP_NAMESPACE_USE
 
-namespace {
+NodeTestView::~NodeTestView() = default;
 
-// Null and "" are the same name and the same namespace.
-bool sameText(const XMLCh* a, const XMLCh* b) {
+bool NodeTestView::sameText(const XMLCh* a, const XMLCh* b) {
   if (a == nullptr || *a == 0) return b == nullptr || *b == 0;
   return XMLString::equals(a, b);
 }
-
-}  // namespace
-
-NodeTestView::~NodeTestView() = default;
 
 bool NodeTestView::isSubsetOf(const NodeTestView* a, const NodeTestView* b) {
   if (b == nullptr) return true;

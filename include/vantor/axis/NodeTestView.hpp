@@ -27,4 +27,7 @@ public:
   /// selects everything; a null `a` (everything too) is contained only in a
   /// test with every wildcard set. Tests decided by item types never are.
   static bool isSubsetOf(const NodeTestView* a, const NodeTestView* b);
+
+  /// Whether two names or namespace URIs are the same; null and "" are.
+  static bool sameText(const XMLCh* a, const XMLCh* b);
 };
