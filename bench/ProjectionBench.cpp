@@ -114,7 +114,9 @@ int main(int argc, char** argv) {
     return 2;
   }
   const std::string document = argv[1];
-  const std::string queries = argc > 2 ? argv[2] : std::string(VANTOR_SOURCE_DIR) + "/../shared/bench/xmark";
+  std::string queries = argc > 2 ? argv[2] : std::string(VANTOR_SOURCE_DIR) + "/../shared/bench/xmark";
+  // A worktree sits one level further down than the checkout.
+  if (argc <= 2 && !std::ifstream(queries + "/q1.xq")) queries = std::string(VANTOR_SOURCE_DIR) + "/../../shared/bench/xmark";
   const int rounds = argc > 3 ? std::max(1, std::atoi(argv[3])) : 1;
   // "load" is the peak above what the process held before the document: what the document and the query need.
   std::printf("| query | whole: peak MB | whole: load MB | whole: s | projected: peak MB | projected: load MB |"

@@ -112,6 +112,7 @@ StandardOutput::~StandardOutput() {
 
 void StandardOutput::writeChars(const XMLByte* toWrite, XMLSize_t count, XMLFormatter*) {
   if (count == 0) return;
+  endsWithLineFeed_ = toWrite[count - 1] == '\n';
   if (spill_ == nullptr && memory_.size() + count <= spillThreshold) {
     memory_.append(reinterpret_cast<const char*>(toWrite), count);
     return;
@@ -135,5 +136,7 @@ void StandardOutput::commit() {
     for (std::size_t n; (n = std::fread(block, 1, sizeof block, spill_)) != 0;)
       writeAll(stdout, block, n, "standard output");
   }
+  // A shell prompt should not start on the result's last line.
+  if (!endsWithLineFeed_ && isatty(STDOUT_FILENO)) writeAll(stdout, "\n", 1, "standard output");
   if (std::fflush(stdout) != 0) throw OutputError(reason("write", "standard output"));
 }

@@ -49,7 +49,7 @@ private:
 };
 
 /// Output to standard output, kept in memory (in an unnamed temporary file
-/// beyond a few megabytes) until commit.
+/// beyond a few megabytes) until commit. A terminal gets a final line feed.
 class StandardOutput : public OutputTarget {
 public:
   StandardOutput();
@@ -63,4 +63,5 @@ public:
 private:
   std::string memory_;
   std::FILE* spill_ = nullptr;
+  bool endsWithLineFeed_ = false;
 };

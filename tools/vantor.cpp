@@ -34,17 +34,13 @@
 #include <xercesc/util/TransService.hpp>
 #include <xercesc/util/XMLException.hpp>
 #include <xercesc/util/XMLURL.hpp>
-#include <xercesc/util/XMLUni.hpp>
 
 #include <chrono>
 #include <cstdio>
-#include <cstring>
 #include <memory>
 #include <new>
 #include <string>
 #include <vector>
-
-#include <unistd.h>
 
 XERCES_CPP_NAMESPACE_USE
 
@@ -391,7 +387,5 @@ int main(int argc, char** argv) {
     std::printf("vantor %s\n", VANTOR_VERSION);
     return 0;
   }
-  const int status = runProgram(line);
-  if (status == 0 && line.outputFile.empty() && isatty(STDOUT_FILENO)) std::fputc('\n', stdout);
-  return status;
+  return runProgram(line);
 }

@@ -30,6 +30,9 @@ protected:
     write("late-error.xq", "1,\n  $nope");
     write("doc.xml", "<list><x>a</x><x>b</x></list>");
     write("bad.xml", "<list>\n<x>a</y></list>");
+    write("base.xq", "static-base-uri()");
+    write("latin1.xq", "xquery version \"1.0\" encoding \"ISO-8859-1\";\n\"caf\xe9\"");
+    write("not-utf8.xq", "\"caf\xe9\"");
   }
   void TearDown() override { fs::remove_all(dir_); }
 
@@ -42,9 +45,11 @@ protected:
     text << in.rdbuf();
     return text.str();
   }
-  /// Every "{dir}" in `text` becomes the fixture directory.
+  /// Every "{dir}" in `text` becomes the fixture directory, every "{cwd}" the current one.
   std::string expand(std::string text) const {
     for (std::size_t at; (at = text.find("{dir}")) != std::string::npos;) text.replace(at, 5, dir_.string());
+    for (std::size_t at; (at = text.find("{cwd}")) != std::string::npos;)
+      text.replace(at, 5, fs::current_path().string());
     return text;
   }
   ProgramRun run(const std::vector<std::string>& args, const std::string& input = "",
@@ -83,6 +88,14 @@ const OptionCase optionCases[] = {
     {"the empty sequence writes nothing", {"-q", "()"}, "", 0, "", nullptr},
     {"a query file", {"{dir}/sum.xq"}, "", 0, "42", nullptr},
     {"the query from standard input", {"-"}, "6 * 7", 0, "42", nullptr},
+    {"the encoding the version declaration names", {"{dir}/latin1.xq"}, "", 0, "caf\u00e9", nullptr},
+    {"a query file is UTF-8 unless it says otherwise", {"{dir}/not-utf8.xq"}, "", 1, "",
+     "^{dir}/not-utf8.xq: error: Exception reading query content: "},
+    {"the static base URI is the query file's", {"{dir}/base.xq"}, "", 0, "file://{dir}/base.xq", nullptr},
+    {"the static base URI of -q is the current directory", {"-q", "static-base-uri()"}, "", 0, "file://{cwd}/",
+     nullptr},
+    {"--base-uri", {"--base-uri", "http://example.com/x/", "{dir}/base.xq"}, "", 0, "http://example.com/x/",
+     nullptr},
     {"the context document", {"-i", "{dir}/doc.xml", "-q", "/list/x[2]/text()"}, "", 0, "b", nullptr},
     {"the context document from standard input", {"--context", "-", "-q", "string(/list)"}, "<list>x</list>", 0,
      "x", nullptr},
@@ -190,6 +203,7 @@ TEST_F(ProgramTest, PlanIsTheQueryPlanXML) {
 TEST_F(ProgramTest, OutputFileIsReplacedOnlyWhenTheQuerySucceeds) {
   write("out.xml", "old");
   chmod((dir_ / "out.xml").c_str(), 0640);
+  const std::vector<std::string> files = entries();
   ProgramRun r = run({"-o", "{dir}/out.xml", "-i", "{dir}/doc.xml", "-q", "/list/x[1]"});
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(read("out.xml"), "<x>a</x>");
@@ -201,7 +215,7 @@ TEST_F(ProgramTest, OutputFileIsReplacedOnlyWhenTheQuerySucceeds) {
   r = run({"-o", "{dir}/out.xml", "-i", "{dir}/doc.xml", "-q", "(/list/x[2], xs:integer(\"x\"))"});
   EXPECT_EQ(r.status, 1) << r.err;
   EXPECT_EQ(read("out.xml"), "<x>a</x>");
-  EXPECT_EQ(entries(), (std::vector<std::string>{"bad.xml", "doc.xml", "late-error.xq", "out.xml", "sum.xq"}));
+  EXPECT_EQ(entries(), files);
 }
 
 TEST_F(ProgramTest, OutputFileIsWrittenThroughALink) {
@@ -225,6 +239,7 @@ const char endlessQuery[] =
 
 TEST_F(ProgramTest, InterruptStopsTheQueryWithoutOutput) {
   write("out.xml", "old");
+  const std::vector<std::string> files = entries();
   // --timing reports the compile step before the run starts: the signal
   // then lands in the running query.
   const ProgramRun r = run({"--timing", "-o", "{dir}/out.xml", "-q", endlessQuery}, "", "compile");
@@ -232,7 +247,7 @@ TEST_F(ProgramTest, InterruptStopsTheQueryWithoutOutput) {
   EXPECT_EQ(r.out, "");
   EXPECT_EQ(r.err.find("run "), std::string::npos) << r.err;
   EXPECT_EQ(read("out.xml"), "old");
-  EXPECT_EQ(entries(), (std::vector<std::string>{"bad.xml", "doc.xml", "late-error.xq", "out.xml", "sum.xq"}));
+  EXPECT_EQ(entries(), files);
 }
 
 }  // namespace
