@@ -3,8 +3,8 @@
 // running the query, once built whole and once through the query's
 // projection tree. Each run is a child process of its own, so each peak is
 // measured from a fresh process.
-// Usage: vantor_projection_bench FILE [QUERY_DIR] [ROUNDS], FILE an unpacked
-// XMark document, for example:
+// Usage: vantor_projection_bench FILE [QUERY_DIR] [ROUNDS] [SECONDS], FILE an
+// unpacked XMark document, SECONDS the time a run may take (600 by default):
 //   gunzip -c ../shared/bench/xmark/auction-1.xml.gz > /tmp/auction-1.xml
 #include <vantor/ast/StaticType.hpp>
 #include <vantor/context/DynamicContext.hpp>
@@ -31,6 +31,7 @@
 #include <string>
 #include <vector>
 
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -39,7 +40,8 @@ XERCES_CPP_NAMESPACE_USE
 namespace {
 
 struct Measure {
-  bool ok = false;
+  enum Outcome { FAILED, RAN, NO_PROJECTION, TIMED_OUT };
+  Outcome outcome = FAILED;
   long baseKB = 0;  // resident before the document is loaded
   long peakKB = 0;  // the process's peak
   double seconds = 0;
@@ -63,7 +65,10 @@ Measure measureHere(const std::string& queryFile, const std::string& document, b
     AutoDelete<XQQuery> query(Vantor::parse(XStr(readFile(queryFile).c_str()).str(), context,
                                             XStr(queryFile.c_str()).str()));
     const QueryPathNode* tree = projected ? query->getContextItemProjection() : nullptr;
-    if (projected && tree == nullptr) return m;
+    if (projected && tree == nullptr) {
+      m.outcome = Measure::NO_PROJECTION;
+      return m;
+    }
     m.baseKB = statusKB("VmRSS");
     const auto start = std::chrono::steady_clock::now();
     AutoDelete<DynamicContext> dynamic(query->createDynamicContext());
@@ -76,14 +81,15 @@ Measure measureHere(const std::string& queryFile, const std::string& document, b
     m.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     m.peakKB = statusKB("VmHWM");
     m.events = handler.events;
-    m.ok = true;
+    m.outcome = Measure::RAN;
   } catch (const XQException& e) {
     std::fprintf(stderr, "%s: %s\n", queryFile.c_str(), UTF8Str(e.getReason()).str());
   }
   return m;
 }
 
-Measure measure(const std::string& queryFile, const std::string& document, bool projected) {
+/// In a child process, killed after `limit` seconds.
+Measure measure(const std::string& queryFile, const std::string& document, bool projected, int limit) {
   int channel[2];
   if (pipe(channel) != 0) return Measure();
   const pid_t child = fork();
@@ -95,9 +101,23 @@ Measure measure(const std::string& queryFile, const std::string& document, bool 
   }
   close(channel[1]);
   Measure m;
-  if (child < 0 || read(channel[0], &m, sizeof m) != static_cast<ssize_t>(sizeof m)) m = Measure();
+  bool killed = false;
+  if (child > 0) {
+    // The record is far smaller than a pipe's buffer, so the child never waits on the read.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(limit);
+    while (waitpid(child, nullptr, WNOHANG) == 0) {
+      if (std::chrono::steady_clock::now() > deadline) {
+        kill(child, SIGKILL);
+        waitpid(child, nullptr, 0);
+        killed = true;
+        break;
+      }
+      usleep(20000);
+    }
+  }
+  if (child < 0 || killed || read(channel[0], &m, sizeof m) != static_cast<ssize_t>(sizeof m)) m = Measure();
+  if (killed) m.outcome = Measure::TIMED_OUT;
   close(channel[0]);
-  if (child > 0) waitpid(child, nullptr, 0);
   return m;
 }
 
@@ -110,7 +130,7 @@ double medianOf(std::vector<double> values) {
 
 int main(int argc, char** argv) {
   if (argc < 2) {
-    std::fprintf(stderr, "usage: %s FILE [QUERY_DIR] [ROUNDS]\n", argv[0]);
+    std::fprintf(stderr, "usage: %s FILE [QUERY_DIR] [ROUNDS] [SECONDS]\n", argv[0]);
     return 2;
   }
   const std::string document = argv[1];
@@ -118,6 +138,7 @@ int main(int argc, char** argv) {
   // A worktree sits one level further down than the checkout.
   if (argc <= 2 && !std::ifstream(queries + "/q1.xq")) queries = std::string(VANTOR_SOURCE_DIR) + "/../../shared/bench/xmark";
   const int rounds = argc > 3 ? std::max(1, std::atoi(argv[3])) : 1;
+  const int limit = argc > 4 ? std::max(1, std::atoi(argv[4])) : 600;
   // "load" is the peak above what the process held before the document: what the document and the query need.
   std::printf("| query | whole: peak MB | whole: load MB | whole: s | projected: peak MB | projected: load MB |"
               " projected: s | load ratio |\n");
@@ -130,20 +151,24 @@ int main(int argc, char** argv) {
     for (int round = 0; round < rounds; ++round) {
       for (int side = 0; side < 2; ++side) {
         const bool project = (side == 0) == (round % 2 == 1);
-        const Measure m = measure(file, document, project);
+        const Measure m = measure(file, document, project, limit);
         (project ? projected : whole) = m;
-        if (m.ok) (project ? projectedTimes : wholeTimes).push_back(m.seconds);
+        if (m.outcome == Measure::RAN) (project ? projectedTimes : wholeTimes).push_back(m.seconds);
       }
     }
-    if (!whole.ok) {
-      std::printf("| q%d | does not run | | | | |\n", number);
+    if (whole.outcome != Measure::RAN) {
+      std::printf("| q%d | %s | | | | | | |\n", number,
+                  whole.outcome == Measure::TIMED_OUT ? "over the time limit" : "does not run");
       continue;
     }
     const double wholeMB = whole.peakKB / 1024.0;
     const double wholeLoadMB = (whole.peakKB - whole.baseKB) / 1024.0;
-    if (!projected.ok) {
-      std::printf("| q%d | %.0f | %.0f | %.2f | projection off | | | |\n", number, wholeMB, wholeLoadMB,
-                  medianOf(wholeTimes));
+    if (projected.outcome != Measure::RAN) {
+      const char* why = projected.outcome == Measure::NO_PROJECTION ? "projection off"
+                        : projected.outcome == Measure::TIMED_OUT   ? "over the time limit"
+                                                                    : "fails";
+      std::printf("| q%d | %.0f | %.0f | %.2f | %s | | | |\n", number, wholeMB, wholeLoadMB, medianOf(wholeTimes),
+                  why);
       continue;
     }
     const double projectedMB = projected.peakKB / 1024.0;
