@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Sets up the machine, builds Vantor with AddressSanitizer and UBSan, and runs every test but the slow ones.
+# Sets up the machine, builds Vantor with AddressSanitizer and UBSan, runs every test but the slow ones,
+# then the W3C XQuery Test Suite against its known errors.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${VANTOR_TEST_BUILD_DIR:-$root/build-test}
@@ -30,3 +31,7 @@ python3 "$root/scripts/xqt_corpus.py" "$root/tests/queries" "$queries"
   -artifact_prefix="$fuzz_build/" "$queries"
 
 ctest --test-dir "$build" --output-on-failure --parallel "$(nproc)" -LE slow
+
+# The W3C XQuery Test Suite through the driver, failing on any case outside its known errors;
+# a machine without the suite skips it with a message.
+"$root/scripts/xqts.sh"
