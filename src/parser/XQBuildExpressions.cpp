@@ -13,6 +13,7 @@
 #include <vantor/ast/XQTreatAs.hpp>
 #include <vantor/ast/XQVariable.hpp>
 #include <vantor/exceptions/ExceptionKinds.hpp>
+#include <vantor/functions/DelayedModule.hpp>
 #include <vantor/functions/XQFunctionCall.hpp>
 #include <vantor/items/QualifiedName.hpp>
 #include <vantor/memory/XPath2MemoryManager.hpp>
@@ -81,8 +82,6 @@ ASTNode* booleanCall(XQParserArgs* args, const yyltype& at, const XMLCh* name) {
 }  // namespace
 
 namespace XQBuild {
-
-const XMLCh coreModuleNamespace[] = u"http://vantor.invalid/core";
 
 ASTNode* comma(XQParserArgs* args, const yyltype& at, ASTNode* left, ASTNode* right) {
   if (XQSequence* sequence = astCastIf<XQSequence>(left)) {
@@ -177,7 +176,7 @@ ASTNode* instanceOf(XQParserArgs* args, const yyltype& at, ASTNode* expr, Sequen
 
 ASTNode* range(XQParserArgs* args, const yyltype& at, ASTNode* from, ASTNode* to) {
   const VectorOfASTNodes arguments = operands(args, from, to);
-  return make<XQFunctionCall>(args, at, nullptr, coreModuleNamespace, memory(args)->getPooledString(u"to"),
+  return make<XQFunctionCall>(args, at, nullptr, BuiltInModules::core->uri, memory(args)->getPooledString(u"to"),
                               &arguments, memory(args));
 }
 

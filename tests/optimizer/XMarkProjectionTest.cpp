@@ -76,11 +76,6 @@ TEST_P(XMarkProjection, GivesTheResultOfTheWholeDocument) {
   } catch (const XQException& e) {
     compileError = utf8(e.getReason());
   }
-  const auto failing = xmarkNotRunning().find(c.query);
-  if (failing != xmarkNotRunning().end()) {
-    EXPECT_NE(compileError, "") << "q" << c.query << " compiles now: take it off the list (" << failing->second << ")";
-    return;
-  }
   ASSERT_EQ(compileError, "");
   const QueryPathNode* projection = query->getContextItemProjection();
   ASSERT_NE(projection, nullptr) << "projection is off";

@@ -1,4 +1,4 @@
-// The XMark test cases and the queries that wait for the engine.
+// The XMark test cases: the twenty queries on each document size.
 #include "support/XMarkCases.hpp"
 
 #include <fstream>
@@ -18,19 +18,6 @@ std::vector<XMarkCase> xmarkCases(const char* factor) {
 
 std::string xmarkCaseName(const ::testing::TestParamInfo<XMarkCase>& info) {
   return "q" + std::to_string(info.param.query);
-}
-
-const std::map<int, const char*>& xmarkNotRunning() {
-  static const std::map<int, const char*> queries = {
-      {3, "fn:zero-or-one, from the built-in module written in XQuery"},
-      {10, "fn:data, from the built-in module written in XQuery"},
-      {11, "fn:exactly-one, from the built-in module written in XQuery"},
-      {12, "fn:exactly-one, from the built-in module written in XQuery"},
-      {14, "fn:exactly-one, from the built-in module written in XQuery"},
-      {18, "fn:zero-or-one, from the built-in module written in XQuery"},
-      {19, "fn:zero-or-one, from the built-in module written in XQuery"},
-  };
-  return queries;
 }
 
 std::string readWholeFile(const std::filesystem::path& path) {

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <map>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -25,10 +24,6 @@ std::vector<XMarkCase> xmarkCases(const char* factor);
 
 /// "q<number>", for test names.
 std::string xmarkCaseName(const ::testing::TestParamInfo<XMarkCase>& info);
-
-/// The queries that do not run yet, with the reason; a test finding one of
-/// them running fails, so the list only shrinks.
-const std::map<int, const char*>& xmarkNotRunning();
 
 /// The whole file, bytes as they are.
 std::string readWholeFile(const std::filesystem::path& path);

@@ -30,7 +30,6 @@ using vt::readWholeFile;
 using vt::XMarkCase;
 using vt::xmarkCaseName;
 using vt::xmarkCases;
-using vt::xmarkNotRunning;
 
 struct DocumentDeleter {
   void operator()(DOMDocument* document) const { document->release(); }
@@ -105,13 +104,7 @@ TEST_P(XMarkQuery, MatchesTheReference) {
   // The categories of q10 come in an order the language leaves to the engine.
   if (problem.empty())
     problem = compareXML(run.out, readWholeFile(dir / "expected" / c.factor / (name + ".xml")), c.query == 10);
-  const auto failing = xmarkNotRunning().find(c.query);
-  if (failing == xmarkNotRunning().end()) {
-    EXPECT_EQ(problem, "");
-  } else {
-    EXPECT_NE(problem, "") << name << " matches now: take it off the list of queries that do not run yet ("
-                           << failing->second << ")";
-  }
+  EXPECT_EQ(problem, "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Factor0_01, XMarkQuery, ::testing::ValuesIn(xmarkCases("0.01")), xmarkCaseName);
