@@ -1,5 +1,5 @@
-// The twenty XMark queries as parameterised test cases, and the queries the
-// engine cannot run yet, shared by the suites that run them.
+// The twenty XMark queries as parameterised test cases, shared by the suites
+// that run them.
 #pragma once
 
 #include <gtest/gtest.h>
