@@ -178,7 +178,6 @@ bool hasRule(ASTNode::whichType kind) {
     case ASTNode::FUNCTION_CALL:
     case ASTNode::USER_FUNCTION:
     case ASTNode::ORDERING_CHANGE:
-    case ASTNode::FUNCTION_COERCION:
     case ASTNode::PROMOTE_UNTYPED:
     case ASTNode::PROMOTE_NUMERIC:
     case ASTNode::PROMOTE_ANY_URI:
@@ -213,6 +212,7 @@ bool hasRule(ASTNode::whichType kind) {
     case ASTNode::CALL_TEMPLATE:
     case ASTNode::APPLY_TEMPLATES:
     case ASTNode::INLINE_FUNCTION:
+    case ASTNode::FUNCTION_COERCION:
     case ASTNode::FUNCTION_REF:
     case ASTNode::FUNCTION_DEREF:
     case ASTNode::PARTIAL_APPLY:
