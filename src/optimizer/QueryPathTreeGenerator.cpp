@@ -636,20 +636,19 @@ ASTNode* QueryPathTreeGenerator::optimizeDOMConstructor(XQDOMConstructor* item) 
   if (VectorOfASTNodes* children = item->getChildren())
     for (ASTNode* child : *children) generate(child).markSubtreeResult();
   if (item->getValue() != nullptr) generate(item->getValue());
-  // The trees are this pass's own until the walk ends; the constructor only reads them.
-  QueryPathNode* tree = const_cast<QueryPathNode*>(item->getQueryPathTree());
-  if (tree == nullptr) {
-    const XMLCh* kind = item->getNodeType();
-    if (kind == Node::document_string)
-      tree = createQueryPathNode(documentTest(), QueryPathNode::ROOT);
-    else if (kind == Node::element_string)
-      tree = createQueryPathNode(elementTest(), QueryPathNode::CHILD);
-    else if (kind == Node::attribute_string)
-      tree = createQueryPathNode(attributeTest(), QueryPathNode::ATTRIBUTE);
-    else
-      tree = createQueryPathNode(anyNodeTest(), QueryPathNode::CHILD);
-    item->setQueryPathTree(tree);
-  }
+  // The tree follows what the query reads of the new node, but is not given
+  // to the constructor: dropping an attribute there would also drop the
+  // namespace binding its name brought to the element and its children.
+  QueryPathNode* tree;
+  const XMLCh* kind = item->getNodeType();
+  if (kind == Node::document_string)
+    tree = createQueryPathNode(documentTest(), QueryPathNode::ROOT);
+  else if (kind == Node::element_string)
+    tree = createQueryPathNode(elementTest(), QueryPathNode::CHILD);
+  else if (kind == Node::attribute_string)
+    tree = createQueryPathNode(attributeTest(), QueryPathNode::ATTRIBUTE);
+  else
+    tree = createQueryPathNode(anyNodeTest(), QueryPathNode::CHILD);
   PathResult result;
   result.join(tree);
   push(result);
