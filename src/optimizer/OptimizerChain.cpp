@@ -4,20 +4,29 @@
 
 #include <vantor/context/DynamicContext.hpp>
 #include <vantor/optimizer/PartialEvaluator.hpp>
+#include <vantor/optimizer/QueryPathTreeGenerator.hpp>
 #include <vantor/optimizer/StaticResolver.hpp>
 #include <vantor/optimizer/StaticTyper.hpp>
 
 #include <memory>
+#include <new>
 
 namespace {
 
-/// Makes `Pass(context, parent = the chain so far)` the new last pass; the
-/// chain stays owned when the allocation fails.
+/// Makes `Pass(context, parent = the chain so far)` the new last pass. The
+/// chain stays owned when the allocation fails; once the pass's constructor
+/// has begun, the pass owns it, also when that constructor raises.
 template <class Pass>
 void append(std::unique_ptr<Optimizer>& chain, DynamicContext* context) {
-  std::unique_ptr<Optimizer> next(new Pass(context, chain.get()));
-  chain.release();
-  chain = std::move(next);
+  void* storage = ::operator new(sizeof(Pass));
+  Optimizer* parent = chain.release();
+  try {
+    chain.reset(new (storage) Pass(context, parent));
+  } catch (...) {
+    // The storage alone is left: the half-built pass deleted the chain.
+    ::operator delete(storage);
+    throw;
+  }
 }
 
 }  // namespace
@@ -28,12 +37,14 @@ Optimizer* createOptimizerChain(DynamicContext* context, unsigned int flags) {
   std::unique_ptr<Optimizer> chain(new StaticResolver(context));
   append<StaticTyper>(chain, context);
 
+  // Unless NO_PARTIAL_EVALUATION, partial evaluation and a second typing
+  // come next, then projection analysis. The debug-hook decorator is not
+  // part of the library yet: with DEBUG_HOOKS the chain ends there.
   if ((flags & OptimizerFlags::NO_PARTIAL_EVALUATION) == 0) {
     append<PartialEvaluator>(chain, context);
     append<StaticTyper>(chain, context);
     static_cast<StaticTyper*>(chain.get())->setDeferTypeMismatches(true);
+    append<QueryPathTreeGenerator>(chain, context);
   }
-  // Projection analysis and the debug-hook decorator are not part of the
-  // library yet: with DEBUG_HOOKS the chain ends where it would be appended.
   return chain.release();
 }

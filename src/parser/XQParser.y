@@ -435,8 +435,9 @@ static void yyerror(yyltype*, void* args, const char* message) {
 %type <boolean> PreserveMode InheritMode
 %type <strings> ResourceLocations URILiteralList
 %type <signature> FunctionOptions FunctionSignatureBody
-%type <argSpecs> FunctionParamList ParamList
-%type <argSpec> Param
+%type <argSpecs> FunctionParamList ParamList InlineParamList InlineParams
+%type <argSpec> Param InlineParam
+%type <sequenceType> InlineReturnType
 %type <sequenceType> FunctionDeclReturnType
 %type <astNode> FunctionBody EnclosedExpr VarDeclValue
 %type <function> FunctionDecl FunctionDeclaration
@@ -1220,10 +1221,31 @@ LiteralFunctionItem:
     FunctionName HASH INTEGER_NUMBER { $$ = XQBuild::functionRef(ARGS, @1, $1, $3); }
   ;
 
+/* Unlike the declarations of XQuery, these types are XPath 3.0 too. */
 InlineFunction:
-    FUNCTION_EXT FunctionParamList TypeDeclaration EnclosedExpr {
+    FUNCTION_EXT InlineParamList InlineReturnType EnclosedExpr {
       $$ = XQBuild::inlineFunction(ARGS, @1, $2, $3, $4);
     }
+  ;
+
+InlineParamList:
+    LPAR RPAR { $$ = nullptr; }
+  | LPAR InlineParams RPAR { $$ = $2; }
+  ;
+
+InlineParams:
+    InlineParam { $$ = XQBuild::paramList(ARGS, $1); }
+  | InlineParams COMMA InlineParam { $1->push_back($3); $$ = $1; }
+  ;
+
+InlineParam:
+    DOLLAR VarName { $$ = XQBuild::param(ARGS, @1, $2, XQBuild::defaultType(ARGS, @2)); }
+  | DOLLAR VarName AS SequenceType { $$ = XQBuild::param(ARGS, @1, $2, $4); }
+  ;
+
+InlineReturnType:
+    %empty { $$ = XQBuild::defaultType(ARGS, @$); }
+  | AS SequenceType { $$ = $2; }
   ;
 
 /* Node constructors: direct XML and the computed forms. */

@@ -4,6 +4,7 @@
 
 #include <vantor/optimizer/Optimizer.hpp>
 #include <vantor/optimizer/PartialEvaluator.hpp>
+#include <vantor/optimizer/QueryPathTreeGenerator.hpp>
 #include <vantor/optimizer/StaticResolver.hpp>
 #include <vantor/optimizer/StaticTyper.hpp>
 
@@ -132,6 +133,8 @@ std::vector<std::string> passesOf(const Optimizer* last) {
       passes.insert(passes.begin(), "PartialEvaluator");
     else if (dynamic_cast<const StaticTyper*>(pass) != nullptr)
       passes.insert(passes.begin(), "StaticTyper");
+    else if (dynamic_cast<const QueryPathTreeGenerator*>(pass) != nullptr)
+      passes.insert(passes.begin(), "QueryPathTreeGenerator");
     else
       passes.insert(passes.begin(), typeid(*pass).name());
   }
@@ -144,8 +147,9 @@ TEST(OptimizerChain, FlagsChooseThePasses) {
     std::vector<std::string> passes;
   };
   const std::vector<std::string> resolveAndType = {"StaticResolver", "StaticTyper"};
-  const std::vector<std::string> evaluated = {"StaticResolver", "StaticTyper", "PartialEvaluator", "StaticTyper"};
-  // Projection analysis and the debug hooks are not built yet.
+  const std::vector<std::string> evaluated = {"StaticResolver", "StaticTyper", "PartialEvaluator", "StaticTyper",
+                                             "QueryPathTreeGenerator"};
+  // The debug hooks are not built yet.
   const FlagsCase cases[] = {
       {0x1, {}},
       {0x1 | 0x4 | 0x8, {}},

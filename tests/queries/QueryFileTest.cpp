@@ -1,7 +1,7 @@
 // The driver of the query-level tests: every case of tests/queries/**/*.xqt
 // becomes a test <area>_<file>.<case>, compiled through the facade, run with
-// partial evaluation on, off and on a deep copy of the compiled tree (all
-// three must agree) and serialised.
+// partial evaluation on and off, on a deep copy of the compiled tree and with
+// document projection off (all must agree) and serialised.
 #include "QueryFile.hpp"
 
 #include <vantor/context/DynamicContext.hpp>
@@ -108,7 +108,8 @@ void declareBindings(const QueryCase& c, DynamicContext* staticContext) {
   }
 }
 
-void prepare(const QueryCase& c, DynamicContext* context) {
+/// A context document is built through the query's projection tree for it.
+void prepare(const QueryCase& c, const XQQuery& query, DynamicContext* context) {
   context->setImplicitTimezone(context->getItemFactory()->createDayTimeDuration(fixedTimezone, context));
   context->setCurrentTime(fixedTime);
   for (const QueryBinding& binding : c.bindings)
@@ -116,7 +117,7 @@ void prepare(const QueryCase& c, DynamicContext* context) {
                                  Result(bindingValue(binding.literal, context)));
   if (c.contextFile.empty()) return;
   LocalFileInputSource source(XStr(dataPath(c.contextFile).c_str()).str());
-  context->setContextItem(context->parseDocument(source, nullptr, nullptr));
+  context->setContextItem(context->parseDocument(source, nullptr, query.getContextItemProjection()));
   context->setContextPosition(1);
   context->setContextSize(1);
 }
@@ -197,15 +198,23 @@ void copyTrees(XQQuery* query, std::string& shared) {
 }
 
 /// How a case is compiled before it runs.
-enum class Mode { DEFAULT, NO_EVALUATION_PASSES, COPIED };
+enum class Mode { DEFAULT, NO_EVALUATION_PASSES, COPIED, UNPROJECTED };
+
+std::string directoryURI(const std::string& relative) {
+  return "file://" + std::filesystem::absolute(dataPath(relative)).lexically_normal().generic_string() + "/";
+}
 
 Outcome run(const QueryCase& c, const std::string& file, Mode mode) {
+  const bool projection = mode != Mode::UNPROJECTED;
   Outcome outcome;
   try {
     DynamicContext* staticContext = Vantor::createContext(static_cast<Vantor::Language>(c.language));
     {
       AutoDelete<DynamicContext> guard(staticContext);
       declareBindings(c, staticContext);
+      if (!c.baseDir.empty()) staticContext->setBaseURI(XStr(directoryURI(c.baseDir).c_str()).str());
+      if (!c.contextFile.empty()) staticContext->setContextItemType(StaticType(StaticType::DOCUMENT_TYPE, 1, 1));
+      staticContext->setProjection(projection);
       guard.release();
     }
     const unsigned int flags =
@@ -219,7 +228,7 @@ Outcome run(const QueryCase& c, const std::string& file, Mode mode) {
       if (query->getQueryPlan() != before) outcome.shared = "the copy's plan differs from its source's";
     }
     AutoDelete<DynamicContext> context(query->createDynamicContext());
-    prepare(c, context.get());
+    prepare(c, *query, context.get());
     Result result = query->execute(context.get());
     const char* separator = "";
     for (Item::Ptr item = result->next(context.get()); item.notNull(); item = result->next(context.get())) {
@@ -258,6 +267,7 @@ public:
     const Outcome folded = run(case_, file_, Mode::DEFAULT);
     const Outcome unfolded = run(case_, file_, Mode::NO_EVALUATION_PASSES);
     const Outcome copied = run(case_, file_, Mode::COPIED);
+    const Outcome unprojected = run(case_, file_, Mode::UNPROJECTED);
     const int line = case_.line;
     if (!sameOutcome(folded, unfolded))
       ADD_FAILURE_AT(file_.c_str(), line) << "partial evaluation changes the outcome: " << describe(folded)
@@ -266,6 +276,9 @@ public:
     if (!sameOutcome(folded, copied))
       ADD_FAILURE_AT(file_.c_str(), line) << "copying the tree changes the outcome: " << describe(folded)
                                           << " on the tree, " << describe(copied) << " on its copy";
+    if (!sameOutcome(folded, unprojected))
+      ADD_FAILURE_AT(file_.c_str(), line) << "document projection changes the outcome: " << describe(folded)
+                                          << " with it, " << describe(unprojected) << " without";
     if (case_.expectError) {
       if (!folded.error || folded.code != case_.errorCode ||
           folded.reason.find(case_.errorReasonPart) == std::string::npos)
