@@ -46,7 +46,7 @@ function(vantor_area_tests area)
   string(REPLACE "/" "_" name "${area}")
   set(target vantor_${name}_tests)
   add_executable(${target} ${ARGN})
-  target_link_libraries(${target} PRIVATE vantor vantor_test_main vantor_test_support GTest::gtest GTest::gmock)
+  target_link_libraries(${target} PRIVATE Vantor::vantor vantor_test_main vantor_test_support GTest::gtest GTest::gmock)
   target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/tests)
   vantor_project_warnings(${target})
   gtest_discover_tests(${target}

@@ -1,7 +1,7 @@
 # Installs the library, its public headers, a CMake package and vantor.pc.
 include(CMakePackageConfigHelpers)
 
-install(TARGETS vantor EXPORT VantorTargets
+install(TARGETS vantor_shared EXPORT VantorTargets
   LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
   ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
   RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR}

@@ -6,8 +6,10 @@
 #include "parser/XQParserTypes.hpp"
 
 #include <vantor/ast/ASTNode.hpp>
+#include <vantor/ast/XQStep.hpp>
 #include <vantor/context/DocumentCacheEnums.hpp>
 #include <vantor/context/StaticContext.hpp>
+#include <vantor/functions/FunctionSignature.hpp>
 #include <vantor/memory/XPath2MemoryManager.hpp>
 #include <vantor/schema/SequenceType.hpp>
 
@@ -15,6 +17,7 @@
 
 #include <utility>
 
+class NodeTest;
 class QualifiedName;
 class TupleNode;
 
@@ -22,9 +25,6 @@ class TupleNode;
 /// the design locates the result at. Errors are raised through the lexer,
 /// so they carry the query's file, line and column and end the parse.
 namespace XQBuild {
-
-/// The namespace of the built-in core module, whose "to" is the range operator.
-extern const XMLCh coreModuleNamespace[];
 
 /// The arena of the parse: the lexer's memory manager.
 XPath2MemoryManager* memory(XQParserArgs* args);
@@ -77,10 +77,14 @@ ASTNode* ifExpr(XQParserArgs* args, const yyltype& at, ASTNode* test, ASTNode* w
 ASTNode* orExpr(XQParserArgs* args, const yyltype& at, ASTNode* left, ASTNode* right);
 ASTNode* andExpr(XQParserArgs* args, const yyltype& at, ASTNode* left, ASTNode* right);
 /// The binary operators built from an operand pair, besides or, and and the general comparisons.
-enum class BinaryOperator { PLUS, MINUS, MULTIPLY, DIVIDE, INTEGER_DIVIDE, MOD, EQ, NE, LT, LE, GT, GE };
+enum class BinaryOperator {
+  PLUS, MINUS, MULTIPLY, DIVIDE, INTEGER_DIVIDE, MOD, EQ, NE, LT, LE, GT, GE, IS, UNION, INTERSECT, EXCEPT
+};
 ASTNode* binary(XQParserArgs* args, const yyltype& at, BinaryOperator op, ASTNode* left, ASTNode* right);
 /// The comparison operations of `GeneralComp`: 0 "=", 1 "!=", 2 "<", 3 "<=", 4 ">", 5 ">=".
 ASTNode* generalComparison(XQParserArgs* args, const yyltype& at, int operation, ASTNode* left, ASTNode* right);
+/// "<<" (`before`) or ">>".
+ASTNode* orderComparison(XQParserArgs* args, const yyltype& at, bool before, ASTNode* left, ASTNode* right);
 /// Unary "-" or, with `positive`, "+".
 ASTNode* unary(XQParserArgs* args, const yyltype& at, bool positive, ASTNode* operand);
 /// "instance of": a typeswitch whose one case gives fn:true() and whose
@@ -100,11 +104,59 @@ ASTNode* functionCall(XQParserArgs* args, const yyltype& at, const XMLCh* name, 
 /// A new argument list in the arena holding `first`.
 VectorOfASTNodes* argumentList(XQParserArgs* args, ASTNode* first);
 
+// Function items.
+
+/// A static call with arguments: with a "?" placeholder (a null entry)
+/// among them, a partial application at `parenAt` of the reference to the
+/// function of that arity; otherwise a call by name.
+ASTNode* staticCall(XQParserArgs* args, const yyltype& nameAt, const yyltype& parenAt, const XMLCh* name,
+                    VectorOfASTNodes* arguments);
+/// name#arity. The arity is read as a decimal number; one above
+/// `XQFunctionRef::MAX_ARITY` names no function (XPST0017).
+ASTNode* functionRef(XQParserArgs* args, const yyltype& nameAt, const XMLCh* name, const XMLCh* arity);
+/// An inline function over an anonymous definition; `params` may be null.
+ASTNode* inlineFunction(XQParserArgs* args, const yyltype& at, VectorOfArgumentSpecs* params, SequenceType* returnType,
+                        ASTNode* body);
+/// E(args): a dynamic call, or with a placeholder a partial application;
+/// null `arguments` is the empty list. Needs the 3.0 level, checked at `functionAt`.
+ASTNode* dynamicCall(XQParserArgs* args, const yyltype& functionAt, const yyltype& parenAt, ASTNode* function,
+                     VectorOfASTNodes* arguments);
+/// "?" as an argument: null, at the 3.0 level only.
+ASTNode* argumentPlaceholder(XQParserArgs* args, const yyltype& at);
+
 /// Checks one pragma's name: it needs a prefix, bound in the static context.
 void pragma(XQParserArgs* args, const yyltype& at, const XMLCh* name);
 /// The extension expression: its body, the pragmas being ignored; a null
 /// body is XQST0079 at the first pragma.
 ASTNode* extensionExpr(XQParserArgs* args, const yyltype& first, ASTNode* body);
+
+// Paths and steps.
+
+/// "/" alone: the context item's root, treated as exactly one document node
+/// (XPDY0050 otherwise); with `relative`, a path from that root.
+ASTNode* rootPath(XQParserArgs* args, const yyltype& at, ASTNode* relative = nullptr);
+/// "//" R: the root, descendant-or-self::node(), then R.
+ASTNode* rootDescendantPath(XQParserArgs* args, const yyltype& at, ASTNode* relative);
+/// A / B: B appended to the path A is, or to a new path over A.
+ASTNode* childPath(XQParserArgs* args, const yyltype& leftAt, ASTNode* left, ASTNode* right);
+/// A // B: descendant-or-self::node() (at `slashesAt`) between A and B.
+ASTNode* descendantPath(XQParserArgs* args, const yyltype& leftAt, const yyltype& slashesAt, ASTNode* left,
+                        ASTNode* right);
+/// X [ P ]; `reverse` counts positions from the end (after a reverse step).
+ASTNode* predicate(XQParserArgs* args, const yyltype& at, ASTNode* expr, ASTNode* predicateExpr, bool reverse);
+ASTNode* documentOrder(XQParserArgs* args, const yyltype& at, ASTNode* expr);
+/// A step on an explicit axis; a name test gets the axis's principal kind.
+ASTNode* axisStep(XQParserArgs* args, const yyltype& at, XQStep::Axis axis, NodeTest* test);
+/// A test alone: the attribute axis for attribute() and schema-attribute(),
+/// else the child axis.
+ASTNode* abbreviatedStep(XQParserArgs* args, const yyltype& at, NodeTest* test);
+/// "..": parent::node().
+ASTNode* parentStep(XQParserArgs* args, const yyltype& at);
+NodeTest* kindNodeTest(XQParserArgs* args, SequenceType::ItemType* itemType);
+/// A QName as written; its prefix is resolved by static resolution.
+NodeTest* nameNodeTest(XQParserArgs* args, const XMLCh* qname);
+/// "*" (both null), "p:*" (the lexer gives `prefixStar` "p") or "*:n" (`starLocal` "n").
+NodeTest* wildcardNodeTest(XQParserArgs* args, const XMLCh* prefixStar, const XMLCh* starLocal);
 
 // FLWOR, quantified and typeswitch expressions.
 

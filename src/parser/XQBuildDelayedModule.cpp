@@ -23,11 +23,12 @@ void printCodeUnits(const char* comment, const char* prefix, const char* suffix,
   std::printf("0 };\n\n");
 }
 
-/// One piece of the declaration's text, its double quotes escaped.
+/// One piece of the declaration's text as a C string literal: a backslash
+/// (a regular expression's "\s") must stay a backslash in the stored text.
 void printPiece(const std::u16string& piece, bool lineEnd) {
   std::u16string escaped;
   for (char16_t c : piece) {
-    if (c == u'"') escaped += u'\\';
+    if (c == u'"' || c == u'\\') escaped += u'\\';
     escaped += c;
   }
   std::printf("    \"%s%s\n", UTF8Str(escaped.c_str()).str(), lineEnd ? "\\n\"" : "\"");

@@ -24,6 +24,7 @@
 #include <vantor/functions/XQUserFunction.hpp>
 
 #include <vantor/ast/OrderByTuple.hpp>
+#include <vantor/ast/XQStep.hpp>
 
 #include <vantor/memory/XPath2MemoryManager.hpp>
 
@@ -64,11 +65,14 @@ static void yyerror(yyltype*, void* args, const char* message) {
 %initial-action { @$ = yyltype{1, 0, 1, 0, 0, 0}; }
 
 /* The exact number of shift/reduce conflicts of the rules; a new one fails the build.
-   All three sit in one state: "*", "+" and "?" after an item type, which could also
+   Three sit in one state: "*", "+" and "?" after an item type, which could also
    be an operator or an indicator of an enclosing function test's type. An indicator
    binds to the innermost type ("instance of xs:integer+", "function() as xs:int*"),
-   so shifting is the intended reading. */
-%expect 3
+   so shifting is the intended reading. The other 36 sit in the state after a
+   leading "/": "*", "<" and each keyword that is also a name could begin a
+   relative path or follow the lone root as an operator; the language reads a
+   path there ("/ * 2" is not a product, "/ < 2" no comparison), which is the shift. */
+%expect 39
 
 %token YYEOF 0 "<end of file>"
 %token LANG_XPATH2 258 "<Language: XPath2>"
@@ -400,6 +404,7 @@ static void yyerror(yyltype*, void* args, const char* message) {
 %type <astNode> UnaryExpr ValueExpr ExtensionExpr PathExpr RelativePathExpr StepExpr FilterExpr PrimaryExpr
 %type <astNode> Literal NumericLiteral VarRef ParenthesizedExpr ContextItemExpr OrderedExpr UnorderedExpr
 %type <astNode> FunctionCall FLWORExpr QuantifiedExpr TypeswitchExpr ValidateExpr
+%type <astNode> DynamicFunctionInvocation Argument FunctionItemExpr LiteralFunctionItem InlineFunction
 %type <astNode> Constructor DirectConstructor DirElemConstructor DirCommentConstructor DirPIConstructor
 %type <astNode> ComputedConstructor CompDocConstructor CompElemConstructor CompAttrConstructor
 %type <astNode> CompNamespaceConstructor CompTextConstructor CompCommentConstructor CompPIConstructor
@@ -423,12 +428,16 @@ static void yyerror(yyltype*, void* args, const char* message) {
 %type <sequenceTypes> FunctionTypeArguments
 %type <qName> AtomicType AttribNameOrWildcard ElementNameOrWildcard TypeName QName
 %type <str> URILiteral StringLiteral NCName QNameValue FunctionName VarName
+%type <astNode> AxisStep ForwardStepPredicates ReverseStepPredicates ForwardStep ReverseStep
+%type <integer> ForwardAxis ReverseAxis
+%type <nodeTest> NodeTest
 %type <str> SchemaPrefix FunctionKeyword
 %type <boolean> PreserveMode InheritMode
 %type <strings> ResourceLocations URILiteralList
 %type <signature> FunctionOptions FunctionSignatureBody
-%type <argSpecs> FunctionParamList ParamList
-%type <argSpec> Param
+%type <argSpecs> FunctionParamList ParamList InlineParamList InlineParams
+%type <argSpec> Param InlineParam
+%type <sequenceType> InlineReturnType
 %type <sequenceType> FunctionDeclReturnType
 %type <astNode> FunctionBody EnclosedExpr VarDeclValue
 %type <function> FunctionDecl FunctionDeclaration
@@ -939,6 +948,9 @@ ComparisonExpr:
   | RangeExpr LE RangeExpr { $$ = XQBuild::binary(ARGS, @2, XQBuild::BinaryOperator::LE, $1, $3); }
   | RangeExpr GT RangeExpr { $$ = XQBuild::binary(ARGS, @2, XQBuild::BinaryOperator::GT, $1, $3); }
   | RangeExpr GE RangeExpr { $$ = XQBuild::binary(ARGS, @2, XQBuild::BinaryOperator::GE, $1, $3); }
+  | RangeExpr IS RangeExpr { $$ = XQBuild::binary(ARGS, @2, XQBuild::BinaryOperator::IS, $1, $3); }
+  | RangeExpr LESS_LESS RangeExpr { $$ = XQBuild::orderComparison(ARGS, @2, /*before=*/true, $1, $3); }
+  | RangeExpr GREATER_GREATER RangeExpr { $$ = XQBuild::orderComparison(ARGS, @2, /*before=*/false, $1, $3); }
   ;
 
 /* The lexer took "<" for the start of a tag; reduced before the next token is
@@ -970,13 +982,20 @@ MultiplicativeExpr:
   | MultiplicativeExpr MOD UnionExpr { $$ = XQBuild::binary(ARGS, @2, XQBuild::BinaryOperator::MOD, $1, $3); }
   ;
 
-/* "union", "|", "intersect" and "except" are alternatives of these two. */
 UnionExpr:
     IntersectExceptExpr
+  | UnionExpr UNION IntersectExceptExpr { $$ = XQBuild::binary(ARGS, @2, XQBuild::BinaryOperator::UNION, $1, $3); }
+  | UnionExpr BAR IntersectExceptExpr { $$ = XQBuild::binary(ARGS, @2, XQBuild::BinaryOperator::UNION, $1, $3); }
   ;
 
 IntersectExceptExpr:
     InstanceofExpr
+  | IntersectExceptExpr INTERSECT InstanceofExpr {
+      $$ = XQBuild::binary(ARGS, @2, XQBuild::BinaryOperator::INTERSECT, $1, $3);
+    }
+  | IntersectExceptExpr EXCEPT InstanceofExpr {
+      $$ = XQBuild::binary(ARGS, @2, XQBuild::BinaryOperator::EXCEPT, $1, $3);
+    }
   ;
 
 InstanceofExpr:
@@ -1046,26 +1065,93 @@ PragmaContents:
   | WHITESPACE PRAGMA_CONTENT { $$ = $2; }
   ;
 
-/* Paths and steps: the leading slashes, "/" and "//" between steps, axis steps
-   and predicates are alternatives of these four. */
+/* Paths and steps. A "/" that a relative path may follow takes it (the
+   shift): "/ * 2" is the root's element children, not a product. */
 
 PathExpr:
-    RelativePathExpr
+    SLASH { $$ = XQBuild::rootPath(ARGS, @1); }
+  | SLASH RelativePathExpr { $$ = XQBuild::rootPath(ARGS, @1, $2); }
+  | SLASH_SLASH RelativePathExpr { $$ = XQBuild::rootDescendantPath(ARGS, @1, $2); }
+  | RelativePathExpr
   ;
 
 RelativePathExpr:
     StepExpr
+  | RelativePathExpr SLASH StepExpr { $$ = XQBuild::childPath(ARGS, @1, $1, $3); }
+  | RelativePathExpr SLASH_SLASH StepExpr { $$ = XQBuild::descendantPath(ARGS, @1, @2, $1, $3); }
   ;
 
 StepExpr:
     FilterExpr
+  | AxisStep
+  ;
+
+/* A reverse step is put back in document order after its predicates, which
+   count from the end. */
+AxisStep:
+    ForwardStepPredicates
+  | ReverseStepPredicates { $$ = XQBuild::documentOrder(ARGS, @1, $1); }
+  ;
+
+ForwardStepPredicates:
+    ForwardStep
+  | ForwardStepPredicates LSQUARE Expr RSQUARE { $$ = XQBuild::predicate(ARGS, @2, $1, $3, /*reverse=*/false); }
+  ;
+
+ReverseStepPredicates:
+    ReverseStep
+  | ReverseStepPredicates LSQUARE Expr RSQUARE { $$ = XQBuild::predicate(ARGS, @2, $1, $3, /*reverse=*/true); }
+  ;
+
+ForwardStep:
+    ForwardAxis NodeTest { $$ = XQBuild::axisStep(ARGS, @1, static_cast<XQStep::Axis>($1), $2); }
+  | AT_SIGN NodeTest { $$ = XQBuild::axisStep(ARGS, @1, XQStep::ATTRIBUTE, $2); }
+  | NodeTest { $$ = XQBuild::abbreviatedStep(ARGS, @1, $1); }
+  ;
+
+ForwardAxis:
+    CHILD COLON_COLON { $$ = XQStep::CHILD; }
+  | DESCENDANT COLON_COLON { $$ = XQStep::DESCENDANT; }
+  | ATTRIBUTE COLON_COLON { $$ = XQStep::ATTRIBUTE; }
+  | SELF COLON_COLON { $$ = XQStep::SELF; }
+  | DESCENDANT_OR_SELF COLON_COLON { $$ = XQStep::DESCENDANT_OR_SELF; }
+  | FOLLOWING_SIBLING COLON_COLON { $$ = XQStep::FOLLOWING_SIBLING; }
+  | FOLLOWING COLON_COLON { $$ = XQStep::FOLLOWING; }
+  | NAMESPACE COLON_COLON { $$ = XQStep::NAMESPACE; }
+  ;
+
+ReverseStep:
+    ReverseAxis NodeTest { $$ = XQBuild::axisStep(ARGS, @1, static_cast<XQStep::Axis>($1), $2); }
+  | DOT_DOT { $$ = XQBuild::parentStep(ARGS, @1); }
+  ;
+
+ReverseAxis:
+    PARENT COLON_COLON { $$ = XQStep::PARENT; }
+  | ANCESTOR COLON_COLON { $$ = XQStep::ANCESTOR; }
+  | PRECEDING_SIBLING COLON_COLON { $$ = XQStep::PRECEDING_SIBLING; }
+  | PRECEDING COLON_COLON { $$ = XQStep::PRECEDING; }
+  | ANCESTOR_OR_SELF COLON_COLON { $$ = XQStep::ANCESTOR_OR_SELF; }
+  ;
+
+NodeTest:
+    KindTest { $$ = XQBuild::kindNodeTest(ARGS, $1); }
+  | QNameValue { $$ = XQBuild::nameNodeTest(ARGS, $1); }
+  | ASTERISK { $$ = XQBuild::wildcardNodeTest(ARGS, nullptr, nullptr); }
+  | NCNAME_COLON_STAR { $$ = XQBuild::wildcardNodeTest(ARGS, $1, nullptr); }
+  | STAR_COLON_NCNAME { $$ = XQBuild::wildcardNodeTest(ARGS, nullptr, $1); }
   ;
 
 FilterExpr:
     PrimaryExpr
+  | FilterExpr LSQUARE Expr RSQUARE { $$ = XQBuild::predicate(ARGS, @2, $1, $3, /*reverse=*/false); }
+  | DynamicFunctionInvocation
   ;
 
-/* Function items are further alternatives. */
+DynamicFunctionInvocation:
+    FilterExpr LPAR RPAR { $$ = XQBuild::dynamicCall(ARGS, @1, @2, $1, nullptr); }
+  | FilterExpr LPAR ArgumentList RPAR { $$ = XQBuild::dynamicCall(ARGS, @1, @2, $1, $3); }
+  ;
+
 PrimaryExpr:
     Literal
   | VarRef
@@ -1074,6 +1160,7 @@ PrimaryExpr:
   | FunctionCall
   | OrderedExpr
   | UnorderedExpr
+  | FunctionItemExpr
   | Constructor
   ;
 
@@ -1109,15 +1196,56 @@ UnorderedExpr:
     UNORDERED LBRACE Expr RBRACE { $$ = XQBuild::orderingChange(ARGS, @1, StaticContext::NODES_UNORDERED, $3); }
   ;
 
-/* Placeholder arguments of the 3.0 level are an alternative of the argument list. */
 FunctionCall:
     FunctionName LPAR RPAR { $$ = XQBuild::functionCall(ARGS, @1, $1, nullptr); }
-  | FunctionName LPAR ArgumentList RPAR { $$ = XQBuild::functionCall(ARGS, @1, $1, $3); }
+  | FunctionName LPAR ArgumentList RPAR { $$ = XQBuild::staticCall(ARGS, @1, @2, $1, $3); }
   ;
 
 ArgumentList:
-    ExprSingle { $$ = XQBuild::argumentList(ARGS, $1); }
-  | ArgumentList COMMA ExprSingle { $1->push_back($3); $$ = $1; }
+    Argument { $$ = XQBuild::argumentList(ARGS, $1); }
+  | ArgumentList COMMA Argument { $1->push_back($3); $$ = $1; }
+  ;
+
+/* A "?" placeholder is a null entry. */
+Argument:
+    ExprSingle
+  | QUESTION_MARK { $$ = XQBuild::argumentPlaceholder(ARGS, @1); }
+  ;
+
+FunctionItemExpr:
+    LiteralFunctionItem
+  | InlineFunction
+  ;
+
+LiteralFunctionItem:
+    FunctionName HASH INTEGER_NUMBER { $$ = XQBuild::functionRef(ARGS, @1, $1, $3); }
+  ;
+
+/* Unlike the declarations of XQuery, these types are XPath 3.0 too. */
+InlineFunction:
+    FUNCTION_EXT InlineParamList InlineReturnType EnclosedExpr {
+      $$ = XQBuild::inlineFunction(ARGS, @1, $2, $3, $4);
+    }
+  ;
+
+InlineParamList:
+    LPAR RPAR { $$ = nullptr; }
+  | LPAR InlineParams RPAR { $$ = $2; }
+  ;
+
+InlineParams:
+    InlineParam { $$ = XQBuild::paramList(ARGS, $1); }
+  | InlineParams COMMA InlineParam { $1->push_back($3); $$ = $1; }
+  ;
+
+InlineParam:
+    DOLLAR VarName { $$ = XQBuild::param(ARGS, @1, $2, XQBuild::defaultType(ARGS, @2)); }
+  | DOLLAR VarName AS SequenceType { $$ = XQBuild::param(ARGS, @1, $2, $4); }
+  ;
+
+InlineReturnType:
+    %empty { $$ = XQBuild::defaultType(ARGS, @$); }
+  | AS SequenceType { $$ = $2; }
   ;
 
 /* Node constructors: direct XML and the computed forms. */

@@ -12,6 +12,7 @@
 #include <vantor/context/impl/XQContextImpl.hpp>
 #include <vantor/exceptions/ExceptionKinds.hpp>
 #include <vantor/fastxdm/FastXDMConfiguration.hpp>
+#include <vantor/functions/DelayedModule.hpp>
 #include <vantor/functions/XQUserFunction.hpp>
 #include <vantor/memory/AutoDelete.hpp>
 #include <vantor/memory/XPath2MemoryManager.hpp>
@@ -95,6 +96,10 @@ XQQuery* Vantor::parse(const XMLCh* query, DynamicContext* context, const XMLCh*
 
   result->setQueryText(query);
   if (queryFile != nullptr) result->setFile(queryFile);
+  if ((flags & PARSE_SKIP_BUILTIN_MODULES) == 0) {
+    BuiltInModules::core->importModuleInto(result);
+    BuiltInModules::fn->importModuleInto(result);
+  }
 
   {
     XQLexer lexer(context->getMemoryManager(), result->getFile(), query, context->getLanguage());

@@ -14,6 +14,7 @@
 #include <vantor/events/EventHandler.hpp>
 #include <vantor/exceptions/ExceptionKinds.hpp>
 #include <vantor/exceptions/XQException.hpp>
+#include <vantor/functions/DelayedFuncFactory.hpp>
 #include <vantor/functions/FunctionSignature.hpp>
 #include <vantor/functions/VantorFunction.hpp>
 #include <vantor/functions/XQUserFunction.hpp>
@@ -36,6 +37,8 @@
 #include <xercesc/util/XMLResourceIdentifier.hpp>
 #include <xercesc/util/XMLString.hpp>
 #include <xercesc/util/XMLURL.hpp>
+
+#include <algorithm>
 
 XERCES_CPP_NAMESPACE_USE
 
@@ -185,6 +188,27 @@ std::string XQQuery::getQueryPlan() const {
 
 // Module import
 
+void XQQuery::importModule(XQQuery* module) {
+  if (std::find(imported_.begin(), imported_.end(), module) == imported_.end()) imported_.push_back(module);
+}
+
+void XQQuery::addDelayedFunction(const XMLCh* uri, const XMLCh* name, std::size_t numArgs, const char* text,
+                                 bool isPrivate, int line, int column) {
+  XPath2MemoryManager* mm = context_->getMemoryManager();
+  addDelayedFactory(new (mm) DelayedFuncFactory(uri, name, numArgs, text, line, column, this), isPrivate);
+}
+
+void XQQuery::addDelayedFunction(const XMLCh* uri, const XMLCh* name, std::size_t numArgs, const XMLCh* text,
+                                 bool isPrivate, int line, int column) {
+  XPath2MemoryManager* mm = context_->getMemoryManager();
+  addDelayedFactory(new (mm) DelayedFuncFactory(uri, name, numArgs, text, line, column, this), isPrivate);
+}
+
+void XQQuery::addDelayedFactory(DelayedFuncFactory* factory, bool isPrivate) {
+  context_->addCustomFunction(factory);
+  if (!isPrivate) delayed_.push_back(factory);
+}
+
 void XQQuery::importModule(const XMLCh* uri, const LocationHints* locations, const LocationInfo* location) {
   for (const XQQuery* module : imported_) {
     if (sameText(module->getModuleTargetNamespace(), uri))
@@ -329,6 +353,10 @@ void XQQuery::publishImportedModule(XQQuery* module, std::vector<XQGlobalVariabl
                function->getSignature()->getPrivateOption() != FunctionSignature::OPTION_TRUE) {
       context_->addCustomFunction(function);
     }
+  }
+  // A compiled one is among the module's functions above.
+  for (DelayedFuncFactory* factory : module->delayed_) {
+    if (factory->getFunction() == nullptr) context_->addCustomFunction(factory);
   }
   for (XQGlobalVariable* variable : module->variables_) {
     for (const XQGlobalVariable* seen : byName) {

@@ -79,6 +79,38 @@ TEST(EntryModes, FunctionRecordsCarryPositionPrivacyAndTextByLine) {
             "static const DelayedModule dm_module = { dm_file, dm_prefix, dm_uri, dm_functions };\n");
 }
 
+/// The text a C compiler makes of the record's string literal pieces.
+std::string literalText(const std::string& record) {
+  std::string text;
+  std::size_t at = record.find("    \"");
+  for (; at != std::string::npos; at = record.find("    \"", at)) {
+    const std::size_t end = record.find('\n', at);
+    const std::string piece = record.substr(at + 5, end - at - 6);
+    for (std::size_t i = 0; i < piece.size(); ++i) {
+      if (piece[i] != '\\') {
+        text += piece[i];
+        continue;
+      }
+      ++i;
+      text += piece[i] == 'n' ? '\n' : piece[i];
+    }
+    at = end;
+  }
+  return text;
+}
+
+TEST(EntryModes, BackslashesAndQuotesOfABodySurviveTheLiteral) {
+  const std::string output = tables("modules/delayed-escapes.xq");
+  const std::size_t record = output.find("    \"words\"");
+  ASSERT_NE(record, std::string::npos);
+  // From the line after the record's name to the record's end.
+  const std::size_t first = output.find('\n', record) + 1;
+  EXPECT_EQ(literalText(output.substr(first, output.find("  },", first) - first)),
+            "declare function de:words($text as xs:string) as xs:string* {\n"
+            "  tokenize($text, \"\\s+\"), \"a\\\"\"b\", '\\\\'\n"
+            "}\n");
+}
+
 TEST(EntryModes, AnUnreadableModuleFileIsXQST0059) {
   EXPECT_EQ(vt::errorReason([] {
               Vantor::compileDelayedModule(u"no/such/module.xq");

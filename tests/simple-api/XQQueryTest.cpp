@@ -117,7 +117,8 @@ TEST(XQQuery, ThePlanOfAQueryIsItsBodyInsideTheQueryElement) {
 }
 
 TEST(XQQuery, ModulesOfOneNamespaceAreChainedBehindTheFirst) {
-  AutoDelete<XQQuery> main(Vantor::parse(u"1"));
+  // Without the built-in modules, which would be cached too.
+  AutoDelete<XQQuery> main(Vantor::parse(u"1", nullptr, nullptr, Vantor::PARSE_SKIP_BUILTIN_MODULES));
   ModuleCache* cache = main->getModuleCache();
   EXPECT_TRUE(main->ownsModuleCache());
   XQQuery* modules[2];

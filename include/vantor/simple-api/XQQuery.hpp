@@ -14,6 +14,7 @@
 #include <vector>
 
 class ASTNode;
+class DelayedFuncFactory;
 class DynamicContext;
 class EventHandler;
 class Item;
@@ -33,6 +34,7 @@ public:
   typedef std::vector<XQUserFunction*> UserFunctions;
   typedef std::vector<XQGlobalVariable*> GlobalVariables;
   typedef std::vector<XQQuery*> Modules;
+  typedef std::vector<DelayedFuncFactory*> DelayedFunctions;
   /// Module location hints, as the grammar collects them.
   typedef std::vector<const XMLCh*, VantorAllocator<const XMLCh*>> LocationHints;
 
@@ -124,6 +126,21 @@ public:
   void setVariables(const GlobalVariables& variables) { variables_ = variables; }
   /// The modules imported by this one, first of each namespace's chain.
   const Modules& getImportedModules() const { return imported_; }
+  /// Makes the public declarations of the library module `module` visible
+  /// here from the next static resolution on; a module already imported is
+  /// not added again.
+  void importModule(XQQuery* module);
+
+  /// Enters a function written in XQuery, compiled on its first call, in
+  /// this query's context (XQST0034 when the name and arity are taken) and,
+  /// unless private, among the functions that importing queries see. The
+  /// text must outlive the query; `line` and `column` place it in the file.
+  void addDelayedFunction(const XMLCh* uri, const XMLCh* name, std::size_t numArgs, const char* text,
+                          bool isPrivate, int line, int column);
+  void addDelayedFunction(const XMLCh* uri, const XMLCh* name, std::size_t numArgs, const XMLCh* text,
+                          bool isPrivate, int line, int column);
+  /// The public delayed functions, in the order they were added.
+  const DelayedFunctions& getDelayedFunctions() const { return delayed_; }
 
   /// Parses and imports the library module of `uri` at once, from `locations`
   /// (null: the context's module resolver). XQST0047 when the namespace is
@@ -167,7 +184,11 @@ private:
   int typingState_ = 0;
   bool resolutionStarted_ = false;
   XQQuery* next_ = nullptr;
+  /// Adds a delayed function's factory to the context and, unless private, to `delayed_`.
+  void addDelayedFactory(DelayedFuncFactory* factory, bool isPrivate);
+
   UserFunctions functions_;
+  DelayedFunctions delayed_;
   GlobalVariables variables_;
   Modules imported_;
 };

@@ -1,0 +1,802 @@
+(:
+ : Functions of the Functions and Operators library written in XQuery,
+ : compiled into the library as tables and each compiled on its first call.
+ :
+ : No body recurses once per item: sequences are walked by positional
+ : FLWOR expressions, and what must combine every item (the sums, the
+ : greatest and least values, joining strings) combines neighbours in
+ : pairs and calls itself on the half as long result, so the nesting grows
+ : with the logarithm of the length only. An item at a position is read
+ : as head(vantor:drop($sequence, $position - 1)), which a bound sequence
+ : answers without reading what comes before.
+ :
+ : Keep the line of every declaration: errors inside a function report
+ : this file's lines.
+ :)
+
+module namespace fn = "http://www.w3.org/2005/xpath-functions";
+
+declare function data($arg as item()*) as xs:anyAtomicType*
+{
+  $arg
+};
+
+declare function string-join($arg1 as xs:string*) as xs:string
+{
+  string-join($arg1, "")
+};
+
+declare function string-join($arg1 as xs:string*, $arg2 as xs:string) as xs:string
+{
+  if (empty($arg1)) then "" else string-join-helper($arg1, $arg2)
+};
+
+(: Joins neighbours in pairs until one string is left; never empty. :)
+declare private function string-join-helper($strings as xs:string*, $separator as xs:string) as xs:string
+{
+  if (empty(tail($strings))) then $strings
+  else string-join-helper(
+    for $string at $position in $strings
+    where $position mod 2 eq 1
+    return
+      let $next := head(vantor:drop($strings, $position))
+      return if (empty($next)) then $string else concat($string, $separator, $next),
+    $separator)
+};
+
+declare function substring-before($arg1 as xs:string?, $arg2 as xs:string?) as xs:string
+{
+  substring-before($arg1, $arg2, default-collation())
+};
+
+declare function substring-before($arg1 as xs:string?, $arg2 as xs:string?, $collation as xs:string) as xs:string
+{
+  let $string := string($arg1), $search := string($arg2)
+  let $position := string-index-of($string, $search, $collation, 1,
+                                   string-length($string) + 1 - string-length($search), string-length($search))
+  return if ($position eq 0) then "" else substring($string, 1, $position - 1)
+};
+
+declare function substring-after($arg1 as xs:string?, $arg2 as xs:string?) as xs:string
+{
+  substring-after($arg1, $arg2, default-collation())
+};
+
+declare function substring-after($arg1 as xs:string?, $arg2 as xs:string?, $collation as xs:string) as xs:string
+{
+  let $string := string($arg1), $search := string($arg2)
+  let $length := string-length($search)
+  let $position := string-index-of($string, $search, $collation, 1, string-length($string) + 1 - $length, $length)
+  return if ($position eq 0) then "" else substring($string, $position + $length)
+};
+
+(: The first position from $first to $last where $search, $length long,
+   stands in $string under the collation; 0 when there is none. :)
+declare private function string-index-of($string as xs:string, $search as xs:string, $collation as xs:string,
+  $first as xs:integer, $last as xs:integer, $length as xs:integer) as xs:integer
+{
+  let $found := head(
+    for $position in $first to $last
+    where compare(substring($string, $position, $length), $search, $collation) eq 0
+    return $position)
+  return if (empty($found)) then 0 else $found
+};
+
+declare function codepoint-equal($comparand1 as xs:string?, $comparand2 as xs:string?) as xs:boolean?
+{
+  if (empty($comparand1) or empty($comparand2)) then ()
+  else compare($comparand1, $comparand2, "http://www.w3.org/2005/xpath-functions/collation/codepoint") eq 0
+};
+
+declare function translate($arg as xs:string?, $mapString as xs:string, $transString as xs:string) as xs:string
+{
+  let $map := string-to-codepoints($mapString), $translation := string-to-codepoints($transString)
+  return codepoints-to-string(
+    for $codepoint in string-to-codepoints($arg)
+    let $index := head(index-of($map, $codepoint))
+    return if (empty($index)) then $codepoint else head(vantor:drop($translation, $index - 1)))
+};
+
+(: The bytes of the codepoint's UTF-8 form. :)
+declare private function codepoint-in-utf8($codepoint as xs:integer) as xs:integer*
+{
+  if ($codepoint lt 128) then $codepoint
+  else if ($codepoint lt 2048) then (192 + $codepoint idiv 64, 128 + $codepoint mod 64)
+  else if ($codepoint lt 65536) then
+    (224 + $codepoint idiv 4096, 128 + ($codepoint idiv 64) mod 64, 128 + $codepoint mod 64)
+  else
+    (240 + $codepoint idiv 262144, 128 + ($codepoint idiv 4096) mod 64, 128 + ($codepoint idiv 64) mod 64,
+     128 + $codepoint mod 64)
+};
+
+(: "%" and two upper-case hexadecimal digits for each UTF-8 byte. :)
+declare private function percent-encode($codepoint as xs:integer) as xs:string
+{
+  string-join(
+    for $byte in codepoint-in-utf8($codepoint)
+    return concat("%", substring("0123456789ABCDEF", $byte idiv 16 + 1, 1),
+                  substring("0123456789ABCDEF", $byte mod 16 + 1, 1)),
+    "")
+};
+
+declare function encode-for-uri($uri-part as xs:string?) as xs:string
+{
+  string-join(
+    for $codepoint in string-to-codepoints($uri-part)
+    return
+      if (($codepoint ge 65 and $codepoint le 90) or ($codepoint ge 97 and $codepoint le 122) or
+          ($codepoint ge 48 and $codepoint le 57) or $codepoint = (45, 95, 46, 126))
+      then codepoints-to-string($codepoint)
+      else percent-encode($codepoint),
+    "")
+};
+
+declare function iri-to-uri($iri as xs:string?) as xs:string
+{
+  string-join(
+    for $codepoint in string-to-codepoints($iri)
+    return
+      if ($codepoint lt 32 or $codepoint gt 126 or $codepoint = (60, 62, 34, 32, 123, 125, 124, 92, 94, 96))
+      then percent-encode($codepoint)
+      else codepoints-to-string($codepoint),
+    "")
+};
+
+declare function escape-html-uri($uri as xs:string?) as xs:string
+{
+  string-join(
+    for $codepoint in string-to-codepoints($uri)
+    return
+      if ($codepoint lt 32 or $codepoint gt 126) then percent-encode($codepoint)
+      else codepoints-to-string($codepoint),
+    "")
+};
+
+declare function true() as xs:boolean
+{
+  xs:boolean("1")
+};
+
+declare function false() as xs:boolean
+{
+  xs:boolean("0")
+};
+
+declare function boolean($arg as item()*) as xs:boolean
+{
+  $arg and true()
+};
+
+declare function exists($arg as item()*) as xs:boolean
+{
+  not(empty($arg))
+};
+
+declare function zero-or-one($arg as item()*) as item()?
+{
+  if (empty(tail($arg))) then $arg
+  else error(QName("http://www.w3.org/2005/xqt-errors", "err:FORG0003"), "Sequence contains more then one item")
+};
+
+declare function one-or-more($arg as item()*) as item()+
+{
+  if (empty($arg)) then error(QName("http://www.w3.org/2005/xqt-errors", "err:FORG0004"), "Sequence is empty")
+  else $arg
+};
+
+declare function exactly-one($arg as item()*) as item()
+{
+  if (empty($arg)) then error(QName("http://www.w3.org/2005/xqt-errors", "err:FORG0005"), "Sequence is empty")
+  else if (empty(tail($arg))) then $arg
+  else error(QName("http://www.w3.org/2005/xqt-errors", "err:FORG0005"), "Sequence contains more then one item")
+};
+
+declare function index-of($seqParam as xs:anyAtomicType*, $srchParam as xs:anyAtomicType) as xs:integer*
+{
+  index-of($seqParam, $srchParam, default-collation())
+};
+
+declare function index-of($seqParam as xs:anyAtomicType*, $srchParam as xs:anyAtomicType,
+  $collation as xs:string) as xs:integer*
+{
+  if ($srchParam ne $srchParam) then ()
+  else
+    for $item at $position in $seqParam
+    where index-of-helper($item, $srchParam, $collation)
+    return $position
+};
+
+(: Whether the two values are one distinct value under the collation. :)
+declare private function index-of-helper($item as xs:anyAtomicType, $search as xs:anyAtomicType,
+  $collation as xs:string) as xs:boolean
+{
+  count(distinct-values(($item, $search), $collation)) eq 1
+};
+
+declare function insert-before($target as item()*, $position as xs:integer, $inserts as item()*) as item()*
+{
+  if ($position le 1 or empty($inserts)) then ($inserts, $target)
+  else (
+    for $item at $index in $target where $index lt $position return $item,
+    $inserts,
+    vantor:drop($target, $position - 1))
+};
+
+declare function remove($target as item()*, $position as xs:integer) as item()*
+{
+  for $item at $index in $target
+  where $index ne $position
+  return $item
+};
+
+declare function reverse($arg as item()*) as item()*
+{
+  for $item at $position in $arg
+  order by $position descending
+  return $item
+};
+
+declare function subsequence($sourceSeq as item()*, $startingLoc as xs:double) as item()*
+{
+  let $start := round($startingLoc)
+  return
+    if ($start ne $start) then ()
+    else if ($start lt 1) then $sourceSeq
+    else vantor:drop($sourceSeq, $start - 1)
+};
+
+declare function subsequence($sourceSeq as item()*, $startingLoc as xs:double, $length as xs:double) as item()*
+{
+  let $start := round($startingLoc)
+  return
+    if ($start lt 1) then take($sourceSeq, round($length) + $start - 1)
+    else take(vantor:drop($sourceSeq, $start - 1), round($length))
+};
+
+(: The first $count items. Halves of the count are taken one after the
+   other, so the walk ends with the sequence and no call nests deeper than
+   the logarithm of the count. :)
+declare private function take($sequence as item()*, $count as xs:double) as item()*
+{
+  if (not($count ge 1) or empty($sequence)) then ()
+  else if ($count eq xs:double("INF")) then $sequence
+  else if ($count le 64) then
+    for $position in 1 to xs:integer($count)
+    return head(vantor:drop($sequence, $position - 1))
+  else
+    let $half := floor($count div 2)
+    return (take($sequence, $half), take(vantor:drop($sequence, $half), $count - $half))
+};
+
+declare function avg($arg as xs:anyAtomicType*) as xs:anyAtomicType?
+{
+  let $sum := sum($arg, ())
+  return if (empty($sum)) then () else $sum div count($arg)
+};
+
+declare function sum($arg as xs:anyAtomicType*) as xs:anyAtomicType
+{
+  sum($arg, 0)
+};
+
+declare function sum($arg as xs:anyAtomicType*, $zero as xs:anyAtomicType?) as xs:anyAtomicType?
+{
+  let $first := head($arg)
+  return
+    if (empty($first)) then $zero
+    else if ($first instance of xs:untypedAtomic) then numeric-sum(tail($arg), xs:double($first))
+    else if ($first instance of xs:double or $first instance of xs:float or $first instance of xs:decimal) then
+      if ($first ne $first) then $first else numeric-sum(tail($arg), $first)
+    else if ($first instance of xs:yearMonthDuration) then yearMonthDuration-sum(tail($arg), $first)
+    else if ($first instance of xs:dayTimeDuration) then dayTimeDuration-sum(tail($arg), $first)
+    else error(QName("http://www.w3.org/2005/xqt-errors", "err:FORG0006"), "Invalid argument to fn:sum() function")
+};
+
+(: $sum plus the items, untyped ones as xs:double. The items are checked in
+   order up to the first NaN, which is the result; otherwise neighbours are
+   added in pairs, which the functions and operators allow in any order. :)
+declare private function numeric-sum($arg as xs:anyAtomicType*, $sum as xs:anyAtomicType) as xs:anyAtomicType
+{
+  let $values :=
+    for $item in $arg
+    return
+      if ($item instance of xs:untypedAtomic) then xs:double($item)
+      else if ($item instance of xs:double or $item instance of xs:float or $item instance of xs:decimal) then $item
+      else error(QName("http://www.w3.org/2005/xqt-errors", "err:FORG0006"), "Invalid argument to fn:sum() function")
+  let $nan := head(for $value in $values where $value ne $value return $value)
+  return
+    if (exists($nan)) then $nan
+    else if (empty($values)) then $sum
+    else if (empty(tail($values))) then $sum + $values
+    else numeric-sum(
+      for $value at $position in $values
+      where $position mod 2 eq 1
+      return
+        let $next := head(vantor:drop($values, $position))
+        return if (empty($next)) then $value else $value + $next,
+      $sum)
+};
+
+(: $sum plus the items, each an xs:yearMonthDuration, added in pairs. :)
+declare private function yearMonthDuration-sum($arg as xs:anyAtomicType*, $sum as xs:yearMonthDuration)
+  as xs:yearMonthDuration
+{
+  let $values :=
+    for $item in $arg
+    return
+      if ($item instance of xs:yearMonthDuration) then $item
+      else error(QName("http://www.w3.org/2005/xqt-errors", "err:FORG0006"), "Invalid argument to fn:sum() function")
+  return
+    if (empty($values)) then $sum
+    else if (empty(tail($values))) then $sum + $values
+    else yearMonthDuration-sum(
+      for $value at $position in $values
+      where $position mod 2 eq 1
+      return
+        let $next := head(vantor:drop($values, $position))
+        return if (empty($next)) then $value else $value + $next,
+      $sum)
+};
+
+(: $sum plus the items, each an xs:dayTimeDuration, added in pairs. :)
+declare private function dayTimeDuration-sum($arg as xs:anyAtomicType*, $sum as xs:dayTimeDuration)
+  as xs:dayTimeDuration
+{
+  let $values :=
+    for $item in $arg
+    return
+      if ($item instance of xs:dayTimeDuration) then $item
+      else error(QName("http://www.w3.org/2005/xqt-errors", "err:FORG0006"), "Invalid argument to fn:sum() function")
+  return
+    if (empty($values)) then $sum
+    else if (empty(tail($values))) then $sum + $values
+    else dayTimeDuration-sum(
+      for $value at $position in $values
+      where $position mod 2 eq 1
+      return
+        let $next := head(vantor:drop($values, $position))
+        return if (empty($next)) then $value else $value + $next,
+      $sum)
+};
+
+declare function max($arg as xs:anyAtomicType*) as xs:anyAtomicType?
+{
+  max($arg, default-collation())
+};
+
+declare function max($arg as xs:anyAtomicType*, $collation as xs:string) as xs:anyAtomicType?
+{
+  let $first := head($arg), $rest := tail($arg)
+  return
+    if (empty($first)) then ()
+    else if ($first instance of xs:untypedAtomic or $first instance of xs:double) then
+      double-max($rest, xs:double($first))
+    else if ($first instance of xs:float) then float-max($rest, $first)
+    else if ($first instance of xs:decimal) then decimal-max($rest, $first)
+    else if ($first instance of xs:string or $first instance of xs:anyURI) then
+      string-max($rest, xs:string($first), $collation)
+    else if ($first instance of xs:boolean) then boolean-max($rest, $first)
+    else if ($first instance of xs:date) then date-max($rest, $first)
+    else if ($first instance of xs:time) then time-max($rest, $first)
+    else if ($first instance of xs:dateTime) then dateTime-max($rest, $first)
+    else if ($first instance of xs:yearMonthDuration) then yearMonthDuration-max($rest, $first)
+    else if ($first instance of xs:dayTimeDuration) then dayTimeDuration-max($rest, $first)
+    else error(QName("http://www.w3.org/2005/xqt-errors", "err:FORG0006"), "Uncomparable items in argument to fn:max() function")
+};
+
+(: The greatest of $best and the items as xs:double; a NaN wins, and of equal
+   values the first stays. Neighbours are compared in pairs. :)
+declare private function double-max($arg as xs:anyAtomicType*, $best as xs:double) as xs:double
+{
+  let $values :=
+    for $item in $arg
+    return
+      if ($item instance of xs:untypedAtomic) then xs:double($item)
+      else if ($item instance of xs:double or $item instance of xs:float or $item instance of xs:decimal) then $item
+      else error(QName("http://www.w3.org/2005/xqt-errors", "err:FORG0006"), "Uncomparable items in argument to fn:max() function")
+  return
+    if (empty($values)) then $best
+    else if (empty(tail($values))) then (if (xs:double($values) gt $best or (xs:double($values) ne xs:double($values) and $best eq $best)) then xs:double($values) else $best)
+    else double-max(
+      for $value at $position in $values
+      where $position mod 2 eq 1
+      return
+        let $next := head(vantor:drop($values, $position))
+        return if (empty($next)) then $value else (if (xs:double($next) gt xs:double($value) or (xs:double($next) ne xs:double($next) and xs:double($value) eq xs:double($value))) then xs:double($next) else xs:double($value)),
+      $best)
+};
+
+(: As double-max for xs:float, until an xs:double or an untyped value comes. :)
+declare private function float-max($arg as xs:anyAtomicType*, $best as xs:float) as xs:anyAtomicType
+{
+  let $values :=
+    for $item in $arg
+    return
+      if ($item instance of xs:untypedAtomic) then xs:double($item)
+      else if ($item instance of xs:double or $item instance of xs:float or $item instance of xs:decimal) then $item
+      else error(QName("http://www.w3.org/2005/xqt-errors", "err:FORG0006"), "Uncomparable items in argument to fn:max() function")
+  return
+    if (some $value in $values satisfies $value instance of xs:double) then double-max($values, xs:double($best))
+    else if (empty($values)) then $best
+    else if (empty(tail($values))) then (if (xs:float($values) gt $best or (xs:float($values) ne xs:float($values) and $best eq $best)) then xs:float($values) else $best)
+    else float-max(
+      for $value at $position in $values
+      where $position mod 2 eq 1
+      return
+        let $next := head(vantor:drop($values, $position))
+        return if (empty($next)) then $value else (if (xs:float($next) gt xs:float($value) or (xs:float($next) ne xs:float($next) and xs:float($value) eq xs:float($value))) then xs:float($next) else xs:float($value)),
+      $best)
+};
+
+(: As double-max for xs:decimal, until an xs:float, an xs:double or an untyped value comes. :)
+declare private function decimal-max($arg as xs:anyAtomicType*, $best as xs:decimal) as xs:anyAtomicType
+{
+  let $values :=
+    for $item in $arg
+    return
+      if ($item instance of xs:untypedAtomic) then xs:double($item)
+      else if ($item instance of xs:double or $item instance of xs:float or $item instance of xs:decimal) then $item
+      else error(QName("http://www.w3.org/2005/xqt-errors", "err:FORG0006"), "Uncomparable items in argument to fn:max() function")
+  return
+    if (some $value in $values satisfies $value instance of xs:double) then double-max($values, xs:double($best))
+    else if (some $value in $values satisfies $value instance of xs:float) then float-max($values, xs:float($best))
+    else if (empty($values)) then $best
+    else if (empty(tail($values))) then (if ($values gt $best) then $values else $best)
+    else decimal-max(
+      for $value at $position in $values
+      where $position mod 2 eq 1
+      return
+        let $next := head(vantor:drop($values, $position))
+        return if (empty($next)) then $value else (if ($next gt $value) then $next else $value),
+      $best)
+};
+
+(: The greatest of $best and the items under the collation, as xs:string. :)
+declare private function string-max($arg as xs:anyAtomicType*, $best as xs:string, $collation as xs:string)
+  as xs:string
+{
+  let $values :=
+    for $item in $arg
+    return
+      if ($item instance of xs:string or $item instance of xs:anyURI) then xs:string($item)
+      else error(QName("http://www.w3.org/2005/xqt-errors", "err:FORG0006"), "Uncomparable items in argument to fn:max() function")
+  return
+    if (empty($values)) then $best
+    else if (empty(tail($values))) then (if (compare($values, $best, $collation) gt 0) then $values else $best)
+    else string-max(
+      for $value at $position in $values
+      where $position mod 2 eq 1
+      return
+        let $next := head(vantor:drop($values, $position))
+        return if (empty($next)) then $value else (if (compare($next, $value, $collation) gt 0) then $next else $value),
+      $best, $collation)
+};
+
+(: The greatest of $best and the items, each an xs:boolean. :)
+declare private function boolean-max($arg as xs:anyAtomicType*, $best as xs:boolean) as xs:boolean
+{
+  let $values :=
+    for $item in $arg
+    return if ($item instance of xs:boolean) then $item else error(QName("http://www.w3.org/2005/xqt-errors", "err:FORG0006"), "Uncomparable items in argument to fn:max() function")
+  return
+    if (empty($values)) then $best
+    else if (empty(tail($values))) then (if ($values gt $best) then $values else $best)
+    else boolean-max(
+      for $value at $position in $values
+      where $position mod 2 eq 1
+      return
+        let $next := head(vantor:drop($values, $position))
+        return if (empty($next)) then $value else (if ($next gt $value) then $next else $value),
+      $best)
+};
+
+(: The greatest of $best and the items, each an xs:date. :)
+declare private function date-max($arg as xs:anyAtomicType*, $best as xs:date) as xs:date
+{
+  let $values :=
+    for $item in $arg
+    return if ($item instance of xs:date) then $item else error(QName("http://www.w3.org/2005/xqt-errors", "err:FORG0006"), "Uncomparable items in argument to fn:max() function")
+  return
+    if (empty($values)) then $best
+    else if (empty(tail($values))) then (if ($values gt $best) then $values else $best)
+    else date-max(
+      for $value at $position in $values
+      where $position mod 2 eq 1
+      return
+        let $next := head(vantor:drop($values, $position))
+        return if (empty($next)) then $value else (if ($next gt $value) then $next else $value),
+      $best)
+};
+
+(: The greatest of $best and the items, each an xs:time. :)
+declare private function time-max($arg as xs:anyAtomicType*, $best as xs:time) as xs:time
+{
+  let $values :=
+    for $item in $arg
+    return if ($item instance of xs:time) then $item else error(QName("http://www.w3.org/2005/xqt-errors", "err:FORG0006"), "Uncomparable items in argument to fn:max() function")
+  return
+    if (empty($values)) then $best
+    else if (empty(tail($values))) then (if ($values gt $best) then $values else $best)
+    else time-max(
+      for $value at $position in $values
+      where $position mod 2 eq 1
+      return
+        let $next := head(vantor:drop($values, $position))
+        return if (empty($next)) then $value else (if ($next gt $value) then $next else $value),
+      $best)
+};
+
+(: The greatest of $best and the items, each an xs:dateTime. :)
+declare private function dateTime-max($arg as xs:anyAtomicType*, $best as xs:dateTime) as xs:dateTime
+{
+  let $values :=
+    for $item in $arg
+    return if ($item instance of xs:dateTime) then $item else error(QName("http://www.w3.org/2005/xqt-errors", "err:FORG0006"), "Uncomparable items in argument to fn:max() function")
+  return
+    if (empty($values)) then $best
+    else if (empty(tail($values))) then (if ($values gt $best) then $values else $best)
+    else dateTime-max(
+      for $value at $position in $values
+      where $position mod 2 eq 1
+      return
+        let $next := head(vantor:drop($values, $position))
+        return if (empty($next)) then $value else (if ($next gt $value) then $next else $value),
+      $best)
+};
+
+(: The greatest of $best and the items, each an xs:yearMonthDuration. :)
+declare private function yearMonthDuration-max($arg as xs:anyAtomicType*, $best as xs:yearMonthDuration) as xs:yearMonthDuration
+{
+  let $values :=
+    for $item in $arg
+    return if ($item instance of xs:yearMonthDuration) then $item else error(QName("http://www.w3.org/2005/xqt-errors", "err:FORG0006"), "Uncomparable items in argument to fn:max() function")
+  return
+    if (empty($values)) then $best
+    else if (empty(tail($values))) then (if ($values gt $best) then $values else $best)
+    else yearMonthDuration-max(
+      for $value at $position in $values
+      where $position mod 2 eq 1
+      return
+        let $next := head(vantor:drop($values, $position))
+        return if (empty($next)) then $value else (if ($next gt $value) then $next else $value),
+      $best)
+};
+
+(: The greatest of $best and the items, each an xs:dayTimeDuration. :)
+declare private function dayTimeDuration-max($arg as xs:anyAtomicType*, $best as xs:dayTimeDuration) as xs:dayTimeDuration
+{
+  let $values :=
+    for $item in $arg
+    return if ($item instance of xs:dayTimeDuration) then $item else error(QName("http://www.w3.org/2005/xqt-errors", "err:FORG0006"), "Uncomparable items in argument to fn:max() function")
+  return
+    if (empty($values)) then $best
+    else if (empty(tail($values))) then (if ($values gt $best) then $values else $best)
+    else dayTimeDuration-max(
+      for $value at $position in $values
+      where $position mod 2 eq 1
+      return
+        let $next := head(vantor:drop($values, $position))
+        return if (empty($next)) then $value else (if ($next gt $value) then $next else $value),
+      $best)
+};
+
+declare function min($arg as xs:anyAtomicType*) as xs:anyAtomicType?
+{
+  min($arg, default-collation())
+};
+
+declare function min($arg as xs:anyAtomicType*, $collation as xs:string) as xs:anyAtomicType?
+{
+  let $first := head($arg), $rest := tail($arg)
+  return
+    if (empty($first)) then ()
+    else if ($first instance of xs:untypedAtomic or $first instance of xs:double) then
+      double-min($rest, xs:double($first))
+    else if ($first instance of xs:float) then float-min($rest, $first)
+    else if ($first instance of xs:decimal) then decimal-min($rest, $first)
+    else if ($first instance of xs:string or $first instance of xs:anyURI) then
+      string-min($rest, xs:string($first), $collation)
+    else if ($first instance of xs:boolean) then boolean-min($rest, $first)
+    else if ($first instance of xs:date) then date-min($rest, $first)
+    else if ($first instance of xs:time) then time-min($rest, $first)
+    else if ($first instance of xs:dateTime) then dateTime-min($rest, $first)
+    else if ($first instance of xs:yearMonthDuration) then yearMonthDuration-min($rest, $first)
+    else if ($first instance of xs:dayTimeDuration) then dayTimeDuration-min($rest, $first)
+    else error(QName("http://www.w3.org/2005/xqt-errors", "err:FORG0006"), "Uncomparable items in argument to fn:min() function")
+};
+
+(: The least of $best and the items as xs:double; a NaN wins, and of equal
+   values the first stays. Neighbours are compared in pairs. :)
+declare private function double-min($arg as xs:anyAtomicType*, $best as xs:double) as xs:double
+{
+  let $values :=
+    for $item in $arg
+    return
+      if ($item instance of xs:untypedAtomic) then xs:double($item)
+      else if ($item instance of xs:double or $item instance of xs:float or $item instance of xs:decimal) then $item
+      else error(QName("http://www.w3.org/2005/xqt-errors", "err:FORG0006"), "Uncomparable items in argument to fn:min() function")
+  return
+    if (empty($values)) then $best
+    else if (empty(tail($values))) then (if (xs:double($values) lt $best or (xs:double($values) ne xs:double($values) and $best eq $best)) then xs:double($values) else $best)
+    else double-min(
+      for $value at $position in $values
+      where $position mod 2 eq 1
+      return
+        let $next := head(vantor:drop($values, $position))
+        return if (empty($next)) then $value else (if (xs:double($next) lt xs:double($value) or (xs:double($next) ne xs:double($next) and xs:double($value) eq xs:double($value))) then xs:double($next) else xs:double($value)),
+      $best)
+};
+
+(: As double-min for xs:float, until an xs:double or an untyped value comes. :)
+declare private function float-min($arg as xs:anyAtomicType*, $best as xs:float) as xs:anyAtomicType
+{
+  let $values :=
+    for $item in $arg
+    return
+      if ($item instance of xs:untypedAtomic) then xs:double($item)
+      else if ($item instance of xs:double or $item instance of xs:float or $item instance of xs:decimal) then $item
+      else error(QName("http://www.w3.org/2005/xqt-errors", "err:FORG0006"), "Uncomparable items in argument to fn:min() function")
+  return
+    if (some $value in $values satisfies $value instance of xs:double) then double-min($values, xs:double($best))
+    else if (empty($values)) then $best
+    else if (empty(tail($values))) then (if (xs:float($values) lt $best or (xs:float($values) ne xs:float($values) and $best eq $best)) then xs:float($values) else $best)
+    else float-min(
+      for $value at $position in $values
+      where $position mod 2 eq 1
+      return
+        let $next := head(vantor:drop($values, $position))
+        return if (empty($next)) then $value else (if (xs:float($next) lt xs:float($value) or (xs:float($next) ne xs:float($next) and xs:float($value) eq xs:float($value))) then xs:float($next) else xs:float($value)),
+      $best)
+};
+
+(: As double-min for xs:decimal, until an xs:float, an xs:double or an untyped value comes. :)
+declare private function decimal-min($arg as xs:anyAtomicType*, $best as xs:decimal) as xs:anyAtomicType
+{
+  let $values :=
+    for $item in $arg
+    return
+      if ($item instance of xs:untypedAtomic) then xs:double($item)
+      else if ($item instance of xs:double or $item instance of xs:float or $item instance of xs:decimal) then $item
+      else error(QName("http://www.w3.org/2005/xqt-errors", "err:FORG0006"), "Uncomparable items in argument to fn:min() function")
+  return
+    if (some $value in $values satisfies $value instance of xs:double) then double-min($values, xs:double($best))
+    else if (some $value in $values satisfies $value instance of xs:float) then float-min($values, xs:float($best))
+    else if (empty($values)) then $best
+    else if (empty(tail($values))) then (if ($values lt $best) then $values else $best)
+    else decimal-min(
+      for $value at $position in $values
+      where $position mod 2 eq 1
+      return
+        let $next := head(vantor:drop($values, $position))
+        return if (empty($next)) then $value else (if ($next lt $value) then $next else $value),
+      $best)
+};
+
+(: The least of $best and the items under the collation, as xs:string. :)
+declare private function string-min($arg as xs:anyAtomicType*, $best as xs:string, $collation as xs:string)
+  as xs:string
+{
+  let $values :=
+    for $item in $arg
+    return
+      if ($item instance of xs:string or $item instance of xs:anyURI) then xs:string($item)
+      else error(QName("http://www.w3.org/2005/xqt-errors", "err:FORG0006"), "Uncomparable items in argument to fn:min() function")
+  return
+    if (empty($values)) then $best
+    else if (empty(tail($values))) then (if (compare($values, $best, $collation) lt 0) then $values else $best)
+    else string-min(
+      for $value at $position in $values
+      where $position mod 2 eq 1
+      return
+        let $next := head(vantor:drop($values, $position))
+        return if (empty($next)) then $value else (if (compare($next, $value, $collation) lt 0) then $next else $value),
+      $best, $collation)
+};
+
+(: The least of $best and the items, each an xs:boolean. :)
+declare private function boolean-min($arg as xs:anyAtomicType*, $best as xs:boolean) as xs:boolean
+{
+  let $values :=
+    for $item in $arg
+    return if ($item instance of xs:boolean) then $item else error(QName("http://www.w3.org/2005/xqt-errors", "err:FORG0006"), "Uncomparable items in argument to fn:min() function")
+  return
+    if (empty($values)) then $best
+    else if (empty(tail($values))) then (if ($values lt $best) then $values else $best)
+    else boolean-min(
+      for $value at $position in $values
+      where $position mod 2 eq 1
+      return
+        let $next := head(vantor:drop($values, $position))
+        return if (empty($next)) then $value else (if ($next lt $value) then $next else $value),
+      $best)
+};
+
+(: The least of $best and the items, each an xs:date. :)
+declare private function date-min($arg as xs:anyAtomicType*, $best as xs:date) as xs:date
+{
+  let $values :=
+    for $item in $arg
+    return if ($item instance of xs:date) then $item else error(QName("http://www.w3.org/2005/xqt-errors", "err:FORG0006"), "Uncomparable items in argument to fn:min() function")
+  return
+    if (empty($values)) then $best
+    else if (empty(tail($values))) then (if ($values lt $best) then $values else $best)
+    else date-min(
+      for $value at $position in $values
+      where $position mod 2 eq 1
+      return
+        let $next := head(vantor:drop($values, $position))
+        return if (empty($next)) then $value else (if ($next lt $value) then $next else $value),
+      $best)
+};
+
+(: The least of $best and the items, each an xs:time. :)
+declare private function time-min($arg as xs:anyAtomicType*, $best as xs:time) as xs:time
+{
+  let $values :=
+    for $item in $arg
+    return if ($item instance of xs:time) then $item else error(QName("http://www.w3.org/2005/xqt-errors", "err:FORG0006"), "Uncomparable items in argument to fn:min() function")
+  return
+    if (empty($values)) then $best
+    else if (empty(tail($values))) then (if ($values lt $best) then $values else $best)
+    else time-min(
+      for $value at $position in $values
+      where $position mod 2 eq 1
+      return
+        let $next := head(vantor:drop($values, $position))
+        return if (empty($next)) then $value else (if ($next lt $value) then $next else $value),
+      $best)
+};
+
+(: The least of $best and the items, each an xs:dateTime. :)
+declare private function dateTime-min($arg as xs:anyAtomicType*, $best as xs:dateTime) as xs:dateTime
+{
+  let $values :=
+    for $item in $arg
+    return if ($item instance of xs:dateTime) then $item else error(QName("http://www.w3.org/2005/xqt-errors", "err:FORG0006"), "Uncomparable items in argument to fn:min() function")
+  return
+    if (empty($values)) then $best
+    else if (empty(tail($values))) then (if ($values lt $best) then $values else $best)
+    else dateTime-min(
+      for $value at $position in $values
+      where $position mod 2 eq 1
+      return
+        let $next := head(vantor:drop($values, $position))
+        return if (empty($next)) then $value else (if ($next lt $value) then $next else $value),
+      $best)
+};
+
+(: The least of $best and the items, each an xs:yearMonthDuration. :)
+declare private function yearMonthDuration-min($arg as xs:anyAtomicType*, $best as xs:yearMonthDuration) as xs:yearMonthDuration
+{
+  let $values :=
+    for $item in $arg
+    return if ($item instance of xs:yearMonthDuration) then $item else error(QName("http://www.w3.org/2005/xqt-errors", "err:FORG0006"), "Uncomparable items in argument to fn:min() function")
+  return
+    if (empty($values)) then $best
+    else if (empty(tail($values))) then (if ($values lt $best) then $values else $best)
+    else yearMonthDuration-min(
+      for $value at $position in $values
+      where $position mod 2 eq 1
+      return
+        let $next := head(vantor:drop($values, $position))
+        return if (empty($next)) then $value else (if ($next lt $value) then $next else $value),
+      $best)
+};
+
+(: The least of $best and the items, each an xs:dayTimeDuration. :)
+declare private function dayTimeDuration-min($arg as xs:anyAtomicType*, $best as xs:dayTimeDuration) as xs:dayTimeDuration
+{
+  let $values :=
+    for $item in $arg
+    return if ($item instance of xs:dayTimeDuration) then $item else error(QName("http://www.w3.org/2005/xqt-errors", "err:FORG0006"), "Uncomparable items in argument to fn:min() function")
+  return
+    if (empty($values)) then $best
+    else if (empty(tail($values))) then (if ($values lt $best) then $values else $best)
+    else dayTimeDuration-min(
+      for $value at $position in $values
+      where $position mod 2 eq 1
+      return
+        let $next := head(vantor:drop($values, $position))
+        return if (empty($next)) then $value else (if ($next lt $value) then $next else $value),
+      $best)
+};
