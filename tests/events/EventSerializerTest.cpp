@@ -53,6 +53,18 @@ void element(EventHandler& h, const XMLCh* prefix, const XMLCh* local, const std
   h.endElementEvent(prefix, nullptr, local, nullptr, nullptr);
 }
 
+// <a x="value">text</a>
+std::string valueAndText(const XMLCh* value, const XMLCh* text, const Options& options) {
+  return serialize(
+      [&](EventHandler& h) {
+        h.startElementEvent(nullptr, nullptr, u"a");
+        h.attributeEvent(nullptr, nullptr, u"x", value, nullptr, nullptr);
+        h.textEvent(text);
+        h.endElementEvent(nullptr, nullptr, u"a", nullptr, nullptr);
+      },
+      options);
+}
+
 struct StreamCase {
   const char* name;
   Stream stream;
@@ -320,14 +332,7 @@ TEST(EventSerializer, GatheredWritingGivesTheFormattersBytes) {
 TEST(EventSerializer, HalfASurrogatePairInUTF8IsAReferenceInTextAndFailsInNames) {
   Options options;
   options.declaration = false;
-  EXPECT_EQ(serialize(
-                [](EventHandler& h) {
-                  h.startElementEvent(nullptr, nullptr, u"a");
-                  h.attributeEvent(nullptr, nullptr, u"x", u"v\xD83D", nullptr, nullptr);
-                  h.textEvent(u"\xD83D&\xDE00y\xD800");
-                  h.endElementEvent(nullptr, nullptr, u"a", nullptr, nullptr);
-                },
-                options),
+  EXPECT_EQ(valueAndText(u"v\xD83D", u"\xD83D&\xDE00y\xD800", options),
             "<a x=\"v&#xD83D;\">&#xD83D;&amp;&#xDE00;y&#xD800;</a>");
   EXPECT_THROW(serialize([](EventHandler& h) { h.startElementEvent(nullptr, nullptr, u"n\xD800"); }, options),
                TranscodingException);
@@ -344,14 +349,7 @@ TEST(EventSerializer, C1ControlsAreReferencesInTextAndValuesAndFailInCommentsAnd
       options.encoding = encoding;
       options.version = version;
       options.declaration = false;
-      EXPECT_EQ(serialize(
-                    [](EventHandler& h) {
-                      h.startElementEvent(nullptr, nullptr, u"a");
-                      h.attributeEvent(nullptr, nullptr, u"x", u"\x85\u2028", nullptr, nullptr);
-                      h.textEvent(u"\r\x7F\x85\x9F\u2028\xA0");
-                      h.endElementEvent(nullptr, nullptr, u"a", nullptr, nullptr);
-                    },
-                    options),
+      EXPECT_EQ(valueAndText(u"\x85\u2028", u"\r\x7F\x85\x9F\u2028\xA0", options),
                 std::string("<a x=\"&#x85;&#x2028;\">&#xD;&#x7F;&#x85;&#x9F;&#x2028;") +
                     (std::string(encoding) == "UTF-8" ? "\xC2\xA0" : "\xA0") + "</a>");
       for (const XMLCh* value : {u"a\x7F", u"\x85", u"\x9F b"}) {
