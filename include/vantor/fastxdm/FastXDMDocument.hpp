@@ -110,6 +110,10 @@ public:
   FastXDMDocument(const FastXDMDocument&) = delete;
   FastXDMDocument& operator=(const FastXDMDocument&) = delete;
 
+  /// Trees made earlier in the process have smaller numbers: the order of
+  /// nodes of different trees, which must stay the same however often asked.
+  std::uint64_t getSerial() const { return serial_; }
+
   void startDocumentEvent(const XMLCh* documentURI, const XMLCh* encoding) override;
   void endDocumentEvent() override;
   void startElementEvent(const XMLCh* prefix, const XMLCh* uri, const XMLCh* localname) override;
@@ -180,6 +184,8 @@ public:
 private:
   class TextStore;
   class NameTable;
+
+  std::uint64_t serial_ = 0;
 
   void init(unsigned nodes, unsigned attributes, unsigned namespaces);
   Node& appendNode(NodeKind kind);
