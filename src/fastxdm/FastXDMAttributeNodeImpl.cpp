@@ -76,12 +76,14 @@ RefCountPointer<const ATBooleanOrDerived> FastXDMAttributeNodeImpl::dmNilled(con
 }
 
 RefCountPointer<const ATBooleanOrDerived> FastXDMAttributeNodeImpl::dmIsId(const DynamicContext* context) const {
-  return context->getItemFactory()->createBoolean(
-      hasInstanceOfType(SchemaSymbols::fgURI_SCHEMAFORSCHEMA, XMLUni::fgIDString, context), context);
+  const bool id = document_->attributeIsId(attr_) ||
+                  hasInstanceOfType(SchemaSymbols::fgURI_SCHEMAFORSCHEMA, XMLUni::fgIDString, context);
+  return context->getItemFactory()->createBoolean(id, context);
 }
 
 RefCountPointer<const ATBooleanOrDerived> FastXDMAttributeNodeImpl::dmIsIdRefs(const DynamicContext* context) const {
-  const bool refs = hasInstanceOfType(SchemaSymbols::fgURI_SCHEMAFORSCHEMA, XMLUni::fgIDRefString, context) ||
+  const bool refs = document_->attributeIsIdRefs(attr_) ||
+                    hasInstanceOfType(SchemaSymbols::fgURI_SCHEMAFORSCHEMA, XMLUni::fgIDRefString, context) ||
                     hasInstanceOfType(SchemaSymbols::fgURI_SCHEMAFORSCHEMA, XMLUni::fgIDRefsString, context);
   return context->getItemFactory()->createBoolean(refs, context);
 }
