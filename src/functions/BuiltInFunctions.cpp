@@ -28,6 +28,8 @@
 #include <vantor/functions/functionitem/FunctionFunctionArity.hpp>
 #include <vantor/functions/functionitem/FunctionFunctionName.hpp>
 #include <vantor/functions/io/FunctionUnparsedText.hpp>
+#include <vantor/functions/json/FunctionParseJSON.hpp>
+#include <vantor/functions/json/FunctionSerializeJSON.hpp>
 #include <vantor/functions/math/EXSLTMathFunctions.hpp>
 #include <vantor/functions/math/FunctionPower.hpp>
 #include <vantor/functions/node/FunctionBaseURI.hpp>
@@ -151,6 +153,8 @@ void registerBuiltInFunctions(FunctionLookup* table, XPath2MemoryManager* mm) {
   add<FunctionTan>(table, math, mm);
   // The same node as fn:abs, which names the Functions and Operators namespace as its own.
   add<FunctionAbs>(table, math, mm);
+  add<FunctionParseJSON>(table, VantorFunction::XMLChFunctionURI, mm);
+  add<FunctionSerializeJSON>(table, VantorFunction::XMLChFunctionURI, mm);
 
   // Sequences, QNames, the context, dates and times, URIs, errors and tracing.
   add<FunctionResolveURI>(table, fn, mm);

@@ -205,5 +205,9 @@ void CatalogTestRunner::executeTestCase(const TestCase& testCase) {
     listener->reportFail(testCase, "", {}, "Bad test! " + problem);
     return;
   }
+  runCase(testCase, inputs);
+}
+
+void CatalogTestRunner::runCase(const TestCase& testCase, const TestCaseInputs& inputs) {
   reportOutcome(testCase, evaluate(testCase, inputs));
 }

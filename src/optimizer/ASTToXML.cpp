@@ -9,6 +9,9 @@
 #include <vantor/ast/OrderByTuple.hpp>
 #include <vantor/ast/XQCastAs.hpp>
 #include <vantor/ast/XQCastableAs.hpp>
+#include <vantor/ast/XQCopyOf.hpp>
+#include <vantor/ast/XQDOMConstructor.hpp>
+#include <vantor/ast/XQDirectName.hpp>
 #include <vantor/ast/XQDocumentOrder.hpp>
 #include <vantor/ast/XQLiteral.hpp>
 #include <vantor/ast/XQNumericLiteral.hpp>
@@ -21,6 +24,7 @@
 #include <vantor/ast/XQStep.hpp>
 #include <vantor/ast/XQTreatAs.hpp>
 #include <vantor/ast/XQTypeswitch.hpp>
+#include <vantor/ast/XQValidate.hpp>
 #include <vantor/ast/XQVariable.hpp>
 #include <vantor/axis/NodeTest.hpp>
 #include <vantor/context/Collation.hpp>
@@ -288,6 +292,26 @@ ASTNode* ASTToXML::optimizeFunction(XQFunction* item) {
 ASTNode* ASTToXML::optimizeFunctionCall(XQFunctionCall* item) {
   nameAttribute(item->getPrefix(), item->getURI(), item->getName());
   return ASTVisitor::optimizeFunctionCall(item);
+}
+
+ASTNode* ASTToXML::optimizeDOMConstructor(XQDOMConstructor* item) {
+  attribute(u"type", item->getNodeType());
+  return ASTVisitor::optimizeDOMConstructor(item);
+}
+
+ASTNode* ASTToXML::optimizeValidate(XQValidate* item) {
+  attribute(u"mode", item->getMode() == DocumentCacheEnums::VALIDATION_STRICT ? u"strict" : u"lax");
+  return ASTVisitor::optimizeValidate(item);
+}
+
+ASTNode* ASTToXML::optimizeDirectName(XQDirectName* item) {
+  attribute(u"name", item->getQName());
+  return item;
+}
+
+ASTNode* ASTToXML::optimizeCopyOf(XQCopyOf* item) {
+  attribute(u"copy-namespaces", item->getCopyNamespaces() ? u"true" : u"false");
+  return ASTVisitor::optimizeCopyOf(item);
 }
 
 ASTNode* ASTToXML::optimizeVariable(XQVariable* item) {

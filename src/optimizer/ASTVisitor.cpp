@@ -9,6 +9,15 @@
 #include <vantor/ast/OrderByTuple.hpp>
 #include <vantor/ast/WhereTuple.hpp>
 #include <vantor/ast/XQAtomize.hpp>
+#include <vantor/ast/XQContentSequence.hpp>
+#include <vantor/ast/XQCopy.hpp>
+#include <vantor/ast/XQCopyOf.hpp>
+#include <vantor/ast/XQDOMConstructor.hpp>
+#include <vantor/ast/XQDirectName.hpp>
+#include <vantor/ast/XQNameExpression.hpp>
+#include <vantor/ast/XQNamespaceBinding.hpp>
+#include <vantor/ast/XQSimpleContent.hpp>
+#include <vantor/ast/XQValidate.hpp>
 #include <vantor/ast/XQCastAs.hpp>
 #include <vantor/ast/XQCastableAs.hpp>
 #include <vantor/ast/XQContextItem.hpp>
@@ -180,6 +189,18 @@ ASTNode* ASTVisitor::optimizeContextItem(XQContextItem* item) {
   return item;
 }
 
+ASTNode* ASTVisitor::optimizeDOMConstructor(XQDOMConstructor* item) {
+  if (item->getName() != nullptr) item->setName(optimize(item->getName()));
+  if (VectorOfASTNodes* attributes = item->getAttributes()) walkEach(*attributes);
+  if (VectorOfASTNodes* children = item->getChildren()) walkEach(*children);
+  if (item->getValue() != nullptr) item->setValue(optimize(item->getValue()));
+  return item;
+}
+
+ASTNode* ASTVisitor::optimizeValidate(XQValidate* item) {
+  return walkOperand(item);
+}
+
 ASTNode* ASTVisitor::optimizeNav(XQNav* item) {
   for (XQNav::StepInfo& step : item->getSteps()) step.step = optimize(step.step);
   return item;
@@ -263,6 +284,40 @@ void ASTVisitor::optimize(XQQuery* query) {
   query->setVariables(kept);
   for (XQUserFunction*& function : query->getFunctions()) function = optimizeFunctionDef(function);
   if (query->getQueryBody() != nullptr) query->setQueryBody(optimize(query->getQueryBody()));
+}
+
+ASTNode* ASTVisitor::optimizeNameExpression(XQNameExpression* item) {
+  return walkOperand(item);
+}
+
+ASTNode* ASTVisitor::optimizeContentSequence(XQContentSequence* item) {
+  return walkOperand(item);
+}
+
+ASTNode* ASTVisitor::optimizeDirectName(XQDirectName* item) {
+  return item;
+}
+
+ASTNode* ASTVisitor::optimizeNamespaceBinding(XQNamespaceBinding* item) {
+  return walkOperand(item);
+}
+
+ASTNode* ASTVisitor::optimizeSimpleContent(XQSimpleContent* item) {
+  walkEach(item->getChildren());
+  return item;
+}
+
+// A copy the stylesheet reader has not filled in yet has no expression.
+
+ASTNode* ASTVisitor::optimizeCopyOf(XQCopyOf* item) {
+  if (item->getExpression() != nullptr) item->setExpression(optimize(item->getExpression()));
+  return item;
+}
+
+ASTNode* ASTVisitor::optimizeCopy(XQCopy* item) {
+  if (item->getExpression() != nullptr) item->setExpression(optimize(item->getExpression()));
+  walkEach(item->getChildren());
+  return item;
 }
 
 XQUserFunction* ASTVisitor::optimizeFunctionDef(XQUserFunction* function) {

@@ -10,11 +10,12 @@
 #include <vantor/ast/StaticAnalysis.hpp>
 #include <vantor/ast/StaticType.hpp>
 #include <vantor/ast/WhereTuple.hpp>
-#include <vantor/ast/XQQuantified.hpp>
-#include <vantor/ast/XQReturn.hpp>
 #include <vantor/ast/XQEffectiveBooleanValue.hpp>
+#include <vantor/ast/XQNamespaceBinding.hpp>
 #include <vantor/ast/XQNav.hpp>
 #include <vantor/ast/XQPredicate.hpp>
+#include <vantor/ast/XQQuantified.hpp>
+#include <vantor/ast/XQReturn.hpp>
 #include <vantor/ast/XQVariable.hpp>
 #include <vantor/context/AutoContextItemTypeReset.hpp>
 #include <vantor/context/AutoNodeSetOrderingReset.hpp>
@@ -181,6 +182,12 @@ ASTNode* StaticTyper::optimizeEffectiveBooleanValue(XQEffectiveBooleanValue* ite
   return item;
 }
 
+ASTNode* StaticTyper::optimizeNamespaceBinding(XQNamespaceBinding* item) {
+  const XQNamespaceBinding::Scope scope(context_, item->getResolver());
+  item->setExpression(optimize(item->getExpression()));
+  return item;
+}
+
 template <class Owner>
 static ASTNode* typeChainThenExpression(StaticTyper& typer, bool& setupFlag, Owner* item) {
   {
@@ -249,13 +256,13 @@ TupleNode* StaticTyper::optimizeLetTuple(LetTuple* clause) {
 }
 
 TupleNode* StaticTyper::optimizeWhereTuple(WhereTuple* clause) {
-  walkParent(*this, clause);
+  if (clause->getParent() != nullptr) clause->setParent(optimizeTupleNode(clause->getParent()));
   if (tupleSetup_) clause->setExpression(optimize(clause->getExpression()));
   return clause;
 }
 
 TupleNode* StaticTyper::optimizeOrderByTuple(OrderByTuple* clause) {
-  walkParent(*this, clause);
+  if (clause->getParent() != nullptr) clause->setParent(optimizeTupleNode(clause->getParent()));
   if (!tupleSetup_) return clause;
   const bool unstable = (clause->getModifiers() & OrderByTuple::UNSTABLE) != 0;
   AutoNodeSetOrderingReset ordering(context_, unstable ? StaticContext::NODES_UNORDERED : StaticContext::NODES_ORDERED);
@@ -264,7 +271,7 @@ TupleNode* StaticTyper::optimizeOrderByTuple(OrderByTuple* clause) {
 }
 
 TupleNode* StaticTyper::optimizeCountTuple(CountTuple* clause) {
-  walkParent(*this, clause);
+  if (clause->getParent() != nullptr) clause->setParent(optimizeTupleNode(clause->getParent()));
   scopeStep(context_, tupleSetup_);
   if (!tupleSetup_) return clause;
   setVariable(clause->getVarSRC(), oneInteger, 0);

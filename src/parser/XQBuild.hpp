@@ -6,6 +6,8 @@
 #include "parser/XQParserTypes.hpp"
 
 #include <vantor/ast/ASTNode.hpp>
+#include <vantor/ast/XQStep.hpp>
+#include <vantor/context/DocumentCacheEnums.hpp>
 #include <vantor/context/StaticContext.hpp>
 #include <vantor/memory/XPath2MemoryManager.hpp>
 #include <vantor/schema/SequenceType.hpp>
@@ -14,6 +16,7 @@
 
 #include <utility>
 
+class NodeTest;
 class QualifiedName;
 class TupleNode;
 
@@ -71,10 +74,14 @@ ASTNode* ifExpr(XQParserArgs* args, const yyltype& at, ASTNode* test, ASTNode* w
 ASTNode* orExpr(XQParserArgs* args, const yyltype& at, ASTNode* left, ASTNode* right);
 ASTNode* andExpr(XQParserArgs* args, const yyltype& at, ASTNode* left, ASTNode* right);
 /// The binary operators built from an operand pair, besides or, and and the general comparisons.
-enum class BinaryOperator { PLUS, MINUS, MULTIPLY, DIVIDE, INTEGER_DIVIDE, MOD, EQ, NE, LT, LE, GT, GE };
+enum class BinaryOperator {
+  PLUS, MINUS, MULTIPLY, DIVIDE, INTEGER_DIVIDE, MOD, EQ, NE, LT, LE, GT, GE, IS, UNION, INTERSECT, EXCEPT
+};
 ASTNode* binary(XQParserArgs* args, const yyltype& at, BinaryOperator op, ASTNode* left, ASTNode* right);
 /// The comparison operations of `GeneralComp`: 0 "=", 1 "!=", 2 "<", 3 "<=", 4 ">", 5 ">=".
 ASTNode* generalComparison(XQParserArgs* args, const yyltype& at, int operation, ASTNode* left, ASTNode* right);
+/// "<<" (`before`) or ">>".
+ASTNode* orderComparison(XQParserArgs* args, const yyltype& at, bool before, ASTNode* left, ASTNode* right);
 /// Unary "-" or, with `positive`, "+".
 ASTNode* unary(XQParserArgs* args, const yyltype& at, bool positive, ASTNode* operand);
 /// "instance of": a typeswitch whose one case gives fn:true() and whose
@@ -99,6 +106,34 @@ void pragma(XQParserArgs* args, const yyltype& at, const XMLCh* name);
 /// The extension expression: its body, the pragmas being ignored; a null
 /// body is XQST0079 at the first pragma.
 ASTNode* extensionExpr(XQParserArgs* args, const yyltype& first, ASTNode* body);
+
+// Paths and steps.
+
+/// "/" alone: the context item's root, treated as exactly one document node
+/// (XPDY0050 otherwise); with `relative`, a path from that root.
+ASTNode* rootPath(XQParserArgs* args, const yyltype& at, ASTNode* relative = nullptr);
+/// "//" R: the root, descendant-or-self::node(), then R.
+ASTNode* rootDescendantPath(XQParserArgs* args, const yyltype& at, ASTNode* relative);
+/// A / B: B appended to the path A is, or to a new path over A.
+ASTNode* childPath(XQParserArgs* args, const yyltype& leftAt, ASTNode* left, ASTNode* right);
+/// A // B: descendant-or-self::node() (at `slashesAt`) between A and B.
+ASTNode* descendantPath(XQParserArgs* args, const yyltype& leftAt, const yyltype& slashesAt, ASTNode* left,
+                        ASTNode* right);
+/// X [ P ]; `reverse` counts positions from the end (after a reverse step).
+ASTNode* predicate(XQParserArgs* args, const yyltype& at, ASTNode* expr, ASTNode* predicateExpr, bool reverse);
+ASTNode* documentOrder(XQParserArgs* args, const yyltype& at, ASTNode* expr);
+/// A step on an explicit axis; a name test gets the axis's principal kind.
+ASTNode* axisStep(XQParserArgs* args, const yyltype& at, XQStep::Axis axis, NodeTest* test);
+/// A test alone: the attribute axis for attribute() and schema-attribute(),
+/// else the child axis.
+ASTNode* abbreviatedStep(XQParserArgs* args, const yyltype& at, NodeTest* test);
+/// "..": parent::node().
+ASTNode* parentStep(XQParserArgs* args, const yyltype& at);
+NodeTest* kindNodeTest(XQParserArgs* args, SequenceType::ItemType* itemType);
+/// A QName as written; its prefix is resolved by static resolution.
+NodeTest* nameNodeTest(XQParserArgs* args, const XMLCh* qname);
+/// "*" (both null), "p:*" (the lexer gives `prefixStar` "p") or "*:n" (`starLocal` "n").
+NodeTest* wildcardNodeTest(XQParserArgs* args, const XMLCh* prefixStar, const XMLCh* starLocal);
 
 // FLWOR, quantified and typeswitch expressions.
 
@@ -148,6 +183,54 @@ XQTypeswitch::Cases* appendCases(XQTypeswitch::Cases* list, XQTypeswitch::Cases*
 XQTypeswitch::Case* defaultCase(XQParserArgs* args, const yyltype& at, const XMLCh* variable, ASTNode* returnExpr);
 ASTNode* typeswitch(XQParserArgs* args, const yyltype& at, ASTNode* operand, XQTypeswitch::Cases* cases,
                     XQTypeswitch::Case* defaultCase);
+
+// Node constructors and the validate expression.
+
+/// Raises the invalid-syntax error "Constructor" in XPath and XSLT.
+void gateConstructor(XQParserArgs* args, const yyltype& at);
+/// The name of a direct constructor, or of a computed one written as a
+/// name: element names take the default element namespace, attribute names not.
+ASTNode* directName(XQParserArgs* args, const yyltype& at, const XMLCh* qname, bool element);
+/// `<name attributes/>`, or with content (a null list is no content).
+ASTNode* directElement(XQParserArgs* args, const yyltype& at, const yyltype& nameAt, const XMLCh* name,
+                       VectorOfASTNodes* attributes, VectorOfASTNodes* content);
+/// `<name attributes>content</endName>`: the end tag must repeat the start
+/// tag's name as written, else "Close tag does not match open tag" at `endAt`.
+ASTNode* directElement(XQParserArgs* args, const yyltype& at, const yyltype& nameAt, const XMLCh* name,
+                       VectorOfASTNodes* attributes, VectorOfASTNodes* content, const yyltype& endAt,
+                       const XMLCh* endName);
+/// Appends an ordinary attribute of value parts `value`.
+VectorOfASTNodes* addAttribute(XQParserArgs* args, VectorOfASTNodes* attributes, const yyltype& at,
+                               const XMLCh* name, VectorOfASTNodes* value);
+/// Puts a namespace declaration attribute at the front of the list.
+VectorOfASTNodes* addNamespaceDeclaration(XQParserArgs* args, VectorOfASTNodes* attributes, const yyltype& at,
+                                          const XMLCh* name, VectorOfASTNodes* value);
+/// Appends a piece of literal text as a string literal.
+VectorOfASTNodes* appendText(XQParserArgs* args, VectorOfASTNodes* parts, const yyltype& at, const XMLCh* text);
+/// Appends whitespace-only element content only under boundary-space preserve.
+VectorOfASTNodes* appendBoundaryWhitespace(XQParserArgs* args, VectorOfASTNodes* parts, const yyltype& at,
+                                           const XMLCh* text);
+/// An enclosed expression in a namespace declaration's value: XQST0022 at `at`.
+[[noreturn]] void enclosedInNamespaceDeclaration(XQParserArgs* args, const yyltype& at);
+/// `<!--content-->`; null content is the zero-length string.
+ASTNode* directComment(XQParserArgs* args, const yyltype& at, const yyltype& contentAt, const XMLCh* content);
+/// `<?target content?>`.
+ASTNode* directPI(XQParserArgs* args, const yyltype& at, const yyltype& targetAt, const XMLCh* target,
+                  const yyltype& contentAt, const XMLCh* content);
+/// The name token of a namespace or processing-instruction constructor as a
+/// string literal; "Expecting an NCName, found a QName" for a prefixed one.
+ASTNode* ncnameLiteral(XQParserArgs* args, const yyltype& at, const XMLCh* name);
+ASTNode* computedDocument(XQParserArgs* args, const yyltype& at, ASTNode* content);
+/// The computed constructors taking a content list: null content is "{" "}".
+ASTNode* computedElement(XQParserArgs* args, const yyltype& at, ASTNode* name, ASTNode* content);
+ASTNode* computedAttribute(XQParserArgs* args, const yyltype& at, ASTNode* name, ASTNode* content);
+ASTNode* computedNamespace(XQParserArgs* args, const yyltype& at, ASTNode* prefix, ASTNode* content);
+ASTNode* computedText(XQParserArgs* args, const yyltype& at, ASTNode* content);
+ASTNode* computedComment(XQParserArgs* args, const yyltype& at, ASTNode* content);
+/// Null content is an empty sequence located at `contentAt`.
+ASTNode* computedPI(XQParserArgs* args, const yyltype& at, ASTNode* target, const yyltype& contentAt,
+                    ASTNode* content);
+ASTNode* validate(XQParserArgs* args, const yyltype& at, DocumentCacheEnums::ValidationMode mode, ASTNode* expr);
 
 // Literals and names.
 

@@ -22,19 +22,24 @@
 #include <vantor/operators/And.hpp>
 #include <vantor/operators/Divide.hpp>
 #include <vantor/operators/Equals.hpp>
+#include <vantor/operators/Except.hpp>
 #include <vantor/operators/GeneralComp.hpp>
 #include <vantor/operators/GreaterThan.hpp>
 #include <vantor/operators/GreaterThanEqual.hpp>
 #include <vantor/operators/IntegerDivide.hpp>
+#include <vantor/operators/Intersect.hpp>
 #include <vantor/operators/LessThan.hpp>
 #include <vantor/operators/LessThanEqual.hpp>
 #include <vantor/operators/Minus.hpp>
 #include <vantor/operators/Mod.hpp>
 #include <vantor/operators/Multiply.hpp>
+#include <vantor/operators/NodeComparison.hpp>
 #include <vantor/operators/NotEquals.hpp>
 #include <vantor/operators/Or.hpp>
+#include <vantor/operators/OrderComparison.hpp>
 #include <vantor/operators/Plus.hpp>
 #include <vantor/operators/UnaryMinus.hpp>
+#include <vantor/operators/Union.hpp>
 
 #include <utility>
 
@@ -131,6 +136,14 @@ ASTNode* binary(XQParserArgs* args, const yyltype& at, BinaryOperator op, ASTNod
       return binaryNode<GreaterThan>(args, at, left, right);
     case BinaryOperator::GE:
       return binaryNode<GreaterThanEqual>(args, at, left, right);
+    case BinaryOperator::IS:
+      return binaryNode<NodeComparison>(args, at, left, right);
+    case BinaryOperator::UNION:
+      return binaryNode<Union>(args, at, left, right);
+    case BinaryOperator::INTERSECT:
+      return binaryNode<Intersect>(args, at, left, right);
+    case BinaryOperator::EXCEPT:
+      return binaryNode<Except>(args, at, left, right);
   }
   VANTOR_UNREACHABLE(u"XQBuild::binary: an operator outside the list");
 }
@@ -138,6 +151,10 @@ ASTNode* binary(XQParserArgs* args, const yyltype& at, BinaryOperator op, ASTNod
 ASTNode* generalComparison(XQParserArgs* args, const yyltype& at, int operation, ASTNode* left, ASTNode* right) {
   return make<GeneralComp>(args, at, static_cast<GeneralComp::ComparisonOperation>(operation),
                            operands(args, left, right), memory(args));
+}
+
+ASTNode* orderComparison(XQParserArgs* args, const yyltype& at, bool before, ASTNode* left, ASTNode* right) {
+  return make<OrderComparison>(args, at, operands(args, left, right), before, memory(args));
 }
 
 ASTNode* unary(XQParserArgs* args, const yyltype& at, bool positive, ASTNode* operand) {

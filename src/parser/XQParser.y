@@ -24,6 +24,7 @@
 #include <vantor/functions/XQUserFunction.hpp>
 
 #include <vantor/ast/OrderByTuple.hpp>
+#include <vantor/ast/XQStep.hpp>
 
 #include <vantor/memory/XPath2MemoryManager.hpp>
 
@@ -64,11 +65,14 @@ static void yyerror(yyltype*, void* args, const char* message) {
 %initial-action { @$ = yyltype{1, 0, 1, 0, 0, 0}; }
 
 /* The exact number of shift/reduce conflicts of the rules; a new one fails the build.
-   All three sit in one state: "*", "+" and "?" after an item type, which could also
+   Three sit in one state: "*", "+" and "?" after an item type, which could also
    be an operator or an indicator of an enclosing function test's type. An indicator
    binds to the innermost type ("instance of xs:integer+", "function() as xs:int*"),
-   so shifting is the intended reading. */
-%expect 3
+   so shifting is the intended reading. The other 36 sit in the state after a
+   leading "/": "*", "<" and each keyword that is also a name could begin a
+   relative path or follow the lone root as an operator; the language reads a
+   path there ("/ * 2" is not a product, "/ < 2" no comparison), which is the shift. */
+%expect 39
 
 %token YYEOF 0 "<end of file>"
 %token LANG_XPATH2 258 "<Language: XPath2>"
@@ -399,7 +403,13 @@ static void yyerror(yyltype*, void* args, const char* message) {
 %type <astNode> MultiplicativeExpr UnionExpr IntersectExceptExpr InstanceofExpr TreatExpr CastableExpr CastExpr
 %type <astNode> UnaryExpr ValueExpr ExtensionExpr PathExpr RelativePathExpr StepExpr FilterExpr PrimaryExpr
 %type <astNode> Literal NumericLiteral VarRef ParenthesizedExpr ContextItemExpr OrderedExpr UnorderedExpr
-%type <astNode> FunctionCall FLWORExpr QuantifiedExpr TypeswitchExpr
+%type <astNode> FunctionCall FLWORExpr QuantifiedExpr TypeswitchExpr ValidateExpr
+%type <astNode> Constructor DirectConstructor DirElemConstructor DirCommentConstructor DirPIConstructor
+%type <astNode> ComputedConstructor CompDocConstructor CompElemConstructor CompAttrConstructor
+%type <astNode> CompNamespaceConstructor CompTextConstructor CompCommentConstructor CompPIConstructor
+%type <astNode> EnclosedContent
+%type <astNodes> DirAttributeList DirAttributeValue QuotAttrValueContent AposAttrValueContent
+%type <astNodes> NamespaceDeclarationValue QuotNamespaceValueContent AposNamespaceValueContent DirElemContent
 %type <tupleNode> FLWORTuples InitialClause IntermediateClause ForClause ForBindingList ForBinding LetClause
 %type <tupleNode> LetBindingList LetBinding WhereClause CountClause OrderByClause OrderSpecList OrderSpec
 %type <tupleNode> QuantifyBindingList QuantifyBinding
@@ -417,6 +427,9 @@ static void yyerror(yyltype*, void* args, const char* message) {
 %type <sequenceTypes> FunctionTypeArguments
 %type <qName> AtomicType AttribNameOrWildcard ElementNameOrWildcard TypeName QName
 %type <str> URILiteral StringLiteral NCName QNameValue FunctionName VarName
+%type <astNode> AxisStep ForwardStepPredicates ReverseStepPredicates ForwardStep ReverseStep
+%type <integer> ForwardAxis ReverseAxis
+%type <nodeTest> NodeTest
 %type <str> SchemaPrefix FunctionKeyword
 %type <boolean> PreserveMode InheritMode
 %type <strings> ResourceLocations URILiteralList
@@ -933,6 +946,9 @@ ComparisonExpr:
   | RangeExpr LE RangeExpr { $$ = XQBuild::binary(ARGS, @2, XQBuild::BinaryOperator::LE, $1, $3); }
   | RangeExpr GT RangeExpr { $$ = XQBuild::binary(ARGS, @2, XQBuild::BinaryOperator::GT, $1, $3); }
   | RangeExpr GE RangeExpr { $$ = XQBuild::binary(ARGS, @2, XQBuild::BinaryOperator::GE, $1, $3); }
+  | RangeExpr IS RangeExpr { $$ = XQBuild::binary(ARGS, @2, XQBuild::BinaryOperator::IS, $1, $3); }
+  | RangeExpr LESS_LESS RangeExpr { $$ = XQBuild::orderComparison(ARGS, @2, /*before=*/true, $1, $3); }
+  | RangeExpr GREATER_GREATER RangeExpr { $$ = XQBuild::orderComparison(ARGS, @2, /*before=*/false, $1, $3); }
   ;
 
 /* The lexer took "<" for the start of a tag; reduced before the next token is
@@ -964,13 +980,20 @@ MultiplicativeExpr:
   | MultiplicativeExpr MOD UnionExpr { $$ = XQBuild::binary(ARGS, @2, XQBuild::BinaryOperator::MOD, $1, $3); }
   ;
 
-/* "union", "|", "intersect" and "except" are alternatives of these two. */
 UnionExpr:
     IntersectExceptExpr
+  | UnionExpr UNION IntersectExceptExpr { $$ = XQBuild::binary(ARGS, @2, XQBuild::BinaryOperator::UNION, $1, $3); }
+  | UnionExpr BAR IntersectExceptExpr { $$ = XQBuild::binary(ARGS, @2, XQBuild::BinaryOperator::UNION, $1, $3); }
   ;
 
 IntersectExceptExpr:
     InstanceofExpr
+  | IntersectExceptExpr INTERSECT InstanceofExpr {
+      $$ = XQBuild::binary(ARGS, @2, XQBuild::BinaryOperator::INTERSECT, $1, $3);
+    }
+  | IntersectExceptExpr EXCEPT InstanceofExpr {
+      $$ = XQBuild::binary(ARGS, @2, XQBuild::BinaryOperator::EXCEPT, $1, $3);
+    }
   ;
 
 InstanceofExpr:
@@ -999,10 +1022,18 @@ UnaryExpr:
   | PLUS UnaryExpr { $$ = XQBuild::unary(ARGS, @1, /*positive=*/true, $2); }
   ;
 
-/* The validate expression is an alternative here. */
 ValueExpr:
-    PathExpr
+    ValidateExpr
+  | PathExpr
   | ExtensionExpr
+  ;
+
+ValidateExpr:
+    VALIDATE LBRACE Expr RBRACE { $$ = XQBuild::validate(ARGS, @1, DocumentCacheEnums::VALIDATION_STRICT, $3); }
+  | VALIDATE LAX LBRACE Expr RBRACE { $$ = XQBuild::validate(ARGS, @1, DocumentCacheEnums::VALIDATION_LAX, $4); }
+  | VALIDATE STRICT LBRACE Expr RBRACE {
+      $$ = XQBuild::validate(ARGS, @1, DocumentCacheEnums::VALIDATION_STRICT, $4);
+    }
   ;
 
 ExtensionExpr:
@@ -1032,26 +1063,88 @@ PragmaContents:
   | WHITESPACE PRAGMA_CONTENT { $$ = $2; }
   ;
 
-/* Paths and steps: the leading slashes, "/" and "//" between steps, axis steps
-   and predicates are alternatives of these four. */
+/* Paths and steps. A "/" that a relative path may follow takes it (the
+   shift): "/ * 2" is the root's element children, not a product. */
 
 PathExpr:
-    RelativePathExpr
+    SLASH { $$ = XQBuild::rootPath(ARGS, @1); }
+  | SLASH RelativePathExpr { $$ = XQBuild::rootPath(ARGS, @1, $2); }
+  | SLASH_SLASH RelativePathExpr { $$ = XQBuild::rootDescendantPath(ARGS, @1, $2); }
+  | RelativePathExpr
   ;
 
 RelativePathExpr:
     StepExpr
+  | RelativePathExpr SLASH StepExpr { $$ = XQBuild::childPath(ARGS, @1, $1, $3); }
+  | RelativePathExpr SLASH_SLASH StepExpr { $$ = XQBuild::descendantPath(ARGS, @1, @2, $1, $3); }
   ;
 
 StepExpr:
     FilterExpr
+  | AxisStep
+  ;
+
+/* A reverse step is put back in document order after its predicates, which
+   count from the end. */
+AxisStep:
+    ForwardStepPredicates
+  | ReverseStepPredicates { $$ = XQBuild::documentOrder(ARGS, @1, $1); }
+  ;
+
+ForwardStepPredicates:
+    ForwardStep
+  | ForwardStepPredicates LSQUARE Expr RSQUARE { $$ = XQBuild::predicate(ARGS, @2, $1, $3, /*reverse=*/false); }
+  ;
+
+ReverseStepPredicates:
+    ReverseStep
+  | ReverseStepPredicates LSQUARE Expr RSQUARE { $$ = XQBuild::predicate(ARGS, @2, $1, $3, /*reverse=*/true); }
+  ;
+
+ForwardStep:
+    ForwardAxis NodeTest { $$ = XQBuild::axisStep(ARGS, @1, static_cast<XQStep::Axis>($1), $2); }
+  | AT_SIGN NodeTest { $$ = XQBuild::axisStep(ARGS, @1, XQStep::ATTRIBUTE, $2); }
+  | NodeTest { $$ = XQBuild::abbreviatedStep(ARGS, @1, $1); }
+  ;
+
+ForwardAxis:
+    CHILD COLON_COLON { $$ = XQStep::CHILD; }
+  | DESCENDANT COLON_COLON { $$ = XQStep::DESCENDANT; }
+  | ATTRIBUTE COLON_COLON { $$ = XQStep::ATTRIBUTE; }
+  | SELF COLON_COLON { $$ = XQStep::SELF; }
+  | DESCENDANT_OR_SELF COLON_COLON { $$ = XQStep::DESCENDANT_OR_SELF; }
+  | FOLLOWING_SIBLING COLON_COLON { $$ = XQStep::FOLLOWING_SIBLING; }
+  | FOLLOWING COLON_COLON { $$ = XQStep::FOLLOWING; }
+  | NAMESPACE COLON_COLON { $$ = XQStep::NAMESPACE; }
+  ;
+
+ReverseStep:
+    ReverseAxis NodeTest { $$ = XQBuild::axisStep(ARGS, @1, static_cast<XQStep::Axis>($1), $2); }
+  | DOT_DOT { $$ = XQBuild::parentStep(ARGS, @1); }
+  ;
+
+ReverseAxis:
+    PARENT COLON_COLON { $$ = XQStep::PARENT; }
+  | ANCESTOR COLON_COLON { $$ = XQStep::ANCESTOR; }
+  | PRECEDING_SIBLING COLON_COLON { $$ = XQStep::PRECEDING_SIBLING; }
+  | PRECEDING COLON_COLON { $$ = XQStep::PRECEDING; }
+  | ANCESTOR_OR_SELF COLON_COLON { $$ = XQStep::ANCESTOR_OR_SELF; }
+  ;
+
+NodeTest:
+    KindTest { $$ = XQBuild::kindNodeTest(ARGS, $1); }
+  | QNameValue { $$ = XQBuild::nameNodeTest(ARGS, $1); }
+  | ASTERISK { $$ = XQBuild::wildcardNodeTest(ARGS, nullptr, nullptr); }
+  | NCNAME_COLON_STAR { $$ = XQBuild::wildcardNodeTest(ARGS, $1, nullptr); }
+  | STAR_COLON_NCNAME { $$ = XQBuild::wildcardNodeTest(ARGS, nullptr, $1); }
   ;
 
 FilterExpr:
     PrimaryExpr
+  | FilterExpr LSQUARE Expr RSQUARE { $$ = XQBuild::predicate(ARGS, @2, $1, $3, /*reverse=*/false); }
   ;
 
-/* Node constructors and function items are further alternatives. */
+/* Function items are further alternatives. */
 PrimaryExpr:
     Literal
   | VarRef
@@ -1060,6 +1153,7 @@ PrimaryExpr:
   | FunctionCall
   | OrderedExpr
   | UnorderedExpr
+  | Constructor
   ;
 
 Literal:
@@ -1103,6 +1197,156 @@ FunctionCall:
 ArgumentList:
     ExprSingle { $$ = XQBuild::argumentList(ARGS, $1); }
   | ArgumentList COMMA ExprSingle { $1->push_back($3); $$ = $1; }
+  ;
+
+/* Node constructors: direct XML and the computed forms. */
+
+Constructor:
+    DirectConstructor { XQBuild::gateConstructor(ARGS, @1); $$ = $1; }
+  | ComputedConstructor { XQBuild::gateConstructor(ARGS, @1); $$ = $1; }
+  ;
+
+DirectConstructor:
+    DirElemConstructor
+  | DirCommentConstructor
+  | DirPIConstructor
+  ;
+
+DirElemConstructor:
+    LESS_THAN_OP_OR_TAG QNAME DirAttributeList TagWhitespace EMPTY_TAG_CLOSE {
+      $$ = XQBuild::directElement(ARGS, @1, @2, $2, $3, nullptr);
+    }
+  | LESS_THAN_OP_OR_TAG QNAME DirAttributeList TagWhitespace START_TAG_CLOSE DirElemContent
+    END_TAG_OPEN QNAME TagWhitespace END_TAG_CLOSE {
+      $$ = XQBuild::directElement(ARGS, @1, @2, $2, $3, $6, @7, $8);
+    }
+  ;
+
+TagWhitespace:
+    %empty
+  | WHITESPACE
+  ;
+
+/* Namespace declarations go to the front of the list as they come. */
+DirAttributeList:
+    %empty { $$ = XQBuild::newList<VectorOfASTNodes>(ARGS); }
+  | DirAttributeList WHITESPACE QNAME TagWhitespace VALUE_INDICATOR TagWhitespace DirAttributeValue {
+      $$ = XQBuild::addAttribute(ARGS, $1, @3, $3, $7);
+    }
+  | DirAttributeList WHITESPACE XMLNS_QNAME TagWhitespace VALUE_INDICATOR TagWhitespace NamespaceDeclarationValue {
+      $$ = XQBuild::addNamespaceDeclaration(ARGS, $1, @3, $3, $7);
+    }
+  ;
+
+DirAttributeValue:
+    OPEN_QUOT QuotAttrValueContent CLOSE_QUOT { $$ = $2; }
+  | OPEN_APOS AposAttrValueContent CLOSE_APOS { $$ = $2; }
+  ;
+
+QuotAttrValueContent:
+    %empty { $$ = XQBuild::newList<VectorOfASTNodes>(ARGS); }
+  | QuotAttrValueContent QUOT_ATTR_CONTENT { $$ = XQBuild::appendText(ARGS, $1, @2, $2); }
+  | QuotAttrValueContent LBRACE Expr RBRACE { $1->push_back($3); $$ = $1; }
+  ;
+
+AposAttrValueContent:
+    %empty { $$ = XQBuild::newList<VectorOfASTNodes>(ARGS); }
+  | AposAttrValueContent APOS_ATTR_CONTENT { $$ = XQBuild::appendText(ARGS, $1, @2, $2); }
+  | AposAttrValueContent LBRACE Expr RBRACE { $1->push_back($3); $$ = $1; }
+  ;
+
+NamespaceDeclarationValue:
+    OPEN_QUOT QuotNamespaceValueContent CLOSE_QUOT { $$ = $2; }
+  | OPEN_APOS AposNamespaceValueContent CLOSE_APOS { $$ = $2; }
+  ;
+
+QuotNamespaceValueContent:
+    %empty { $$ = XQBuild::newList<VectorOfASTNodes>(ARGS); }
+  | QuotNamespaceValueContent QUOT_ATTR_CONTENT { $$ = XQBuild::appendText(ARGS, $1, @2, $2); }
+  | QuotNamespaceValueContent LBRACE Expr RBRACE { XQBuild::enclosedInNamespaceDeclaration(ARGS, @2); }
+  ;
+
+AposNamespaceValueContent:
+    %empty { $$ = XQBuild::newList<VectorOfASTNodes>(ARGS); }
+  | AposNamespaceValueContent APOS_ATTR_CONTENT { $$ = XQBuild::appendText(ARGS, $1, @2, $2); }
+  | AposNamespaceValueContent LBRACE Expr RBRACE { XQBuild::enclosedInNamespaceDeclaration(ARGS, @2); }
+  ;
+
+/* Whitespace the lexer found alone between markup is boundary whitespace. */
+DirElemContent:
+    %empty { $$ = XQBuild::newList<VectorOfASTNodes>(ARGS); }
+  | DirElemContent DirectConstructor { $1->push_back($2); $$ = $1; }
+  | DirElemContent ELEMENT_CONTENT_TEXT { $$ = XQBuild::appendText(ARGS, $1, @2, $2); }
+  | DirElemContent WHITESPACE_ELEMENT_CONTENT { $$ = XQBuild::appendBoundaryWhitespace(ARGS, $1, @2, $2); }
+  | DirElemContent LBRACE Expr RBRACE { $1->push_back($3); $$ = $1; }
+  ;
+
+DirCommentConstructor:
+    XML_COMMENT_START XML_COMMENT_CONTENT XML_COMMENT_END { $$ = XQBuild::directComment(ARGS, @1, @2, $2); }
+  | XML_COMMENT_START XML_COMMENT_END { $$ = XQBuild::directComment(ARGS, @1, @1, nullptr); }
+  ;
+
+DirPIConstructor:
+    PI_START PI_TARGET PI_CONTENT { $$ = XQBuild::directPI(ARGS, @1, @2, $2, @3, $3); }
+  | PI_START PI_TARGET WHITESPACE PI_CONTENT { $$ = XQBuild::directPI(ARGS, @1, @2, $2, @4, $4); }
+  ;
+
+ComputedConstructor:
+    CompDocConstructor
+  | CompElemConstructor
+  | CompAttrConstructor
+  | CompNamespaceConstructor
+  | CompTextConstructor
+  | CompCommentConstructor
+  | CompPIConstructor
+  ;
+
+/* "{" "}" is null: no content. */
+EnclosedContent:
+    LBRACE RBRACE { $$ = nullptr; }
+  | LBRACE Expr RBRACE { $$ = $2; }
+  ;
+
+CompDocConstructor:
+    DOCUMENT LBRACE Expr RBRACE { $$ = XQBuild::computedDocument(ARGS, @1, $3); }
+  ;
+
+CompElemConstructor:
+    ELEMENT CONSTR_QNAME EnclosedContent {
+      $$ = XQBuild::computedElement(ARGS, @1, XQBuild::directName(ARGS, @2, $2, /*element=*/true), $3);
+    }
+  | ELEMENT LBRACE Expr RBRACE EnclosedContent { $$ = XQBuild::computedElement(ARGS, @1, $3, $5); }
+  ;
+
+CompAttrConstructor:
+    ATTRIBUTE CONSTR_QNAME EnclosedContent {
+      $$ = XQBuild::computedAttribute(ARGS, @1, XQBuild::directName(ARGS, @2, $2, /*element=*/false), $3);
+    }
+  | ATTRIBUTE LBRACE Expr RBRACE EnclosedContent { $$ = XQBuild::computedAttribute(ARGS, @1, $3, $5); }
+  ;
+
+CompNamespaceConstructor:
+    NAMESPACE CONSTR_QNAME EnclosedContent {
+      $$ = XQBuild::computedNamespace(ARGS, @1, XQBuild::ncnameLiteral(ARGS, @2, $2), $3);
+    }
+  | NAMESPACE LBRACE Expr RBRACE EnclosedContent { $$ = XQBuild::computedNamespace(ARGS, @1, $3, $5); }
+  ;
+
+CompTextConstructor:
+    TEXT LBRACE Expr RBRACE { $$ = XQBuild::computedText(ARGS, @1, $3); }
+  ;
+
+CompCommentConstructor:
+    COMMENT LBRACE Expr RBRACE { $$ = XQBuild::computedComment(ARGS, @1, $3); }
+  ;
+
+CompPIConstructor:
+    PROCESSING_INSTRUCTION_KEYWORD CONSTR_QNAME EnclosedContent {
+      $$ = XQBuild::computedPI(ARGS, @1, XQBuild::ncnameLiteral(ARGS, @2, $2), @3, $3);
+    }
+  | PROCESSING_INSTRUCTION_KEYWORD LBRACE Expr RBRACE EnclosedContent {
+      $$ = XQBuild::computedPI(ARGS, @1, $3, @5, $5);
+    }
   ;
 
 /* Sequence types. */

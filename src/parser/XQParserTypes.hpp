@@ -19,6 +19,7 @@ class CopyBinding;
 class FTOption;
 class FTSelection;
 class FunctionSignature;
+class NodeTest;
 class QualifiedName;
 class TupleNode;
 class XQTemplateArgument;
@@ -37,6 +38,7 @@ struct yystype {
     SequenceType* sequenceType;
     SequenceType::ItemType* itemType;
     QualifiedName* qName;
+    NodeTest* nodeTest;
     FunctionSignature* signature;
     ArgumentSpec* argSpec;
     XQUserFunction* function;

@@ -10,6 +10,9 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <string>
+
+#include <unistd.h>
 
 namespace vt {
 namespace {
@@ -18,7 +21,8 @@ using Labels = std::vector<std::string>;
 
 class DocumentFunctionsTest : public DocumentFixture {
 protected:
-  DocumentFunctionsTest() : dir_(::testing::TempDir() + "vantor-docs/") {
+  // One directory per process: tests running in parallel rewrite these files.
+  DocumentFunctionsTest() : dir_(::testing::TempDir() + "vantor-docs-" + std::to_string(::getpid()) + "/") {
     std::system(("mkdir -p '" + dir_ + "sub'").c_str());
     std::ofstream(dir_ + "t.xml") << "<t><a x='1'>one</a><a x='2'>two</a></t>";
     std::ofstream(dir_ + "sub/f.xml") << "<f/>";

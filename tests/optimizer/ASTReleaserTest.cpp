@@ -75,6 +75,22 @@ TEST_F(ASTReleaserTest, ACallGivesBackItsSignatureButNotItsSequenceTypes) {
   EXPECT_EQ(allocated() - before, 6u);
 }
 
+TEST_F(ASTReleaserTest, ConstructorTreesGiveEveryBlockBack) {
+  const auto constructors = [this] {
+    return build.compile(build.document(build.sequence(
+        {build.element("e", {build.attribute("a", {build.string("v"), build.integer("1")})},
+                       {build.computedElement(build.string("f"), {build.integer("2")}), build.string("t")}),
+         build.comment(build.string("c")), build.pi(build.string("p"), build.string("x")),
+         build.text(build.contextItem())})));
+  };
+  ASTReleaser().release(constructors());
+  const unsigned long before = allocated();
+  EXPECT_EQ(ASTReleaser().release(constructors()), nullptr);
+  // The item() type of each of the three name checks stays (a sequence
+  // type and its item type): trees share sequence types, so the arena keeps them.
+  EXPECT_EQ(allocated(), before + 3 * 2);
+}
+
 TEST_F(ASTReleaserTest, NullGivesNullAndASharedSubtreeIsCaught) {
   ASTReleaser releaser;
   EXPECT_EQ(releaser.release(nullptr), nullptr);

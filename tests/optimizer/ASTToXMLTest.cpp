@@ -3,9 +3,13 @@
 #include <vantor/optimizer/ASTToXML.hpp>
 
 #include <vantor/ast/ASTNode.hpp>
+#include <vantor/ast/XQCopy.hpp>
+#include <vantor/ast/XQCopyOf.hpp>
+#include <vantor/ast/XQValidate.hpp>
 #include <vantor/context/StaticContext.hpp>
 #include <vantor/schema/SequenceType.hpp>
 #include <vantor/events/EventSerializer.hpp>
+#include <vantor/memory/XPath2MemoryManager.hpp>
 
 #include "support/TestContext.hpp"
 #include "support/TestExpressions.hpp"
@@ -166,6 +170,45 @@ TEST_F(PlanTest, OperandsNestInsideTheirExpression) {
                      "</If>\n"));
   EXPECT_TRUE(planIs(build.ordering(StaticContext::NODES_ORDERED, build.contextItem()),
                      "<Ordered>\n  <ContextItem/>\n</Ordered>\n"));
+}
+
+TEST_F(PlanTest, ConstructorsWriteTheirKindAndWrappersTheirParts) {
+  const std::string xs = "{http://www.w3.org/2001/XMLSchema}";
+  ASTNode* direct = build.element("p:e", {build.attribute("a", {build.string("v")})}, {build.text(build.string("t"))});
+  EXPECT_TRUE(planIs(direct,
+                     "<NodeConstructor type=\"element\">\n"
+                     "  <DirectName name=\"p:e\"/>\n"
+                     "  <NodeConstructor type=\"attribute\">\n"
+                     "    <DirectName name=\"a\"/>\n"
+                     "    <Literal value=\"v\" type=\"" + xs + "string\"/>\n"
+                     "  </NodeConstructor>\n"
+                     "  <NodeConstructor type=\"text\">\n"
+                     "    <Literal value=\"t\" type=\"" + xs + "string\"/>\n"
+                     "  </NodeConstructor>\n"
+                     "</NodeConstructor>\n"));
+  ASTNode* resolved = build.compile(build.element(
+      "e", {build.attribute("xmlns:p", {build.string("urn:p")})}, {build.computedElement(build.string("p:f"))}));
+  EXPECT_TRUE(planIs(resolved,
+                     "<NamespaceBinding>\n"
+                     "  <NodeConstructor type=\"element\">\n"
+                     "    <QNameLiteral uri=\"\" prefix=\"\" localname=\"e\" type=\"" + xs + "QName\"/>\n"
+                     "    <NodeConstructor type=\"element\">\n"
+                     "      <NameExpression>\n"
+                     "        <Literal value=\"p:f\" type=\"" + xs + "string\"/>\n"
+                     "      </NameExpression>\n"
+                     "    </NodeConstructor>\n"
+                     "  </NodeConstructor>\n"
+                     "</NamespaceBinding>\n"));
+  XPath2MemoryManager* mm = context.getMemoryManager();
+  EXPECT_TRUE(planIs(new (mm) XQValidate(build.contextItem(), DocumentCacheEnums::VALIDATION_LAX, mm),
+                     "<Validate mode=\"lax\">\n  <ContextItem/>\n</Validate>\n"));
+  EXPECT_TRUE(planIs(new (mm) XQCopyOf(build.contextItem(), false, mm),
+                     "<CopyOf copy-namespaces=\"false\">\n  <ContextItem/>\n</CopyOf>\n"));
+  const VectorOfASTNodes body(1, build.integer("1"), VantorAllocator<ASTNode*>(mm));
+  EXPECT_TRUE(planIs(build.compile(new (mm) XQCopy(build.contextItem(), body, true, true, mm)),
+                     "<Copy>\n  <ContextItem/>\n  <ContentSequence>\n"
+                     "    <NumericLiteral value=\"1.0E0\" type=\"" + xs + "integer\"/>\n"
+                     "  </ContentSequence>\n</Copy>\n"));
 }
 
 TEST_F(PlanTest, CallsAreNamedByTheirFunction) {

@@ -165,6 +165,62 @@ XQTreatAs* TreeBuilder::treatAs(ASTNode* expr, SequenceType* type, const XMLCh* 
   return located(new (mm()) XQTreatAs(expr, type, mm(), errorCode));
 }
 
+namespace {
+
+VectorOfASTNodes nodeList(const std::vector<ASTNode*>& nodes, XPath2MemoryManager* mm) {
+  return VectorOfASTNodes(nodes.begin(), nodes.end(), VantorAllocator<ASTNode*>(mm));
+}
+
+}  // namespace
+
+XQDirectName* TreeBuilder::directName(const char* qname, bool element) {
+  return located(new (mm()) XQDirectName(mm()->getPooledString(qname), element, mm()));
+}
+
+XQElementConstructor* TreeBuilder::element(const char* qname, const std::vector<ASTNode*>& attributes,
+                                           const std::vector<ASTNode*>& content) {
+  const VectorOfASTNodes attributeList = nodeList(attributes, mm());
+  const VectorOfASTNodes contentList = nodeList(content, mm());
+  return located(new (mm()) XQElementConstructor(directName(qname), &attributeList, &contentList, mm()));
+}
+
+XQElementConstructor* TreeBuilder::computedElement(ASTNode* name, const std::vector<ASTNode*>& content) {
+  const VectorOfASTNodes attributeList = nodeList({}, mm());
+  const VectorOfASTNodes contentList = nodeList(content, mm());
+  return located(new (mm()) XQElementConstructor(name, &attributeList, &contentList, mm()));
+}
+
+XQAttributeConstructor* TreeBuilder::attribute(const char* qname, const std::vector<ASTNode*>& parts) {
+  const VectorOfASTNodes partList = nodeList(parts, mm());
+  return located(new (mm()) XQAttributeConstructor(directName(qname, false), &partList, mm()));
+}
+
+XQAttributeConstructor* TreeBuilder::computedAttribute(ASTNode* name, ASTNode* content) {
+  const VectorOfASTNodes partList = nodeList({content}, mm());
+  return located(new (mm()) XQAttributeConstructor(name, &partList, mm()));
+}
+
+XQNamespaceConstructor* TreeBuilder::namespaceNode(ASTNode* prefix, ASTNode* uri) {
+  const VectorOfASTNodes partList = nodeList({uri}, mm());
+  return located(new (mm()) XQNamespaceConstructor(prefix, &partList, mm()));
+}
+
+XQTextConstructor* TreeBuilder::text(ASTNode* content) {
+  return located(new (mm()) XQTextConstructor(content, mm()));
+}
+
+XQCommentConstructor* TreeBuilder::comment(ASTNode* content, bool isXSLT) {
+  return located(new (mm()) XQCommentConstructor(content, mm(), isXSLT));
+}
+
+XQPIConstructor* TreeBuilder::pi(ASTNode* target, ASTNode* content) {
+  return located(new (mm()) XQPIConstructor(target, content, mm()));
+}
+
+XQDocumentConstructor* TreeBuilder::document(ASTNode* content) {
+  return located(new (mm()) XQDocumentConstructor(content, mm()));
+}
+
 SequenceType* TreeBuilder::atomicType(const char* typeName, SequenceType::OccurrenceIndicator occurrence) {
   SequenceType* type = new (mm()) SequenceType(xs, mm()->getPooledString(typeName), occurrence, mm());
   type->setLocationInfo(&location_);

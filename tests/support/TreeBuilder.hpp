@@ -4,14 +4,21 @@
 
 #include <vantor/ast/StaticType.hpp>
 #include <vantor/ast/XQAtomize.hpp>
+#include <vantor/ast/XQAttributeConstructor.hpp>
 #include <vantor/ast/XQCastAs.hpp>
 #include <vantor/ast/XQCastableAs.hpp>
+#include <vantor/ast/XQCommentConstructor.hpp>
 #include <vantor/ast/XQContextItem.hpp>
+#include <vantor/ast/XQDirectName.hpp>
+#include <vantor/ast/XQDocumentConstructor.hpp>
 #include <vantor/ast/XQEffectiveBooleanValue.hpp>
+#include <vantor/ast/XQElementConstructor.hpp>
 #include <vantor/ast/XQIf.hpp>
 #include <vantor/ast/XQLiteral.hpp>
+#include <vantor/ast/XQNamespaceConstructor.hpp>
 #include <vantor/ast/XQNav.hpp>
 #include <vantor/ast/XQOrderingChange.hpp>
+#include <vantor/ast/XQPIConstructor.hpp>
 #include <vantor/ast/XQPredicate.hpp>
 #include <vantor/ast/XQPromoteAnyURI.hpp>
 #include <vantor/ast/XQPromoteNumeric.hpp>
@@ -19,6 +26,7 @@
 #include <vantor/ast/XQQNameLiteral.hpp>
 #include <vantor/ast/XQSequence.hpp>
 #include <vantor/ast/XQStep.hpp>
+#include <vantor/ast/XQTextConstructor.hpp>
 #include <vantor/ast/XQTreatAs.hpp>
 #include <vantor/ast/XQVariable.hpp>
 #include <vantor/schema/SequenceType.hpp>
@@ -103,6 +111,25 @@ public:
                            SequenceType::OccurrenceIndicator occurrence = SequenceType::OCCURS_ONCE);
   /// The treat expression's code by default.
   XQTreatAs* treatAs(ASTNode* expr, SequenceType* type, const XMLCh* errorCode = XQTreatAs::err_XPDY0050);
+
+  /// Node constructors as the parser builds them. A direct name: element
+  /// names take the default element namespace.
+  XQDirectName* directName(const char* qname, bool element = true);
+  /// `<qname attributes>content</qname>`; `attributes` as the parser orders
+  /// them (namespace declarations first).
+  XQElementConstructor* element(const char* qname, const std::vector<ASTNode*>& attributes = {},
+                                const std::vector<ASTNode*>& content = {});
+  /// `element {name} {content}`.
+  XQElementConstructor* computedElement(ASTNode* name, const std::vector<ASTNode*>& content = {});
+  /// A direct attribute `qname="..."` of literal and enclosed parts.
+  XQAttributeConstructor* attribute(const char* qname, const std::vector<ASTNode*>& parts);
+  /// `attribute {name} {content}`.
+  XQAttributeConstructor* computedAttribute(ASTNode* name, ASTNode* content);
+  XQNamespaceConstructor* namespaceNode(ASTNode* prefix, ASTNode* uri);
+  XQTextConstructor* text(ASTNode* content);
+  XQCommentConstructor* comment(ASTNode* content, bool isXSLT = false);
+  XQPIConstructor* pi(ASTNode* target, ASTNode* content);
+  XQDocumentConstructor* document(ASTNode* content);
 
   /// Sequence types in the arena, carrying the builder's location: an XML
   /// Schema atomic type by local name, a kind test or item(), empty-sequence().

@@ -49,10 +49,11 @@ struct TestCaseInputs {
 /// forwards groups to the listener and, per case: leaves out cases outside
 /// the filters, skips cases the listener or `unsupportedReason` rejects,
 /// resolves the inputs (a case naming an unknown id fails as a bad test),
-/// calls `evaluate` and reports the verdict of its outcome. A driver
-/// provides `evaluate` (and may refine `unsupportedReason`); a driver that
-/// evaluates in parallel can instead override `executeTestCase` and use
-/// `resolveInputs` and `reportOutcome` itself, keeping catalog order.
+/// calls `runCase`, which by default evaluates it and reports the verdict of
+/// its outcome. A driver provides `evaluate` (and may refine
+/// `unsupportedReason`); a driver that evaluates elsewhere (in parallel, in
+/// other processes) overrides `runCase` to queue the case and reports the
+/// outcomes through `reportOutcome` later, in catalog order.
 class CatalogTestRunner : public TestSuiteRunner {
 public:
   struct Source {
@@ -107,6 +108,9 @@ protected:
   virtual TestOutcome evaluate(const TestCase& testCase, const TestCaseInputs& inputs) = 0;
   /// Why the case cannot run here (a feature this engine lacks); empty to run it.
   virtual std::string unsupportedReason(const TestCase& testCase) const;
+  /// A selected case that is neither skipped nor a bad test, with its inputs
+  /// resolved; the record is the reader's and is reused after the call.
+  virtual void runCase(const TestCase& testCase, const TestCaseInputs& inputs);
 
 private:
   struct Group {

@@ -65,6 +65,13 @@ public:
   ASTNode* optimizeCastableAs(XQCastableAs* item) override;
   ASTNode* optimizeCastAs(XQCastAs* item) override;
   ASTNode* optimizeTreatAs(XQTreatAs* item) override;
+  /// "type": the kind of node the constructor makes.
+  ASTNode* optimizeDOMConstructor(XQDOMConstructor* item) override;
+  /// "mode": "strict", or "lax" for any other mode.
+  ASTNode* optimizeValidate(XQValidate* item) override;
+  /// "name": the lexical QName as written.
+  ASTNode* optimizeDirectName(XQDirectName* item) override;
+  ASTNode* optimizeCopyOf(XQCopyOf* item) override;
   /// "axis", then the node test's attributes.
   ASTNode* optimizeStep(XQStep* item) override;
   /// "comparison" of a general comparison, "before" of an order comparison.

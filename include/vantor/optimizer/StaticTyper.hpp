@@ -50,6 +50,8 @@ public:
   ASTNode* optimizePredicate(XQPredicate* item) override;
   /// Types the operand under unordered node-set ordering: only its truth counts.
   ASTNode* optimizeEffectiveBooleanValue(XQEffectiveBooleanValue* item) override;
+  /// Types the expression inside the binding's namespace scope.
+  ASTNode* optimizeNamespaceBinding(XQNamespaceBinding* item) override;
 
   /// A FLWOR and a quantified expression walk their chain twice: first
   /// setting up each clause (its expression typed with the earlier clauses'

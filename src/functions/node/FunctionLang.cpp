@@ -28,7 +28,7 @@ ASTNode* FunctionLang::staticResolution(StaticContext* context) {
 
 namespace {
 
-/// The string value of the first xml:lang attribute up the chain from `node`, or null.
+/// The string value of the first xml:lang attribute up the chain from `node`, in the context's arena; null for none.
 const XMLCh* nearestLang(Node::Ptr node, DynamicContext* context, const LocationInfo* location) {
   for (; node.notNull(); node = node->dmParent(context)) {
     Result attributes = node->dmAttributes(context, location);
@@ -37,7 +37,8 @@ const XMLCh* nearestLang(Node::Ptr node, DynamicContext* context, const Location
       const ATQNameOrDerived::Ptr qname = attribute->dmNodeName(context);
       if (qname.notNull() && XERCES_CPP_NAMESPACE::XMLString::equals(qname->getName(), u"lang") &&
           XERCES_CPP_NAMESPACE::XMLString::equals(qname->getURI(), XERCES_CPP_NAMESPACE::XMLUni::fgXMLURIName))
-        return attribute->dmStringValue(context);
+        // Copied: the value lives in the node, which may be freed with the last reference to it here.
+        return context->getMemoryManager()->getPooledString(attribute->dmStringValue(context));
     }
   }
   return nullptr;

@@ -48,6 +48,12 @@ const XMLCh* replacementError(const XMLCh* replacement) {
   return nullptr;
 }
 
+// XMLBuffer::append reads a count of 0 as "up to the terminator", which for
+// an empty span would copy the rest of the input.
+void appendSpan(XMLBuffer& out, const XMLCh* text, int length) {
+  if (length > 0) out.append(text, static_cast<XMLSize_t>(length));
+}
+
 // Appends `replacement` for one match: $N is group N (as many digits as still
 // name a group of the pattern, $0 the whole match), \$ and \\ the characters.
 // A text the check refuses is taken literally where it is unsound.
@@ -61,8 +67,7 @@ void appendReplacement(const XMLCh* input, const Match* match, const XMLCh* repl
       while (isDigit(p[1]) && group * 10 + (p[1] - u'0') <= groups) group = group * 10 + (*++p - u'0');
       int start = 0;
       int end = 0;
-      if (AnalyzeStringResult::groupSpan(match, group, start, end))
-        out.append(input + start, static_cast<XMLSize_t>(end - start));
+      if (AnalyzeStringResult::groupSpan(match, group, start, end)) appendSpan(out, input + start, end - start);
     } else {
       out.append(*p);
     }
@@ -122,7 +127,7 @@ XMLCh* FunctionReplace::replace(const XMLCh* input, const RegularExpression* reg
   int position = 0;
   for (XMLSize_t i = 0; i < matches.size(); ++i) {
     const Match* match = matches.elementAt(i);
-    result.append(input + position, static_cast<XMLSize_t>(match->getStartPos(0) - position));
+    appendSpan(result, input + position, match->getStartPos(0) - position);
     appendReplacement(input, match, replacement, result);
     position = match->getEndPos(0);
   }

@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# The XMark workload through the vantor program: for each query on the 0.1
+# and 1 documents, the whole-process time (median of 5) beside a bare
+# Xerces-C SAX2 scan of the same document in the same run, their ratio, and
+# the peak memory as a multiple of the document's size. Builds a Release
+# tree first. VANTOR_XMARK_FACTORS, VANTOR_XMARK_QUERIES ("1 8 13"),
+# VANTOR_XMARK_ROUNDS and VANTOR_XMARK_TIMEOUT (seconds a run may take)
+# narrow it down.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${VANTOR_BENCH_BUILD_DIR:-$root/build-bench}
+factors=${VANTOR_XMARK_FACTORS:-"0.1 1"}
+rounds=${VANTOR_XMARK_ROUNDS:-5}
+timeout=${VANTOR_XMARK_TIMEOUT:-300}
+
+xmark=${VANTOR_XMARK_DIR:-}
+if [ -z "$xmark" ]; then
+  for candidate in "$root/../shared/bench/xmark" "$root/../../shared/bench/xmark"; do
+    if [ -f "$candidate/q1.xq" ]; then xmark=$(cd "$candidate" && pwd); break; fi
+  done
+fi
+if [ -z "$xmark" ]; then
+  echo "xmark.sh: no XMark directory; set VANTOR_XMARK_DIR" >&2
+  exit 2
+fi
+
+"$root/scripts/setup.sh"
+export CCACHE_BASEDIR=$root
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVANTOR_BUILD_TESTS=OFF -DVANTOR_BUILD_BENCH=ON >/dev/null
+cmake --build "$build" --parallel "$(nproc)" --target vantor_program vantor_sax_scan >/dev/null
+
+# The gzipped documents are unpacked into a scratch directory, never beside the originals.
+scratch=${TMPDIR:-/tmp}/vantor-xmark
+documents=()
+for factor in $factors; do
+  document=$xmark/auction-$factor.xml
+  if [ ! -f "$document" ] && [ -f "$document.gz" ]; then
+    mkdir -p "$scratch"
+    if [ ! -f "$scratch/auction-$factor.xml" ]; then
+      gunzip -c "$document.gz" > "$scratch/auction-$factor.xml.part"
+      mv "$scratch/auction-$factor.xml.part" "$scratch/auction-$factor.xml"
+    fi
+    document=$scratch/auction-$factor.xml
+  fi
+  documents+=("$factor=$document")
+done
+
+only=$(echo "${VANTOR_XMARK_QUERIES:-}" | tr -s ' ' ',')
+exec python3 "$root/bench/xmark_table.py" --program "$build/tools/vantor" --scan "$build/bench/vantor_sax_scan" \
+  --queries "$xmark" --rounds "$rounds" --timeout "$timeout" --only "$only" "${documents[@]}"

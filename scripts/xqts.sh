@@ -1,0 +1,59 @@
+#!/usr/bin/env bash
+# Runs the W3C XQuery Test Suite through vantor-xqts against tests/conformance/xqts-known-errors.xml.
+# --update rewrites that file from this run (with fresh reasons) instead of failing on a difference.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${VANTOR_TEST_BUILD_DIR:-$root/build-test}
+# Beside the repository, as CI lays it out (or beside a worktree's parent).
+suite=${VANTOR_XQTS_DIR:-}
+if [ -z "$suite" ]; then
+  suite=$root/../shared/conformance/xqts
+  [ -f "$suite/XQTSCatalog.xml" ] || [ ! -f "$root/../../shared/conformance/xqts/XQTSCatalog.xml" ] ||
+    suite=$root/../../shared/conformance/xqts
+fi
+known=$root/tests/conformance/xqts-known-errors.xml
+
+update=0
+args=()
+for argument in "$@"; do
+  case $argument in
+    --update) update=1 ;;
+    *) args+=("$argument") ;;
+  esac
+done
+
+if [ ! -f "$suite/XQTSCatalog.xml" ]; then
+  echo "XQTS: no suite at $suite (set VANTOR_XQTS_DIR to its directory); the conformance run is skipped"
+  exit 0
+fi
+
+# The known errors are those of the sanitizer build that CI runs the suite in.
+if [ ! -f "$build/CMakeCache.txt" ]; then
+  "$root/scripts/setup.sh"
+  cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+    -DVANTOR_SANITIZE=ON -DVANTOR_WERROR=ON -DVANTOR_BUILD_TESTS=ON -DVANTOR_BUILD_BENCH=ON
+fi
+export CCACHE_BASEDIR=$root
+cmake --build "$build" --parallel "$(nproc)" --target vantor-xqts
+
+export ASAN_OPTIONS=${ASAN_OPTIONS:-halt_on_error=1:detect_leaks=1:abort_on_error=0}
+export UBSAN_OPTIONS=${UBSAN_OPTIONS:-halt_on_error=1:print_stacktrace=1}
+run=("$build/tools/xqts/vantor-xqts" "$suite/XQTSCatalog.xml" --jobs "$(nproc)"
+  --console-report "$build/xqts-console.txt" --xml-report "$build/xqts-report.xml" --summary)
+echo "XQTS: the account of every failure goes to $build/xqts-console.txt"
+
+if [ "$update" -eq 0 ]; then
+  exec "${run[@]}" --known-errors "$known" "${args[@]}"
+fi
+# Compared with the old list, but without its reasons, so every entry gets this run's.
+previous=$(mktemp)
+trap 'rm -f "$previous"' EXIT
+if [ -f "$known" ]; then
+  sed -E 's/ comment="[^"]*"//' "$known" > "$previous"
+else
+  echo "<errors/>" > "$previous"
+fi
+status=0
+"${run[@]}" --known-errors "$previous" --write-known-errors "$known" "${args[@]}" || status=$?
+if [ "$status" -gt 1 ]; then exit "$status"; fi
+echo "XQTS: $known rewritten with $(grep -c '<error ' "$known") known errors"

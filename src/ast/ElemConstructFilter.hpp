@@ -1,0 +1,52 @@
+// The filter between an element constructor (or an element copy) and its
+// receiver: attributes and namespaces first, and no name twice.
+#pragma once
+
+#include <vantor/events/EventFilter.hpp>
+
+#include <set>
+
+class LocationInfo;
+class XPath2MemoryManager;
+
+/// Level 0 is the content of the element being made. There an attribute or
+/// namespace after any element, text, comment or processing instruction
+/// raises XQTY0024, and a second attribute with the same expanded name, or
+/// a second namespace for the same prefix, raises XQDY0025; deeper events
+/// pass unchecked. Names are compared by value and pooled in `mm`.
+class ElemConstructFilter : public EventFilter {
+public:
+  /// One recorded name: (URI, local name) for an attribute, (prefix, null)
+  /// for a namespace. A null string equals the empty one.
+  struct AttrRecord {
+    const XMLCh* uri;
+    const XMLCh* name;
+    bool operator<(const AttrRecord& other) const;
+  };
+
+  /// `location` (not owned) is given to every error.
+  ElemConstructFilter(EventHandler* next, const LocationInfo* location, XPath2MemoryManager* mm);
+  ~ElemConstructFilter() override;
+
+  void startElementEvent(const XMLCh* prefix, const XMLCh* uri, const XMLCh* localname) override;
+  void endElementEvent(const XMLCh* prefix, const XMLCh* uri, const XMLCh* localname, const XMLCh* typeURI,
+                       const XMLCh* typeName) override;
+  void piEvent(const XMLCh* target, const XMLCh* value) override;
+  void textEvent(const XMLCh* value) override;
+  void textEvent(const XMLCh* chars, unsigned int length) override;
+  void commentEvent(const XMLCh* value) override;
+  void attributeEvent(const XMLCh* prefix, const XMLCh* uri, const XMLCh* localname, const XMLCh* value,
+                      const XMLCh* typeURI, const XMLCh* typeName) override;
+  void namespaceEvent(const XMLCh* prefix, const XMLCh* uri) override;
+
+private:
+  /// XQTY0024 after content, XQDY0025 for a name already recorded.
+  void record(const XMLCh* operation, const XMLCh* uri, const XMLCh* name, const XMLCh* lateReason,
+              const XMLCh* duplicateReason);
+
+  XPath2MemoryManager* mm_;
+  const LocationInfo* location_;
+  unsigned int level_ = 0;
+  bool contentSeen_ = false;
+  std::set<AttrRecord> seen_;
+};

@@ -1,0 +1,89 @@
+// Attribute constructors: the names that may not be made, xml:id, the event.
+#include <vantor/ast/XQAttributeConstructor.hpp>
+
+#include <vantor/ast/XQNameExpression.hpp>
+#include <vantor/context/DynamicContext.hpp>
+#include <vantor/events/EventHandler.hpp>
+#include <vantor/exceptions/ExceptionKinds.hpp>
+#include <vantor/items/ATQNameOrDerived.hpp>
+#include <vantor/items/ATUntypedAtomic.hpp>
+#include <vantor/items/Node.hpp>
+#include <vantor/memory/XPath2MemoryManager.hpp>
+
+#include <xercesc/framework/XMLBuffer.hpp>
+#include <xercesc/util/PlatformUtils.hpp>
+#include <xercesc/util/XMLString.hpp>
+#include <xercesc/util/XMLUni.hpp>
+#include <xercesc/validators/schema/SchemaSymbols.hpp>
+
+XERCES_CPP_NAMESPACE_USE
+
+namespace {
+
+const XMLCh* nullIfEmpty(const XMLCh* text) {
+  return text != nullptr && *text != 0 ? text : nullptr;
+}
+
+}  // namespace
+
+XQAttributeConstructor::XQAttributeConstructor(ASTNode* name, const VectorOfASTNodes* parts, XPath2MemoryManager* mm)
+  : XQDOMConstructor(mm), name_(name), children_(copyList(parts, mm)) {}
+
+XQAttributeConstructor::~XQAttributeConstructor() {
+  releaseList(children_, getMemoryManager());
+}
+
+const XMLCh* XQAttributeConstructor::getNodeType() const {
+  return Node::attribute_string;
+}
+
+void XQAttributeConstructor::setChildren(const VectorOfASTNodes* parts) {
+  replaceList(children_, parts);
+}
+
+ASTNode* XQAttributeConstructor::staticResolution(StaticContext* context) {
+  XPath2MemoryManager* mm = getMemoryManager();
+  ASTNode* name = new (mm) XQNameExpression(name_, mm, /*useDefaultNamespace=*/false);
+  name->setLocationInfo(this);
+  name_ = name->staticResolution(context);
+  resolveAtomizedParts(children_, context);
+  return this;
+}
+
+ASTNode* XQAttributeConstructor::staticTypingImpl(StaticContext*) {
+  staticAnalysis_.clear();
+  addPart(name_, u"XQAttributeConstructor::staticTyping",
+          u"It is a static error for the name expression of an attribute constructor to be an updating expression "
+          u"[err:XUST0001]");
+  if (children_ != nullptr) {
+    for (const ASTNode* part : *children_)
+      addPart(part, u"XQAttributeConstructor::staticTyping",
+              u"It is a static error for the a value expression of an attribute constructor to be an updating "
+              u"expression [err:XUST0001]");
+  }
+  setConstructedType(StaticType(StaticType::ATTRIBUTE_TYPE));
+  return this;
+}
+
+EventGenerator::Ptr XQAttributeConstructor::generateEvents(EventHandler* events, DynamicContext* context, bool,
+                                                           bool) const {
+  const Item::Ptr nameItem = name_->createResult(context, 0)->next(context);
+  const ATQNameOrDerived* name = static_cast<const ATQNameOrDerived*>(nameItem.get());
+  const XMLCh* uri = nullIfEmpty(name->getURI());
+  const XMLCh* localName = name->getName();
+  if (XMLString::equals(uri, XMLUni::fgXMLNSURIName) ||
+      (uri == nullptr && XMLString::equals(localName, XMLUni::fgXMLNSString)))
+    VANTOR_RAISE(ASTException, u"DOM Constructor",
+                 u"A computed attribute constructor cannot create a namespace declaration [err:XQDY0044]", this);
+
+  XMLBuffer value(63, XMLPlatformUtils::fgMemoryManager);
+  if (children_ != nullptr) getStringValue(*children_, value, context);
+  const XMLCh* typeName = ATUntypedAtomic::fgDT_UNTYPEDATOMIC;
+  if (XMLString::equals(uri, XMLUni::fgXMLURIName) && XMLString::equals(localName, u"id")) {
+    XMLString::collapseWS(value.getRawBuffer(), XMLPlatformUtils::fgMemoryManager);
+    typeName = XMLUni::fgIDString;
+  }
+  events->attributeEvent(nullIfEmpty(name->getPrefix()), uri, localName, value.getRawBuffer(),
+                         SchemaSymbols::fgURI_SCHEMAFORSCHEMA, typeName);
+  return EventGenerator::Ptr();
+}

@@ -1,0 +1,1 @@
+for $d in collection() return string-length(string($d))

@@ -1,0 +1,2 @@
+import module namespace m = "urn:test:m";
+m:twice(21)

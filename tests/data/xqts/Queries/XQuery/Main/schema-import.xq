@@ -1,0 +1,2 @@
+import schema namespace s = "urn:test:s";
+s:small("3") + 1

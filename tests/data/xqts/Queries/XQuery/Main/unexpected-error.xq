@@ -1,0 +1,1 @@
+xs:integer("one")

@@ -1,0 +1,164 @@
+// Whole runs of the driver over a small catalog: verdicts in catalog order, reports, known errors and filters.
+#include "SuiteDriver.hpp"
+
+#include "DriverOptions.hpp"
+
+#include <vantor/harness/KnownErrorChecker.hpp>
+
+#include "support/TestSupport.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace vt {
+namespace {
+
+std::string readFile(const std::string& path) {
+  std::ifstream in(path);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+class SuiteDriverTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    char name[] = "/tmp/vantor-xqts-test-XXXXXX";
+    ASSERT_NE(::mkdtemp(name), nullptr);
+    directory = name;
+    options.catalog = dataPath("xqts/XQTSCatalog.xml");
+    options.jobs = 2;
+    options.timeLimit = 1;
+    options.consoleReport = file("console.txt");
+  }
+  void TearDown() override { std::filesystem::remove_all(directory); }
+
+  std::string file(const char* name) const { return directory + "/" + name; }
+
+  int run() {
+    out.str("");
+    err.str("");
+    return runSuite(options, out, err);
+  }
+
+  void writeKnownErrors(const std::vector<std::pair<const char*, const char*>>& entries) {
+    std::ofstream known(file("known.xml"));
+    known << "<errors>\n";
+    for (const auto& [id, comment] : entries)
+      known << "  <error id=\"" << id << "\" reason=\"x\" comment=\"" << comment << "\"/>\n";
+    known << "</errors>\n";
+  }
+
+  std::string directory;
+  DriverOptions options;
+  std::ostringstream out;
+  std::ostringstream err;
+};
+
+TEST_F(SuiteDriverTest, ReportsEveryCaseInCatalogOrderAndListsItsFailuresWithReasons) {
+  options.xmlReport = file("report.xml");
+  options.writeKnownErrors = file("written.xml");
+  options.summary = true;
+  EXPECT_EQ(run(), 1);
+  EXPECT_NE(
+      out.str().find("XQTS: 16 Tests, 10 passed, 4 failed, 2 skipped, 0 for inspection (71.43% of the cases run)"),
+      std::string::npos)
+      << out.str();
+  EXPECT_NE(out.str().find("  the static typing feature is not supported:\n    Optional/StaticTyping: 1\n"),
+            std::string::npos)
+      << out.str();
+  EXPECT_NE(out.str().find("  not applicable: the expected result is missing from the suite:\n    Main: 1\n"),
+            std::string::npos)
+      << out.str();
+
+  // The XML report keeps catalog order although the cases ran in two processes.
+  const std::string report = readFile(file("report.xml"));
+  const std::regex line("<test-case name=\"([^\"]*)\" result=\"([^\"]*)\"");
+  std::vector<std::string> verdicts;
+  for (auto match = std::sregex_iterator(report.begin(), report.end(), line); match != std::sregex_iterator(); ++match)
+    verdicts.push_back((*match)[1].str() + " " + (*match)[2].str());
+  const std::vector<std::string> expected = {
+      "context-path pass",
+      "nodes-and-values pass",
+      "expected-error pass",
+      "collections pass",
+      "document-variable pass",
+      "uri-variables pass",
+      "module-import pass",
+      "input-query pass",
+      "schema-import pass",
+      "typed-source pass",
+      "wrong-result fail",
+      "unexpected-error fail",
+      "runaway fail",
+      "missing-query fail",
+      "missing-expected not applicable",
+      "static-typing not applicable",
+  };
+  EXPECT_EQ(verdicts, expected);
+  EXPECT_EQ(readFile(file("console.txt")).rfind("Main: ..........!!!!^\nOptional: \n  StaticTyping: ^\n", 0), 0u)
+      << readFile(file("console.txt"));
+
+  KnownErrorChecker written(nullptr);
+  ASSERT_TRUE(written.loadErrors(file("written.xml")));
+  std::vector<std::string> entries;
+  for (const auto& [name, entry] : written.getErrors())
+    entries.push_back(name + ": " + entry.reason + ": " + entry.comment);
+  ASSERT_EQ(entries.size(), 4u);
+  EXPECT_EQ(entries[0].rfind("missing-query: result failure: Bad test! Query not found: file://", 0), 0u) << entries[0];
+  // The suite's location is left out, so the file reads the same on every machine.
+  EXPECT_EQ(entries[0].find(dataPath("xqts")), std::string::npos) << entries[0];
+  EXPECT_EQ(entries[1], "runaway: result failure: Killed: the case exceeded the time limit of 1 s");
+  EXPECT_EQ(entries[2].rfind("unexpected-error: error failure: ", 0), 0u) << entries[2];
+  EXPECT_NE(entries[2].find("[err:FORG0001]"), std::string::npos) << entries[2];
+  EXPECT_EQ(entries[3], "wrong-result: result failure: wrong result: 2");
+}
+
+TEST_F(SuiteDriverTest, OnlyFailuresOutsideTheKnownErrorsFailTheRun) {
+  options.knownErrors = file("known.xml");
+  writeKnownErrors(
+      {{"missing-query", "bad"}, {"runaway", "slow"}, {"unexpected-error", "cast"}, {"wrong-result", "sum"}});
+  EXPECT_EQ(run(), 0) << out.str();
+  EXPECT_NE(out.str().find("XQTS known errors: 0 unexpected failures, 0 unexpected passes"), std::string::npos)
+      << out.str();
+
+  // A regression fails the run; a case that now passes is only reported.
+  writeKnownErrors(
+      {{"missing-query", "bad"}, {"runaway", "slow"}, {"unexpected-error", "cast"}, {"context-path", "x"}});
+  EXPECT_EQ(run(), 1);
+  EXPECT_NE(out.str().find("1 unexpected failures:\n\twrong-result\n1 unexpected passes:\n\tcontext-path\n"),
+            std::string::npos)
+      << out.str();
+  EXPECT_NE(out.str().find("XQTS known errors: 1 unexpected failures, 1 unexpected passes"), std::string::npos);
+}
+
+TEST_F(SuiteDriverTest, FiltersPickCasesByNameOrGroupAndRunInProcess) {
+  options.filters = {"wrong-*", "StaticTyping"};
+  options.jobs = 0;
+  EXPECT_EQ(run(), 1);
+  EXPECT_NE(out.str().find("XQTS: 2 Tests, 0 passed, 1 failed, 1 skipped"), std::string::npos) << out.str();
+  EXPECT_EQ(readFile(file("console.txt")).rfind("Main: !\nOptional: \n  StaticTyping: ^\n****", 0), 0u)
+      << readFile(file("console.txt"));
+}
+
+TEST_F(SuiteDriverTest, FilesThatCannotBeUsedEndTheRunWithStatusTwo) {
+  options.catalog = file("missing.xml");
+  EXPECT_EQ(run(), 2);
+  EXPECT_NE(err.str().find("cannot read the catalog"), std::string::npos) << err.str();
+
+  options.catalog = dataPath("xqts/XQTSCatalog.xml");
+  options.knownErrors = file("missing.xml");
+  EXPECT_EQ(run(), 2);
+  EXPECT_NE(err.str().find("cannot read the known errors"), std::string::npos) << err.str();
+}
+
+}  // namespace
+}  // namespace vt

@@ -1,0 +1,60 @@
+// The options of the vantor program and the reader that turns argv into them.
+#pragma once
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+/// A command line the program refuses: the message is one line, without the
+/// program's name; the program exits with status 2.
+class UsageError : public std::runtime_error {
+public:
+  explicit UsageError(const std::string& message) : std::runtime_error(message) {}
+};
+
+/// An external variable given on the command line. `name` is a local name or
+/// `Q{uri}local`, already split into `uri` (empty for none) and `local`.
+struct VariableOption {
+  enum Kind { VALUE, EXPRESSION, DOCUMENT };
+  Kind kind;
+  std::string name;
+  std::string uri;
+  std::string local;
+  /// The untyped value, the expression text or the document's file.
+  std::string value;
+};
+
+/// Everything the command line says; defaults are the program's.
+struct CommandLine {
+  /// The query file, "-" for standard input; empty with `-q`.
+  std::string queryFile;
+  bool haveQueryText = false;
+  std::string queryText;
+  /// The document that becomes the context item, "-" for standard input.
+  std::string contextFile;
+  std::string baseURI;
+  std::vector<VariableOption> variables;
+  bool xpath = false;
+  bool xquery3 = false;
+  /// Empty for standard output.
+  std::string outputFile;
+  std::string encoding = "UTF-8";
+  std::string xmlVersion = "1.0";
+  bool declaration = false;
+  bool plan = false;
+  bool noOptimize = false;
+  bool timing = false;
+  unsigned long repeat = 1;
+  bool help = false;
+  bool version = false;
+
+  /// Reads argv[1..argc-1]. Options may come in any order before or after
+  /// the query file; "--" ends them; long options take "--name=value" or
+  /// "--name value". Raises `UsageError` for an unknown option, a missing
+  /// or malformed argument, or a missing or doubled query (unless --help or
+  /// --version is given).
+  static CommandLine read(int argc, const char* const* argv);
+};
+
+/// The usage text printed by --help.
+const char* usageText();

@@ -1,0 +1,388 @@
+// The vantor command-line program: compiles an XQuery or XPath query, runs
+// it over a document and writes the result as XML.
+#include "CommandLine.hpp"
+#include "Interrupt.hpp"
+#include "OutputTarget.hpp"
+#include "QuerySource.hpp"
+#include "ResultHandlers.hpp"
+
+#include <vantor/ast/StaticAnalysis.hpp>
+#include <vantor/ast/StaticType.hpp>
+#include <vantor/context/DynamicContext.hpp>
+#include <vantor/context/ItemFactory.hpp>
+#include <vantor/context/VariableTypeStore.hpp>
+#include <vantor/events/ContentSequenceFilter.hpp>
+#include <vantor/events/EventSerializer.hpp>
+#include <vantor/events/NSFixupFilter.hpp>
+#include <vantor/exceptions/XQException.hpp>
+#include <vantor/items/AnyAtomicType.hpp>
+#include <vantor/items/Node.hpp>
+#include <vantor/memory/AutoDelete.hpp>
+#include <vantor/memory/XPath2MemoryManager.hpp>
+#include <vantor/optimizer/Optimizer.hpp>
+#include <vantor/runtime/Result.hpp>
+#include <vantor/runtime/ResultImpl.hpp>
+#include <vantor/runtime/Sequence.hpp>
+#include <vantor/simple-api/Vantor.hpp>
+#include <vantor/simple-api/XQQuery.hpp>
+#include <vantor/utils/UTF8Str.hpp>
+#include <vantor/utils/XStr.hpp>
+
+#include <xercesc/framework/MemBufInputSource.hpp>
+#include <xercesc/framework/StdInInputSource.hpp>
+#include <xercesc/framework/URLInputSource.hpp>
+#include <xercesc/util/TransService.hpp>
+#include <xercesc/util/XMLException.hpp>
+#include <xercesc/util/XMLURL.hpp>
+
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <new>
+#include <string>
+#include <vector>
+
+XERCES_CPP_NAMESPACE_USE
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int exitQueryError = 1;
+constexpr int exitUsage = 2;
+constexpr int exitInterrupted = 130;
+
+/// Prints step times to standard error as they become known, so a watcher
+/// can tell how far a run has got.
+class Timings {
+public:
+  explicit Timings(bool on) : on_(on) {}
+  void report(const char* step, Clock::duration time, const char* note = "") const {
+    if (!on_) return;
+    const double ms = std::chrono::duration<double, std::milli>(time).count();
+    std::fprintf(stderr, "%-10s %10.3f ms%s\n", step, ms, note);
+  }
+  bool on() const { return on_; }
+
+private:
+  bool on_;
+};
+
+/// A query given with -e, kept (with the context its value lives in) until
+/// the main query has finished with the value.
+struct BoundExpression {
+  AutoDelete<XQQuery> query;
+  AutoDelete<DynamicContext> context;
+  Sequence value;
+};
+
+/// The text of an error without its trailing " [err:CODE]", and the code.
+void splitReason(const std::string& reason, std::string& text, std::string& code) {
+  text = reason;
+  code.clear();
+  const std::size_t open = reason.rfind(" [err:");
+  if (open == std::string::npos || reason.back() != ']') return;
+  code = reason.substr(open + 6, reason.size() - open - 7);
+  text = reason.substr(0, open);
+}
+
+/// FILE:LINE:COLUMN: error CODE: reason, on standard error.
+void printQueryError(const XQException& e, const std::string& fallbackFile) {
+  std::string text;
+  std::string code;
+  splitReason(UTF8Str(e.getReason()).str(), text, code);
+  std::string where = e.getQueryFile() != nullptr ? UTF8Str(e.getQueryFile()).str() : fallbackFile;
+  if (e.getQueryLine() != 0)
+    where += ":" + std::to_string(e.getQueryLine()) + ":" + std::to_string(e.getQueryColumn());
+  if (where.empty()) where = "vantor";
+  std::fprintf(stderr, "%s: error%s%s: %s\n", where.c_str(), code.empty() ? "" : " ", code.c_str(), text.c_str());
+}
+
+VantorEnums::Language languageOf(const CommandLine& line) {
+  unsigned int language = line.xpath ? VantorEnums::LANG_XPATH : VantorEnums::LANG_XQUERY;
+  if (line.xquery3) language |= VantorEnums::LANG_LEVEL_3;
+  return static_cast<VantorEnums::Language>(language);
+}
+
+const XMLCh* nullIfEmpty(const XStr& s) {
+  return s.str()[0] == 0 ? nullptr : s.str();
+}
+
+class Program {
+public:
+  explicit Program(const CommandLine& line) : line_(line), timings_(line.timing) {}
+  int run();
+
+private:
+  void evaluateExpressions();
+  void compile();
+  void declareVariables(DynamicContext* staticContext);
+  void loadDocuments();
+  void bindVariables(DynamicContext* context) const;
+  void execute(OutputTarget& output);
+  void runOnce(EventHandler* events, bool withOutput) const;
+  std::unique_ptr<OutputTarget> openOutput() const;
+  Node::Ptr loadDocument(const std::string& file) const;
+
+  const CommandLine& line_;
+  Timings timings_;
+  InterruptibleConfiguration configuration_;
+  // Declared before the query: values of other queries outlive the contexts that read them.
+  std::vector<std::unique_ptr<BoundExpression>> expressions_;
+  AutoDelete<XQQuery> query_;
+  std::string queryName_;
+  // Released before the query, whose context holds the documents' names.
+  Node::Ptr contextItem_;
+  std::vector<Sequence> documents_;
+};
+
+int Program::run() {
+  // The output opens first: a file that cannot be written should not cost a run.
+  std::unique_ptr<OutputTarget> output = openOutput();
+  evaluateExpressions();
+  compile();
+  if (line_.plan) {
+    const std::string plan = query_->getQueryPlan();
+    output->writeChars(reinterpret_cast<const XMLByte*>(plan.data()), plan.size(), nullptr);
+    output->commit();
+    return 0;
+  }
+  loadDocuments();
+  execute(*output);
+  output->commit();
+  return 0;
+}
+
+std::unique_ptr<OutputTarget> Program::openOutput() const {
+  if (line_.outputFile.empty()) return std::make_unique<StandardOutput>();
+  return std::make_unique<FileOutput>(line_.outputFile);
+}
+
+void Program::evaluateExpressions() {
+  for (const VariableOption& variable : line_.variables) {
+    if (variable.kind != VariableOption::EXPRESSION) continue;
+    auto bound = std::make_unique<BoundExpression>();
+    DynamicContext* context = Vantor::createContext(
+        line_.xquery3 ? VantorEnums::LANG_LEVEL_3 : VantorEnums::LANG_XQUERY, &configuration_);
+    const std::string name = "-e " + variable.name;
+    bound->query.set(Vantor::parse(XStr(variable.value.c_str()).str(), context, XStr(name.c_str()).str()));
+    bound->context.set(bound->query->createDynamicContext());
+    Result result = bound->query->execute(bound->context.get());
+    bound->value = result->toSequence(bound->context.get());
+    expressions_.push_back(std::move(bound));
+  }
+}
+
+void Program::compile() {
+  const QuerySource source = QuerySource::read(line_);
+  queryName_ = source.name;
+  DynamicContext* context = Vantor::createContext(languageOf(line_), &configuration_);
+  {
+    AutoDelete<DynamicContext> guard(context);
+    context->setBaseURI(XStr(line_.baseURI.empty() ? source.baseURI.c_str() : line_.baseURI.c_str()).str());
+    if (!line_.contextFile.empty()) context->setContextItemType(StaticType(StaticType::DOCUMENT_TYPE, 1, 1));
+    declareVariables(context);
+    guard.release();
+  }
+  const XStr systemId(source.name.c_str());
+  MemBufInputSource input(reinterpret_cast<const XMLByte*>(source.bytes.data()), source.bytes.size(),
+                          systemId.str(), /*adoptBuffer=*/false);
+  if (!source.encoding.empty()) input.setEncoding(XStr(source.encoding.c_str()).str());
+
+  const Clock::time_point start = Clock::now();
+  // The passes run apart from the grammar, so the two can be timed apart.
+  query_.set(Vantor::parse(input, context, Vantor::PARSE_SKIP_PASSES));
+  const Clock::time_point parsed = Clock::now();
+  timings_.report("parse", parsed - start);
+  const unsigned int flags = line_.noOptimize ? Vantor::PARSE_SKIP_EVALUATION_PASSES : 0u;
+  AutoDelete<Optimizer> chain(Vantor::createOptimizer(context, flags));
+  if (chain.get() != nullptr) chain->startOptimize(query_.get());
+  timings_.report("compile", Clock::now() - parsed);
+}
+
+// Declared in the static context, so a query may use the variables without
+// declaring them (XPath has no prolog to do so).
+void Program::declareVariables(DynamicContext* staticContext) {
+  XPath2MemoryManager* mm = staticContext->getMemoryManager();
+  for (const VariableOption& variable : line_.variables) {
+    // The store keeps a reference: the analysis lives in the context's arena.
+    StaticAnalysis* analysis = new (mm->allocate(sizeof(StaticAnalysis))) StaticAnalysis(mm);
+    switch (variable.kind) {
+      case VariableOption::VALUE:
+        analysis->getStaticType() = StaticType::create(AnyAtomicType::AOT_UNTYPED_ATOMIC);
+        break;
+      case VariableOption::DOCUMENT:
+        analysis->getStaticType() = StaticType(StaticType::DOCUMENT_TYPE, 1, 1);
+        break;
+      case VariableOption::EXPRESSION:
+        analysis->getStaticType() = StaticType(StaticType::ITEM_TYPE, 0, StaticType::UNLIMITED);
+        break;
+    }
+    const XStr uri(variable.uri.c_str());
+    const XStr local(variable.local.c_str());
+    staticContext->getVariableTypeStore()->declareGlobalVar(
+        variable.uri.empty() ? nullptr : mm->getPooledString(uri.str()), mm->getPooledString(local.str()), *analysis,
+        nullptr);
+  }
+}
+
+Node::Ptr Program::loadDocument(const std::string& file) const {
+  DynamicContext* context = query_->getStaticContext();
+  checkInterrupt();
+  try {
+    if (file == "-") {
+      StdInInputSource input;
+      return context->parseDocument(input, nullptr, nullptr);
+    }
+    // Through its file: URI, which becomes the document's URI and base URI.
+    const XStr uri(fileURI(file).c_str());
+    const XMLURL url(uri.str());
+    URLInputSource input(url);
+    return context->parseDocument(input, nullptr, nullptr);
+  } catch (XQException& e) {
+    // Named as the user named it, at the place where the parser stopped.
+    const std::string name = file == "-" ? "<stdin>" : file;
+    e.setXQueryPosition(XStr(name.c_str()).str(), e.getQueryLine(), e.getQueryColumn());
+    throw;
+  }
+}
+
+void Program::loadDocuments() {
+  const Clock::time_point start = Clock::now();
+  if (!line_.contextFile.empty()) contextItem_ = loadDocument(line_.contextFile);
+  for (const VariableOption& variable : line_.variables) {
+    if (variable.kind == VariableOption::DOCUMENT) documents_.emplace_back(Item::Ptr(loadDocument(variable.value)));
+  }
+  if (!line_.contextFile.empty() || !documents_.empty()) timings_.report("document", Clock::now() - start);
+  checkInterrupt();
+}
+
+void Program::bindVariables(DynamicContext* context) const {
+  std::size_t expression = 0;
+  std::size_t document = 0;
+  for (const VariableOption& variable : line_.variables) {
+    const XStr uri(variable.uri.c_str());
+    const XStr local(variable.local.c_str());
+    switch (variable.kind) {
+      case VariableOption::VALUE:
+        context->setExternalVariable(
+            nullIfEmpty(uri), local.str(),
+            Result(Item::Ptr(context->getItemFactory()->createUntypedAtomic(XStr(variable.value.c_str()).str(), context))));
+        break;
+      case VariableOption::EXPRESSION:
+        context->setExternalVariable(nullIfEmpty(uri), local.str(), Result(expressions_[expression++]->value));
+        break;
+      case VariableOption::DOCUMENT:
+        context->setExternalVariable(nullIfEmpty(uri), local.str(), Result(documents_[document++]));
+        break;
+    }
+  }
+}
+
+void Program::runOnce(EventHandler* events, bool withOutput) const {
+  AutoDelete<DynamicContext> context(query_->createDynamicContext());
+  bindVariables(context.get());
+  if (contextItem_.notNull()) {
+    context->setContextItem(contextItem_);
+    context->setContextPosition(1);
+    context->setContextSize(1);
+  }
+  if (!withOutput) {
+    query_->execute(events, context.get());
+    return;
+  }
+  // Namespaces made well-formed, then atomic values written as text with a
+  // space between neighbours and documents dissolved into their children.
+  NSFixupFilter fixup(events, context->getMemoryManager());
+  ContentSequenceFilter content(&fixup);
+  query_->execute(&content, context.get());
+  // The content filter keeps the end of the stream to itself.
+  fixup.endEvent();
+}
+
+void Program::execute(OutputTarget& output) {
+  EventSerializer serializer(line_.encoding.c_str(), line_.xmlVersion.c_str(), &output,
+                             XMLPlatformUtils::fgMemoryManager);
+  serializer.setXMLDeclaration(line_.declaration);
+  if (line_.declaration) {
+    // An empty document: the serialiser writes its declaration and nothing else.
+    serializer.startDocumentEvent(nullptr, nullptr);
+    serializer.endDocumentEvent();
+  }
+  serializer.setXMLDeclaration(false);
+  TimingFilter timed(&serializer);
+  EventHandler* events = timings_.on() ? static_cast<EventHandler*>(&timed) : &serializer;
+
+  const Clock::time_point start = Clock::now();
+  runOnce(events, /*withOutput=*/true);
+  const Clock::time_point first = Clock::now();
+  DiscardingHandler discard;
+  for (unsigned long i = 1; i < line_.repeat; ++i) runOnce(&discard, /*withOutput=*/false);
+  const Clock::time_point end = Clock::now();
+
+  if (!timings_.on()) return;
+  const Clock::duration serialise = timed.elapsed();
+  timings_.report("run", first - start - serialise);
+  if (line_.repeat > 1) {
+    const auto each = (end - first) / static_cast<long>(line_.repeat - 1);
+    const std::string note = " each, " + std::to_string(line_.repeat - 1) + " more runs without output";
+    timings_.report("run", each, note.c_str());
+  }
+  timings_.report("serialise", serialise);
+}
+
+bool encodingKnown(const std::string& name) {
+  XMLTransService::Codes code = XMLTransService::Ok;
+  const XStr encoding(name.c_str());
+  std::unique_ptr<XMLTranscoder> transcoder(
+      XMLPlatformUtils::fgTransService->makeNewTranscoderFor(encoding.str(), code, 1024));
+  return transcoder != nullptr && code == XMLTransService::Ok;
+}
+
+int usageError(const std::string& message) {
+  std::fprintf(stderr, "vantor: %s\nTry 'vantor --help' for more information.\n", message.c_str());
+  return exitUsage;
+}
+
+int runProgram(const CommandLine& line) {
+  std::string queryName = line.haveQueryText ? "<query>" : line.queryFile == "-" ? "<stdin>" : line.queryFile;
+  // Outside the handlers: an error's texts live on Xerces-C's memory, which terminating frees.
+  Vantor library;
+  try {
+    if (!encodingKnown(line.encoding)) return usageError("unknown encoding '" + line.encoding + "'");
+    Program program(line);
+    return program.run();
+  } catch (const QueryInterrupted&) {
+    return exitInterrupted;
+  } catch (const XQException& e) {
+    printQueryError(e, queryName);
+  } catch (const XMLException& e) {
+    std::fprintf(stderr, "vantor: error: %s\n", UTF8Str(e.getMessage()).str());
+  } catch (const std::runtime_error& e) {
+    std::fprintf(stderr, "vantor: %s\n", e.what());
+  } catch (const std::bad_alloc&) {
+    std::fprintf(stderr, "vantor: out of memory\n");
+  }
+  return exitQueryError;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  installInterruptHandler();
+  CommandLine line;
+  try {
+    line = CommandLine::read(argc, argv);
+  } catch (const UsageError& e) {
+    return usageError(e.what());
+  }
+  if (line.help) {
+    std::fputs(usageText(), stdout);
+    return 0;
+  }
+  if (line.version) {
+    std::printf("vantor %s\n", VANTOR_VERSION);
+    return 0;
+  }
+  return runProgram(line);
+}

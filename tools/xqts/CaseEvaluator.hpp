@@ -1,0 +1,36 @@
+// Runs one case of the W3C XQuery Test Suite through the engine, with its documents, collections, modules and schemas.
+#pragma once
+
+#include <vantor/harness/CatalogTestRunner.hpp>
+
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+/// Evaluates each case in contexts of its own and keeps nothing between
+/// cases. The query is compiled from its file (the file's URL is the static
+/// base URI) with the implicit timezone -05:00 the expected results assume;
+/// documents are bound to their variables and to the context item, collection
+/// URIs and the default collection answer with the catalog's documents, a
+/// module import finds the catalog's module files by namespace, and a schema
+/// import without a usable location finds the catalog's schema of that
+/// namespace (documents read after it are validated against it). A document
+/// the catalog ties to a schema is read validated: its schema is imported
+/// for the query when the query does not import it itself.
+class CaseEvaluator {
+public:
+  /// `schemaLocations`: target namespace to the schema files of the catalog.
+  explicit CaseEvaluator(std::map<std::string, std::vector<std::string>> schemaLocations);
+
+  /// The serialised result, or the error message (which carries the code);
+  /// a Failure for an exception from outside the query-error family. Never raises.
+  TestOutcome evaluate(const TestCase& testCase, const TestCaseInputs& inputs) const;
+
+private:
+  TestOutcome run(const TestCase& testCase, const TestCaseInputs& inputs) const;
+  /// The target namespaces of the schemas of the case's documents.
+  std::set<std::string> typedNamespaces(const TestCaseInputs& inputs) const;
+
+  std::map<std::string, std::vector<std::string>> schemaLocations_;
+};

@@ -1,0 +1,28 @@
+// The command line of the suite driver.
+#pragma once
+
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+struct DriverOptions {
+  std::string catalog;
+  std::vector<std::string> filters;
+  /// Worker processes; 0 evaluates in the driver's own process, without limits.
+  unsigned int jobs = 1;
+  double timeLimit = 30;
+  unsigned long memoryLimitMiB = 2048;
+  std::string knownErrors;
+  std::string writeKnownErrors;
+  std::string xmlReport;
+  std::string consoleReport;
+  bool summary = false;
+  bool help = false;
+};
+
+/// Reads the arguments after the program name into `options` (whose
+/// defaults stand for what is not given); false with `problem` set for a
+/// command line that cannot run.
+bool parseDriverOptions(const std::vector<std::string>& arguments, DriverOptions& options, std::string& problem);
+
+void printDriverUsage(std::ostream& out);

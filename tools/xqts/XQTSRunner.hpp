@@ -1,0 +1,45 @@
+// The catalog pass of the suite driver: queues each case to run, skips what this engine cannot run.
+#pragma once
+
+#include <vantor/harness/CatalogTestRunner.hpp>
+#include <vantor/harness/TestCase.hpp>
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+class CaseRecorder;
+
+/// Reads the catalog into a list of jobs: its listener is a recorder that
+/// keeps the place of each job among the other verdicts, so the outcomes,
+/// computed afterwards, are reported in catalog order by `report`. Cases
+/// needing XSLT, the update facility, full-text or the static typing
+/// feature are skipped, and so is a case whose expected result is missing
+/// from the suite (not applicable).
+class XQTSRunner : public CatalogTestRunner {
+public:
+  struct Job {
+    TestCase testCase;
+    TestCaseInputs inputs;
+  };
+
+  /// `recorder` is not owned and must outlive the runner.
+  explicit XQTSRunner(CaseRecorder* recorder);
+  ~XQTSRunner() override;
+
+  const std::vector<Job>& getJobs() const { return jobs; }
+  /// Evaluates job `index` with the engine.
+  TestOutcome evaluateJob(std::size_t index);
+  /// Replays the catalog pass to `target` (not owned), `outcomes[i]` being
+  /// the outcome of job i; the runner reports to `target` from then on.
+  void report(TestSuiteResultListener* target, const std::vector<TestOutcome>& outcomes);
+
+protected:
+  TestOutcome evaluate(const TestCase& testCase, const TestCaseInputs& inputs) override;
+  std::string unsupportedReason(const TestCase& testCase) const override;
+  void runCase(const TestCase& testCase, const TestCaseInputs& inputs) override;
+
+private:
+  CaseRecorder* recorder;
+  std::vector<Job> jobs;
+};
