@@ -199,6 +199,7 @@ const LongCase longCases[] = {
     {"Subsequence", u"count(subsequence(1 to 20000, 10, 19000))", "19000"},
     {"InsertAndRemove", u"count(insert-before(1 to 20000, 5000, 0)), count(remove(1 to 20000, 7))", "20001 19999"},
     {"IndexOf", u"count(index-of(for $i in 1 to 20000 return $i mod 3, 0))", "6666"},
+    {"DeepEqual", u"deep-equal((1 to 100000), (1 to 100000)), deep-equal(1 to 20000, (1 to 19999, 0))", "true false"},
 };
 
 class LongSequences : public DelayedFunctions, public ::testing::WithParamInterface<LongCase> {};

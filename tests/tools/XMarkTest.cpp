@@ -29,15 +29,7 @@ namespace {
 
 /// The queries that do not run or do not match yet, with the reason. A query
 /// listed here that matches fails its test, so the list only shrinks.
-const std::map<int, const char*> expectedToFail = {
-    {3, "fn:zero-or-one, from the built-in module written in XQuery"},
-    {10, "fn:data, from the built-in module written in XQuery"},
-    {11, "fn:exactly-one, from the built-in module written in XQuery"},
-    {12, "fn:exactly-one, from the built-in module written in XQuery"},
-    {14, "fn:exactly-one, from the built-in module written in XQuery"},
-    {18, "fn:zero-or-one, from the built-in module written in XQuery"},
-    {19, "fn:zero-or-one, from the built-in module written in XQuery"},
-};
+const std::map<int, const char*> expectedToFail = {};
 
 std::string readFile(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);

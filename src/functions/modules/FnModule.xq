@@ -4,9 +4,9 @@
  :
  : No body recurses once per item: sequences are walked by positional
  : FLWOR expressions, and what must combine every item (the sums, the
- : greatest and least values, joining strings) combines neighbours in
- : pairs and calls itself on the half as long result, so the nesting grows
- : with the logarithm of the length only. An item at a position is read
+ : greatest and least values, joining strings) combines small groups of
+ : neighbours and calls itself on the much shorter result, so the nesting
+ : grows with the logarithm of the length only. An item at a position is read
  : as head(vantor:drop($sequence, $position - 1)), which a bound sequence
  : answers without reading what comes before.
  :
@@ -271,6 +271,69 @@ declare private function take($sequence as item()*, $count as xs:double) as item
   else
     let $half := floor($count div 2)
     return (take($sequence, $half), take(vantor:drop($sequence, $half), $count - $half))
+};
+
+declare function deep-equal($parameter1 as item()*, $parameter2 as item()*) as xs:boolean
+{
+  deep-equal($parameter1, $parameter2, default-collation())
+};
+
+(: Items are compared at the same positions; the first pair that differs
+   ends the walk, and only then do the lengths count. :)
+declare function deep-equal($parameter1 as item()*, $parameter2 as item()*, $collation as xs:string) as xs:boolean
+{
+  empty(
+    for $item at $position in $parameter1
+    let $other := head(vantor:drop($parameter2, $position - 1))
+    where
+      if (empty($other)) then true()
+      else if ($item instance of xs:anyAtomicType and $other instance of xs:anyAtomicType) then
+        count(distinct-values(($item, $other), $collation)) ne 1
+      else if ($item instance of node() and $other instance of node()) then
+        not(deep-equal-nodes($item, $other, $collation))
+      else if (($item instance of xs:anyAtomicType or $item instance of node())
+               and ($other instance of xs:anyAtomicType or $other instance of node())) then true()
+      else deep-equal-error()
+    return 1)
+  and count($parameter1) eq count($parameter2)
+};
+
+declare private function deep-equal-error() as xs:boolean
+{
+  error(QName("http://www.w3.org/2005/xqt-errors", "err:FOTY0015"), "An argument to fn:deep-equal() contains a function item")
+};
+
+(: Nodes of the same kind with equal names, attributes and content. Only
+   the depth of the trees nests calls. :)
+declare private function deep-equal-nodes($node1 as node(), $node2 as node(), $collation as xs:string) as xs:boolean
+{
+  if ($node1 instance of document-node()) then
+    $node2 instance of document-node()
+    and deep-equal($node1/(*|text()), $node2/(*|text()), $collation)
+  else if ($node1 instance of element()) then
+    $node2 instance of element()
+    and node-name($node1) eq node-name($node2)
+    and count($node1/@*) eq count($node2/@*)
+    and (every $attribute in $node1/@* satisfies
+           some $match in $node2/@* satisfies deep-equal-nodes($attribute, $match, $collation))
+    and (if (empty($node1/*) and empty($node2/*)) then deep-equal(data($node1), data($node2), $collation)
+         else deep-equal($node1/(*|text()), $node2/(*|text()), $collation))
+  else if ($node1 instance of attribute()) then
+    $node2 instance of attribute()
+    and node-name($node1) eq node-name($node2)
+    and deep-equal(data($node1), data($node2), $collation)
+  else if ($node1 instance of processing-instruction()) then
+    $node2 instance of processing-instruction()
+    and node-name($node1) eq node-name($node2)
+    and string($node1) eq string($node2)
+  else if ($node1 instance of text() or $node1 instance of comment()) then
+    ($node2 instance of text() or $node2 instance of comment())
+    and ($node1 instance of text()) eq ($node2 instance of text())
+    and count(distinct-values((string($node1), string($node2)), $collation)) eq 1
+  else
+    $node2 instance of namespace-node()
+    and deep-equal(node-name($node1), node-name($node2))
+    and codepoint-equal(string($node1), string($node2))
 };
 
 declare function avg($arg as xs:anyAtomicType*) as xs:anyAtomicType?
