@@ -1,6 +1,8 @@
 // Types the callees of an expression once, ahead of the expression itself.
 #include "UDFStaticTyper.hpp"
 
+#include <vantor/ast/XQFunctionRef.hpp>
+#include <vantor/ast/XQInlineFunction.hpp>
 #include <vantor/context/StaticContext.hpp>
 #include <vantor/functions/XQUserFunction.hpp>
 #include <vantor/functions/XQUserFunctionInstance.hpp>
@@ -28,6 +30,14 @@ bool UDFStaticTyper::isOfModuleBeingCompiled(const XQUserFunctionInstance* item)
   // Without a query every definition belongs to the expression's own compilation.
   if (module == nullptr) return true;
   return module->findModuleForFunction(item->getFunctionURI(), item->getFunctionName(), item->getNumArgs()) == module;
+}
+
+ASTNode* UDFStaticTyper::optimizeInlineFunction(XQInlineFunction* item) {
+  return item;
+}
+
+ASTNode* UDFStaticTyper::optimizeFunctionRef(XQFunctionRef* item) {
+  return item;
 }
 
 ASTNode* UDFStaticTyper::optimizeUnknown(ASTNode* node) {

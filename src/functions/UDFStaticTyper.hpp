@@ -21,6 +21,10 @@ public:
 
 private:
   ASTNode* optimizeUserFunction(XQUserFunctionInstance* item) override;
+  /// Not entered: the typing pass types an inline function's definition
+  /// when it reaches the node.
+  ASTNode* optimizeInlineFunction(XQInlineFunction* item) override;
+  ASTNode* optimizeFunctionRef(XQFunctionRef* item) override;
   /// A kind the walk cannot enter is passed by: the typing pass that
   /// follows refuses it anyway.
   ASTNode* optimizeUnknown(ASTNode* node) override;

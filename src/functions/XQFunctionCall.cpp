@@ -18,19 +18,6 @@ VectorOfASTNodes copyArguments(const VectorOfASTNodes* args, XPath2MemoryManager
   return VectorOfASTNodes(args->begin(), args->end(), VantorAllocator<ASTNode*>(mm));
 }
 
-[[noreturn]] void raiseUndefined(const XMLCh* uri, const XMLCh* name, std::size_t count, const LocationInfo* at) {
-  XMLBuffer reason(127);
-  reason.set(u"A function called {");
-  if (uri != nullptr) reason.append(uri);
-  reason.append(u'}');
-  reason.append(name);
-  reason.append(u" with ");
-  // Argument lists are far shorter than the range of unsigned int.
-  XPath2Utils::numToBuf(static_cast<unsigned int>(count), reason);
-  reason.append(u" arguments is not defined [err:XPST0017]");
-  VANTOR_RAISE(StaticErrorException, u"XQFunctionCall::staticResolution", reason.getRawBuffer(), at);
-}
-
 }  // namespace
 
 XQFunctionCall::XQFunctionCall(const XMLCh* qname, const VectorOfASTNodes* args, XPath2MemoryManager* mm)
@@ -52,7 +39,7 @@ ASTNode* XQFunctionCall::staticResolution(StaticContext* context) {
                                                : context->getDefaultFuncNS();
   }
   ASTNode* resolved = context->lookUpFunction(uri_, name_, args_, this);
-  if (resolved == nullptr) raiseUndefined(uri_, name_, args_.size(), this);
+  if (resolved == nullptr) raiseUndefined(u"XQFunctionCall::staticResolution", uri_, name_, args_.size(), this);
   // The arguments belong to the new node now.
   for (ASTNode*& arg : args_) arg = nullptr;
   release();
@@ -65,4 +52,25 @@ ASTNode* XQFunctionCall::staticTypingImpl(StaticContext*) {
 
 Result XQFunctionCall::createResult(DynamicContext*, int) const {
   return Result();
+}
+
+void XQFunctionCall::raiseUndefined(const XMLCh* operation, const XMLCh* uri, const XMLCh* name, const XMLCh* count,
+                                    const LocationInfo* location) {
+  XMLBuffer reason(127);
+  reason.set(u"A function called {");
+  if (uri != nullptr) reason.append(uri);
+  reason.append(u'}');
+  reason.append(name);
+  reason.append(u" with ");
+  reason.append(count);
+  reason.append(u" arguments is not defined [err:XPST0017]");
+  VANTOR_RAISE(StaticErrorException, operation, reason.getRawBuffer(), location);
+}
+
+void XQFunctionCall::raiseUndefined(const XMLCh* operation, const XMLCh* uri, const XMLCh* name, std::size_t count,
+                                    const LocationInfo* location) {
+  XMLBuffer digits(15);
+  // Argument lists and arities are far shorter than the range of unsigned int.
+  XPath2Utils::numToBuf(static_cast<unsigned int>(count), digits);
+  raiseUndefined(operation, uri, name, digits.getRawBuffer(), location);
 }

@@ -5,10 +5,14 @@
 #include <vantor/ast/ASTNode.hpp>
 #include <vantor/ast/StaticAnalysis.hpp>
 #include <vantor/ast/TupleNode.hpp>
+#include <vantor/ast/XQFunctionDeref.hpp>
+#include <vantor/ast/XQInlineFunction.hpp>
+#include <vantor/ast/XQPartialApply.hpp>
 #include <vantor/ast/XQTypeswitch.hpp>
 #include <vantor/exceptions/XQException.hpp>
 #include <vantor/functions/FunctionSignature.hpp>
 #include <vantor/functions/XQFunction.hpp>
+#include <vantor/functions/XQUserFunction.hpp>
 #include <vantor/memory/XPath2MemoryManager.hpp>
 
 ASTReleaser::ASTReleaser() : ASTVisitor(nullptr) {}
@@ -67,5 +71,41 @@ ASTNode* ASTReleaser::optimizeTypeswitch(XQTypeswitch* item) {
     c = nullptr;
   }
   if (item->getDefaultCase() != nullptr) item->getDefaultCase()->release();
+  return item;
+}
+
+XQUserFunction* ASTReleaser::optimizeFunctionDef(XQUserFunction* function) {
+  if (function == nullptr) return nullptr;
+  ASTVisitor::optimizeFunctionDef(function);
+  function->releaseImpl();
+  return nullptr;
+}
+
+ASTNode* ASTReleaser::optimizeInlineFunction(XQInlineFunction* item) {
+  ASTVisitor::optimizeInlineFunction(item);
+  if (FunctionSignature* signature = item->getSignature()) signature->release();
+  return item;
+}
+
+namespace {
+
+/// An argument list made in its node's arena, as the parser and the coercion make them.
+void releaseList(VectorOfASTNodes* list, XPath2MemoryManager* mm) {
+  if (list == nullptr) return;
+  list->~VectorOfASTNodes();
+  mm->deallocate(list);
+}
+
+}  // namespace
+
+ASTNode* ASTReleaser::optimizeFunctionDeref(XQFunctionDeref* item) {
+  ASTVisitor::optimizeFunctionDeref(item);
+  releaseList(item->getArguments(), item->getMemoryManager());
+  return item;
+}
+
+ASTNode* ASTReleaser::optimizePartialApply(XQPartialApply* item) {
+  ASTVisitor::optimizePartialApply(item);
+  releaseList(item->getArguments(), item->getMemoryManager());
   return item;
 }

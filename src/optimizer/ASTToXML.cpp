@@ -13,9 +13,14 @@
 #include <vantor/ast/XQDOMConstructor.hpp>
 #include <vantor/ast/XQDirectName.hpp>
 #include <vantor/ast/XQDocumentOrder.hpp>
+#include <vantor/ast/XQFunctionCoercion.hpp>
+#include <vantor/ast/XQFunctionConversion.hpp>
+#include <vantor/ast/XQFunctionRef.hpp>
+#include <vantor/ast/XQInlineFunction.hpp>
 #include <vantor/ast/XQLiteral.hpp>
 #include <vantor/ast/XQNumericLiteral.hpp>
 #include <vantor/ast/XQOrderingChange.hpp>
+#include <vantor/ast/XQPartialApply.hpp>
 #include <vantor/ast/XQPromoteAnyURI.hpp>
 #include <vantor/ast/XQPromoteNumeric.hpp>
 #include <vantor/ast/XQPromoteUntyped.hpp>
@@ -30,14 +35,17 @@
 #include <vantor/context/Collation.hpp>
 #include <vantor/events/EventHandler.hpp>
 #include <vantor/events/EventSerializer.hpp>
+#include <vantor/functions/FunctionSignature.hpp>
 #include <vantor/functions/XQFunction.hpp>
 #include <vantor/functions/XQFunctionCall.hpp>
+#include <vantor/functions/XQUserFunction.hpp>
 #include <vantor/operators/GeneralComp.hpp>
 #include <vantor/operators/OrderComparison.hpp>
 #include <vantor/operators/XQOperator.hpp>
 #include <vantor/schema/SequenceType.hpp>
 #include <vantor/simple-api/XQQuery.hpp>
 #include <vantor/utils/MAPM.hpp>
+#include <vantor/utils/XPath2Utils.hpp>
 #include <vantor/utils/XStr.hpp>
 
 #include <xercesc/framework/MemBufFormatTarget.hpp>
@@ -391,6 +399,68 @@ ASTNode* ASTToXML::optimizePromoteNumeric(XQPromoteNumeric* item) {
 
 ASTNode* ASTToXML::optimizePromoteAnyURI(XQPromoteAnyURI* item) {
   return typeThenOperand(item);
+}
+
+ASTNode* ASTToXML::optimizeFunctionCoercion(XQFunctionCoercion* item) {
+  return operandThenSequenceType(item);
+}
+
+ASTNode* ASTToXML::optimizeFunctionConversion(XQFunctionConversion* item) {
+  return operandThenSequenceType(item);
+}
+
+ASTNode* ASTToXML::optimizeInlineFunction(XQInlineFunction* item) {
+  if (item->getName() != nullptr) nameAttribute(item->getPrefix(), item->getURI(), item->getName());
+  optimizeFunctionSignature(item->getSignature());
+  if (item->getUserFunction() != nullptr)
+    optimizeFunctionDef(item->getUserFunction());
+  else if (item->getInstance() != nullptr)
+    optimize(item->getInstance());
+  return item;
+}
+
+ASTNode* ASTToXML::optimizeFunctionRef(XQFunctionRef* item) {
+  attribute(u"name", item->getQName());
+  XMLBuffer arity(15, XMLPlatformUtils::fgMemoryManager);
+  XPath2Utils::numToBuf(item->getNumArgs(), arity);
+  attribute(u"arity", arity.getRawBuffer());
+  return item;
+}
+
+ASTNode* ASTToXML::optimizePartialApply(XQPartialApply* item) {
+  optimize(item->getExpression());
+  if (item->getArguments() == nullptr) return item;
+  for (ASTNode* arg : *item->getArguments()) {
+    if (arg == nullptr)
+      element(u"ArgumentPlaceholder");
+    else
+      optimize(arg);
+  }
+  return item;
+}
+
+XQUserFunction* ASTToXML::optimizeFunctionDef(XQUserFunction* function) {
+  element(function->isTemplate() ? u"TemplateDefinition" : u"FunctionDefinition", [&] {
+    if (function->getQName() != nullptr || function->getName() != nullptr) {
+      XMLBuffer text(1023, XMLPlatformUtils::fgMemoryManager);
+      qname(function->getQName(), nullptr, function->getURI(), function->getName(), text);
+      attribute(u"name", text.getRawBuffer());
+    }
+    optimizeFunctionSignature(function->getSignature());
+    if (function->isTemplate() && function->getPattern() != nullptr)
+      element(u"Pattern", [&] {
+        for (ASTNode* pattern : *function->getPattern()) optimize(pattern);
+      });
+    if (function->getFunctionBody() != nullptr) optimize(function->getFunctionBody());
+  });
+  return function;
+}
+
+void ASTToXML::optimizeFunctionSignature(const FunctionSignature* signature) {
+  if (signature == nullptr) return;
+  XMLBuffer text(1023, XMLPlatformUtils::fgMemoryManager);
+  signature->toBuffer(text, /*typesOnly=*/false);
+  attribute(u"signature", text.getRawBuffer());
 }
 
 void ASTToXML::optimizeSequenceType(const SequenceType* type) {

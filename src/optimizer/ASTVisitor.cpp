@@ -23,12 +23,18 @@
 #include <vantor/ast/XQContextItem.hpp>
 #include <vantor/ast/XQDocumentOrder.hpp>
 #include <vantor/ast/XQEffectiveBooleanValue.hpp>
+#include <vantor/ast/XQFunctionCoercion.hpp>
+#include <vantor/ast/XQFunctionConversion.hpp>
+#include <vantor/ast/XQFunctionDeref.hpp>
+#include <vantor/ast/XQFunctionRef.hpp>
 #include <vantor/ast/XQGlobalVariable.hpp>
 #include <vantor/ast/XQIf.hpp>
+#include <vantor/ast/XQInlineFunction.hpp>
 #include <vantor/ast/XQLiteral.hpp>
 #include <vantor/ast/XQNav.hpp>
 #include <vantor/ast/XQNumericLiteral.hpp>
 #include <vantor/ast/XQOrderingChange.hpp>
+#include <vantor/ast/XQPartialApply.hpp>
 #include <vantor/ast/XQPredicate.hpp>
 #include <vantor/ast/XQPromoteAnyURI.hpp>
 #include <vantor/ast/XQPromoteNumeric.hpp>
@@ -270,6 +276,42 @@ ASTNode* ASTVisitor::optimizePromoteAnyURI(XQPromoteAnyURI* item) {
 
 ASTNode* ASTVisitor::optimizeAtomize(XQAtomize* item) {
   return walkOperand(item);
+}
+
+ASTNode* ASTVisitor::optimizeFunctionCoercion(XQFunctionCoercion* item) {
+  item->setExpression(optimize(item->getExpression()));
+  if (item->getFuncConvert() != nullptr) item->setFuncConvert(optimize(item->getFuncConvert()));
+  return item;
+}
+
+ASTNode* ASTVisitor::optimizeFunctionConversion(XQFunctionConversion* item) {
+  return walkOperand(item);
+}
+
+ASTNode* ASTVisitor::optimizeInlineFunction(XQInlineFunction* item) {
+  if (item->getUserFunction() != nullptr) item->setUserFunction(optimizeFunctionDef(item->getUserFunction()));
+  if (item->getInstance() != nullptr) item->setInstance(optimize(item->getInstance()));
+  return item;
+}
+
+ASTNode* ASTVisitor::optimizeFunctionRef(XQFunctionRef* item) {
+  return item;
+}
+
+ASTNode* ASTVisitor::optimizeFunctionDeref(XQFunctionDeref* item) {
+  item->setExpression(optimize(item->getExpression()));
+  if (item->getArguments() != nullptr) walkEach(*item->getArguments());
+  return item;
+}
+
+// Null entries are the placeholders and stay null.
+ASTNode* ASTVisitor::optimizePartialApply(XQPartialApply* item) {
+  item->setExpression(optimize(item->getExpression()));
+  if (item->getArguments() == nullptr) return item;
+  for (ASTNode*& arg : *item->getArguments()) {
+    if (arg != nullptr) arg = optimize(arg);
+  }
+  return item;
 }
 
 // Library modules share the main query's cache and do not own it, so the

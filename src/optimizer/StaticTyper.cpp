@@ -11,6 +11,8 @@
 #include <vantor/ast/StaticType.hpp>
 #include <vantor/ast/WhereTuple.hpp>
 #include <vantor/ast/XQEffectiveBooleanValue.hpp>
+#include <vantor/ast/XQFunctionCoercion.hpp>
+#include <vantor/ast/XQInlineFunction.hpp>
 #include <vantor/ast/XQNamespaceBinding.hpp>
 #include <vantor/ast/XQNav.hpp>
 #include <vantor/ast/XQPredicate.hpp>
@@ -18,11 +20,13 @@
 #include <vantor/ast/XQReturn.hpp>
 #include <vantor/ast/XQVariable.hpp>
 #include <vantor/context/AutoContextItemTypeReset.hpp>
+#include <vantor/context/AutoMessageListenerReset.hpp>
 #include <vantor/context/AutoNodeSetOrderingReset.hpp>
 #include <vantor/context/DynamicContext.hpp>
 #include <vantor/context/StaticContext.hpp>
 #include <vantor/context/VariableTypeStore.hpp>
 #include <vantor/exceptions/XQException.hpp>
+#include <vantor/functions/FunctionSignature.hpp>
 #include <vantor/functions/XQUserFunction.hpp>
 #include <vantor/functions/XQUserFunctionInstance.hpp>
 #include <vantor/simple-api/XQQuery.hpp>
@@ -81,19 +85,29 @@ void declare(StaticContext* context, const XMLCh* uri, const XMLCh* name, const 
   if (context != nullptr && name != nullptr) context->getVariableTypeStore()->declareVar(uri, name, analysis);
 }
 
-/// The case variable's own scope and analysis, given back on every exit.
-class CaseScope {
+/// A logical block scope whose variables share one analysis of their own,
+/// given back with the scope on every exit. Needs a context.
+class BlockScope {
 public:
-  CaseScope(StaticContext* context, const StaticAnalysis& operand) : context_(context), variable_(operand, context->getMemoryManager()) {
+  /// The variables' analysis is a copy of `analysis`.
+  BlockScope(StaticContext* context, const StaticAnalysis& analysis)
+    : context_(context), variable_(analysis, context->getMemoryManager()) {
     context_->getVariableTypeStore()->addLogicalBlockScope();
   }
-  ~CaseScope() {
+  /// The variables' analysis has the static type `type` and nothing else.
+  BlockScope(StaticContext* context, const StaticType& type)
+    : context_(context), variable_(context->getMemoryManager()) {
+    variable_.getStaticType() = type;
+    context_->getVariableTypeStore()->addLogicalBlockScope();
+  }
+  ~BlockScope() {
     context_->getVariableTypeStore()->removeScope();
     variable_.release();
   }
-  CaseScope(const CaseScope&) = delete;
-  CaseScope& operator=(const CaseScope&) = delete;
+  BlockScope(const BlockScope&) = delete;
+  BlockScope& operator=(const BlockScope&) = delete;
   StaticAnalysis& variable() { return variable_; }
+  void declare(const XMLCh* uri, const XMLCh* name) { ::declare(context_, uri, name, variable_); }
 
 private:
   StaticContext* context_;
@@ -292,9 +306,9 @@ void StaticTyper::optimizeCase(const StaticAnalysis& operand, XQTypeswitch::Case
     c->setExpression(optimize(c->getExpression()));
     return;
   }
-  CaseScope scope(context_, operand);
+  BlockScope scope(context_, operand);
   if (c->getSequenceType() != nullptr) scope.variable().getStaticType() &= c->getStaticType();
-  declare(context_, c->getURI(), c->getName(), scope.variable());
+  scope.declare(c->getURI(), c->getName());
   c->setExpression(optimize(c->getExpression()));
 }
 
@@ -306,4 +320,37 @@ void StaticTyper::optimize(XQQuery* query) {
 XQUserFunction* StaticTyper::optimizeFunctionDef(XQUserFunction* function) {
   function->staticTypingOnce(context_, this);
   return function;
+}
+
+// The instance sees the parameters as any items and no focus: an item is
+// called far from where it was made. Code made for the item warns of nothing.
+ASTNode* StaticTyper::optimizeInlineFunction(XQInlineFunction* item) {
+  if (item->getUserFunction() != nullptr) item->getUserFunction()->staticTyping(context_, this);
+  if (item->getInstance() == nullptr) return item;
+  if (context_ == nullptr) {
+    item->setInstance(optimize(item->getInstance()));
+    return item;
+  }
+  BlockScope parameters(context_, StaticType(StaticType::ITEM_TYPE, 0, StaticType::UNLIMITED));
+  if (const VectorOfArgumentSpecs* specs = item->getSignature()->getArgSpecs()) {
+    for (const ArgumentSpec* spec : *specs) parameters.declare(spec->getURI(), spec->getName());
+  }
+  AutoContextItemTypeReset noFocus(context_, StaticType());
+  AutoMessageListenerReset silence(context_, nullptr);
+  item->setInstance(optimize(item->getInstance()));
+  return item;
+}
+
+ASTNode* StaticTyper::optimizeFunctionCoercion(XQFunctionCoercion* item) {
+  item->setExpression(optimize(item->getExpression()));
+  if (item->getFuncConvert() == nullptr) return item;
+  if (context_ == nullptr) {
+    item->setFuncConvert(optimize(item->getFuncConvert()));
+    return item;
+  }
+  BlockScope function(context_, StaticType(StaticType::FUNCTION_TYPE, 1, 1));
+  function.declare(nullptr, XQFunctionCoercion::funcVarName);
+  AutoMessageListenerReset silence(context_, nullptr);
+  item->setFuncConvert(optimize(item->getFuncConvert()));
+  return item;
 }

@@ -9,6 +9,7 @@
 #include <vantor/ast/XQStep.hpp>
 #include <vantor/context/DocumentCacheEnums.hpp>
 #include <vantor/context/StaticContext.hpp>
+#include <vantor/functions/FunctionSignature.hpp>
 #include <vantor/memory/XPath2MemoryManager.hpp>
 #include <vantor/schema/SequenceType.hpp>
 
@@ -100,6 +101,26 @@ ASTNode* orderingChange(XQParserArgs* args, const yyltype& at, StaticContext::No
 ASTNode* functionCall(XQParserArgs* args, const yyltype& at, const XMLCh* name, VectorOfASTNodes* arguments);
 /// A new argument list in the arena holding `first`.
 VectorOfASTNodes* argumentList(XQParserArgs* args, ASTNode* first);
+
+// Function items.
+
+/// A static call with arguments: with a "?" placeholder (a null entry)
+/// among them, a partial application at `parenAt` of the reference to the
+/// function of that arity; otherwise a call by name.
+ASTNode* staticCall(XQParserArgs* args, const yyltype& nameAt, const yyltype& parenAt, const XMLCh* name,
+                    VectorOfASTNodes* arguments);
+/// name#arity. The arity is read as a decimal number; one above
+/// `XQFunctionRef::MAX_ARITY` names no function (XPST0017).
+ASTNode* functionRef(XQParserArgs* args, const yyltype& nameAt, const XMLCh* name, const XMLCh* arity);
+/// An inline function over an anonymous definition; `params` may be null.
+ASTNode* inlineFunction(XQParserArgs* args, const yyltype& at, VectorOfArgumentSpecs* params, SequenceType* returnType,
+                        ASTNode* body);
+/// E(args): a dynamic call, or with a placeholder a partial application;
+/// null `arguments` is the empty list. Needs the 3.0 level, checked at `functionAt`.
+ASTNode* dynamicCall(XQParserArgs* args, const yyltype& functionAt, const yyltype& parenAt, ASTNode* function,
+                     VectorOfASTNodes* arguments);
+/// "?" as an argument: null, at the 3.0 level only.
+ASTNode* argumentPlaceholder(XQParserArgs* args, const yyltype& at);
 
 /// Checks one pragma's name: it needs a prefix, bound in the static context.
 void pragma(XQParserArgs* args, const yyltype& at, const XMLCh* name);

@@ -404,6 +404,7 @@ static void yyerror(yyltype*, void* args, const char* message) {
 %type <astNode> UnaryExpr ValueExpr ExtensionExpr PathExpr RelativePathExpr StepExpr FilterExpr PrimaryExpr
 %type <astNode> Literal NumericLiteral VarRef ParenthesizedExpr ContextItemExpr OrderedExpr UnorderedExpr
 %type <astNode> FunctionCall FLWORExpr QuantifiedExpr TypeswitchExpr ValidateExpr
+%type <astNode> DynamicFunctionInvocation Argument FunctionItemExpr LiteralFunctionItem InlineFunction
 %type <astNode> Constructor DirectConstructor DirElemConstructor DirCommentConstructor DirPIConstructor
 %type <astNode> ComputedConstructor CompDocConstructor CompElemConstructor CompAttrConstructor
 %type <astNode> CompNamespaceConstructor CompTextConstructor CompCommentConstructor CompPIConstructor
@@ -434,8 +435,9 @@ static void yyerror(yyltype*, void* args, const char* message) {
 %type <boolean> PreserveMode InheritMode
 %type <strings> ResourceLocations URILiteralList
 %type <signature> FunctionOptions FunctionSignatureBody
-%type <argSpecs> FunctionParamList ParamList
-%type <argSpec> Param
+%type <argSpecs> FunctionParamList ParamList InlineParamList InlineParams
+%type <argSpec> Param InlineParam
+%type <sequenceType> InlineReturnType
 %type <sequenceType> FunctionDeclReturnType
 %type <astNode> FunctionBody EnclosedExpr VarDeclValue
 %type <function> FunctionDecl FunctionDeclaration
@@ -1142,9 +1144,14 @@ NodeTest:
 FilterExpr:
     PrimaryExpr
   | FilterExpr LSQUARE Expr RSQUARE { $$ = XQBuild::predicate(ARGS, @2, $1, $3, /*reverse=*/false); }
+  | DynamicFunctionInvocation
   ;
 
-/* Function items are further alternatives. */
+DynamicFunctionInvocation:
+    FilterExpr LPAR RPAR { $$ = XQBuild::dynamicCall(ARGS, @1, @2, $1, nullptr); }
+  | FilterExpr LPAR ArgumentList RPAR { $$ = XQBuild::dynamicCall(ARGS, @1, @2, $1, $3); }
+  ;
+
 PrimaryExpr:
     Literal
   | VarRef
@@ -1153,6 +1160,7 @@ PrimaryExpr:
   | FunctionCall
   | OrderedExpr
   | UnorderedExpr
+  | FunctionItemExpr
   | Constructor
   ;
 
@@ -1188,15 +1196,56 @@ UnorderedExpr:
     UNORDERED LBRACE Expr RBRACE { $$ = XQBuild::orderingChange(ARGS, @1, StaticContext::NODES_UNORDERED, $3); }
   ;
 
-/* Placeholder arguments of the 3.0 level are an alternative of the argument list. */
 FunctionCall:
     FunctionName LPAR RPAR { $$ = XQBuild::functionCall(ARGS, @1, $1, nullptr); }
-  | FunctionName LPAR ArgumentList RPAR { $$ = XQBuild::functionCall(ARGS, @1, $1, $3); }
+  | FunctionName LPAR ArgumentList RPAR { $$ = XQBuild::staticCall(ARGS, @1, @2, $1, $3); }
   ;
 
 ArgumentList:
-    ExprSingle { $$ = XQBuild::argumentList(ARGS, $1); }
-  | ArgumentList COMMA ExprSingle { $1->push_back($3); $$ = $1; }
+    Argument { $$ = XQBuild::argumentList(ARGS, $1); }
+  | ArgumentList COMMA Argument { $1->push_back($3); $$ = $1; }
+  ;
+
+/* A "?" placeholder is a null entry. */
+Argument:
+    ExprSingle
+  | QUESTION_MARK { $$ = XQBuild::argumentPlaceholder(ARGS, @1); }
+  ;
+
+FunctionItemExpr:
+    LiteralFunctionItem
+  | InlineFunction
+  ;
+
+LiteralFunctionItem:
+    FunctionName HASH INTEGER_NUMBER { $$ = XQBuild::functionRef(ARGS, @1, $1, $3); }
+  ;
+
+/* Unlike the declarations of XQuery, these types are XPath 3.0 too. */
+InlineFunction:
+    FUNCTION_EXT InlineParamList InlineReturnType EnclosedExpr {
+      $$ = XQBuild::inlineFunction(ARGS, @1, $2, $3, $4);
+    }
+  ;
+
+InlineParamList:
+    LPAR RPAR { $$ = nullptr; }
+  | LPAR InlineParams RPAR { $$ = $2; }
+  ;
+
+InlineParams:
+    InlineParam { $$ = XQBuild::paramList(ARGS, $1); }
+  | InlineParams COMMA InlineParam { $1->push_back($3); $$ = $1; }
+  ;
+
+InlineParam:
+    DOLLAR VarName { $$ = XQBuild::param(ARGS, @1, $2, XQBuild::defaultType(ARGS, @2)); }
+  | DOLLAR VarName AS SequenceType { $$ = XQBuild::param(ARGS, @1, $2, $4); }
+  ;
+
+InlineReturnType:
+    %empty { $$ = XQBuild::defaultType(ARGS, @$); }
+  | AS SequenceType { $$ = $2; }
   ;
 
 /* Node constructors: direct XML and the computed forms. */

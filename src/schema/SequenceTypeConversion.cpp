@@ -8,6 +8,7 @@
 #include <vantor/ast/PromoteNumericResult.hpp>
 #include <vantor/ast/PromoteUntypedResult.hpp>
 #include <vantor/ast/XQAtomize.hpp>
+#include <vantor/ast/XQFunctionCoercion.hpp>
 #include <vantor/ast/XQPromoteAnyURI.hpp>
 #include <vantor/ast/XQPromoteNumeric.hpp>
 #include <vantor/ast/XQPromoteUntyped.hpp>
@@ -231,8 +232,9 @@ ASTNode* SequenceType::convertFunctionArg(ASTNode* argument, StaticContext* cont
     converted = located(new (mm) XQPromoteNumeric(converted, uri, name, mm));
     converted = located(new (mm) XQPromoteAnyURI(converted, uri, name, mm));
   }
-  // A function test with a signature is checked here but not coerced: a
-  // function item whose signature differs fails the check.
+  if (itemType_ != nullptr && itemType_->getItemTestType() == ItemType::FUNCTION_TEST &&
+      itemType_->getReturnType() != nullptr)
+    converted = located(new (mm) XQFunctionCoercion(converted, this, mm));
   return located(new (mm) XQTreatAs(converted, this, mm));
 }
 

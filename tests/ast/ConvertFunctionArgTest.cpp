@@ -2,6 +2,8 @@
 // an operand's static type, and what values reach the parameter.
 #include <vantor/schema/SequenceType.hpp>
 
+#include <vantor/ast/XQFunctionCoercion.hpp>
+
 #include "ExpressionTest.hpp"
 
 namespace vt {
@@ -19,6 +21,7 @@ std::string chain(const ASTNode* node) {
     if (const XQPromoteUntyped* n = astCastIf<XQPromoteUntyped>(node)) next = n->getExpression();
     if (const XQPromoteNumeric* n = astCastIf<XQPromoteNumeric>(node)) next = n->getExpression();
     if (const XQPromoteAnyURI* n = astCastIf<XQPromoteAnyURI>(node)) next = n->getExpression();
+    if (const XQFunctionCoercion* n = astCastIf<XQFunctionCoercion>(node)) next = n->getExpression();
     node = next;
   }
   return out;
@@ -81,6 +84,32 @@ TEST_F(ConvertFunctionArgTest, ValuesReachTheParameterConverted) {
     ASTNode* node =
         converted(build.items({c.item}), build.atomicType(c.target, SequenceType::OCCURS_ONCE), c.numericFunction);
     EXPECT_EQ(evalTyped(node), Texts{c.result});
+  }
+}
+
+// function(*) is only checked; a typed test coerces what may hold function items.
+TEST_F(ConvertFunctionArgTest, OnlyTypedFunctionTestsCoerceAndOnlyWhatMayHoldFunctions) {
+  auto functionTest = [&](bool typed) {
+    if (!typed) return build.functionType({}, nullptr, SequenceType::OCCURS_ANY);
+    return build.functionType({build.atomicType("integer", SequenceType::OCCURS_ONCE)},
+                              build.atomicType("string", SequenceType::OCCURS_ONCE), SequenceType::OCCURS_ANY);
+  };
+  const std::string test = std::to_string(TestExpression::TEST_KIND);
+  const StaticType anyItems(StaticType::ITEM_TYPE, 0, StaticType::UNLIMITED);
+  const StaticType elements(StaticType::ELEMENT_TYPE, 0, StaticType::UNLIMITED);
+  const struct {
+    const char* what;
+    bool typed;
+    StaticType operand;
+    std::string chain;
+  } cases[] = {
+      {"any items for function(*)", false, anyItems, "11 " + test},
+      {"any items for a typed test", true, anyItems, "11 21 " + test},
+      {"elements for a typed test", true, elements, "11 " + test},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(chain(converted(build.ofType(c.operand), functionTest(c.typed))), c.chain);
   }
 }
 

@@ -75,6 +75,26 @@ TEST_F(ASTReleaserTest, ACallGivesBackItsSignatureButNotItsSequenceTypes) {
   EXPECT_EQ(allocated() - before, 6u);
 }
 
+// An inline function owns its definition and signature, a reference's
+// resolved form its signature, calls and partial applications their lists.
+TEST_F(ASTReleaserTest, AFunctionItemTreeGivesEveryBlockBack) {
+  auto functionItems = [&] {
+    return build.compile(
+        build.dynamicCall(build.inlineFunction({"a"}, build.variable("a")),
+                          {build.partialApply(build.functionRef("concat", 2), {build.string("x"), nullptr})}));
+  };
+  ASTReleaser().release(functionItems());
+  const unsigned long before = allocated();
+  ASTNode* tree = functionItems();
+  EXPECT_GT(allocated(), before);
+  EXPECT_EQ(ASTReleaser().release(tree), nullptr);
+  // Only sequence types stay, as trees share them: two blocks each for the
+  // parameter and result types of the inline function and for the two
+  // function(*) checks resolution added, three each for the two types of
+  // the signature that concat parses.
+  EXPECT_EQ(allocated() - before, 14u);
+}
+
 TEST_F(ASTReleaserTest, ConstructorTreesGiveEveryBlockBack) {
   const auto constructors = [this] {
     return build.compile(build.document(build.sequence(

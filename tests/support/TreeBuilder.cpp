@@ -11,6 +11,8 @@
 #include <vantor/context/DynamicContext.hpp>
 #include <vantor/context/StaticContext.hpp>
 #include <vantor/exceptions/ExceptionKinds.hpp>
+#include <vantor/functions/FunctionSignature.hpp>
+#include <vantor/functions/XQUserFunction.hpp>
 #include <vantor/items/Node.hpp>
 #include <vantor/memory/XPath2MemoryManager.hpp>
 #include <vantor/runtime/Result.hpp>
@@ -42,7 +44,6 @@ XPath2MemoryManager* TreeBuilder::mm() const {
 void TreeBuilder::at(unsigned int line, unsigned int column) {
   location_.setLocationInfo(testFile, line, column);
 }
-
 
 XQLiteral* TreeBuilder::literal(const char* typeName, const char* text) {
   const XMLCh* name = mm()->getPooledString(typeName);
@@ -161,6 +162,44 @@ XQCastableAs* TreeBuilder::castableAs(ASTNode* expr, const char* typeName,
   return located(new (mm()) XQCastableAs(expr, atomicType(typeName, occurrence), mm()));
 }
 
+VectorOfASTNodes* TreeBuilder::arenaList(const std::vector<ASTNode*>& nodes) {
+  return new (mm()->allocate(sizeof(VectorOfASTNodes)))
+      VectorOfASTNodes(nodes.begin(), nodes.end(), VantorAllocator<ASTNode*>(mm()));
+}
+
+XQInlineFunction* TreeBuilder::inlineFunction(const std::vector<const char*>& params, ASTNode* body,
+                                              SequenceType* returnType) {
+  VectorOfArgumentSpecs* specs = nullptr;
+  if (!params.empty()) {
+    specs =
+        new (mm()->allocate(sizeof(VectorOfArgumentSpecs))) VectorOfArgumentSpecs(VantorAllocator<ArgumentSpec*>(mm()));
+    for (const char* param : params) {
+      ArgumentSpec* spec =
+          new (mm()) ArgumentSpec(mm()->getPooledString(param),
+                                  kindType(SequenceType::ItemType::ANY_ITEM_TEST, SequenceType::OCCURS_ANY), mm());
+      spec->setLocationInfo(&location_);
+      specs->push_back(spec);
+    }
+  }
+  if (returnType == nullptr) returnType = kindType(SequenceType::ItemType::ANY_ITEM_TEST, SequenceType::OCCURS_ANY);
+  XQUserFunction* function =
+      new (mm()) XQUserFunction(nullptr, new (mm()) FunctionSignature(specs, returnType, mm()), body, false, mm());
+  function->setLocationInfo(&location_);
+  return located(new (mm()) XQInlineFunction(function, mm()));
+}
+
+XQFunctionRef* TreeBuilder::functionRef(const char* qname, unsigned int arity) {
+  return located(new (mm()) XQFunctionRef(mm()->getPooledString(qname), arity, mm()));
+}
+
+XQFunctionDeref* TreeBuilder::dynamicCall(ASTNode* function, const std::vector<ASTNode*>& args) {
+  return located(new (mm()) XQFunctionDeref(function, arenaList(args), mm()));
+}
+
+XQPartialApply* TreeBuilder::partialApply(ASTNode* function, const std::vector<ASTNode*>& args) {
+  return located(new (mm()) XQPartialApply(function, arenaList(args), mm()));
+}
+
 XQTreatAs* TreeBuilder::treatAs(ASTNode* expr, SequenceType* type, const XMLCh* errorCode) {
   return located(new (mm()) XQTreatAs(expr, type, mm(), errorCode));
 }
@@ -230,6 +269,21 @@ SequenceType* TreeBuilder::atomicType(const char* typeName, SequenceType::Occurr
 SequenceType* TreeBuilder::kindType(SequenceType::ItemType::ItemTestType test,
                                     SequenceType::OccurrenceIndicator occurrence) {
   SequenceType* type = new (mm()) SequenceType(new (mm()) SequenceType::ItemType(test), occurrence);
+  type->setLocationInfo(&location_);
+  return type;
+}
+
+SequenceType* TreeBuilder::functionType(const std::vector<SequenceType*>& params, SequenceType* returnType,
+                                        SequenceType::OccurrenceIndicator occurrence) {
+  SequenceType::ItemType* test = nullptr;
+  if (returnType == nullptr) {
+    test = new (mm()) SequenceType::ItemType(SequenceType::ItemType::FUNCTION_TEST);
+  } else {
+    VectorOfSequenceTypes* types = new (mm()->allocate(sizeof(VectorOfSequenceTypes)))
+        VectorOfSequenceTypes(params.begin(), params.end(), VantorAllocator<SequenceType*>(mm()));
+    test = new (mm()) SequenceType::ItemType(types, returnType);
+  }
+  SequenceType* type = new (mm()) SequenceType(test, occurrence);
   type->setLocationInfo(&location_);
   return type;
 }

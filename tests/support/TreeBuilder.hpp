@@ -13,12 +13,16 @@
 #include <vantor/ast/XQDocumentConstructor.hpp>
 #include <vantor/ast/XQEffectiveBooleanValue.hpp>
 #include <vantor/ast/XQElementConstructor.hpp>
+#include <vantor/ast/XQFunctionDeref.hpp>
+#include <vantor/ast/XQFunctionRef.hpp>
 #include <vantor/ast/XQIf.hpp>
+#include <vantor/ast/XQInlineFunction.hpp>
 #include <vantor/ast/XQLiteral.hpp>
 #include <vantor/ast/XQNamespaceConstructor.hpp>
 #include <vantor/ast/XQNav.hpp>
 #include <vantor/ast/XQOrderingChange.hpp>
 #include <vantor/ast/XQPIConstructor.hpp>
+#include <vantor/ast/XQPartialApply.hpp>
 #include <vantor/ast/XQPredicate.hpp>
 #include <vantor/ast/XQPromoteAnyURI.hpp>
 #include <vantor/ast/XQPromoteNumeric.hpp>
@@ -109,6 +113,15 @@ public:
                    SequenceType::OccurrenceIndicator occurrence = SequenceType::OCCURS_ONCE);
   XQCastableAs* castableAs(ASTNode* expr, const char* typeName,
                            SequenceType::OccurrenceIndicator occurrence = SequenceType::OCCURS_ONCE);
+  /// Function items as the parser builds them: an inline function over
+  /// parameters of item()* (lexical names) and its return type (item()*
+  /// when null); name#arity; a dynamic call; a partial application, whose
+  /// null arguments are placeholders.
+  XQInlineFunction* inlineFunction(const std::vector<const char*>& params, ASTNode* body,
+                                   SequenceType* returnType = nullptr);
+  XQFunctionRef* functionRef(const char* qname, unsigned int arity);
+  XQFunctionDeref* dynamicCall(ASTNode* function, const std::vector<ASTNode*>& args);
+  XQPartialApply* partialApply(ASTNode* function, const std::vector<ASTNode*>& args);
   /// The treat expression's code by default.
   XQTreatAs* treatAs(ASTNode* expr, SequenceType* type, const XMLCh* errorCode = XQTreatAs::err_XPDY0050);
 
@@ -136,6 +149,9 @@ public:
   SequenceType* atomicType(const char* typeName, SequenceType::OccurrenceIndicator occurrence);
   SequenceType* kindType(SequenceType::ItemType::ItemTestType test, SequenceType::OccurrenceIndicator occurrence);
   SequenceType* emptyType();
+  /// function(params) as returnType, or function(*) for a null `returnType`.
+  SequenceType* functionType(const std::vector<SequenceType*>& params, SequenceType* returnType,
+                             SequenceType::OccurrenceIndicator occurrence);
 
   /// Test doubles, destroyed with the builder. `expression` evaluates
   /// through `result` and has the static type `type`.
@@ -169,6 +185,9 @@ public:
   static std::vector<std::string> typedTexts(const ASTNode* node, DynamicContext* context);
 
 private:
+  /// A list made in the arena, as the parser makes lists.
+  VectorOfASTNodes* arenaList(const std::vector<ASTNode*>& nodes);
+
   template <class T>
   T* located(T* node) {
     node->setLocationInfo(&location_);

@@ -16,7 +16,6 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -26,10 +25,6 @@ XERCES_CPP_NAMESPACE_USE
 namespace fs = std::filesystem;
 
 namespace {
-
-/// The queries that do not run or do not match yet, with the reason. A query
-/// listed here that matches fails its test, so the list only shrinks.
-const std::map<int, const char*> expectedToFail = {};
 
 std::string readFile(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -120,13 +115,7 @@ TEST_P(XMarkQuery, MatchesTheReference) {
   // The categories of q10 come in an order the language leaves to the engine.
   if (problem.empty())
     problem = compareXML(run.out, readFile(dir / "expected" / c.factor / (name + ".xml")), c.query == 10);
-  const auto failing = expectedToFail.find(c.query);
-  if (failing == expectedToFail.end()) {
-    EXPECT_EQ(problem, "");
-  } else {
-    EXPECT_NE(problem, "") << name << " matches now: take it off the list of queries expected to fail ("
-                           << failing->second << ")";
-  }
+  EXPECT_EQ(problem, "");
 }
 
 std::vector<XMarkCase> casesOf(const char* factor) {

@@ -3,6 +3,8 @@
 
 #include <vantor/ast/ASTNodeImpl.hpp>
 
+#include <cstddef>
+
 /// The name as written and the arguments. Static resolution asks the
 /// static context for the function of that expanded name and number of
 /// arguments and gives its place to the node found, so a resolved tree
@@ -34,6 +36,15 @@ public:
   ASTNode* staticTypingImpl(StaticContext* context) override;
   /// Never reached in a resolved tree: the empty sequence.
   Result createResult(DynamicContext* context, int flags) const override;
+
+  /// Raises `StaticErrorException` from `operation` at `location`: "A
+  /// function called {uri}name with `count` arguments is not defined"
+  /// (XPST0017); `count` is the number as decimal text.
+  [[noreturn]] static void raiseUndefined(const XMLCh* operation, const XMLCh* uri, const XMLCh* name,
+                                          const XMLCh* count, const LocationInfo* location);
+  /// The same with a number.
+  [[noreturn]] static void raiseUndefined(const XMLCh* operation, const XMLCh* uri, const XMLCh* name,
+                                          std::size_t count, const LocationInfo* location);
 
 private:
   const XMLCh* prefix_;

@@ -30,7 +30,8 @@ public:
   virtual const FunctionSignature* getSignature() const = 0;
   /// Calls the function with one `Result` per parameter (left empty).
   virtual Result execute(const VectorOfResults& args, DynamicContext* context, const LocationInfo* location) const = 0;
-  /// The function with parameter `argNum` (from 0) bound to `arg`.
+  /// A new function with parameter `argNum` bound to `arg`; the parameters
+  /// after it move down one place. `argNum` counts from 1.
   virtual FunctionRef::Ptr partialApply(const Result& arg, unsigned int argNum, DynamicContext* context,
                                         const LocationInfo* location) const = 0;
 };

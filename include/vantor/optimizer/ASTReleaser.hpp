@@ -32,6 +32,13 @@ public:
   TupleNode* optimizeTupleNode(TupleNode* clause) override;
   /// Also gives back the cases, which the typeswitch owns.
   ASTNode* optimizeTypeswitch(XQTypeswitch* item) override;
+  /// A definition reached here (the one an inline function owns) is freed.
+  XQUserFunction* optimizeFunctionDef(XQUserFunction* function) override;
+  /// Also gives back the definition and the signature it owns.
+  ASTNode* optimizeInlineFunction(XQInlineFunction* item) override;
+  /// Also gives back the argument list.
+  ASTNode* optimizeFunctionDeref(XQFunctionDeref* item) override;
+  ASTNode* optimizePartialApply(XQPartialApply* item) override;
 
 private:
   std::unordered_set<const void*> released_;

@@ -11,6 +11,7 @@
 
 class DynamicContext;
 class EventHandler;
+class FunctionSignature;
 class NodeTest;
 class SequenceType;
 
@@ -79,6 +80,18 @@ public:
   ASTNode* optimizePromoteUntyped(XQPromoteUntyped* item) override;
   ASTNode* optimizePromoteNumeric(XQPromoteNumeric* item) override;
   ASTNode* optimizePromoteAnyURI(XQPromoteAnyURI* item) override;
+  /// The operand, then "SequenceType"; the conversion function is not written.
+  ASTNode* optimizeFunctionCoercion(XQFunctionCoercion* item) override;
+  ASTNode* optimizeFunctionConversion(XQFunctionConversion* item) override;
+  /// "name" when named, "signature"; the definition when there is one, else the instance.
+  ASTNode* optimizeInlineFunction(XQInlineFunction* item) override;
+  /// "name" as written and "arity".
+  ASTNode* optimizeFunctionRef(XQFunctionRef* item) override;
+  /// The function expression, then each argument or an "ArgumentPlaceholder".
+  ASTNode* optimizePartialApply(XQPartialApply* item) override;
+  /// "FunctionDefinition" or "TemplateDefinition" with "name" and
+  /// "signature": the match patterns in "Pattern", then the body.
+  XQUserFunction* optimizeFunctionDef(XQUserFunction* function) override;
 
   /// Appends the element name of `node`; nothing means no element of its own.
   virtual void getElementName(ASTNode* node, XERCES_CPP_NAMESPACE::XMLBuffer& buffer);
@@ -107,6 +120,8 @@ protected:
                     XERCES_CPP_NAMESPACE::XMLBuffer& buffer);
   /// The element "SequenceType" with the type's text in query syntax.
   void optimizeSequenceType(const SequenceType* type);
+  /// The attribute "signature" with the signature's declaration text.
+  void optimizeFunctionSignature(const FunctionSignature* signature);
   /// The attributes of a node test: "type" for an item type, else "uri" or
   /// "prefix", "localname" and "nodeType", "*" for a wildcard.
   void optimizeNodeTest(const NodeTest* test);

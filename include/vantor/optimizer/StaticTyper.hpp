@@ -71,6 +71,13 @@ public:
   /// narrowed to the case's type.
   ASTNode* optimizeTypeswitch(XQTypeswitch* item) override;
   void optimizeCase(const StaticAnalysis& operand, XQTypeswitch::Case* c);
+  /// The definition (typed afresh), then the instance in a scope of its own
+  /// declaring the parameters as any items, with no context item and no
+  /// message listener.
+  ASTNode* optimizeInlineFunction(XQInlineFunction* item) override;
+  /// The operand, then the conversion function in a scope declaring
+  /// "#funcVar" as one function item, with no message listener.
+  ASTNode* optimizeFunctionCoercion(XQFunctionCoercion* item) override;
 
   StaticContext* getContext() const { return context_; }
 

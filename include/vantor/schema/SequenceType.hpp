@@ -210,8 +210,9 @@ public:
   Result matches(const Result& result, const LocationInfo* location, const XMLCh* errorCode) const;
 
   /// The function conversion rules as expression nodes around `argument`
-  /// (atomization, promotions, function coercion, ending in a treat-as
-  /// check), not yet resolved. Defined with those expression nodes.
+  /// (atomization and promotions for an atomic type, coercion for a typed
+  /// function test, ending in a treat-as check), not yet resolved. Defined
+  /// with those expression nodes.
   ASTNode* convertFunctionArg(ASTNode* argument, StaticContext* context, bool numericFunction,
                               const LocationInfo* location);
   /// The function conversion rules applied lazily to a value: atomization and

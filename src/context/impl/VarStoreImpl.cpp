@@ -59,13 +59,17 @@ void VarStoreImpl::setVar(const XMLCh* namespaceURI, const XMLCh* name, const Re
 }
 
 void VarStoreImpl::cacheVariableStore(const StaticAnalysis& analysis, const VariableStore* store) {
+  captureVariables(analysis, store);
+  if (parent_ == nullptr) parent_ = store;
+}
+
+void VarStoreImpl::captureVariables(const StaticAnalysis& analysis, const VariableStore* store) {
   const StaticAnalysis::VarEntry* const* buckets = analysis.variablesUsed();
   for (unsigned int i = 0; i < StaticAnalysis::HASH_SIZE; ++i) {
     for (const StaticAnalysis::VarEntry* v = buckets[i]; v != nullptr; v = v->next) {
       first_ = new VarEntry(v->uri, v->name, store->getVar(v->uri, v->name), ResultBufferImpl::UNLIMITED_COUNT, first_);
     }
   }
-  if (parent_ == nullptr) parent_ = store;
 }
 
 void VarStoreImpl::clear() {

@@ -32,6 +32,8 @@ public:
   /// Captures from `store` the value of every variable that `analysis` uses,
   /// readable any number of times; `store` becomes the parent when there is none yet.
   void cacheVariableStore(const StaticAnalysis& analysis, const VariableStore* store);
+  /// The same capture, leaving the parent as it is.
+  void captureVariables(const StaticAnalysis& analysis, const VariableStore* store);
   /// Removes every binding.
   void clear();
 
