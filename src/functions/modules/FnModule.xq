@@ -979,3 +979,54 @@ declare private function dayTimeDuration-min($arg as xs:anyAtomicType*, $best as
       return (if ($cd lt $ab) then $cd else $ab),
       vantor:drop($values, $count - $count mod 4)), $best)
 };
+
+declare function map($f as function(item()) as item()*, $seq as item()*) as item()*
+{
+  for $item in $seq return $f($item)
+};
+
+declare function filter($f as function(item()) as xs:boolean, $seq as item()*) as item()*
+{
+  for $item in $seq where $f($item) return $item
+};
+
+(: The first half is folded into the zero of the second, so the nesting
+   grows with the logarithm of the length. Arguments are bound lazily: the
+   fold of the first half is counted before it is handed on, or reading the
+   result would unwind one pending call per item. :)
+declare function fold-left($f as function(item()*, item()) as item()*, $zero as item()*, $seq as item()*) as item()*
+{
+  let $count := count($seq)
+  return
+    if ($count eq 0) then $zero
+    else if ($count eq 1) then $f($zero, $seq)
+    else
+      let $half := $count idiv 2
+      let $left := fold-left($f, $zero, for $position in 1 to $half return head(vantor:drop($seq, $position - 1)))
+      return
+        if (count($left) ge 0) then fold-left($f, $left, vantor:drop($seq, $half))
+        else ()
+};
+
+(: As fold-left, from the second half to the first. :)
+declare function fold-right($f as function(item(), item()*) as item()*, $zero as item()*, $seq as item()*) as item()*
+{
+  let $count := count($seq)
+  return
+    if ($count eq 0) then $zero
+    else if ($count eq 1) then $f($seq, $zero)
+    else
+      let $half := $count idiv 2
+      let $right := fold-right($f, $zero, vantor:drop($seq, $half))
+      return
+        if (count($right) ge 0) then fold-right($f, $right, for $position in 1 to $half return head(vantor:drop($seq, $position - 1)))
+        else ()
+};
+
+declare function map-pairs($f as function(item(), item()) as item()*, $seq1 as item()*, $seq2 as item()*) as item()*
+{
+  for $item at $position in $seq1
+  let $other := head(vantor:drop($seq2, $position - 1))
+  where exists($other)
+  return $f($item, $other)
+};
