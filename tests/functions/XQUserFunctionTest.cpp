@@ -14,8 +14,7 @@
 
 #include "functions/UserFunctionTest.hpp"
 #include "support/TestConfiguration.hpp"
-
-#include <pthread.h>
+#include "support/TestSupport.hpp"
 
 #include <cstddef>
 #include <functional>
@@ -112,21 +111,6 @@ TEST_F(XQUserFunctionTest, AResultReadAfterTheCallStillSeesItsParameters) {
   EXPECT_EQ(read, (Texts{"a", "a"}));
 }
 
-/// Runs `work` on a new thread with a stack of `bytes` and waits for it.
-void runWithStack(std::size_t bytes, const std::function<void()>& work) {
-  pthread_attr_t attributes;
-  ASSERT_EQ(pthread_attr_init(&attributes), 0);
-  ASSERT_EQ(pthread_attr_setstacksize(&attributes, bytes), 0);
-  pthread_t thread;
-  auto run = [](void* argument) -> void* {
-    (*static_cast<const std::function<void()>*>(argument))();
-    return nullptr;
-  };
-  ASSERT_EQ(pthread_create(&thread, &attributes, run, const_cast<std::function<void()>*>(&work)), 0);
-  pthread_join(thread, nullptr);
-  pthread_attr_destroy(&attributes);
-}
-
 // Each level of this recursion takes about 2.2 KB of stack in the sanitizer
 // build and about 720 bytes optimised, so the 8 MB of a default thread hold
 // about 3,500 levels or about 10,900; the engine sets no limit of its own.
@@ -134,7 +118,7 @@ TEST_F(XQUserFunctionTest, RecursionTenThousandDeepRunsOnAStackThatHoldsIt) {
   declareCountDown();
   compileDeclarations();
   std::string result;
-  runWithStack(std::size_t(128) << 20, [&] { result = countDown(10000); });
+  vt::runWithStack(std::size_t(128) << 20, [&] { result = countDown(10000); });
   EXPECT_EQ(result, "10000");
 }
 
@@ -144,7 +128,7 @@ TEST_F(XQUserFunctionTest, RecursionTooDeepForTheStackRaisesInsteadOfCrashing) {
   declareCountDown();
   compileDeclarations();
   std::string result;
-  runWithStack(std::size_t(8) << 20, [&] { result = countDown(1000000); });
+  vt::runWithStack(std::size_t(8) << 20, [&] { result = countDown(1000000); });
   EXPECT_EQ(result, "error: Function calls are nested too deeply for the stack of this thread [err:VANTOR]");
 }
 

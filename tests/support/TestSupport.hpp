@@ -40,6 +40,9 @@ RaisedError raised(const std::function<void()>& f);
 /// Raises an internal error "<who> does not support <operation>", for test doubles.
 [[noreturn]] void raiseUnsupported(const XMLCh* who, const XMLCh* operation);
 
+/// Runs `work` on a new thread with a stack of `bytes` and waits for it.
+void runWithStack(std::size_t bytes, const std::function<void()>& work);
+
 /// Path of a file under tests/data.
 std::string dataPath(const std::string& relative);
 

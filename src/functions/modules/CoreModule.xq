@@ -33,10 +33,12 @@ declare function core:to_helper($first as xs:decimal, $last as xs:decimal) as xs
     return $first + $step
   else
     let $blocks := ($last - $first + 1) idiv 16
+    (: Bound once, the steps are not made anew for every block. :)
+    let $steps := (0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15)
     return (
       for $block in core:to_helper(0, $blocks - 1)
       let $start := $first + $block * 16
-      for $step in (0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15)
+      for $step in $steps
       return $start + $step,
       core:to_helper($first + $blocks * 16, $last)
     )

@@ -4,9 +4,9 @@
  :
  : No body recurses once per item: sequences are walked by positional
  : FLWOR expressions, and what must combine every item (the sums, the
- : greatest and least values, joining strings) combines neighbours in
- : pairs and calls itself on the half as long result, so the nesting grows
- : with the logarithm of the length only. An item at a position is read
+ : greatest and least values, joining strings) combines small groups of
+ : neighbours and calls itself on the much shorter result, so the nesting
+ : grows with the logarithm of the length only. An item at a position is read
  : as head(vantor:drop($sequence, $position - 1)), which a bound sequence
  : answers without reading what comes before.
  :
@@ -31,17 +31,22 @@ declare function string-join($arg1 as xs:string*, $arg2 as xs:string) as xs:stri
   if (empty($arg1)) then "" else string-join-helper($arg1, $arg2)
 };
 
-(: Joins neighbours in pairs until one string is left; never empty. :)
+(: Joins groups of eight, then the groups, until one string is left; never
+   given an empty sequence. :)
 declare private function string-join-helper($strings as xs:string*, $separator as xs:string) as xs:string
 {
-  if (empty(tail($strings))) then $strings
-  else string-join-helper(
-    for $string at $position in $strings
-    where $position mod 2 eq 1
-    return
-      let $next := head(vantor:drop($strings, $position))
-      return if (empty($next)) then $string else concat($string, $separator, $next),
-    $separator)
+  let $count := count($strings)
+  return
+    if ($count eq 1) then $strings
+    else if ($count lt 8) then
+      string-join-helper((concat(head($strings), $separator, head(tail($strings))), vantor:drop($strings, 2)),
+                         $separator)
+    else string-join-helper((
+      for $group in 1 to $count idiv 8
+      let $rest := vantor:drop($strings, $group * 8 - 8)
+      return concat(head($rest), $separator, head(vantor:drop($rest, 1)), $separator, head(vantor:drop($rest, 2)), $separator, head(vantor:drop($rest, 3)), $separator,
+                    head(vantor:drop($rest, 4)), $separator, head(vantor:drop($rest, 5)), $separator, head(vantor:drop($rest, 6)), $separator, head(vantor:drop($rest, 7))),
+      vantor:drop($strings, $count - $count mod 8)), $separator)
 };
 
 declare function substring-before($arg1 as xs:string?, $arg2 as xs:string?) as xs:string
@@ -268,6 +273,69 @@ declare private function take($sequence as item()*, $count as xs:double) as item
     return (take($sequence, $half), take(vantor:drop($sequence, $half), $count - $half))
 };
 
+declare function deep-equal($parameter1 as item()*, $parameter2 as item()*) as xs:boolean
+{
+  deep-equal($parameter1, $parameter2, default-collation())
+};
+
+(: Items are compared at the same positions; the first pair that differs
+   ends the walk, and only then do the lengths count. :)
+declare function deep-equal($parameter1 as item()*, $parameter2 as item()*, $collation as xs:string) as xs:boolean
+{
+  empty(
+    for $item at $position in $parameter1
+    let $other := head(vantor:drop($parameter2, $position - 1))
+    where
+      if (empty($other)) then true()
+      else if ($item instance of xs:anyAtomicType and $other instance of xs:anyAtomicType) then
+        count(distinct-values(($item, $other), $collation)) ne 1
+      else if ($item instance of node() and $other instance of node()) then
+        not(deep-equal-nodes($item, $other, $collation))
+      else if (($item instance of xs:anyAtomicType or $item instance of node())
+               and ($other instance of xs:anyAtomicType or $other instance of node())) then true()
+      else deep-equal-error()
+    return 1)
+  and count($parameter1) eq count($parameter2)
+};
+
+declare private function deep-equal-error() as xs:boolean
+{
+  error(QName("http://www.w3.org/2005/xqt-errors", "err:FOTY0015"), "An argument to fn:deep-equal() contains a function item")
+};
+
+(: Nodes of the same kind with equal names, attributes and content. Only
+   the depth of the trees nests calls. :)
+declare private function deep-equal-nodes($node1 as node(), $node2 as node(), $collation as xs:string) as xs:boolean
+{
+  if ($node1 instance of document-node()) then
+    $node2 instance of document-node()
+    and deep-equal($node1/(*|text()), $node2/(*|text()), $collation)
+  else if ($node1 instance of element()) then
+    $node2 instance of element()
+    and node-name($node1) eq node-name($node2)
+    and count($node1/@*) eq count($node2/@*)
+    and (every $attribute in $node1/@* satisfies
+           some $match in $node2/@* satisfies deep-equal-nodes($attribute, $match, $collation))
+    and (if (empty($node1/*) and empty($node2/*)) then deep-equal(data($node1), data($node2), $collation)
+         else deep-equal($node1/(*|text()), $node2/(*|text()), $collation))
+  else if ($node1 instance of attribute()) then
+    $node2 instance of attribute()
+    and node-name($node1) eq node-name($node2)
+    and deep-equal(data($node1), data($node2), $collation)
+  else if ($node1 instance of processing-instruction()) then
+    $node2 instance of processing-instruction()
+    and node-name($node1) eq node-name($node2)
+    and string($node1) eq string($node2)
+  else if ($node1 instance of text() or $node1 instance of comment()) then
+    ($node2 instance of text() or $node2 instance of comment())
+    and ($node1 instance of text()) eq ($node2 instance of text())
+    and count(distinct-values((string($node1), string($node2)), $collation)) eq 1
+  else
+    $node2 instance of namespace-node()
+    and deep-equal(node-name($node1), node-name($node2))
+    and codepoint-equal(string($node1), string($node2))
+};
+
 declare function avg($arg as xs:anyAtomicType*) as xs:anyAtomicType?
 {
   let $sum := sum($arg, ())
@@ -284,8 +352,9 @@ declare function sum($arg as xs:anyAtomicType*, $zero as xs:anyAtomicType?) as x
   let $first := head($arg)
   return
     if (empty($first)) then $zero
+    else if ($first instance of xs:decimal) then numeric-sum(tail($arg), $first)
     else if ($first instance of xs:untypedAtomic) then numeric-sum(tail($arg), xs:double($first))
-    else if ($first instance of xs:double or $first instance of xs:float or $first instance of xs:decimal) then
+    else if ($first instance of xs:double or $first instance of xs:float) then
       if ($first ne $first) then $first else numeric-sum(tail($arg), $first)
     else if ($first instance of xs:yearMonthDuration) then yearMonthDuration-sum(tail($arg), $first)
     else if ($first instance of xs:dayTimeDuration) then dayTimeDuration-sum(tail($arg), $first)
@@ -293,31 +362,39 @@ declare function sum($arg as xs:anyAtomicType*, $zero as xs:anyAtomicType?) as x
 };
 
 (: $sum plus the items, untyped ones as xs:double. The items are checked in
-   order up to the first NaN, which is the result; otherwise neighbours are
-   added in pairs, which the functions and operators allow in any order. :)
+   order up to the first NaN, which is then the result; otherwise groups of
+   eight are added and the sums summed again, in an order the functions and
+   operators leave free. :)
 declare private function numeric-sum($arg as xs:anyAtomicType*, $sum as xs:anyAtomicType) as xs:anyAtomicType
 {
-  let $values :=
-    for $item in $arg
+  if ($sum ne $sum) then $sum
+  else
+    let $decimals := empty(for $item in $arg where not($item instance of xs:decimal) return 1)
+    let $values :=
+      if ($decimals) then $arg
+      else
+        for $item in $arg
+        return
+          if ($item instance of xs:untypedAtomic) then xs:double($item)
+          else if ($item instance of xs:decimal or $item instance of xs:double or $item instance of xs:float) then $item
+          else error(QName("http://www.w3.org/2005/xqt-errors", "err:FORG0006"), "Invalid argument to fn:sum() function")
+    let $nan := if ($decimals) then () else head(for $value in $values where $value ne $value return $value)
     return
-      if ($item instance of xs:untypedAtomic) then xs:double($item)
-      else if ($item instance of xs:double or $item instance of xs:float or $item instance of xs:decimal) then $item
-      else error(QName("http://www.w3.org/2005/xqt-errors", "err:FORG0006"), "Invalid argument to fn:sum() function")
-  let $nan := head(for $value in $values where $value ne $value return $value)
-  return
-    if (exists($nan)) then $nan
-    else if (empty($values)) then $sum
-    else if (empty(tail($values))) then $sum + $values
-    else numeric-sum(
-      for $value at $position in $values
-      where $position mod 2 eq 1
-      return
-        let $next := head(vantor:drop($values, $position))
-        return if (empty($next)) then $value else $value + $next,
-      $sum)
+      if (exists($nan)) then $nan
+      else
+        let $count := count($values)
+        return
+          if ($count lt 8) then
+            if ($count eq 0) then $sum else numeric-sum(tail($values), $sum + head($values))
+          else numeric-sum((
+            for $group in 1 to $count idiv 8
+            let $rest := vantor:drop($values, $group * 8 - 8)
+            return head($rest) + head(vantor:drop($rest, 1)) + head(vantor:drop($rest, 2)) + head(vantor:drop($rest, 3))
+                   + head(vantor:drop($rest, 4)) + head(vantor:drop($rest, 5)) + head(vantor:drop($rest, 6)) + head(vantor:drop($rest, 7)),
+            vantor:drop($values, $count - $count mod 8)), $sum)
 };
 
-(: $sum plus the items, each an xs:yearMonthDuration, added in pairs. :)
+(: $sum plus the items, each an xs:yearMonthDuration, added in groups of eight. :)
 declare private function yearMonthDuration-sum($arg as xs:anyAtomicType*, $sum as xs:yearMonthDuration)
   as xs:yearMonthDuration
 {
@@ -326,19 +403,19 @@ declare private function yearMonthDuration-sum($arg as xs:anyAtomicType*, $sum a
     return
       if ($item instance of xs:yearMonthDuration) then $item
       else error(QName("http://www.w3.org/2005/xqt-errors", "err:FORG0006"), "Invalid argument to fn:sum() function")
+  let $count := count($values)
   return
-    if (empty($values)) then $sum
-    else if (empty(tail($values))) then $sum + $values
-    else yearMonthDuration-sum(
-      for $value at $position in $values
-      where $position mod 2 eq 1
-      return
-        let $next := head(vantor:drop($values, $position))
-        return if (empty($next)) then $value else $value + $next,
-      $sum)
+    if ($count lt 8) then
+      if ($count eq 0) then $sum else yearMonthDuration-sum(tail($values), $sum + head($values))
+    else yearMonthDuration-sum((
+      for $group in 1 to $count idiv 8
+      let $rest := vantor:drop($values, $group * 8 - 8)
+      return head($rest) + head(vantor:drop($rest, 1)) + head(vantor:drop($rest, 2)) + head(vantor:drop($rest, 3))
+             + head(vantor:drop($rest, 4)) + head(vantor:drop($rest, 5)) + head(vantor:drop($rest, 6)) + head(vantor:drop($rest, 7)),
+      vantor:drop($values, $count - $count mod 8)), $sum)
 };
 
-(: $sum plus the items, each an xs:dayTimeDuration, added in pairs. :)
+(: $sum plus the items, each an xs:dayTimeDuration, added in groups of eight. :)
 declare private function dayTimeDuration-sum($arg as xs:anyAtomicType*, $sum as xs:dayTimeDuration)
   as xs:dayTimeDuration
 {
@@ -347,16 +424,16 @@ declare private function dayTimeDuration-sum($arg as xs:anyAtomicType*, $sum as 
     return
       if ($item instance of xs:dayTimeDuration) then $item
       else error(QName("http://www.w3.org/2005/xqt-errors", "err:FORG0006"), "Invalid argument to fn:sum() function")
+  let $count := count($values)
   return
-    if (empty($values)) then $sum
-    else if (empty(tail($values))) then $sum + $values
-    else dayTimeDuration-sum(
-      for $value at $position in $values
-      where $position mod 2 eq 1
-      return
-        let $next := head(vantor:drop($values, $position))
-        return if (empty($next)) then $value else $value + $next,
-      $sum)
+    if ($count lt 8) then
+      if ($count eq 0) then $sum else dayTimeDuration-sum(tail($values), $sum + head($values))
+    else dayTimeDuration-sum((
+      for $group in 1 to $count idiv 8
+      let $rest := vantor:drop($values, $group * 8 - 8)
+      return head($rest) + head(vantor:drop($rest, 1)) + head(vantor:drop($rest, 2)) + head(vantor:drop($rest, 3))
+             + head(vantor:drop($rest, 4)) + head(vantor:drop($rest, 5)) + head(vantor:drop($rest, 6)) + head(vantor:drop($rest, 7)),
+      vantor:drop($values, $count - $count mod 8)), $sum)
 };
 
 declare function max($arg as xs:anyAtomicType*) as xs:anyAtomicType?
@@ -385,70 +462,88 @@ declare function max($arg as xs:anyAtomicType*, $collation as xs:string) as xs:a
 };
 
 (: The greatest of $best and the items as xs:double; a NaN wins, and of equal
-   values the first stays. Neighbours are compared in pairs. :)
+   values the first stays. Groups of four are compared and their winners
+   compared again. :)
 declare private function double-max($arg as xs:anyAtomicType*, $best as xs:double) as xs:double
 {
   let $values :=
-    for $item in $arg
-    return
-      if ($item instance of xs:untypedAtomic) then xs:double($item)
-      else if ($item instance of xs:double or $item instance of xs:float or $item instance of xs:decimal) then $item
-      else error(QName("http://www.w3.org/2005/xqt-errors", "err:FORG0006"), "Uncomparable items in argument to fn:max() function")
-  return
-    if (empty($values)) then $best
-    else if (empty(tail($values))) then (if (xs:double($values) gt $best or (xs:double($values) ne xs:double($values) and $best eq $best)) then xs:double($values) else $best)
-    else double-max(
-      for $value at $position in $values
-      where $position mod 2 eq 1
+    if (empty(for $item in $arg where not($item instance of xs:double) return 1)) then $arg
+    else
+      for $item in $arg
       return
-        let $next := head(vantor:drop($values, $position))
-        return if (empty($next)) then $value else (if (xs:double($next) gt xs:double($value) or (xs:double($next) ne xs:double($next) and xs:double($value) eq xs:double($value))) then xs:double($next) else xs:double($value)),
-      $best)
+        if ($item instance of xs:untypedAtomic) then xs:double($item)
+        else if ($item instance of xs:decimal or $item instance of xs:double or $item instance of xs:float) then xs:double($item)
+        else error(QName("http://www.w3.org/2005/xqt-errors", "err:FORG0006"), "Uncomparable items in argument to fn:max() function")
+  let $count := count($values)
+  return
+    if ($count eq 0) then $best
+    else if ($count lt 4) then double-max(tail($values), (if (head($values) gt $best or (head($values) ne head($values) and $best eq $best)) then head($values) else $best))
+    else double-max((
+      for $group in 1 to $count idiv 4
+      let $rest := vantor:drop($values, $group * 4 - 4)
+      let $a := head($rest), $b := head(vantor:drop($rest, 1)),
+          $c := head(vantor:drop($rest, 2)), $d := head(vantor:drop($rest, 3))
+      let $ab := (if ($b gt $a or ($b ne $b and $a eq $a)) then $b else $a), $cd := (if ($d gt $c or ($d ne $d and $c eq $c)) then $d else $c)
+      return (if ($cd gt $ab or ($cd ne $cd and $ab eq $ab)) then $cd else $ab),
+      vantor:drop($values, $count - $count mod 4)), $best)
 };
 
 (: As double-max for xs:float, until an xs:double or an untyped value comes. :)
 declare private function float-max($arg as xs:anyAtomicType*, $best as xs:float) as xs:anyAtomicType
 {
   let $values :=
-    for $item in $arg
-    return
-      if ($item instance of xs:untypedAtomic) then xs:double($item)
-      else if ($item instance of xs:double or $item instance of xs:float or $item instance of xs:decimal) then $item
-      else error(QName("http://www.w3.org/2005/xqt-errors", "err:FORG0006"), "Uncomparable items in argument to fn:max() function")
+    if (empty(for $item in $arg where not($item instance of xs:float) return 1)) then $arg
+    else
+      for $item in $arg
+      return
+        if ($item instance of xs:untypedAtomic) then xs:double($item)
+        else if ($item instance of xs:decimal or $item instance of xs:double or $item instance of xs:float) then $item
+        else error(QName("http://www.w3.org/2005/xqt-errors", "err:FORG0006"), "Uncomparable items in argument to fn:max() function")
+  let $count := count($values)
   return
     if (some $value in $values satisfies $value instance of xs:double) then double-max($values, xs:double($best))
-    else if (empty($values)) then $best
-    else if (empty(tail($values))) then (if (xs:float($values) gt $best or (xs:float($values) ne xs:float($values) and $best eq $best)) then xs:float($values) else $best)
-    else float-max(
-      for $value at $position in $values
-      where $position mod 2 eq 1
-      return
-        let $next := head(vantor:drop($values, $position))
-        return if (empty($next)) then $value else (if (xs:float($next) gt xs:float($value) or (xs:float($next) ne xs:float($next) and xs:float($value) eq xs:float($value))) then xs:float($next) else xs:float($value)),
-      $best)
+    else if (some $value in $values satisfies not($value instance of xs:float)) then
+      float-max(for $value in $values return xs:float($value), $best)
+    else
+    if ($count eq 0) then $best
+    else if ($count lt 4) then float-max(tail($values), (if (head($values) gt $best or (head($values) ne head($values) and $best eq $best)) then head($values) else $best))
+    else float-max((
+      for $group in 1 to $count idiv 4
+      let $rest := vantor:drop($values, $group * 4 - 4)
+      let $a := head($rest), $b := head(vantor:drop($rest, 1)),
+          $c := head(vantor:drop($rest, 2)), $d := head(vantor:drop($rest, 3))
+      let $ab := (if ($b gt $a or ($b ne $b and $a eq $a)) then $b else $a), $cd := (if ($d gt $c or ($d ne $d and $c eq $c)) then $d else $c)
+      return (if ($cd gt $ab or ($cd ne $cd and $ab eq $ab)) then $cd else $ab),
+      vantor:drop($values, $count - $count mod 4)), $best)
 };
 
 (: As double-max for xs:decimal, until an xs:float, an xs:double or an untyped value comes. :)
 declare private function decimal-max($arg as xs:anyAtomicType*, $best as xs:decimal) as xs:anyAtomicType
 {
-  let $values :=
-    for $item in $arg
+  if (empty(for $item in $arg where not($item instance of xs:decimal) return 1)) then
+    let $values := $arg
+    let $count := count($values)
     return
-      if ($item instance of xs:untypedAtomic) then xs:double($item)
-      else if ($item instance of xs:double or $item instance of xs:float or $item instance of xs:decimal) then $item
-      else error(QName("http://www.w3.org/2005/xqt-errors", "err:FORG0006"), "Uncomparable items in argument to fn:max() function")
-  return
-    if (some $value in $values satisfies $value instance of xs:double) then double-max($values, xs:double($best))
-    else if (some $value in $values satisfies $value instance of xs:float) then float-max($values, xs:float($best))
-    else if (empty($values)) then $best
-    else if (empty(tail($values))) then (if ($values gt $best) then $values else $best)
-    else decimal-max(
-      for $value at $position in $values
-      where $position mod 2 eq 1
+      if ($count eq 0) then $best
+      else if ($count lt 4) then decimal-max(tail($values), (if (head($values) gt $best) then head($values) else $best))
+      else decimal-max((
+        for $group in 1 to $count idiv 4
+        let $rest := vantor:drop($values, $group * 4 - 4)
+        let $a := head($rest), $b := head(vantor:drop($rest, 1)),
+            $c := head(vantor:drop($rest, 2)), $d := head(vantor:drop($rest, 3))
+        let $ab := (if ($b gt $a) then $b else $a), $cd := (if ($d gt $c) then $d else $c)
+        return (if ($cd gt $ab) then $cd else $ab),
+        vantor:drop($values, $count - $count mod 4)), $best)
+  else
+    let $values :=
+      for $item in $arg
       return
-        let $next := head(vantor:drop($values, $position))
-        return if (empty($next)) then $value else (if ($next gt $value) then $next else $value),
-      $best)
+        if ($item instance of xs:untypedAtomic) then xs:double($item)
+        else if ($item instance of xs:decimal or $item instance of xs:double or $item instance of xs:float) then $item
+        else error(QName("http://www.w3.org/2005/xqt-errors", "err:FORG0006"), "Uncomparable items in argument to fn:max() function")
+    return
+      if (some $value in $values satisfies $value instance of xs:double) then double-max($values, xs:double($best))
+      else float-max($values, xs:float($best))
 };
 
 (: The greatest of $best and the items under the collation, as xs:string. :)
@@ -458,126 +553,159 @@ declare private function string-max($arg as xs:anyAtomicType*, $best as xs:strin
   let $values :=
     for $item in $arg
     return
-      if ($item instance of xs:string or $item instance of xs:anyURI) then xs:string($item)
+      if ($item instance of xs:string) then $item
+      else if ($item instance of xs:anyURI) then xs:string($item)
       else error(QName("http://www.w3.org/2005/xqt-errors", "err:FORG0006"), "Uncomparable items in argument to fn:max() function")
+  let $count := count($values)
   return
-    if (empty($values)) then $best
-    else if (empty(tail($values))) then (if (compare($values, $best, $collation) gt 0) then $values else $best)
-    else string-max(
-      for $value at $position in $values
-      where $position mod 2 eq 1
-      return
-        let $next := head(vantor:drop($values, $position))
-        return if (empty($next)) then $value else (if (compare($next, $value, $collation) gt 0) then $next else $value),
-      $best, $collation)
+    if ($count eq 0) then $best
+    else if ($count lt 4) then string-max(tail($values), (if (compare(head($values), $best, $collation) gt 0) then head($values) else $best), $collation)
+    else string-max((
+      for $group in 1 to $count idiv 4
+      let $rest := vantor:drop($values, $group * 4 - 4)
+      let $a := head($rest), $b := head(vantor:drop($rest, 1)),
+          $c := head(vantor:drop($rest, 2)), $d := head(vantor:drop($rest, 3))
+      let $ab := (if (compare($b, $a, $collation) gt 0) then $b else $a), $cd := (if (compare($d, $c, $collation) gt 0) then $d else $c)
+      return (if (compare($cd, $ab, $collation) gt 0) then $cd else $ab),
+      vantor:drop($values, $count - $count mod 4)), $best, $collation)
 };
 
 (: The greatest of $best and the items, each an xs:boolean. :)
-declare private function boolean-max($arg as xs:anyAtomicType*, $best as xs:boolean) as xs:boolean
+declare private function boolean-max($arg as xs:anyAtomicType*, $best as xs:boolean)
+  as xs:boolean
 {
   let $values :=
     for $item in $arg
-    return if ($item instance of xs:boolean) then $item else error(QName("http://www.w3.org/2005/xqt-errors", "err:FORG0006"), "Uncomparable items in argument to fn:max() function")
+    return
+      if ($item instance of xs:boolean) then $item
+      else error(QName("http://www.w3.org/2005/xqt-errors", "err:FORG0006"), "Uncomparable items in argument to fn:max() function")
+  let $count := count($values)
   return
-    if (empty($values)) then $best
-    else if (empty(tail($values))) then (if ($values gt $best) then $values else $best)
-    else boolean-max(
-      for $value at $position in $values
-      where $position mod 2 eq 1
-      return
-        let $next := head(vantor:drop($values, $position))
-        return if (empty($next)) then $value else (if ($next gt $value) then $next else $value),
-      $best)
+    if ($count eq 0) then $best
+    else if ($count lt 4) then boolean-max(tail($values), (if (head($values) gt $best) then head($values) else $best))
+    else boolean-max((
+      for $group in 1 to $count idiv 4
+      let $rest := vantor:drop($values, $group * 4 - 4)
+      let $a := head($rest), $b := head(vantor:drop($rest, 1)),
+          $c := head(vantor:drop($rest, 2)), $d := head(vantor:drop($rest, 3))
+      let $ab := (if ($b gt $a) then $b else $a), $cd := (if ($d gt $c) then $d else $c)
+      return (if ($cd gt $ab) then $cd else $ab),
+      vantor:drop($values, $count - $count mod 4)), $best)
 };
 
 (: The greatest of $best and the items, each an xs:date. :)
-declare private function date-max($arg as xs:anyAtomicType*, $best as xs:date) as xs:date
+declare private function date-max($arg as xs:anyAtomicType*, $best as xs:date)
+  as xs:date
 {
   let $values :=
     for $item in $arg
-    return if ($item instance of xs:date) then $item else error(QName("http://www.w3.org/2005/xqt-errors", "err:FORG0006"), "Uncomparable items in argument to fn:max() function")
+    return
+      if ($item instance of xs:date) then $item
+      else error(QName("http://www.w3.org/2005/xqt-errors", "err:FORG0006"), "Uncomparable items in argument to fn:max() function")
+  let $count := count($values)
   return
-    if (empty($values)) then $best
-    else if (empty(tail($values))) then (if ($values gt $best) then $values else $best)
-    else date-max(
-      for $value at $position in $values
-      where $position mod 2 eq 1
-      return
-        let $next := head(vantor:drop($values, $position))
-        return if (empty($next)) then $value else (if ($next gt $value) then $next else $value),
-      $best)
+    if ($count eq 0) then $best
+    else if ($count lt 4) then date-max(tail($values), (if (head($values) gt $best) then head($values) else $best))
+    else date-max((
+      for $group in 1 to $count idiv 4
+      let $rest := vantor:drop($values, $group * 4 - 4)
+      let $a := head($rest), $b := head(vantor:drop($rest, 1)),
+          $c := head(vantor:drop($rest, 2)), $d := head(vantor:drop($rest, 3))
+      let $ab := (if ($b gt $a) then $b else $a), $cd := (if ($d gt $c) then $d else $c)
+      return (if ($cd gt $ab) then $cd else $ab),
+      vantor:drop($values, $count - $count mod 4)), $best)
 };
 
 (: The greatest of $best and the items, each an xs:time. :)
-declare private function time-max($arg as xs:anyAtomicType*, $best as xs:time) as xs:time
+declare private function time-max($arg as xs:anyAtomicType*, $best as xs:time)
+  as xs:time
 {
   let $values :=
     for $item in $arg
-    return if ($item instance of xs:time) then $item else error(QName("http://www.w3.org/2005/xqt-errors", "err:FORG0006"), "Uncomparable items in argument to fn:max() function")
+    return
+      if ($item instance of xs:time) then $item
+      else error(QName("http://www.w3.org/2005/xqt-errors", "err:FORG0006"), "Uncomparable items in argument to fn:max() function")
+  let $count := count($values)
   return
-    if (empty($values)) then $best
-    else if (empty(tail($values))) then (if ($values gt $best) then $values else $best)
-    else time-max(
-      for $value at $position in $values
-      where $position mod 2 eq 1
-      return
-        let $next := head(vantor:drop($values, $position))
-        return if (empty($next)) then $value else (if ($next gt $value) then $next else $value),
-      $best)
+    if ($count eq 0) then $best
+    else if ($count lt 4) then time-max(tail($values), (if (head($values) gt $best) then head($values) else $best))
+    else time-max((
+      for $group in 1 to $count idiv 4
+      let $rest := vantor:drop($values, $group * 4 - 4)
+      let $a := head($rest), $b := head(vantor:drop($rest, 1)),
+          $c := head(vantor:drop($rest, 2)), $d := head(vantor:drop($rest, 3))
+      let $ab := (if ($b gt $a) then $b else $a), $cd := (if ($d gt $c) then $d else $c)
+      return (if ($cd gt $ab) then $cd else $ab),
+      vantor:drop($values, $count - $count mod 4)), $best)
 };
 
 (: The greatest of $best and the items, each an xs:dateTime. :)
-declare private function dateTime-max($arg as xs:anyAtomicType*, $best as xs:dateTime) as xs:dateTime
+declare private function dateTime-max($arg as xs:anyAtomicType*, $best as xs:dateTime)
+  as xs:dateTime
 {
   let $values :=
     for $item in $arg
-    return if ($item instance of xs:dateTime) then $item else error(QName("http://www.w3.org/2005/xqt-errors", "err:FORG0006"), "Uncomparable items in argument to fn:max() function")
+    return
+      if ($item instance of xs:dateTime) then $item
+      else error(QName("http://www.w3.org/2005/xqt-errors", "err:FORG0006"), "Uncomparable items in argument to fn:max() function")
+  let $count := count($values)
   return
-    if (empty($values)) then $best
-    else if (empty(tail($values))) then (if ($values gt $best) then $values else $best)
-    else dateTime-max(
-      for $value at $position in $values
-      where $position mod 2 eq 1
-      return
-        let $next := head(vantor:drop($values, $position))
-        return if (empty($next)) then $value else (if ($next gt $value) then $next else $value),
-      $best)
+    if ($count eq 0) then $best
+    else if ($count lt 4) then dateTime-max(tail($values), (if (head($values) gt $best) then head($values) else $best))
+    else dateTime-max((
+      for $group in 1 to $count idiv 4
+      let $rest := vantor:drop($values, $group * 4 - 4)
+      let $a := head($rest), $b := head(vantor:drop($rest, 1)),
+          $c := head(vantor:drop($rest, 2)), $d := head(vantor:drop($rest, 3))
+      let $ab := (if ($b gt $a) then $b else $a), $cd := (if ($d gt $c) then $d else $c)
+      return (if ($cd gt $ab) then $cd else $ab),
+      vantor:drop($values, $count - $count mod 4)), $best)
 };
 
 (: The greatest of $best and the items, each an xs:yearMonthDuration. :)
-declare private function yearMonthDuration-max($arg as xs:anyAtomicType*, $best as xs:yearMonthDuration) as xs:yearMonthDuration
+declare private function yearMonthDuration-max($arg as xs:anyAtomicType*, $best as xs:yearMonthDuration)
+  as xs:yearMonthDuration
 {
   let $values :=
     for $item in $arg
-    return if ($item instance of xs:yearMonthDuration) then $item else error(QName("http://www.w3.org/2005/xqt-errors", "err:FORG0006"), "Uncomparable items in argument to fn:max() function")
+    return
+      if ($item instance of xs:yearMonthDuration) then $item
+      else error(QName("http://www.w3.org/2005/xqt-errors", "err:FORG0006"), "Uncomparable items in argument to fn:max() function")
+  let $count := count($values)
   return
-    if (empty($values)) then $best
-    else if (empty(tail($values))) then (if ($values gt $best) then $values else $best)
-    else yearMonthDuration-max(
-      for $value at $position in $values
-      where $position mod 2 eq 1
-      return
-        let $next := head(vantor:drop($values, $position))
-        return if (empty($next)) then $value else (if ($next gt $value) then $next else $value),
-      $best)
+    if ($count eq 0) then $best
+    else if ($count lt 4) then yearMonthDuration-max(tail($values), (if (head($values) gt $best) then head($values) else $best))
+    else yearMonthDuration-max((
+      for $group in 1 to $count idiv 4
+      let $rest := vantor:drop($values, $group * 4 - 4)
+      let $a := head($rest), $b := head(vantor:drop($rest, 1)),
+          $c := head(vantor:drop($rest, 2)), $d := head(vantor:drop($rest, 3))
+      let $ab := (if ($b gt $a) then $b else $a), $cd := (if ($d gt $c) then $d else $c)
+      return (if ($cd gt $ab) then $cd else $ab),
+      vantor:drop($values, $count - $count mod 4)), $best)
 };
 
 (: The greatest of $best and the items, each an xs:dayTimeDuration. :)
-declare private function dayTimeDuration-max($arg as xs:anyAtomicType*, $best as xs:dayTimeDuration) as xs:dayTimeDuration
+declare private function dayTimeDuration-max($arg as xs:anyAtomicType*, $best as xs:dayTimeDuration)
+  as xs:dayTimeDuration
 {
   let $values :=
     for $item in $arg
-    return if ($item instance of xs:dayTimeDuration) then $item else error(QName("http://www.w3.org/2005/xqt-errors", "err:FORG0006"), "Uncomparable items in argument to fn:max() function")
+    return
+      if ($item instance of xs:dayTimeDuration) then $item
+      else error(QName("http://www.w3.org/2005/xqt-errors", "err:FORG0006"), "Uncomparable items in argument to fn:max() function")
+  let $count := count($values)
   return
-    if (empty($values)) then $best
-    else if (empty(tail($values))) then (if ($values gt $best) then $values else $best)
-    else dayTimeDuration-max(
-      for $value at $position in $values
-      where $position mod 2 eq 1
-      return
-        let $next := head(vantor:drop($values, $position))
-        return if (empty($next)) then $value else (if ($next gt $value) then $next else $value),
-      $best)
+    if ($count eq 0) then $best
+    else if ($count lt 4) then dayTimeDuration-max(tail($values), (if (head($values) gt $best) then head($values) else $best))
+    else dayTimeDuration-max((
+      for $group in 1 to $count idiv 4
+      let $rest := vantor:drop($values, $group * 4 - 4)
+      let $a := head($rest), $b := head(vantor:drop($rest, 1)),
+          $c := head(vantor:drop($rest, 2)), $d := head(vantor:drop($rest, 3))
+      let $ab := (if ($b gt $a) then $b else $a), $cd := (if ($d gt $c) then $d else $c)
+      return (if ($cd gt $ab) then $cd else $ab),
+      vantor:drop($values, $count - $count mod 4)), $best)
 };
 
 declare function min($arg as xs:anyAtomicType*) as xs:anyAtomicType?
@@ -606,70 +734,88 @@ declare function min($arg as xs:anyAtomicType*, $collation as xs:string) as xs:a
 };
 
 (: The least of $best and the items as xs:double; a NaN wins, and of equal
-   values the first stays. Neighbours are compared in pairs. :)
+   values the first stays. Groups of four are compared and their winners
+   compared again. :)
 declare private function double-min($arg as xs:anyAtomicType*, $best as xs:double) as xs:double
 {
   let $values :=
-    for $item in $arg
-    return
-      if ($item instance of xs:untypedAtomic) then xs:double($item)
-      else if ($item instance of xs:double or $item instance of xs:float or $item instance of xs:decimal) then $item
-      else error(QName("http://www.w3.org/2005/xqt-errors", "err:FORG0006"), "Uncomparable items in argument to fn:min() function")
-  return
-    if (empty($values)) then $best
-    else if (empty(tail($values))) then (if (xs:double($values) lt $best or (xs:double($values) ne xs:double($values) and $best eq $best)) then xs:double($values) else $best)
-    else double-min(
-      for $value at $position in $values
-      where $position mod 2 eq 1
+    if (empty(for $item in $arg where not($item instance of xs:double) return 1)) then $arg
+    else
+      for $item in $arg
       return
-        let $next := head(vantor:drop($values, $position))
-        return if (empty($next)) then $value else (if (xs:double($next) lt xs:double($value) or (xs:double($next) ne xs:double($next) and xs:double($value) eq xs:double($value))) then xs:double($next) else xs:double($value)),
-      $best)
+        if ($item instance of xs:untypedAtomic) then xs:double($item)
+        else if ($item instance of xs:decimal or $item instance of xs:double or $item instance of xs:float) then xs:double($item)
+        else error(QName("http://www.w3.org/2005/xqt-errors", "err:FORG0006"), "Uncomparable items in argument to fn:min() function")
+  let $count := count($values)
+  return
+    if ($count eq 0) then $best
+    else if ($count lt 4) then double-min(tail($values), (if (head($values) lt $best or (head($values) ne head($values) and $best eq $best)) then head($values) else $best))
+    else double-min((
+      for $group in 1 to $count idiv 4
+      let $rest := vantor:drop($values, $group * 4 - 4)
+      let $a := head($rest), $b := head(vantor:drop($rest, 1)),
+          $c := head(vantor:drop($rest, 2)), $d := head(vantor:drop($rest, 3))
+      let $ab := (if ($b lt $a or ($b ne $b and $a eq $a)) then $b else $a), $cd := (if ($d lt $c or ($d ne $d and $c eq $c)) then $d else $c)
+      return (if ($cd lt $ab or ($cd ne $cd and $ab eq $ab)) then $cd else $ab),
+      vantor:drop($values, $count - $count mod 4)), $best)
 };
 
 (: As double-min for xs:float, until an xs:double or an untyped value comes. :)
 declare private function float-min($arg as xs:anyAtomicType*, $best as xs:float) as xs:anyAtomicType
 {
   let $values :=
-    for $item in $arg
-    return
-      if ($item instance of xs:untypedAtomic) then xs:double($item)
-      else if ($item instance of xs:double or $item instance of xs:float or $item instance of xs:decimal) then $item
-      else error(QName("http://www.w3.org/2005/xqt-errors", "err:FORG0006"), "Uncomparable items in argument to fn:min() function")
+    if (empty(for $item in $arg where not($item instance of xs:float) return 1)) then $arg
+    else
+      for $item in $arg
+      return
+        if ($item instance of xs:untypedAtomic) then xs:double($item)
+        else if ($item instance of xs:decimal or $item instance of xs:double or $item instance of xs:float) then $item
+        else error(QName("http://www.w3.org/2005/xqt-errors", "err:FORG0006"), "Uncomparable items in argument to fn:min() function")
+  let $count := count($values)
   return
     if (some $value in $values satisfies $value instance of xs:double) then double-min($values, xs:double($best))
-    else if (empty($values)) then $best
-    else if (empty(tail($values))) then (if (xs:float($values) lt $best or (xs:float($values) ne xs:float($values) and $best eq $best)) then xs:float($values) else $best)
-    else float-min(
-      for $value at $position in $values
-      where $position mod 2 eq 1
-      return
-        let $next := head(vantor:drop($values, $position))
-        return if (empty($next)) then $value else (if (xs:float($next) lt xs:float($value) or (xs:float($next) ne xs:float($next) and xs:float($value) eq xs:float($value))) then xs:float($next) else xs:float($value)),
-      $best)
+    else if (some $value in $values satisfies not($value instance of xs:float)) then
+      float-min(for $value in $values return xs:float($value), $best)
+    else
+    if ($count eq 0) then $best
+    else if ($count lt 4) then float-min(tail($values), (if (head($values) lt $best or (head($values) ne head($values) and $best eq $best)) then head($values) else $best))
+    else float-min((
+      for $group in 1 to $count idiv 4
+      let $rest := vantor:drop($values, $group * 4 - 4)
+      let $a := head($rest), $b := head(vantor:drop($rest, 1)),
+          $c := head(vantor:drop($rest, 2)), $d := head(vantor:drop($rest, 3))
+      let $ab := (if ($b lt $a or ($b ne $b and $a eq $a)) then $b else $a), $cd := (if ($d lt $c or ($d ne $d and $c eq $c)) then $d else $c)
+      return (if ($cd lt $ab or ($cd ne $cd and $ab eq $ab)) then $cd else $ab),
+      vantor:drop($values, $count - $count mod 4)), $best)
 };
 
 (: As double-min for xs:decimal, until an xs:float, an xs:double or an untyped value comes. :)
 declare private function decimal-min($arg as xs:anyAtomicType*, $best as xs:decimal) as xs:anyAtomicType
 {
-  let $values :=
-    for $item in $arg
+  if (empty(for $item in $arg where not($item instance of xs:decimal) return 1)) then
+    let $values := $arg
+    let $count := count($values)
     return
-      if ($item instance of xs:untypedAtomic) then xs:double($item)
-      else if ($item instance of xs:double or $item instance of xs:float or $item instance of xs:decimal) then $item
-      else error(QName("http://www.w3.org/2005/xqt-errors", "err:FORG0006"), "Uncomparable items in argument to fn:min() function")
-  return
-    if (some $value in $values satisfies $value instance of xs:double) then double-min($values, xs:double($best))
-    else if (some $value in $values satisfies $value instance of xs:float) then float-min($values, xs:float($best))
-    else if (empty($values)) then $best
-    else if (empty(tail($values))) then (if ($values lt $best) then $values else $best)
-    else decimal-min(
-      for $value at $position in $values
-      where $position mod 2 eq 1
+      if ($count eq 0) then $best
+      else if ($count lt 4) then decimal-min(tail($values), (if (head($values) lt $best) then head($values) else $best))
+      else decimal-min((
+        for $group in 1 to $count idiv 4
+        let $rest := vantor:drop($values, $group * 4 - 4)
+        let $a := head($rest), $b := head(vantor:drop($rest, 1)),
+            $c := head(vantor:drop($rest, 2)), $d := head(vantor:drop($rest, 3))
+        let $ab := (if ($b lt $a) then $b else $a), $cd := (if ($d lt $c) then $d else $c)
+        return (if ($cd lt $ab) then $cd else $ab),
+        vantor:drop($values, $count - $count mod 4)), $best)
+  else
+    let $values :=
+      for $item in $arg
       return
-        let $next := head(vantor:drop($values, $position))
-        return if (empty($next)) then $value else (if ($next lt $value) then $next else $value),
-      $best)
+        if ($item instance of xs:untypedAtomic) then xs:double($item)
+        else if ($item instance of xs:decimal or $item instance of xs:double or $item instance of xs:float) then $item
+        else error(QName("http://www.w3.org/2005/xqt-errors", "err:FORG0006"), "Uncomparable items in argument to fn:min() function")
+    return
+      if (some $value in $values satisfies $value instance of xs:double) then double-min($values, xs:double($best))
+      else float-min($values, xs:float($best))
 };
 
 (: The least of $best and the items under the collation, as xs:string. :)
@@ -679,124 +825,208 @@ declare private function string-min($arg as xs:anyAtomicType*, $best as xs:strin
   let $values :=
     for $item in $arg
     return
-      if ($item instance of xs:string or $item instance of xs:anyURI) then xs:string($item)
+      if ($item instance of xs:string) then $item
+      else if ($item instance of xs:anyURI) then xs:string($item)
       else error(QName("http://www.w3.org/2005/xqt-errors", "err:FORG0006"), "Uncomparable items in argument to fn:min() function")
+  let $count := count($values)
   return
-    if (empty($values)) then $best
-    else if (empty(tail($values))) then (if (compare($values, $best, $collation) lt 0) then $values else $best)
-    else string-min(
-      for $value at $position in $values
-      where $position mod 2 eq 1
-      return
-        let $next := head(vantor:drop($values, $position))
-        return if (empty($next)) then $value else (if (compare($next, $value, $collation) lt 0) then $next else $value),
-      $best, $collation)
+    if ($count eq 0) then $best
+    else if ($count lt 4) then string-min(tail($values), (if (compare(head($values), $best, $collation) lt 0) then head($values) else $best), $collation)
+    else string-min((
+      for $group in 1 to $count idiv 4
+      let $rest := vantor:drop($values, $group * 4 - 4)
+      let $a := head($rest), $b := head(vantor:drop($rest, 1)),
+          $c := head(vantor:drop($rest, 2)), $d := head(vantor:drop($rest, 3))
+      let $ab := (if (compare($b, $a, $collation) lt 0) then $b else $a), $cd := (if (compare($d, $c, $collation) lt 0) then $d else $c)
+      return (if (compare($cd, $ab, $collation) lt 0) then $cd else $ab),
+      vantor:drop($values, $count - $count mod 4)), $best, $collation)
 };
 
 (: The least of $best and the items, each an xs:boolean. :)
-declare private function boolean-min($arg as xs:anyAtomicType*, $best as xs:boolean) as xs:boolean
+declare private function boolean-min($arg as xs:anyAtomicType*, $best as xs:boolean)
+  as xs:boolean
 {
   let $values :=
     for $item in $arg
-    return if ($item instance of xs:boolean) then $item else error(QName("http://www.w3.org/2005/xqt-errors", "err:FORG0006"), "Uncomparable items in argument to fn:min() function")
+    return
+      if ($item instance of xs:boolean) then $item
+      else error(QName("http://www.w3.org/2005/xqt-errors", "err:FORG0006"), "Uncomparable items in argument to fn:min() function")
+  let $count := count($values)
   return
-    if (empty($values)) then $best
-    else if (empty(tail($values))) then (if ($values lt $best) then $values else $best)
-    else boolean-min(
-      for $value at $position in $values
-      where $position mod 2 eq 1
-      return
-        let $next := head(vantor:drop($values, $position))
-        return if (empty($next)) then $value else (if ($next lt $value) then $next else $value),
-      $best)
+    if ($count eq 0) then $best
+    else if ($count lt 4) then boolean-min(tail($values), (if (head($values) lt $best) then head($values) else $best))
+    else boolean-min((
+      for $group in 1 to $count idiv 4
+      let $rest := vantor:drop($values, $group * 4 - 4)
+      let $a := head($rest), $b := head(vantor:drop($rest, 1)),
+          $c := head(vantor:drop($rest, 2)), $d := head(vantor:drop($rest, 3))
+      let $ab := (if ($b lt $a) then $b else $a), $cd := (if ($d lt $c) then $d else $c)
+      return (if ($cd lt $ab) then $cd else $ab),
+      vantor:drop($values, $count - $count mod 4)), $best)
 };
 
 (: The least of $best and the items, each an xs:date. :)
-declare private function date-min($arg as xs:anyAtomicType*, $best as xs:date) as xs:date
+declare private function date-min($arg as xs:anyAtomicType*, $best as xs:date)
+  as xs:date
 {
   let $values :=
     for $item in $arg
-    return if ($item instance of xs:date) then $item else error(QName("http://www.w3.org/2005/xqt-errors", "err:FORG0006"), "Uncomparable items in argument to fn:min() function")
+    return
+      if ($item instance of xs:date) then $item
+      else error(QName("http://www.w3.org/2005/xqt-errors", "err:FORG0006"), "Uncomparable items in argument to fn:min() function")
+  let $count := count($values)
   return
-    if (empty($values)) then $best
-    else if (empty(tail($values))) then (if ($values lt $best) then $values else $best)
-    else date-min(
-      for $value at $position in $values
-      where $position mod 2 eq 1
-      return
-        let $next := head(vantor:drop($values, $position))
-        return if (empty($next)) then $value else (if ($next lt $value) then $next else $value),
-      $best)
+    if ($count eq 0) then $best
+    else if ($count lt 4) then date-min(tail($values), (if (head($values) lt $best) then head($values) else $best))
+    else date-min((
+      for $group in 1 to $count idiv 4
+      let $rest := vantor:drop($values, $group * 4 - 4)
+      let $a := head($rest), $b := head(vantor:drop($rest, 1)),
+          $c := head(vantor:drop($rest, 2)), $d := head(vantor:drop($rest, 3))
+      let $ab := (if ($b lt $a) then $b else $a), $cd := (if ($d lt $c) then $d else $c)
+      return (if ($cd lt $ab) then $cd else $ab),
+      vantor:drop($values, $count - $count mod 4)), $best)
 };
 
 (: The least of $best and the items, each an xs:time. :)
-declare private function time-min($arg as xs:anyAtomicType*, $best as xs:time) as xs:time
+declare private function time-min($arg as xs:anyAtomicType*, $best as xs:time)
+  as xs:time
 {
   let $values :=
     for $item in $arg
-    return if ($item instance of xs:time) then $item else error(QName("http://www.w3.org/2005/xqt-errors", "err:FORG0006"), "Uncomparable items in argument to fn:min() function")
+    return
+      if ($item instance of xs:time) then $item
+      else error(QName("http://www.w3.org/2005/xqt-errors", "err:FORG0006"), "Uncomparable items in argument to fn:min() function")
+  let $count := count($values)
   return
-    if (empty($values)) then $best
-    else if (empty(tail($values))) then (if ($values lt $best) then $values else $best)
-    else time-min(
-      for $value at $position in $values
-      where $position mod 2 eq 1
-      return
-        let $next := head(vantor:drop($values, $position))
-        return if (empty($next)) then $value else (if ($next lt $value) then $next else $value),
-      $best)
+    if ($count eq 0) then $best
+    else if ($count lt 4) then time-min(tail($values), (if (head($values) lt $best) then head($values) else $best))
+    else time-min((
+      for $group in 1 to $count idiv 4
+      let $rest := vantor:drop($values, $group * 4 - 4)
+      let $a := head($rest), $b := head(vantor:drop($rest, 1)),
+          $c := head(vantor:drop($rest, 2)), $d := head(vantor:drop($rest, 3))
+      let $ab := (if ($b lt $a) then $b else $a), $cd := (if ($d lt $c) then $d else $c)
+      return (if ($cd lt $ab) then $cd else $ab),
+      vantor:drop($values, $count - $count mod 4)), $best)
 };
 
 (: The least of $best and the items, each an xs:dateTime. :)
-declare private function dateTime-min($arg as xs:anyAtomicType*, $best as xs:dateTime) as xs:dateTime
+declare private function dateTime-min($arg as xs:anyAtomicType*, $best as xs:dateTime)
+  as xs:dateTime
 {
   let $values :=
     for $item in $arg
-    return if ($item instance of xs:dateTime) then $item else error(QName("http://www.w3.org/2005/xqt-errors", "err:FORG0006"), "Uncomparable items in argument to fn:min() function")
+    return
+      if ($item instance of xs:dateTime) then $item
+      else error(QName("http://www.w3.org/2005/xqt-errors", "err:FORG0006"), "Uncomparable items in argument to fn:min() function")
+  let $count := count($values)
   return
-    if (empty($values)) then $best
-    else if (empty(tail($values))) then (if ($values lt $best) then $values else $best)
-    else dateTime-min(
-      for $value at $position in $values
-      where $position mod 2 eq 1
-      return
-        let $next := head(vantor:drop($values, $position))
-        return if (empty($next)) then $value else (if ($next lt $value) then $next else $value),
-      $best)
+    if ($count eq 0) then $best
+    else if ($count lt 4) then dateTime-min(tail($values), (if (head($values) lt $best) then head($values) else $best))
+    else dateTime-min((
+      for $group in 1 to $count idiv 4
+      let $rest := vantor:drop($values, $group * 4 - 4)
+      let $a := head($rest), $b := head(vantor:drop($rest, 1)),
+          $c := head(vantor:drop($rest, 2)), $d := head(vantor:drop($rest, 3))
+      let $ab := (if ($b lt $a) then $b else $a), $cd := (if ($d lt $c) then $d else $c)
+      return (if ($cd lt $ab) then $cd else $ab),
+      vantor:drop($values, $count - $count mod 4)), $best)
 };
 
 (: The least of $best and the items, each an xs:yearMonthDuration. :)
-declare private function yearMonthDuration-min($arg as xs:anyAtomicType*, $best as xs:yearMonthDuration) as xs:yearMonthDuration
+declare private function yearMonthDuration-min($arg as xs:anyAtomicType*, $best as xs:yearMonthDuration)
+  as xs:yearMonthDuration
 {
   let $values :=
     for $item in $arg
-    return if ($item instance of xs:yearMonthDuration) then $item else error(QName("http://www.w3.org/2005/xqt-errors", "err:FORG0006"), "Uncomparable items in argument to fn:min() function")
+    return
+      if ($item instance of xs:yearMonthDuration) then $item
+      else error(QName("http://www.w3.org/2005/xqt-errors", "err:FORG0006"), "Uncomparable items in argument to fn:min() function")
+  let $count := count($values)
   return
-    if (empty($values)) then $best
-    else if (empty(tail($values))) then (if ($values lt $best) then $values else $best)
-    else yearMonthDuration-min(
-      for $value at $position in $values
-      where $position mod 2 eq 1
-      return
-        let $next := head(vantor:drop($values, $position))
-        return if (empty($next)) then $value else (if ($next lt $value) then $next else $value),
-      $best)
+    if ($count eq 0) then $best
+    else if ($count lt 4) then yearMonthDuration-min(tail($values), (if (head($values) lt $best) then head($values) else $best))
+    else yearMonthDuration-min((
+      for $group in 1 to $count idiv 4
+      let $rest := vantor:drop($values, $group * 4 - 4)
+      let $a := head($rest), $b := head(vantor:drop($rest, 1)),
+          $c := head(vantor:drop($rest, 2)), $d := head(vantor:drop($rest, 3))
+      let $ab := (if ($b lt $a) then $b else $a), $cd := (if ($d lt $c) then $d else $c)
+      return (if ($cd lt $ab) then $cd else $ab),
+      vantor:drop($values, $count - $count mod 4)), $best)
 };
 
 (: The least of $best and the items, each an xs:dayTimeDuration. :)
-declare private function dayTimeDuration-min($arg as xs:anyAtomicType*, $best as xs:dayTimeDuration) as xs:dayTimeDuration
+declare private function dayTimeDuration-min($arg as xs:anyAtomicType*, $best as xs:dayTimeDuration)
+  as xs:dayTimeDuration
 {
   let $values :=
     for $item in $arg
-    return if ($item instance of xs:dayTimeDuration) then $item else error(QName("http://www.w3.org/2005/xqt-errors", "err:FORG0006"), "Uncomparable items in argument to fn:min() function")
+    return
+      if ($item instance of xs:dayTimeDuration) then $item
+      else error(QName("http://www.w3.org/2005/xqt-errors", "err:FORG0006"), "Uncomparable items in argument to fn:min() function")
+  let $count := count($values)
   return
-    if (empty($values)) then $best
-    else if (empty(tail($values))) then (if ($values lt $best) then $values else $best)
-    else dayTimeDuration-min(
-      for $value at $position in $values
-      where $position mod 2 eq 1
+    if ($count eq 0) then $best
+    else if ($count lt 4) then dayTimeDuration-min(tail($values), (if (head($values) lt $best) then head($values) else $best))
+    else dayTimeDuration-min((
+      for $group in 1 to $count idiv 4
+      let $rest := vantor:drop($values, $group * 4 - 4)
+      let $a := head($rest), $b := head(vantor:drop($rest, 1)),
+          $c := head(vantor:drop($rest, 2)), $d := head(vantor:drop($rest, 3))
+      let $ab := (if ($b lt $a) then $b else $a), $cd := (if ($d lt $c) then $d else $c)
+      return (if ($cd lt $ab) then $cd else $ab),
+      vantor:drop($values, $count - $count mod 4)), $best)
+};
+
+declare function map($f as function(item()) as item()*, $seq as item()*) as item()*
+{
+  for $item in $seq return $f($item)
+};
+
+declare function filter($f as function(item()) as xs:boolean, $seq as item()*) as item()*
+{
+  for $item in $seq where $f($item) return $item
+};
+
+(: The first half is folded into the zero of the second, so the nesting
+   grows with the logarithm of the length. Arguments are bound lazily: the
+   fold of the first half is counted before it is handed on, or reading the
+   result would unwind one pending call per item. :)
+declare function fold-left($f as function(item()*, item()) as item()*, $zero as item()*, $seq as item()*) as item()*
+{
+  let $count := count($seq)
+  return
+    if ($count eq 0) then $zero
+    else if ($count eq 1) then $f($zero, $seq)
+    else
+      let $half := $count idiv 2
+      let $left := fold-left($f, $zero, for $position in 1 to $half return head(vantor:drop($seq, $position - 1)))
       return
-        let $next := head(vantor:drop($values, $position))
-        return if (empty($next)) then $value else (if ($next lt $value) then $next else $value),
-      $best)
+        if (count($left) ge 0) then fold-left($f, $left, vantor:drop($seq, $half))
+        else ()
+};
+
+(: As fold-left, from the second half to the first. :)
+declare function fold-right($f as function(item(), item()*) as item()*, $zero as item()*, $seq as item()*) as item()*
+{
+  let $count := count($seq)
+  return
+    if ($count eq 0) then $zero
+    else if ($count eq 1) then $f($seq, $zero)
+    else
+      let $half := $count idiv 2
+      let $right := fold-right($f, $zero, vantor:drop($seq, $half))
+      return
+        if (count($right) ge 0) then fold-right($f, $right, for $position in 1 to $half return head(vantor:drop($seq, $position - 1)))
+        else ()
+};
+
+declare function map-pairs($f as function(item(), item()) as item()*, $seq1 as item()*, $seq2 as item()*) as item()*
+{
+  for $item at $position in $seq1
+  let $other := head(vantor:drop($seq2, $position - 1))
+  where exists($other)
+  return $f($item, $other)
 };

@@ -1,0 +1,54 @@
+// The functions written in XQuery at the size of real inputs: count(1 to N),
+// sum(1 to N) and reverse, in nanoseconds per item, each query compiled
+// once and run as often as the timer asks.
+#include <vantor/context/DynamicContext.hpp>
+#include <vantor/context/ItemFactory.hpp>
+#include <vantor/items/ATDecimalOrDerived.hpp>
+#include <vantor/items/Item.hpp>
+#include <vantor/memory/AutoDelete.hpp>
+#include <vantor/runtime/Result.hpp>
+#include <vantor/simple-api/Vantor.hpp>
+#include <vantor/simple-api/XQQuery.hpp>
+#include <vantor/utils/MAPM.hpp>
+
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+namespace {
+
+/// Runs `text` with N bound to the benchmark's argument and reports the time per item.
+void runQuery(benchmark::State& state, const char* text) {
+  const std::string query = "declare variable $n external; " + std::string(text);
+  std::u16string wide(query.begin(), query.end());
+  AutoDelete<XQQuery> compiled(Vantor::parse(wide.c_str()));
+  for (auto _ : state) {
+    AutoDelete<DynamicContext> context(compiled->createDynamicContext());
+    context->setExternalVariable(nullptr, u"n",
+                                 Result(context->getItemFactory()->createInteger(
+                                     MAPM(static_cast<long long>(state.range(0))), context.get())));
+    Result result = compiled->execute(context.get());
+    benchmark::DoNotOptimize(result->next(context.get()));
+  }
+  // Seconds over (items / 1e9): nanoseconds per item.
+  state.counters["ns/item"] = benchmark::Counter(1e-9 * static_cast<double>(state.iterations() * state.range(0)),
+                                                 benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+void BM_CountOfRange(benchmark::State& state) { runQuery(state, "count(1 to $n)"); }
+void BM_SumOfRange(benchmark::State& state) { runQuery(state, "sum(1 to $n)"); }
+void BM_CountOfReversedRange(benchmark::State& state) { runQuery(state, "count(reverse(1 to $n))"); }
+
+}  // namespace
+
+BENCHMARK(BM_CountOfRange)->Arg(1000000)->Arg(10000000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_SumOfRange)->Arg(1000000)->Arg(10000000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_CountOfReversedRange)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+int main(int argc, char** argv) {
+  Vantor vantor;
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
