@@ -93,6 +93,7 @@ XQUserFunctionInstance::XQUserFunctionInstance(const XQUserFunction* function, c
 XQUserFunctionInstance::~XQUserFunctionInstance() = default;
 
 ASTNode* XQUserFunctionInstance::staticResolution(StaticContext* context) {
+  checkSignatureInScope(context);
   if (addReturnCheck_) {
     addReturnCheck_ = false;
     SequenceType* returnType = function_->getSignature()->getReturnType();
@@ -109,6 +110,17 @@ ASTNode* XQUserFunctionInstance::staticResolution(StaticContext* context) {
     args[i] = converted->staticResolution(context);
   }
   return this;
+}
+
+void XQUserFunctionInstance::checkSignatureInScope(const StaticContext* context) const {
+  // A function of another module was resolved under that module's schemas.
+  const FunctionSignature* signature = function_->getSignature();
+  if (const VectorOfArgumentSpecs* specs = signature->getArgSpecs()) {
+    for (const ArgumentSpec* spec : *specs) {
+      if (spec->getType() != nullptr) spec->getType()->checkDefinitionsInScope(context, this);
+    }
+  }
+  if (signature->getReturnType() != nullptr) signature->getReturnType()->checkDefinitionsInScope(context, this);
 }
 
 ASTNode* XQUserFunctionInstance::staticTypingImpl(StaticContext*) {
