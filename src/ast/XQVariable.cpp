@@ -1,12 +1,14 @@
 // Variable references: prefix resolution, the type of the variable in scope, its value.
 #include <vantor/ast/XQVariable.hpp>
 
+#include <vantor/ast/XQGlobalVariable.hpp>
 #include <vantor/context/DynamicContext.hpp>
 #include <vantor/context/StaticContext.hpp>
 #include <vantor/context/VariableStore.hpp>
 #include <vantor/context/VariableTypeStore.hpp>
 #include <vantor/exceptions/ExceptionKinds.hpp>
 #include <vantor/memory/XPath2MemoryManager.hpp>
+#include <vantor/schema/SequenceType.hpp>
 #include <vantor/utils/XPath2NSUtils.hpp>
 
 #include <xercesc/framework/XMLBuffer.hpp>
@@ -54,6 +56,9 @@ ASTNode* XQVariable::staticTypingImpl(StaticContext* context) {
     VANTOR_RAISE(StaticErrorException, u"XQVariable::staticResolution", reason.getRawBuffer(), this);
   }
   global_ = global;
+  // A global of another module was resolved under that module's schemas.
+  if (global != nullptr && global->getSequenceType() != nullptr)
+    global->getSequenceType()->checkDefinitionsInScope(context, this);
   // The subtree and same-document bits describe the binding's own context node, not this reference's.
   staticAnalysis_.setProperties(variable->getProperties() &
                                 ~(StaticAnalysis::PROP_SUBTREE | StaticAnalysis::PROP_SAME_DOCUMENT));

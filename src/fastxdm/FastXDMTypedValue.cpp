@@ -62,8 +62,35 @@ private:
   VANTOR_RAISE(ItemException, operation, reason.getRawBuffer(), nullptr);
 }
 
+// The first member type of a union that accepts `text`, through nested unions.
+DatatypeValidator* acceptingMember(DatatypeValidator* validator, const XMLCh* text) {
+  while (validator->getType() == DatatypeValidator::Union) {
+    DatatypeValidator* accepted = nullptr;
+    RefVectorOf<DatatypeValidator>* members = static_cast<UnionDatatypeValidator*>(validator)->getMemberTypeValidators();
+    for (XMLSize_t m = 0; members != nullptr && m < members->size() && accepted == nullptr; ++m) {
+      try {
+        members->elementAt(m)->validate(text, nullptr, XMLPlatformUtils::fgMemoryManager);
+        accepted = members->elementAt(m);
+      } catch (const XMLException&) {
+        // Not of this member type; try the next one.
+      }
+    }
+    if (accepted == nullptr)
+      VANTOR_RAISE(ItemException, u"FastXDMNodeImpl::getListTypeTypedValue",
+                   u"Value in list doesn't validate with any of the componenets of the union type", nullptr);
+    validator = accepted;
+  }
+  return validator;
+}
+
 Sequence simpleTypedValue(DatatypeValidator* validator, const XMLCh* typeURI, const XMLCh* typeName,
                           const XMLCh* text, const DynamicContext* context) {
+  if (validator->getType() == DatatypeValidator::Union) {
+    // The value takes the type of the member that accepts it.
+    validator = acceptingMember(validator, text);
+    typeURI = validator->getTypeUri();
+    typeName = validator->getTypeLocalName();
+  }
   if (validator->getType() == DatatypeValidator::List)
     return FastXDMNodeImpl::getListTypeTypedValue(text, validator, context);
   return Sequence(Item::Ptr(context->getItemFactory()->createDerivedFromAtomicType(typeURI, typeName, text, context)),
@@ -81,24 +108,7 @@ Sequence FastXDMNodeImpl::getListTypeTypedValue(const XMLCh* text, DatatypeValid
   ItemFactory* factory = context->getItemFactory();
   for (XMLSize_t i = 0; i < tokens->size(); ++i) {
     const XMLCh* token = tokens->elementAt(i);
-    if (itemType->getType() != DatatypeValidator::Union) {
-      result.addItem(factory->createDerivedFromAtomicType(itemType->getTypeUri(), itemType->getTypeLocalName(), token,
-                                                          context));
-      continue;
-    }
-    DatatypeValidator* accepted = nullptr;
-    RefVectorOf<DatatypeValidator>* members = static_cast<UnionDatatypeValidator*>(itemType)->getMemberTypeValidators();
-    for (XMLSize_t m = 0; members != nullptr && m < members->size() && accepted == nullptr; ++m) {
-      try {
-        members->elementAt(m)->validate(token, nullptr, XMLPlatformUtils::fgMemoryManager);
-        accepted = members->elementAt(m);
-      } catch (const XMLException&) {
-        // Not of this member type; try the next one.
-      }
-    }
-    if (accepted == nullptr)
-      VANTOR_RAISE(ItemException, u"FastXDMNodeImpl::getListTypeTypedValue",
-                   u"Value in list doesn't validate with any of the componenets of the union type", nullptr);
+    const DatatypeValidator* accepted = acceptingMember(itemType, token);
     result.addItem(
         factory->createDerivedFromAtomicType(accepted->getTypeUri(), accepted->getTypeLocalName(), token, context));
   }

@@ -108,6 +108,7 @@ void XQUserFunctionInstance::setFunction(const XQUserFunction* function) {
 }
 
 ASTNode* XQUserFunctionInstance::staticResolution(StaticContext* context) {
+  checkSignatureInScope(context);
   if (addReturnCheck_) {
     addReturnCheck_ = false;
     SequenceType* returnType = function_->getSignature()->getReturnType();
@@ -124,6 +125,17 @@ ASTNode* XQUserFunctionInstance::staticResolution(StaticContext* context) {
     args[i] = converted->staticResolution(context);
   }
   return this;
+}
+
+void XQUserFunctionInstance::checkSignatureInScope(const StaticContext* context) const {
+  // A function of another module was resolved under that module's schemas.
+  const FunctionSignature* signature = function_->getSignature();
+  if (const VectorOfArgumentSpecs* specs = signature->getArgSpecs()) {
+    for (const ArgumentSpec* spec : *specs) {
+      if (spec->getType() != nullptr) spec->getType()->checkDefinitionsInScope(context, this);
+    }
+  }
+  if (signature->getReturnType() != nullptr) signature->getReturnType()->checkDefinitionsInScope(context, this);
 }
 
 ASTNode* XQUserFunctionInstance::staticTypingImpl(StaticContext*) {

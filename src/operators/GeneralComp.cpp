@@ -75,9 +75,10 @@ Result GeneralComp::createResult(DynamicContext* context, int) const {
 
 BoolResult GeneralComp::boolResult(DynamicContext* context) const {
   Result first = _args[0]->createResult(context, 0);
-  Result second = _args[1]->createResult(context, 0);
   const Item::Ptr head = first->next(context);
+  // An empty first operand spares the second, which may be costly.
   if (head.isNull()) return BoolResult::False;
+  Result second = _args[1]->createResult(context, 0);
 
   // What has been read of the second operand, for the rest of the first.
   Sequence seen(context->getMemoryManager());

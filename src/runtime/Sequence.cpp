@@ -149,9 +149,14 @@ void Sequence::sortIntoDocumentOrder(const DynamicContext* context) {
                    u"Cannot sort a sequence of both nodes and other items into document order [err:XPTY0018]", nullptr);
   }
   if (!nodes) return;
-  std::sort(begin(), end(), [context](const ItemPtr& a, const ItemPtr& b) {
+  auto before = [context](const ItemPtr& a, const ItemPtr& b) {
     return asNode(a)->lessThan(Node::Ptr(asNode(b)), context);
-  });
+  };
+  // Paths mostly yield their nodes in order already: one pass proves it.
+  bool ordered = true;
+  for (std::size_t i = 1; i < size_ && ordered; ++i) ordered = before(data_[i - 1], data_[i]);
+  if (ordered) return;
+  std::sort(begin(), end(), before);
   iterator last = std::unique(
       begin(), end(), [](const ItemPtr& a, const ItemPtr& b) { return asNode(a)->equals(Node::Ptr(asNode(b))); });
   destroyItems(static_cast<std::size_t>(last - begin()));

@@ -311,7 +311,16 @@ void DocumentCacheImpl::loadSchema(const XMLCh* uri, const XMLCh* schemaLocation
     grammar = scanner->loadGrammar(*resolved, Grammar::SchemaGrammarType, /*toCache=*/true);
   } else if (schemaLocation != nullptr) {
     XMLURL url(context->getMemoryManager());
-    const XMLCh* systemId = url.setURL(context->getBaseURI(), schemaLocation, url) ? url.getURLText() : schemaLocation;
+    const XMLCh* baseURI = context->getBaseURI();
+    const XMLCh* systemId = schemaLocation;
+    ArrayJanitor<XMLCh> woven(nullptr, mm_);
+    if (url.setURL(baseURI, schemaLocation, url)) {
+      systemId = url.getURLText();
+    } else if (baseURI != nullptr && *baseURI != 0) {
+      // A base that is a local path (a module read from a file) holds for relative locations too.
+      woven.reset(XMLPlatformUtils::weavePaths(baseURI, schemaLocation, mm_), mm_);
+      systemId = woven.get();
+    }
     grammar = scanner->loadGrammar(systemId, Grammar::SchemaGrammarType, /*toCache=*/true);
   }
   if (grammar == nullptr) {

@@ -156,6 +156,31 @@ void SequenceType::ItemType::checkDeclarations(const StaticContext* context, con
   }
 }
 
+bool SequenceType::ItemType::lacksDefinition(const StaticContext* context, XMLBuffer& missing) const {
+  if (!resolved_) return false;
+  const DocumentCache* cache = context->getDocumentCache();
+  if (type_ != nullptr && !cache->isTypeDefined(typeURI_, type_->getName())) {
+    typeError(missing, u"type ", typeURI_, u"}", type_->getName(), u"");
+    return true;
+  }
+  if (test_ == SCHEMA_ATTRIBUTE_TEST && cache->getAttributeDecl(nameURI_, name_->getName()) == nullptr) {
+    typeError(missing, u"attribute declaration ", nameURI_, u"}", name_->getName(), u"");
+    return true;
+  }
+  if ((test_ == SCHEMA_ELEMENT_TEST || test_ == DOCUMENT_SCHEMA_ELEMENT_TEST) &&
+      cache->getElementDecl(nameURI_, name_->getName()) == nullptr) {
+    typeError(missing, u"element declaration ", nameURI_, u"}", name_->getName(), u"");
+    return true;
+  }
+  if (argTypes_ != nullptr) {
+    for (const SequenceType* argType : *argTypes_) {
+      if (argType->itemType_ != nullptr && argType->itemType_->lacksDefinition(context, missing)) return true;
+    }
+  }
+  return returnType_ != nullptr && returnType_->itemType_ != nullptr &&
+         returnType_->itemType_->lacksDefinition(context, missing);
+}
+
 void SequenceType::ItemType::getStaticType(StaticType& out, const StaticContext* context, bool& isExact,
                                            const LocationInfo* location) const {
   const bool plain = name_ == nullptr && type_ == nullptr;
@@ -329,6 +354,16 @@ void SequenceType::setItemType(ItemType* itemType) {
   if (itemType == itemType_) return;
   delete itemType_;
   itemType_ = itemType;
+}
+
+void SequenceType::checkDefinitionsInScope(const StaticContext* context, const LocationInfo* location) const {
+  XMLBuffer missing(63);
+  if (itemType_ == nullptr || !itemType_->lacksDefinition(context, missing)) return;
+  XMLBuffer reason(127);
+  reason.set(u"The declaration of an imported module refers to ");
+  reason.append(missing.getRawBuffer());
+  reason.append(u", which is not among the in-scope schema definitions of the importing module [err:XQST0036]");
+  VANTOR_RAISE(StaticErrorException, u"SequenceType::checkDefinitionsInScope", reason.getRawBuffer(), location);
 }
 
 void SequenceType::staticResolution(StaticContext* context) {

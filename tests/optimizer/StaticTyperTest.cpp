@@ -4,6 +4,7 @@
 #include <vantor/optimizer/StaticTyper.hpp>
 
 #include <vantor/ast/StaticAnalysis.hpp>
+#include <vantor/ast/XQGlobalVariable.hpp>
 #include <vantor/ast/XQContextItem.hpp>
 #include <vantor/ast/XQSequence.hpp>
 #include <vantor/context/StaticContext.hpp>
@@ -178,9 +179,9 @@ TEST_F(StaticTyperTest, WithoutAContextNodesAreTypedFromTheirChildrenAlone) {
 TEST_F(StaticTyperTest, ReferencesToGlobalVariablesAreCollected) {
   StaticAnalysis analysis(context.getMemoryManager());
   analysis.getStaticType() = StaticType(StaticType::DECIMAL_TYPE, 1, 1);
-  // Only its address is used.
-  int declaration = 0;
-  XQGlobalVariable* global = reinterpret_cast<XQGlobalVariable*>(&declaration);
+  // An untyped declaration: references read its type.
+  XQGlobalVariable declaration(u"g", nullptr, nullptr, context.getMemoryManager(), false);
+  XQGlobalVariable* global = &declaration;
   context.getVariableTypeStore()->declareGlobalVar(nullptr, u"g", analysis, global);
   StaticTyper::GlobalVariables used;
   StaticTyper typer(&context);

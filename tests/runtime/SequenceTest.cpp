@@ -113,6 +113,17 @@ TEST_F(SequenceTest, DocumentOrderSortsNodesAndRemovesDuplicates) {
   EXPECT_EQ(orders(s), (std::vector<int>{1, 2, 3}));
 }
 
+TEST_F(SequenceTest, DocumentOrderOfAnOrderedRunKeepsItAndStillDropsRepeats) {
+  const TestNode n1(Node::text_string, 1), n2(Node::comment_string, 2), n3(Node::element_string, 3);
+  Sequence ordered, repeated;
+  for (const TestNode* n : {&n1, &n2, &n3}) ordered.addItem(TestNode::sameNode(*n));
+  for (const TestNode* n : {&n1, &n2, &n2, &n3}) repeated.addItem(TestNode::sameNode(*n));
+  ordered.sortIntoDocumentOrder(&context);
+  repeated.sortIntoDocumentOrder(&context);
+  EXPECT_EQ(orders(ordered), (std::vector<int>{1, 2, 3}));
+  EXPECT_EQ(orders(repeated), (std::vector<int>{1, 2, 3}));
+}
+
 TEST_F(SequenceTest, DocumentOrderLeavesAtomicValuesAlone) {
   Sequence s = strings({u"b", u"a", u"b"});
   s.sortIntoDocumentOrder(&context);

@@ -49,6 +49,8 @@ public:
   bool getAddReturnCheck() const { return addReturnCheck_; }
 
 private:
+  /// XQST0036 when the caller's schemas lack a type or declaration of the signature.
+  void checkSignatureInScope(const StaticContext* context) const;
   /// The body's scope over the caller's or the global variables, with the arguments bound.
   VarStoreImpl* makeScope(DynamicContext* context) const;
 

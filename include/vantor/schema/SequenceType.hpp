@@ -103,6 +103,9 @@ public:
     /// missing global declaration `StaticErrorException` (XPST0081), an
     /// unbound prefix the context's error; all at `location`.
     void staticResolution(StaticContext* context, const LocationInfo* location);
+    /// Whether the context lacks a type or global declaration that this
+    /// resolved type names; `missing` then describes the first one.
+    bool lacksDefinition(const StaticContext* context, XERCES_CPP_NAMESPACE::XMLBuffer& missing) const;
     /// The static type of one item of this type; `isExact` tells whether it
     /// alone decides a match. Unknown atomic types raise `TypeNotFoundException`.
     void getStaticType(StaticType& out, const StaticContext* context, bool& isExact,
@@ -187,6 +190,11 @@ public:
   /// Resolves the item type, if any, at this type's own location; errors as
   /// `ItemType::staticResolution`.
   void staticResolution(StaticContext* context);
+  /// Raises `StaticErrorException` (XQST0036) at `location` when the
+  /// context lacks a type or global declaration that this resolved type
+  /// names: a declaration of an imported module, resolved under that
+  /// module's schemas, is referred to under the importer's.
+  void checkDefinitionsInScope(const StaticContext* context, const LocationInfo* location) const;
   /// The static type of the whole sequence, the empty type for empty-sequence().
   void getStaticType(StaticType& out, const StaticContext* context, bool& isExact,
                      const LocationInfo* location) const;
