@@ -1,10 +1,13 @@
-// The content rules of a new element: attributes before content, names once.
+// The content rules of a new element: attributes before content, names once,
+// and no prefix bound twice.
 #include "ElemConstructFilter.hpp"
 
 #include <vantor/exceptions/ExceptionKinds.hpp>
 #include <vantor/memory/XPath2MemoryManager.hpp>
 
 #include <xercesc/util/XMLString.hpp>
+
+#include <string>
 
 XERCES_CPP_NAMESPACE_USE
 
@@ -14,8 +17,19 @@ bool ElemConstructFilter::AttrRecord::operator<(const AttrRecord& other) const {
   return XMLString::compareString(uri, other.uri) < 0;
 }
 
-ElemConstructFilter::ElemConstructFilter(EventHandler* next, const LocationInfo* location, XPath2MemoryManager* mm)
-  : EventFilter(next), mm_(mm), location_(location) {}
+namespace {
+
+std::u16string text(const XMLCh* s) {
+  return s != nullptr ? std::u16string(s) : std::u16string();
+}
+
+}  // namespace
+
+ElemConstructFilter::ElemConstructFilter(EventHandler* next, const LocationInfo* location, XPath2MemoryManager* mm,
+                                         const XMLCh* elementPrefix, const XMLCh* elementURI)
+  : EventFilter(next), mm_(mm), location_(location) {
+  bindings_.emplace(text(elementPrefix), text(elementURI));
+}
 
 ElemConstructFilter::~ElemConstructFilter() = default;
 
@@ -36,12 +50,15 @@ void ElemConstructFilter::piEvent(const XMLCh* target, const XMLCh* value) {
   next_->piEvent(target, value);
 }
 
+// A zero-length text makes no node, so attributes may still follow it.
 void ElemConstructFilter::textEvent(const XMLCh* value) {
+  if (value == nullptr || *value == 0) return;
   contentSeen_ = true;
   next_->textEvent(value);
 }
 
 void ElemConstructFilter::textEvent(const XMLCh* chars, unsigned int length) {
+  if (length == 0) return;
   contentSeen_ = true;
   next_->textEvent(chars, length);
 }
@@ -58,19 +75,50 @@ void ElemConstructFilter::record(const XMLCh* operation, const XMLCh* uri, const
   if (!seen_.insert(entry).second) VANTOR_RAISE(ASTException, operation, duplicateReason, location_);
 }
 
+const XMLCh* ElemConstructFilter::boundURI(const XMLCh* prefix) const {
+  const auto found = bindings_.find(text(prefix));
+  return found != bindings_.end() ? found->second.c_str() : nullptr;
+}
+
+const XMLCh* ElemConstructFilter::attributePrefix(const XMLCh* prefix, const XMLCh* uri) {
+  if (prefix == nullptr || *prefix == 0 || uri == nullptr || *uri == 0) return prefix;
+  const XMLCh* bound = boundURI(prefix);
+  if (bound == nullptr) {
+    bindings_.emplace(prefix, uri);
+    return prefix;
+  }
+  if (XMLString::equals(bound, uri)) return prefix;
+  for (const auto& binding : bindings_) {
+    if (!binding.first.empty() && binding.second == uri) return mm_->getPooledString(binding.first.c_str());
+  }
+  for (unsigned int n = 1;; ++n) {
+    std::u16string candidate = std::u16string(prefix) + u"_";
+    for (const char digit : std::to_string(n)) candidate += static_cast<char16_t>(digit);
+    if (bindings_.count(candidate) != 0) continue;
+    bindings_.emplace(candidate, uri);
+    const XMLCh* renamed = mm_->getPooledString(candidate.c_str());
+    next_->namespaceEvent(renamed, uri);
+    return renamed;
+  }
+}
+
 void ElemConstructFilter::attributeEvent(const XMLCh* prefix, const XMLCh* uri, const XMLCh* localname,
                                          const XMLCh* value, const XMLCh* typeURI, const XMLCh* typeName) {
-  if (level_ == 0)
+  if (level_ == 0) {
     record(u"ElemConstructFilter::attributeEvent", uri, localname,
            u"Attribute nodes must be created before the other content of an element [err:XQTY0024]",
            u"An element has two attributes with the same expanded name [err:XQDY0025]");
+    prefix = attributePrefix(prefix, uri);
+  }
   next_->attributeEvent(prefix, uri, localname, value, typeURI, typeName);
 }
 
 void ElemConstructFilter::namespaceEvent(const XMLCh* prefix, const XMLCh* uri) {
-  if (level_ == 0)
+  if (level_ == 0) {
     record(u"ElemConstructFilter::namespaceEvent", prefix, nullptr,
            u"Namespace nodes must be created before the other content of an element [err:XQTY0024]",
            u"An element has two namespaces for the same prefix [err:XQDY0025]");
+    if (boundURI(prefix) == nullptr) bindings_.emplace(text(prefix), text(uri));
+  }
   next_->namespaceEvent(prefix, uri);
 }

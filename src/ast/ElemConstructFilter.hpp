@@ -4,7 +4,9 @@
 
 #include <vantor/events/EventFilter.hpp>
 
+#include <map>
 #include <set>
+#include <string>
 
 class LocationInfo;
 class XPath2MemoryManager;
@@ -12,8 +14,10 @@ class XPath2MemoryManager;
 /// Level 0 is the content of the element being made. There an attribute or
 /// namespace after any element, text, comment or processing instruction
 /// raises XQTY0024, and a second attribute with the same expanded name, or
-/// a second namespace for the same prefix, raises XQDY0025; deeper events
-/// pass unchecked. Names are compared by value and pooled in `mm`.
+/// a second namespace for the same prefix, raises XQDY0025; an attribute
+/// whose prefix the element already binds to another URI gets another
+/// prefix (one bound to its URI, else p_1, p_2, ...) and its binding.
+/// Deeper events pass unchecked. Names are compared by value and pooled in `mm`.
 class ElemConstructFilter : public EventFilter {
 public:
   /// One recorded name: (URI, local name) for an attribute, (prefix, null)
@@ -24,8 +28,10 @@ public:
     bool operator<(const AttrRecord& other) const;
   };
 
-  /// `location` (not owned) is given to every error.
-  ElemConstructFilter(EventHandler* next, const LocationInfo* location, XPath2MemoryManager* mm);
+  /// `location` (not owned) is given to every error; the element's own name
+  /// binds `elementPrefix` to `elementURI`.
+  ElemConstructFilter(EventHandler* next, const LocationInfo* location, XPath2MemoryManager* mm,
+                      const XMLCh* elementPrefix, const XMLCh* elementURI);
   ~ElemConstructFilter() override;
 
   void startElementEvent(const XMLCh* prefix, const XMLCh* uri, const XMLCh* localname) override;
@@ -44,8 +50,15 @@ private:
   void record(const XMLCh* operation, const XMLCh* uri, const XMLCh* name, const XMLCh* lateReason,
               const XMLCh* duplicateReason);
 
+  /// The URI the element binds `prefix` to (empty for none), or null when
+  /// it does not bind it.
+  const XMLCh* boundURI(const XMLCh* prefix) const;
+  /// `prefix`, or another one when the element binds it to another URI.
+  const XMLCh* attributePrefix(const XMLCh* prefix, const XMLCh* uri);
+
   XPath2MemoryManager* mm_;
   const LocationInfo* location_;
+  std::map<std::u16string, std::u16string> bindings_;  // the element's own, by prefix
   unsigned int level_ = 0;
   bool contentSeen_ = false;
   std::set<AttrRecord> seen_;

@@ -10,6 +10,7 @@
 #include <vantor/items/Node.hpp>
 #include <vantor/memory/XPath2MemoryManager.hpp>
 
+#include <xercesc/dom/DOMXPathNSResolver.hpp>
 #include <xercesc/framework/XMLBuffer.hpp>
 #include <xercesc/util/PlatformUtils.hpp>
 #include <xercesc/util/XMLString.hpp>
@@ -22,6 +23,15 @@ namespace {
 
 const XMLCh* nullIfEmpty(const XMLCh* text) {
   return text != nullptr && *text != 0 ? text : nullptr;
+}
+
+/// A prefix for an attribute name in `uri` that came without one: an
+/// attribute in a namespace needs one. Prefers a prefix the query binds to it.
+const XMLCh* prefixFor(const XMLCh* uri, const DynamicContext* context) {
+  if (XMLString::equals(uri, XMLUni::fgXMLURIName)) return XMLUni::fgXMLString;
+  const DOMXPathNSResolver* resolver = context->getNSResolver();
+  const XMLCh* bound = resolver != nullptr ? nullIfEmpty(resolver->lookupPrefix(uri)) : nullptr;
+  return bound != nullptr ? bound : u"ns_1";
 }
 
 }  // namespace
@@ -89,6 +99,7 @@ EventGenerator::Ptr XQAttributeConstructor::generateEvents(EventHandler* events,
     XMLString::collapseWS(value.getRawBuffer(), XMLPlatformUtils::fgMemoryManager);
     typeName = XMLUni::fgIDString;
   }
+  if (prefix == nullptr && uri != nullptr) prefix = prefixFor(uri, context);
   events->attributeEvent(prefix, uri, localName, value.getRawBuffer(), SchemaSymbols::fgURI_SCHEMAFORSCHEMA, typeName);
   return EventGenerator::Ptr();
 }

@@ -5,13 +5,17 @@
 #include <vantor/ast/XQNamespaceBinding.hpp>
 #include <vantor/context/DynamicContext.hpp>
 #include <vantor/events/ContentSequenceFilter.hpp>
+#include <vantor/items/Node.hpp>
 #include <vantor/runtime/ClosureEventGenerator.hpp>
 
 namespace {
 
-bool isConstructor(const ASTNode* node) {
+// An element made by enclosed content is copied in under the copy-namespaces
+// mode, which only this node applies, so it is not streamed in directly.
+bool streamsAsIs(const ASTNode* node) {
   if (const XQNamespaceBinding* binding = astCastIf<XQNamespaceBinding>(node)) node = binding->getExpression();
-  return XQDOMConstructor::isInstance(node);
+  const XQDOMConstructor* constructor = astCastIf<XQDOMConstructor>(node);
+  return constructor != nullptr && constructor->getNodeType() != Node::element_string;
 }
 
 bool needsFilter(const ASTNode* content) {
@@ -34,7 +38,7 @@ ASTNode* XQContentSequence::staticResolution(StaticContext* context) {
 ASTNode* XQContentSequence::staticTypingImpl(StaticContext*) {
   staticAnalysis_.clear();
   staticAnalysis_.copy(expr_->getStaticAnalysis());
-  if (!needsFilter(expr_) && isConstructor(expr_)) return substitute(expr_);
+  if (!needsFilter(expr_) && streamsAsIs(expr_)) return substitute(expr_);
   StaticType& type = staticAnalysis_.getStaticType();
   type.substitute(StaticType(StaticType::ANY_ATOMIC_TYPE), StaticType(StaticType::TEXT_TYPE));
   type.substitute(StaticType(StaticType::DOCUMENT_TYPE), StaticType(StaticType::ELEMENT_TYPE | StaticType::TEXT_TYPE |

@@ -96,7 +96,7 @@ EventGenerator::Ptr XQCopy::generateEventsImpl(const Item::Ptr& item, EventHandl
     const XMLCh* prefix = nullIfEmpty(name->getPrefix());
     const XMLCh* uri = nullIfEmpty(name->getURI());
     receiver->startElementEvent(prefix, uri, name->getName());
-    ElemConstructFilter filter(receiver, this, context->getMemoryManager());
+    ElemConstructFilter filter(receiver, this, context->getMemoryManager(), prefix, uri);
     if (copyNamespaces_) {
       Result namespaces = node->dmNamespaceNodes(context, this);
       while (const Item::Ptr binding = namespaces->next(context))

@@ -3,9 +3,12 @@
 
 #include <vantor/ast/XQQNameLiteral.hpp>
 #include <vantor/context/StaticContext.hpp>
+#include <vantor/exceptions/ExceptionKinds.hpp>
 #include <vantor/memory/XPath2MemoryManager.hpp>
 #include <vantor/utils/XPath2NSUtils.hpp>
 
+#include <xercesc/util/XMLString.hpp>
+#include <xercesc/util/XMLUni.hpp>
 #include <xercesc/validators/schema/SchemaSymbols.hpp>
 
 XERCES_CPP_NAMESPACE_USE
@@ -20,6 +23,12 @@ ASTNode* XQDirectName::staticResolution(StaticContext* context) {
   const XMLCh* prefix = XPath2NSUtils::getPrefix(qname_, mm);
   const XMLCh* localName = XPath2NSUtils::getLocalName(qname_);
   const XMLCh* uri = nullptr;
+  if (XMLString::equals(prefix, XMLUni::fgXMLNSString)) {
+    // Bound in every tree but no statically known prefix: start tags take
+    // their declarations out before their names are resolved.
+    VANTOR_RAISE(NamespaceLookupException, u"XQDirectName::staticResolution",
+                 u"No namespace for prefix 'xmlns' [err:XPST0081]", this);
+  }
   if (*prefix != 0) {
     uri = context->getUriBoundToPrefix(prefix, this);
   } else {

@@ -26,6 +26,7 @@
 #include <vantor/schema/DocumentCache.hpp>
 #include <vantor/utils/XPath2NSUtils.hpp>
 
+#include <xercesc/dom/DOMXPathNSResolver.hpp>
 #include <xercesc/util/PlatformUtils.hpp>
 #include <xercesc/util/RefHashTableOf.hpp>
 #include <xercesc/util/XMLString.hpp>
@@ -103,6 +104,28 @@ const XMLCh* nullIfEmpty(const XMLCh* text) {
   return text != nullptr && *text != 0 ? text : nullptr;
 }
 
+/// The scope of a start tag's declarations. Nested constructors find their
+/// enclosing start tags by it, so that bindings of the prolog, which make no
+/// namespace nodes, are told from those of the tags.
+class StartTagScope : public VantorNSResolverImpl {
+public:
+  StartTagScope(XPath2MemoryManager* mm, const DOMXPathNSResolver* parent, const XQElementConstructor* owner)
+    : VantorNSResolverImpl(mm, nullptr, parent), owner_(owner) {}
+  ~StartTagScope() override;
+
+  const XQElementConstructor* owner() const { return owner_; }
+
+private:
+  const XQElementConstructor* owner_;  // not owned: the constructor outlives its scope's users
+};
+
+StartTagScope::~StartTagScope() = default;
+
+bool isElementConstructor(const ASTNode* node) {
+  const XQDOMConstructor* constructor = astCastIf<XQDOMConstructor>(node);
+  return constructor != nullptr && constructor->getNodeType() == Node::element_string;
+}
+
 }  // namespace
 
 XQElementConstructor::XQElementConstructor(ASTNode* name, const VectorOfASTNodes* attributes,
@@ -136,11 +159,8 @@ void XQElementConstructor::takeNamespaceDeclarations(StaticContext* context, Van
     const XMLCh* prefix = declaredPrefix(declaration, mm);
     if (prefix == nullptr) break;
     const XMLCh* uri = mm->getPooledString(declaredURI(declaration, constants, this));
-    if (*prefix == 0) {
-      context->setDefaultElementAndTypeNS(nullIfEmpty(uri));
-    } else {
-      VantorNSResolverImpl::forbiddenBindingCheck(prefix, uri, this);
-    }
+    VantorNSResolverImpl::forbiddenDeclarationCheck(prefix, uri, this);
+    if (*prefix == 0) context->setDefaultElementAndTypeNS(nullIfEmpty(uri));
     scope->addNamespaceBinding(prefix, uri);
     if (namespaces_ == nullptr) namespaces_ = new (mm) NamespaceTable(5, /*adoptElems=*/false, mm);
     if (namespaces_->containsKey(prefix))
@@ -151,6 +171,26 @@ void XQElementConstructor::takeNamespaceDeclarations(StaticContext* context, Van
     namespaces_->put(const_cast<XMLCh*>(mm->getPooledString(prefix)), const_cast<XMLCh*>(uri));
   }
   attributes_->erase(attributes_->begin(), attributes_->begin() + static_cast<std::ptrdiff_t>(taken));
+}
+
+void XQElementConstructor::collectEnclosingNamespaces(const StaticContext* context) {
+  XPath2MemoryManager* mm = getMemoryManager();
+  for (const DOMXPathNSResolver* resolver = context->getNSResolver(); resolver != nullptr;) {
+    const VantorNSResolverImpl* table = dynamic_cast<const VantorNSResolverImpl*>(resolver);
+    if (table == nullptr) return;
+    resolver = table->getParent();
+    const StartTagScope* tag = dynamic_cast<const StartTagScope*>(table);
+    if (tag == nullptr) continue;
+    const NamespaceTable* declared = tag->owner()->getNamespaces();
+    RefHashTableOfEnumerator<XMLCh, StringHasher> entries(const_cast<NamespaceTable*>(declared), /*adopt=*/false, mm);
+    while (entries.hasMoreElements()) {
+      XMLCh* prefix = static_cast<XMLCh*>(entries.nextElementKey());
+      if (XMLString::equals(prefix, XMLUni::fgXMLString)) continue;
+      if (namespaces_ != nullptr && namespaces_->containsKey(prefix)) continue;
+      if (enclosing_ == nullptr) enclosing_ = new (mm) NamespaceTable(5, /*adoptElems=*/false, mm);
+      if (!enclosing_->containsKey(prefix)) enclosing_->put(prefix, const_cast<XMLCh*>(declared->get(prefix)));
+    }
+  }
 }
 
 void XQElementConstructor::checkDistinctAttributes() const {
@@ -181,10 +221,11 @@ ASTNode* XQElementConstructor::staticResolution(StaticContext* context) {
   const bool declares = attributes_ != nullptr && !attributes_->empty() &&
                         declaredPrefix(astCastIf<XQAttributeConstructor>(attributes_->front()), mm) != nullptr;
   VantorNSResolverImpl* scope =
-      declares ? new (mm) VantorNSResolverImpl(mm, nullptr, context->getNSResolver()) : nullptr;
+      declares ? new (mm) StartTagScope(mm, context->getNSResolver(), this) : nullptr;
   const AutoNsScopeReset reset(context, declares ? scope : context->getNSResolver());
+  if (declares) takeNamespaceDeclarations(context, scope);
+  collectEnclosingNamespaces(context);
   if (declares) {
-    takeNamespaceDeclarations(context, scope);
     // At run time the binding takes its default element namespace from the
     // scope alone, so the one in force here (the prolog's, say) goes in too.
     if (!namespaces_->containsKey(u"") && context->getDefaultElementAndTypeNS() != nullptr)
@@ -199,6 +240,15 @@ ASTNode* XQElementConstructor::staticResolution(StaticContext* context) {
   name_ = name->staticResolution(context);
   if (children_ != nullptr) {
     for (ASTNode*& child : *children_) {
+      if (isElementConstructor(child)) {
+        XQElementConstructor* element = static_cast<XQElementConstructor*>(child);
+        element->streamsIntoParent_ = true;
+        // Not copied in, so no content sequence: it takes this element's copy mode.
+        if (element->directChild_) {
+          child = child->staticResolution(context);
+          continue;
+        }
+      }
       ASTNode* content = new (mm) XQContentSequence(child, mm);
       content->setLocationInfo(this);
       child = content->staticResolution(context);
@@ -246,18 +296,14 @@ EventGenerator::Ptr XQElementConstructor::generateEvents(EventHandler* events, D
   EventHandler* receiver = noInherit.has_value() ? &*noInherit : events;
 
   receiver->startElementEvent(prefix, uri, localName);
-  ElemConstructFilter filter(receiver, this, context->getMemoryManager());
-  if (namespaces_ != nullptr) {
-    RefHashTableOfEnumerator<XMLCh, StringHasher> entries(namespaces_, /*adopt=*/false, getMemoryManager());
-    while (entries.hasMoreElements()) {
-      const XMLCh* declared = static_cast<const XMLCh*>(entries.nextElementKey());
-      filter.namespaceEvent(nullIfEmpty(declared), nullIfEmpty(namespaces_->get(declared)));
-    }
-  }
+  ElemConstructFilter filter(receiver, this, context->getMemoryManager(), prefix, uri);
+  generateNamespaces(&filter, name, context, preserveNS);
   if (attributes_ != nullptr) {
     for (const ASTNode* attribute : *attributes_)
       EventGenerator::run(attribute, &filter, context, preserveNS, preserveType);
   }
+  // Enclosed content applies the copy-namespaces mode itself; direct child
+  // elements follow this element's copy.
   if (children_ != nullptr) {
     for (const ASTNode* child : *children_) EventGenerator::run(child, &filter, context, preserveNS, preserveType);
   }
@@ -266,4 +312,38 @@ EventGenerator::Ptr XQElementConstructor::generateEvents(EventHandler* events, D
                               : DocumentCache::g_szUntyped;
   receiver->endElementEvent(prefix, uri, localName, SchemaSymbols::fgURI_SCHEMAFORSCHEMA, typeName);
   return EventGenerator::Ptr();
+}
+
+bool XQElementConstructor::usesPrefix(const XMLCh* prefix, const ATQNameOrDerived* name) const {
+  if (XMLString::equals(nullIfEmpty(prefix), nullIfEmpty(name->getPrefix()))) return true;
+  if (attributes_ == nullptr || nullIfEmpty(prefix) == nullptr) return false;
+  for (const ASTNode* attribute : *attributes_) {
+    const XQDOMConstructor* constructor = astCastIf<XQDOMConstructor>(attribute);
+    const XQQNameLiteral* literal = constructor != nullptr ? directNameLiteral(constructor->getName()) : nullptr;
+    if (literal != nullptr && XMLString::equals(literal->getPrefix(), prefix)) return true;
+  }
+  return false;
+}
+
+void XQElementConstructor::generateNamespaces(EventHandler* events, const ATQNameOrDerived* name,
+                                              DynamicContext* context, bool preserveNS) const {
+  XPath2MemoryManager* mm = getMemoryManager();
+  if (namespaces_ != nullptr) {
+    RefHashTableOfEnumerator<XMLCh, StringHasher> entries(namespaces_, /*adopt=*/false, mm);
+    while (entries.hasMoreElements()) {
+      const XMLCh* declared = static_cast<const XMLCh*>(entries.nextElementKey());
+      // xml is bound everywhere; its declaration is allowed but makes no node.
+      if (XMLString::equals(declared, XMLUni::fgXMLString)) continue;
+      if (!preserveNS && !usesPrefix(declared, name)) continue;
+      events->namespaceEvent(nullIfEmpty(declared), nullIfEmpty(namespaces_->get(declared)));
+    }
+  }
+  if (enclosing_ == nullptr || !preserveNS || (streamsIntoParent_ && context->getInheritNamespaces())) return;
+  RefHashTableOfEnumerator<XMLCh, StringHasher> entries(enclosing_, /*adopt=*/false, mm);
+  while (entries.hasMoreElements()) {
+    const XMLCh* inherited = static_cast<const XMLCh*>(entries.nextElementKey());
+    // The element's own name keeps its prefix; an enclosing binding of it gives way.
+    if (XMLString::equals(nullIfEmpty(inherited), nullIfEmpty(name->getPrefix()))) continue;
+    events->namespaceEvent(nullIfEmpty(inherited), nullIfEmpty(enclosing_->get(inherited)));
+  }
 }

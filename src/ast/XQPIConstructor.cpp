@@ -76,7 +76,11 @@ ASTNode* XQPIConstructor::staticTypingImpl(StaticContext*) {
 
 EventGenerator::Ptr XQPIConstructor::generateEvents(EventHandler* events, DynamicContext* context, bool, bool) const {
   const Item::Ptr targetValue = targetItem(name_->createResult(context, 0), context, this);
-  const XMLCh* target = targetValue->asString(context);
+  // The target is cast to xs:NCName, whose whitespace facet collapses it.
+  XMLBuffer collapsed(31, XMLPlatformUtils::fgMemoryManager);
+  collapsed.set(targetValue->asString(context));
+  XMLString::collapseWS(collapsed.getRawBuffer(), XMLPlatformUtils::fgMemoryManager);
+  const XMLCh* target = collapsed.getRawBuffer();
   if (!XMLChar1_0::isValidNCName(target, XMLString::stringLen(target)))
     VANTOR_RAISE(ASTException, domConstructor,
                  u"The target for the processing instruction must be a valid xs:NCName [err:XQDY0041]", this);

@@ -130,6 +130,13 @@ void NSFixupFilter::attributeEvent(const XMLCh* prefix, const XMLCh* uri, const 
 }
 
 void NSFixupFilter::namespaceEvent(const XMLCh* prefix, const XMLCh* uri) {
+  if (depth_ != 0 && !isEmpty(prefix) && isEmpty(uri)) {
+    // Text never undeclares a prefix, so the outer binding stays in the
+    // output; recording the undeclaration makes a later use declare it anew.
+    const Binding* inScope = findPrefix(prefix);
+    if (inScope != nullptr && inScope->uri != nullptr && inScope->depth < depth_) bind(prefix, nullptr);
+    return;
+  }
   if (depth_ == 0 || definePrefix(prefix, uri, /*isAttribute=*/false, /*allowRename=*/false)) {
     next_->namespaceEvent(prefix, uri);
   }

@@ -230,6 +230,9 @@ VectorOfASTNodes* addNamespaceDeclaration(XQParserArgs* args, VectorOfASTNodes* 
                                           const XMLCh* name, VectorOfASTNodes* value);
 /// Appends a piece of literal text as a string literal.
 VectorOfASTNodes* appendText(XQParserArgs* args, VectorOfASTNodes* parts, const yyltype& at, const XMLCh* text);
+/// Appends a constructor written straight in element content; an element
+/// one is marked as part of its parent's construction.
+VectorOfASTNodes* appendDirectConstructor(VectorOfASTNodes* parts, ASTNode* constructor);
 /// Appends whitespace-only element content only under boundary-space preserve.
 VectorOfASTNodes* appendBoundaryWhitespace(XQParserArgs* args, VectorOfASTNodes* parts, const yyltype& at,
                                            const XMLCh* text);

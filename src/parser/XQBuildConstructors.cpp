@@ -12,6 +12,7 @@
 #include <vantor/ast/XQSequence.hpp>
 #include <vantor/ast/XQTextConstructor.hpp>
 #include <vantor/ast/XQValidate.hpp>
+#include <vantor/items/Node.hpp>
 #include <vantor/memory/XPath2MemoryManager.hpp>
 
 #include <xercesc/util/XMLString.hpp>
@@ -73,6 +74,14 @@ VectorOfASTNodes* addNamespaceDeclaration(XQParserArgs* args, VectorOfASTNodes* 
 
 VectorOfASTNodes* appendText(XQParserArgs* args, VectorOfASTNodes* parts, const yyltype& at, const XMLCh* text) {
   parts->push_back(stringLiteral(args, at, text));
+  return parts;
+}
+
+VectorOfASTNodes* appendDirectConstructor(VectorOfASTNodes* parts, ASTNode* constructor) {
+  if (XQDOMConstructor::isInstance(constructor) &&
+      static_cast<XQDOMConstructor*>(constructor)->getNodeType() == Node::element_string)
+    static_cast<XQElementConstructor*>(constructor)->setDirectChild();
+  parts->push_back(constructor);
   return parts;
 }
 

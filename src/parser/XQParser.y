@@ -1324,7 +1324,7 @@ AposNamespaceValueContent:
 /* Whitespace the lexer found alone between markup is boundary whitespace. */
 DirElemContent:
     %empty { $$ = XQBuild::newList<VectorOfASTNodes>(ARGS); }
-  | DirElemContent DirectConstructor { $1->push_back($2); $$ = $1; }
+  | DirElemContent DirectConstructor { $$ = XQBuild::appendDirectConstructor($1, $2); }
   | DirElemContent ELEMENT_CONTENT_TEXT { $$ = XQBuild::appendText(ARGS, $1, @2, $2); }
   | DirElemContent WHITESPACE_ELEMENT_CONTENT { $$ = XQBuild::appendBoundaryWhitespace(ARGS, $1, @2, $2); }
   | DirElemContent LBRACE Expr RBRACE { $1->push_back($3); $$ = $1; }

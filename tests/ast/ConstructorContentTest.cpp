@@ -57,11 +57,18 @@ TEST_F(ConstructorContentTest, ADocumentInContentContributesItsChildren) {
   EXPECT_EQ(events(tree), (Texts{"<e", "<a", "</a", "text:t", "</e"}));
 }
 
+// An element made by enclosed content keeps its wrapper, which applies the
+// copy-namespaces mode; one written straight in the content needs none.
 TEST_F(ConstructorContentTest, ContentThatIsAConstructorLosesItsWrapper) {
-  XQElementConstructor* outer = astCast<XQElementConstructor>(compile(element("e", {}, {element("a"), integers({1})})));
-  ASSERT_EQ(outer->getChildren()->size(), 2u);
-  EXPECT_TRUE(XQDOMConstructor::isInstance((*outer->getChildren())[0]));
+  XQElementConstructor* direct = element("d");
+  direct->setDirectChild();
+  XQElementConstructor* outer = astCast<XQElementConstructor>(
+      compile(element("e", {}, {element("a"), integers({1}), direct, build.text(build.string("t"))})));
+  ASSERT_EQ(outer->getChildren()->size(), 4u);
+  EXPECT_TRUE(XQContentSequence::isInstance((*outer->getChildren())[0]));
   EXPECT_TRUE(XQContentSequence::isInstance((*outer->getChildren())[1]));
+  EXPECT_TRUE(XQDOMConstructor::isInstance((*outer->getChildren())[2]));
+  EXPECT_TRUE(XQDOMConstructor::isInstance((*outer->getChildren())[3]));
 }
 
 TEST_F(ConstructorContentTest, ComputedNamesFromStrings) {

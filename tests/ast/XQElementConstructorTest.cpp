@@ -85,10 +85,10 @@ TEST_F(XQElementConstructorTest, TheFilterKeepsAttributesAndNamespacesFirstAndUn
        {build.string("t"), computedAttribute(build.string("x"), build.string("1"))},
        "XQTY0024",
        "Attribute nodes must be created before the other content of an element [err:XQTY0024]"},
-      {"an attribute after an empty string",
+      {"an attribute after an empty string, which makes no text node",
        {},
        {build.string(""), computedAttribute(build.string("x"), build.string("1"))},
-       "XQTY0024",
+       nullptr,
        nullptr},
       {"an attribute after an element",
        {},
@@ -153,7 +153,7 @@ TEST_F(XQElementConstructorTest, TheFilterKeepsAttributesAndNamespacesFirstAndUn
 
 TEST_F(XQElementConstructorTest, TheFilterComparesNamesByValue) {
   EventRecorder recorder;
-  ElemConstructFilter filter(&recorder, nullptr, build.mm());
+  ElemConstructFilter filter(&recorder, nullptr, build.mm(), nullptr, nullptr);
   const std::u16string a = u"urn:a";
   const std::u16string sameA = u"urn:a";
   filter.attributeEvent(nullptr, a.c_str(), u"x", u"1", nullptr, nullptr);
@@ -163,6 +163,23 @@ TEST_F(XQElementConstructorTest, TheFilterComparesNamesByValue) {
   // A namespace record never meets an attribute record.
   filter.attributeEvent(nullptr, nullptr, u"p", u"", nullptr, nullptr);
   filter.namespaceEvent(u"p", u"urn:p");
+}
+
+// The element's name and namespaces keep their prefixes; a clashing
+// attribute takes a prefix bound to its URI, or a new one with its binding.
+TEST_F(XQElementConstructorTest, TheFilterRenamesAttributePrefixesThatClash) {
+  EventRecorder recorder;
+  ElemConstructFilter filter(&recorder, nullptr, build.mm(), u"p", u"urn:p");
+  filter.namespaceEvent(u"q", u"urn:q");
+  filter.attributeEvent(u"p", u"urn:other", u"a", u"1", nullptr, nullptr);
+  filter.attributeEvent(u"p", u"urn:q", u"b", u"2", nullptr, nullptr);
+  filter.attributeEvent(u"p", u"urn:p", u"c", u"3", nullptr, nullptr);
+  filter.attributeEvent(u"q", u"urn:third", u"d", u"4", nullptr, nullptr);
+  filter.startElementEvent(u"p", u"urn:inner", u"child");
+  filter.attributeEvent(u"p", u"urn:x", u"e", u"5", nullptr, nullptr);
+  EXPECT_EQ(recorder.events, (Texts{"xmlns:q=urn:q", "xmlns:p_1=urn:other", "@p_1:a{urn:other}=1", "@q:b{urn:q}=2",
+                                    "@p:c{urn:p}=3", "xmlns:q_1=urn:third", "@q_1:d{urn:third}=4",
+                                    "<p:child{urn:inner}", "@p:e{urn:x}=5"}));
 }
 
 TEST_F(XQElementConstructorTest, ConstructionModeAnnotatesTheElement) {

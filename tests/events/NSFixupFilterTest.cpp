@@ -132,6 +132,19 @@ TEST(NSFixupFilter, DeclaresRenamesAndDropsAsNeeded) {
          end(h, u"p", u"P", u"a");
        },
        "<p:a xmlns:p=\"P\" xmlns:q=\"Q\"><b xmlns:p=\"other\"/></p:a>"},
+      {"a prefix undeclaration is not written, and a later use of the prefix declares it again",
+       [](EventHandler& h) {
+         start(h, u"p", u"P", u"a");
+         start(h, nullptr, nullptr, u"b");
+         h.namespaceEvent(u"p", nullptr);
+         start(h, u"p", u"P", u"c");
+         end(h, u"p", u"P", u"c");
+         end(h, nullptr, nullptr, u"b");
+         start(h, u"p", u"P", u"d");
+         end(h, u"p", u"P", u"d");
+         end(h, u"p", u"P", u"a");
+       },
+       "<p:a xmlns:p=\"P\"><b><p:c xmlns:p=\"P\"/></b><p:d/></p:a>"},
       {"the prefix xml and the XML namespace are never declared",
        [](EventHandler& h) {
          start(h, nullptr, nullptr, u"e");

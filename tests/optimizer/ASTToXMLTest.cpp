@@ -192,11 +192,13 @@ TEST_F(PlanTest, ConstructorsWriteTheirKindAndWrappersTheirParts) {
                      "<NamespaceBinding>\n"
                      "  <NodeConstructor type=\"element\">\n"
                      "    <QNameLiteral uri=\"\" prefix=\"\" localname=\"e\" type=\"" + xs + "QName\"/>\n"
-                     "    <NodeConstructor type=\"element\">\n"
-                     "      <NameExpression>\n"
-                     "        <Literal value=\"p:f\" type=\"" + xs + "string\"/>\n"
-                     "      </NameExpression>\n"
-                     "    </NodeConstructor>\n"
+                     "    <ContentSequence>\n"
+                     "      <NodeConstructor type=\"element\">\n"
+                     "        <NameExpression>\n"
+                     "          <Literal value=\"p:f\" type=\"" + xs + "string\"/>\n"
+                     "        </NameExpression>\n"
+                     "      </NodeConstructor>\n"
+                     "    </ContentSequence>\n"
                      "  </NodeConstructor>\n"
                      "</NamespaceBinding>\n"));
   XPath2MemoryManager* mm = context.getMemoryManager();

@@ -9,6 +9,7 @@ class RefHashTableOf;
 class StringHasher;
 XERCES_CPP_NAMESPACE_END
 
+class ATQNameOrDerived;
 class VantorNSResolverImpl;
 
 /// Streams one element: its start, the namespace declarations of its start
@@ -43,6 +44,11 @@ public:
   ASTNode* staticTypingImpl(StaticContext* context) override;
   /// Generates everything at once and returns null. With inherit-namespaces
   /// off the content's elements do not inherit the new element's bindings.
+  /// `preserveNS` false (the element is content copied under no-preserve)
+  /// keeps only the declarations its own names use. The bindings of
+  /// enclosing start tags are given too, unless the element streams
+  /// straight into its enclosing constructor, which has them already, and
+  /// inherit-namespaces is on.
   EventGenerator::Ptr generateEvents(EventHandler* events, DynamicContext* context, bool preserveNS,
                                      bool preserveType) const override;
 
@@ -53,13 +59,29 @@ public:
   void setName(ASTNode* name) override { name_ = name; }
   /// Null when the start tag declared no namespace (or before resolution).
   const NamespaceTable* getNamespaces() const { return namespaces_; }
+  /// Marks a direct constructor written straight in another one's content,
+  /// outside any enclosed expression: it is part of that element's making,
+  /// so the copy-namespaces mode reaches it only through its parent's copy.
+  void setDirectChild() { directChild_ = true; }
+  bool isDirectChild() const { return directChild_; }
+  /// The declarations of enclosing start tags that this one does not
+  /// override, nearest first; null when there are none (or before resolution).
+  const NamespaceTable* getEnclosingNamespaces() const { return enclosing_; }
 
 private:
   void takeNamespaceDeclarations(StaticContext* context, VantorNSResolverImpl* scope);
+  void collectEnclosingNamespaces(const StaticContext* context);
   void checkDistinctAttributes() const;
+  bool usesPrefix(const XMLCh* prefix, const ATQNameOrDerived* name) const;
+  void generateNamespaces(EventHandler* events, const ATQNameOrDerived* name, DynamicContext* context,
+                          bool preserveNS) const;
 
   ASTNode* name_;
   VectorOfASTNodes* attributes_;
   VectorOfASTNodes* children_;
   NamespaceTable* namespaces_;
+  NamespaceTable* enclosing_ = nullptr;
+  // Set by the enclosing constructor when this one is its direct content.
+  bool streamsIntoParent_ = false;
+  bool directChild_ = false;
 };

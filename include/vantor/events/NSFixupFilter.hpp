@@ -7,7 +7,8 @@
 #include <vector>
 
 /// Adds the namespace declarations that element and attribute names need,
-/// drops declarations that repeat a binding in scope, and renames prefixes
+/// drops declarations that repeat a binding in scope and undeclarations of
+/// prefixes (the default namespace is still undeclared), and renames prefixes
 /// that clash within one element (p becomes p_1, p_2, ...; an attribute in
 /// a namespace without a prefix gets ns_1, ...). A prefix is reused for
 /// another name only while it still resolves to that name's URI. Strings

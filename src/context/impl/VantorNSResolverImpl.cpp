@@ -100,16 +100,35 @@ void VantorNSResolverImpl::release() {
   delete this;
 }
 
+namespace {
+
+[[noreturn]] void raiseBoundURI(const XMLCh* uri, const LocationInfo* location) {
+  XMLBuffer reason(127, XMLPlatformUtils::fgMemoryManager);
+  reason.append(u"The '");
+  reason.append(uri);
+  reason.append(u"' namespace cannot be bound to any prefix [err:XQST0070]");
+  VANTOR_RAISE(StaticErrorException, u"VantorNSResolverImpl::forbiddenBindingCheck", reason.getRawBuffer(), location);
+}
+
+[[noreturn]] void raiseReservedPrefix(const LocationInfo* location) {
+  VANTOR_RAISE(StaticErrorException, u"VantorNSResolverImpl::forbiddenBindingCheck",
+               u"The prefixes 'xmlns' and 'xml' cannot be used in a namespace declaration [err:XQST0070]", location);
+}
+
+}  // namespace
+
 void VantorNSResolverImpl::forbiddenBindingCheck(const XMLCh* prefix, const XMLCh* uri, const LocationInfo* location) {
-  if (XMLString::equals(prefix, XMLUni::fgXMLNSString) || XMLString::equals(prefix, XMLUni::fgXMLString)) {
-    VANTOR_RAISE(StaticErrorException, u"VantorNSResolverImpl::forbiddenBindingCheck",
-                 u"The prefixes 'xmlns' and 'xml' cannot be used in a namespace declaration [err:XQST0070]", location);
-  }
-  if (XMLString::equals(uri, XMLUni::fgXMLURIName)) {
-    XMLBuffer reason(127, XMLPlatformUtils::fgMemoryManager);
-    reason.append(u"The '");
-    reason.append(uri);
-    reason.append(u"' namespace cannot be bound to any prefix [err:XQST0070]");
-    VANTOR_RAISE(StaticErrorException, u"VantorNSResolverImpl::forbiddenBindingCheck", reason.getRawBuffer(), location);
-  }
+  if (XMLString::equals(prefix, XMLUni::fgXMLNSString) || XMLString::equals(prefix, XMLUni::fgXMLString))
+    raiseReservedPrefix(location);
+  if (XMLString::equals(uri, XMLUni::fgXMLURIName) || XMLString::equals(uri, XMLUni::fgXMLNSURIName))
+    raiseBoundURI(uri, location);
+}
+
+void VantorNSResolverImpl::forbiddenDeclarationCheck(const XMLCh* prefix, const XMLCh* uri,
+                                                     const LocationInfo* location) {
+  const bool xmlPrefix = XMLString::equals(prefix, XMLUni::fgXMLString);
+  const bool xmlURI = XMLString::equals(uri, XMLUni::fgXMLURIName);
+  if (xmlPrefix && xmlURI) return;
+  if (xmlPrefix || XMLString::equals(prefix, XMLUni::fgXMLNSString)) raiseReservedPrefix(location);
+  if (xmlURI || XMLString::equals(uri, XMLUni::fgXMLNSURIName)) raiseBoundURI(uri, location);
 }

@@ -41,10 +41,16 @@ public:
   void addNamespaceBinding(const XMLCh* prefix, const XMLCh* uri) override;
   /// Destroys the resolver and returns its memory to the memory manager.
   void release() override;
+  /// The resolver asked after this one and the node; null for none.
+  const XERCES_CPP_NAMESPACE::DOMXPathNSResolver* getParent() const { return parent_; }
 
   /// Raises `StaticErrorException` (XQST0070) for a declaration of the
-  /// prefixes xml or xmlns, or of the XML namespace under any prefix.
+  /// prefixes xml or xmlns, or of the XML or the xmlns namespace under any
+  /// prefix.
   static void forbiddenBindingCheck(const XMLCh* prefix, const XMLCh* uri, const LocationInfo* location);
+  /// The same for a namespace declaration attribute (`prefix` "" for the
+  /// default namespace), which may bind xml to the XML namespace.
+  static void forbiddenDeclarationCheck(const XMLCh* prefix, const XMLCh* uri, const LocationInfo* location);
 
 private:
   typedef XERCES_CPP_NAMESPACE::RefHashTableOf<XMLCh, XERCES_CPP_NAMESPACE::StringHasher> Bindings;
