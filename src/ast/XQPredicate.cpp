@@ -60,7 +60,9 @@ PredicateValue evaluate(const ASTNode* predicate, DynamicContext* context) {
 }
 
 /// A predicate that is one number and reads no item or position: one
-/// evaluation, then the input is skipped to the selected item.
+/// evaluation, then the input is skipped to the selected item. The
+/// evaluation has the first item as its focus, so that fn:last() sees a
+/// defined focus, and an empty input evaluates nothing at all.
 class NumericPredicateFilterResult : public ResultImpl {
 public:
   NumericPredicateFilterResult(const Result& input, const ASTNode* predicate, std::size_t contextSize)
@@ -69,9 +71,16 @@ public:
   Item::Ptr next(DynamicContext* context) override {
     if (done_) return Item::Ptr();
     done_ = true;
+    const Item::Ptr first = input_->next(context);
+    if (first.isNull()) {
+      input_ = Result();
+      return first;
+    }
     PredicateValue value;
     {
       AutoContextInfoReset focus(context);
+      context->setContextItem(first);
+      context->setContextPosition(1);
       context->setContextSize(contextSize_);
       value = evaluate(predicate_, context);
     }
@@ -81,8 +90,10 @@ public:
       if (value.second.notNull() || !isNumber(value.first))
         XQEffectiveBooleanValue::get(value.first, value.second, context, this);
       const uint64_t position = positionOf(value.first);
-      if (position != 0) {
-        skipItems(input_, position - 1, context);
+      if (position == 1) {
+        answer = first;
+      } else if (position != 0) {
+        skipItems(input_, position - 2, context);
         answer = input_->next(context);
       }
     }
