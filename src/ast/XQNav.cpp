@@ -60,6 +60,19 @@ bool has(unsigned int properties, unsigned int bits) {
   return (properties & bits) == bits;
 }
 
+/// The properties of an empty path: every claim holds.
+const unsigned int allProperties = StaticAnalysis::PROP_DOCUMENT_ORDER | StaticAnalysis::PROP_PEER |
+                                   StaticAnalysis::PROP_SUBTREE | StaticAnalysis::PROP_GROUPED |
+                                   StaticAnalysis::PROP_SAME_DOCUMENT | StaticAnalysis::PROP_ONE_NODE;
+
+/// Whether a step would show that its context nodes came unsorted or
+/// repeated: the sort of the whole path cannot mend atomic values, new
+/// nodes or positions taken once per repeat.
+bool seesRepeatsOrOrder(const StaticAnalysis& step) {
+  return step.getStaticType().containsType(notNodes) || step.isContextPositionUsed() || step.isContextSizeUsed() ||
+         step.isCreative();
+}
+
 /// Whether a path whose steps so far have the type `sofar` yields nodes
 /// only, and at least one: only then may those steps go when the next step
 /// ignores them (with none, the path is empty; with atomic values it must
@@ -221,9 +234,7 @@ void XQNav::rewriteSteps() {
 }
 
 void XQNav::computeType() {
-  unsigned int properties = StaticAnalysis::PROP_DOCUMENT_ORDER | StaticAnalysis::PROP_PEER |
-                            StaticAnalysis::PROP_SUBTREE | StaticAnalysis::PROP_GROUPED |
-                            StaticAnalysis::PROP_SAME_DOCUMENT | StaticAnalysis::PROP_ONE_NODE;
+  unsigned int properties = allProperties;
   unsigned int min = 1;
   unsigned int max = 1;
   for (const StepInfo& info : steps_) {
@@ -254,10 +265,14 @@ Result XQNav::createResult(DynamicContext* context, int flags) const {
   if (steps_.empty()) return Result();
   Result running = steps_.front().step->createResult(context, flags);
   const ASTNode* producer = steps_.front().step;
+  unsigned int properties = combineProperties(allProperties, producer->getStaticAnalysis().getProperties());
   for (std::size_t i = 1; i < steps_.size(); ++i) {
     if (producer->getStaticAnalysis().getStaticType().containsType(notNodes))
       running = new IntermediateStepCheckResult(producer, running);
     producer = steps_[i].step;
+    if (!has(properties, StaticAnalysis::PROP_DOCUMENT_ORDER) && seesRepeatsOrOrder(producer->getStaticAnalysis()))
+      running = XQDocumentOrder::sorted(producer, running);
+    properties = combineProperties(properties, producer->getStaticAnalysis().getProperties());
     running = producer->iterateResult(running, context);
   }
   const StaticType& last = producer->getStaticAnalysis().getStaticType();

@@ -212,6 +212,9 @@ void gateConstructor(XQParserArgs* args, const yyltype& at);
 /// The name of a direct constructor, or of a computed one written as a
 /// name: element names take the default element namespace, attribute names not.
 ASTNode* directName(XQParserArgs* args, const yyltype& at, const XMLCh* qname, bool element);
+/// A start tag's name that the lexer read as a namespace declaration:
+/// plain "xmlns" is an ordinary name, "xmlns:p" raises XPST0081.
+const XMLCh* xmlnsElementName(XQParserArgs* args, const yyltype& at, const XMLCh* name);
 /// `<name attributes/>`, or with content (a null list is no content).
 ASTNode* directElement(XQParserArgs* args, const yyltype& at, const yyltype& nameAt, const XMLCh* name,
                        VectorOfASTNodes* attributes, VectorOfASTNodes* content);

@@ -24,6 +24,8 @@ public:
   /// Ordered: the input is read whole and sorted on the first pull.
   /// Unordered: lazy; XPTY0018 when nodes and other items meet.
   Result createResult(DynamicContext* context, int flags) const override;
+  /// `input` in document order without duplicates, sorted on the first pull.
+  static Result sorted(const LocationInfo* location, const Result& input);
 
 private:
   ASTNode* expr_;
