@@ -282,6 +282,9 @@ SequenceType::ItemType* itemType(XQParserArgs* args, SequenceType::ItemType::Ite
 SequenceType::ItemType* functionTest(XQParserArgs* args, VectorOfSequenceTypes* argumentTypes,
                                      SequenceType* returnType);
 VectorOfSequenceTypes* sequenceTypeList(XQParserArgs* args, SequenceType* first);
+/// processing-instruction("target"): the literal with its whitespace
+/// collapsed, XPTY0004 when that is no NCName.
+QualifiedName* piTargetLiteral(XQParserArgs* args, const yyltype& at, const XMLCh* text);
 /// A URI literal with its whitespace collapsed; XQST0046 when it is not a URI.
 const XMLCh* uriLiteral(XQParserArgs* args, const yyltype& at, const XMLCh* text);
 

@@ -1497,7 +1497,7 @@ PITest:
       $$ = XQBuild::itemType(ARGS, SequenceType::ItemType::PI_TEST, XQBuild::qname(ARGS, $3));
     }
   | PROCESSING_INSTRUCTION_KEYWORD LPAR StringLiteral RPAR {
-      $$ = XQBuild::itemType(ARGS, SequenceType::ItemType::PI_TEST, XQBuild::qname(ARGS, $3));
+      $$ = XQBuild::itemType(ARGS, SequenceType::ItemType::PI_TEST, XQBuild::piTargetLiteral(ARGS, @3, $3));
     }
   ;
 
