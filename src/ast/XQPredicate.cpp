@@ -2,6 +2,7 @@
 #include <vantor/ast/XQPredicate.hpp>
 
 #include <vantor/ast/StaticType.hpp>
+#include <vantor/ast/XQDocumentOrder.hpp>
 #include <vantor/ast/XQEffectiveBooleanValue.hpp>
 #include <vantor/context/AutoContextInfoReset.hpp>
 #include <vantor/context/AutoNodeSetOrderingReset.hpp>
@@ -203,6 +204,14 @@ ASTNode* XQPredicate::staticResolution(StaticContext* context) {
 }
 
 ASTNode* XQPredicate::staticTypingImpl(StaticContext*) {
+  // A position picks from the input as ordered: a context that would take any
+  // order (one item wanted at most, say) cannot waive the sort below this filter.
+  const StaticAnalysis& predicate = predicate_->getStaticAnalysis();
+  if (XQDocumentOrder* order = astCastIf<XQDocumentOrder>(expr_)) {
+    if (predicate.isContextPositionUsed() || predicate.isContextSizeUsed() ||
+        predicate.getStaticType().containsType(StaticType::NUMERIC_TYPE))
+      order->setUnordered(false);
+  }
   staticAnalysis_.clear();
   staticAnalysis_.copy(expr_->getStaticAnalysis());
   staticAnalysis_.getStaticType().multiply(0, 1);

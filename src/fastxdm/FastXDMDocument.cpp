@@ -12,6 +12,7 @@
 #include <xercesc/validators/schema/SchemaSymbols.hpp>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -206,6 +207,8 @@ FastXDMDocument::FastXDMDocument(unsigned nodes, unsigned attributes, unsigned n
 }
 
 void FastXDMDocument::init(unsigned nodes, unsigned attributes, unsigned namespaces) {
+  static std::atomic<std::uint64_t> documentsCreated{0};
+  serial_ = documentsCreated.fetch_add(1, std::memory_order_relaxed);
   elementStack_.reserve(21);
   // Static strings: they outlive every document and compare by address.
   types_.push_back(TypeName{SchemaSymbols::fgURI_SCHEMAFORSCHEMA, DocumentCache::g_szUntyped});

@@ -18,6 +18,7 @@ public:
   ASTNode* getExpression() const { return expr_; }
   void setExpression(ASTNode* expr) { expr_ = expr; }
   bool getUnordered() const { return unordered_; }
+  void setUnordered(bool unordered) { unordered_ = unordered; }
 
   ASTNode* staticResolution(StaticContext* context) override;
   ASTNode* staticTypingImpl(StaticContext* context) override;

@@ -169,6 +169,9 @@ public:
 
   /// Bytes held by the records, names and text (for benchmarks).
   std::size_t memoryUsed() const;
+  /// Unique per document and rising in the order documents are created:
+  /// the order of separate trees, the same from one run to the next.
+  std::uint64_t getSerial() const { return serial_; }
 
 private:
   class TextStore;
@@ -184,6 +187,7 @@ private:
   void streamStart(const Node* node, EventHandler* handler, bool preserveNS, bool inScope, bool preserveType) const;
   void streamInScopeNamespaces(const Node* element, EventHandler* handler) const;
 
+  std::uint64_t serial_;
   std::vector<std::uint32_t> elementStack_;
   std::int64_t prevNode_ = -1;
   bool textToCreate_ = false;
