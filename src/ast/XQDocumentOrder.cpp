@@ -91,5 +91,9 @@ ASTNode* XQDocumentOrder::staticTypingImpl(StaticContext*) {
 
 Result XQDocumentOrder::createResult(DynamicContext* context, int flags) const {
   if (unordered_) return new UniqueNodesResult(this, expr_->createResult(context, flags), context);
-  return new DocumentOrderResult(this, expr_->createResult(context, flags));
+  return sorted(this, expr_->createResult(context, flags));
+}
+
+Result XQDocumentOrder::sorted(const LocationInfo* location, const Result& input) {
+  return new DocumentOrderResult(location, input);
 }

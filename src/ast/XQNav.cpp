@@ -40,28 +40,6 @@ private:
   Result parent_;
 };
 
-/// The nodes of an earlier step in document order without repeats, sorted
-/// on the first request.
-class IntermediateOrderResult : public ResultImpl {
-public:
-  IntermediateOrderResult(const LocationInfo* location, const Result& parent) : ResultImpl(location), parent_(parent) {}
-
-  Item::Ptr nextOrTail(Result& tail, DynamicContext* context) override {
-    Sequence items = parent_->toSequence(context);
-    items.sortIntoDocumentOrder(context);
-    tail = items;
-    return Item::Ptr();
-  }
-
-private:
-  Result parent_;
-};
-
-/// What a path of no steps yet promises of its (single) context item.
-const unsigned int allPathProperties = StaticAnalysis::PROP_DOCUMENT_ORDER | StaticAnalysis::PROP_PEER |
-                                       StaticAnalysis::PROP_SUBTREE | StaticAnalysis::PROP_GROUPED |
-                                       StaticAnalysis::PROP_SAME_DOCUMENT | StaticAnalysis::PROP_ONE_NODE;
-
 /// The last step may yield nodes or other items, not both.
 class LastStepCheckResult : public ResultImpl {
 public:
@@ -80,6 +58,19 @@ private:
 
 bool has(unsigned int properties, unsigned int bits) {
   return (properties & bits) == bits;
+}
+
+/// The properties of an empty path: every claim holds.
+const unsigned int allProperties = StaticAnalysis::PROP_DOCUMENT_ORDER | StaticAnalysis::PROP_PEER |
+                                   StaticAnalysis::PROP_SUBTREE | StaticAnalysis::PROP_GROUPED |
+                                   StaticAnalysis::PROP_SAME_DOCUMENT | StaticAnalysis::PROP_ONE_NODE;
+
+/// Whether a step would show that its context nodes came unsorted or
+/// repeated: the sort of the whole path cannot mend atomic values, new
+/// nodes or positions taken once per repeat.
+bool seesRepeatsOrOrder(const StaticAnalysis& step) {
+  return step.getStaticType().containsType(notNodes) || step.isContextPositionUsed() || step.isContextSizeUsed() ||
+         step.isCreative();
 }
 
 /// Whether a path whose steps so far have the type `sofar` yields nodes
@@ -243,7 +234,7 @@ void XQNav::rewriteSteps() {
 }
 
 void XQNav::computeType() {
-  unsigned int properties = allPathProperties;
+  unsigned int properties = allProperties;
   unsigned int min = 1;
   unsigned int max = 1;
   for (const StepInfo& info : steps_) {
@@ -274,26 +265,14 @@ Result XQNav::createResult(DynamicContext* context, int flags) const {
   if (steps_.empty()) return Result();
   Result running = steps_.front().step->createResult(context, flags);
   const ASTNode* producer = steps_.front().step;
-  // Each "/" orders its nodes and drops repeats. The sort that ends the path
-  // does both for every step when the path yields nodes; an earlier sort is
-  // only needed where the steps' own order is not known and a later step
-  // could tell: by yielding other items, or by asking for its focus position.
-  unsigned int properties = combineProperties(allPathProperties, producer->getStaticAnalysis().getProperties());
-  bool laterStepsCanTell = steps_.back().step->getStaticAnalysis().getStaticType().containsType(notNodes);
+  unsigned int properties = combineProperties(allProperties, producer->getStaticAnalysis().getProperties());
   for (std::size_t i = 1; i < steps_.size(); ++i) {
     if (producer->getStaticAnalysis().getStaticType().containsType(notNodes))
       running = new IntermediateStepCheckResult(producer, running);
-    const StaticAnalysis& next = steps_[i].step->getStaticAnalysis();
-    if (!laterStepsCanTell) {
-      for (std::size_t j = i; j < steps_.size() && !laterStepsCanTell; ++j) {
-        const StaticAnalysis& later = steps_[j].step->getStaticAnalysis();
-        laterStepsCanTell = later.isContextPositionUsed() || later.isContextSizeUsed();
-      }
-    }
-    if (laterStepsCanTell && !has(properties, StaticAnalysis::PROP_DOCUMENT_ORDER))
-      running = new IntermediateOrderResult(producer, running);
-    properties = combineProperties(properties, next.getProperties());
     producer = steps_[i].step;
+    if (!has(properties, StaticAnalysis::PROP_DOCUMENT_ORDER) && seesRepeatsOrOrder(producer->getStaticAnalysis()))
+      running = XQDocumentOrder::sorted(producer, running);
+    properties = combineProperties(properties, producer->getStaticAnalysis().getProperties());
     running = producer->iterateResult(running, context);
   }
   const StaticType& last = producer->getStaticAnalysis().getStaticType();

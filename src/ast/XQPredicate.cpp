@@ -2,6 +2,7 @@
 #include <vantor/ast/XQPredicate.hpp>
 
 #include <vantor/ast/StaticType.hpp>
+#include <vantor/ast/XQDocumentOrder.hpp>
 #include <vantor/ast/XQEffectiveBooleanValue.hpp>
 #include <vantor/context/AutoContextInfoReset.hpp>
 #include <vantor/context/AutoNodeSetOrderingReset.hpp>
@@ -60,7 +61,9 @@ PredicateValue evaluate(const ASTNode* predicate, DynamicContext* context) {
 }
 
 /// A predicate that is one number and reads no item or position: one
-/// evaluation, then the input is skipped to the selected item.
+/// evaluation, then the input is skipped to the selected item. The
+/// evaluation has the first item as its focus, so that fn:last() sees a
+/// defined focus, and an empty input evaluates nothing at all.
 class NumericPredicateFilterResult : public ResultImpl {
 public:
   NumericPredicateFilterResult(const Result& input, const ASTNode* predicate, std::size_t contextSize)
@@ -69,9 +72,16 @@ public:
   Item::Ptr next(DynamicContext* context) override {
     if (done_) return Item::Ptr();
     done_ = true;
+    const Item::Ptr first = input_->next(context);
+    if (first.isNull()) {
+      input_ = Result();
+      return first;
+    }
     PredicateValue value;
     {
       AutoContextInfoReset focus(context);
+      context->setContextItem(first);
+      context->setContextPosition(1);
       context->setContextSize(contextSize_);
       value = evaluate(predicate_, context);
     }
@@ -81,8 +91,10 @@ public:
       if (value.second.notNull() || !isNumber(value.first))
         XQEffectiveBooleanValue::get(value.first, value.second, context, this);
       const uint64_t position = positionOf(value.first);
-      if (position != 0) {
-        skipItems(input_, position - 1, context);
+      if (position == 1) {
+        answer = first;
+      } else if (position != 0) {
+        skipItems(input_, position - 2, context);
         answer = input_->next(context);
       }
     }
@@ -192,6 +204,14 @@ ASTNode* XQPredicate::staticResolution(StaticContext* context) {
 }
 
 ASTNode* XQPredicate::staticTypingImpl(StaticContext*) {
+  // A position picks from the input as ordered: a context that would take any
+  // order (one item wanted at most, say) cannot waive the sort below this filter.
+  const StaticAnalysis& predicate = predicate_->getStaticAnalysis();
+  if (XQDocumentOrder* order = astCastIf<XQDocumentOrder>(expr_)) {
+    if (predicate.isContextPositionUsed() || predicate.isContextSizeUsed() ||
+        predicate.getStaticType().containsType(StaticType::NUMERIC_TYPE))
+      order->setUnordered(false);
+  }
   staticAnalysis_.clear();
   staticAnalysis_.copy(expr_->getStaticAnalysis());
   staticAnalysis_.getStaticType().multiply(0, 1);

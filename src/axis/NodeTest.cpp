@@ -5,9 +5,12 @@
 #include <vantor/ast/StaticType.hpp>
 #include <vantor/context/DynamicContext.hpp>
 #include <vantor/context/StaticContext.hpp>
+#include <vantor/exceptions/ExceptionKinds.hpp>
 #include <vantor/items/ATQNameOrDerived.hpp>
 #include <vantor/items/QualifiedName.hpp>
 
+#include <xercesc/util/XMLString.hpp>
+#include <xercesc/util/XMLUni.hpp>
 
 XERCES_CPP_NAMESPACE_USE
 
@@ -53,6 +56,11 @@ void* NodeTest::getInterface(const XMLCh*) const {
 
 void NodeTest::staticResolution(StaticContext* context, const LocationInfo* location) {
   if (prefixSet_) {
+    // The resolver knows xmlns for the namespace declarations of constructors,
+    // but no name in a query may use it: no node has such a name.
+    if (XMLString::equals(nodePrefix_, XMLUni::fgXMLNSString))
+      VANTOR_RAISE(NamespaceLookupException, u"NodeTest::staticResolution",
+                   u"No namespace for prefix 'xmlns' [err:XPST0081]", location);
     nodeUri_ = context->getUriBoundToPrefix(nodePrefix_, location);
     prefixSet_ = false;
   }

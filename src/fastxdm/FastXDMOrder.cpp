@@ -31,7 +31,8 @@ bool orderKey(const Node* node, OrderKey& key) {
       return true;
     }
     const FastXDMDocument* document = parent->getDocument().get();
-    key = OrderKey{false, document, document->getSerial(), document->indexOf(parent->getNodeRecord()), 1, ns->getOrder()};
+    key = OrderKey{false, document, document->getSerial(), document->indexOf(parent->getNodeRecord()), 1,
+                   ns->getOrder()};
     return true;
   }
   return false;
@@ -40,13 +41,11 @@ bool orderKey(const Node* node, OrderKey& key) {
 namespace {
 
 // Addresses of unrelated objects are ordered through std::less, which is a
-// total order where the built-in < is not; trees go by when they were made.
+// total order where the built-in < is not.
 bool keyLess(const OrderKey& a, const OrderKey& b) {
   if (a.parentlessNamespace != b.parentlessNamespace) return a.parentlessNamespace;
-  if (a.tree != b.tree) {
-    if (a.parentlessNamespace) return std::less<const void*>()(a.tree, b.tree);
-    return a.treeSerial < b.treeSerial;
-  }
+  if (a.tree != b.tree)
+    return a.parentlessNamespace ? std::less<const void*>()(a.tree, b.tree) : a.serial < b.serial;
   return std::tie(a.record, a.slot, a.sub) < std::tie(b.record, b.slot, b.sub);
 }
 

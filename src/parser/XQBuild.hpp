@@ -214,6 +214,9 @@ void gateConstructor(XQParserArgs* args, const yyltype& at);
 /// The name of a direct constructor, or of a computed one written as a
 /// name: element names take the default element namespace, attribute names not.
 ASTNode* directName(XQParserArgs* args, const yyltype& at, const XMLCh* qname, bool element);
+/// A start tag's name that the lexer read as a namespace declaration:
+/// plain "xmlns" is an ordinary name, "xmlns:p" raises XPST0081.
+const XMLCh* xmlnsElementName(XQParserArgs* args, const yyltype& at, const XMLCh* name);
 /// `<name attributes/>`, or with content (a null list is no content).
 ASTNode* directElement(XQParserArgs* args, const yyltype& at, const yyltype& nameAt, const XMLCh* name,
                        VectorOfASTNodes* attributes, VectorOfASTNodes* content);
@@ -284,6 +287,9 @@ SequenceType::ItemType* itemType(XQParserArgs* args, SequenceType::ItemType::Ite
 SequenceType::ItemType* functionTest(XQParserArgs* args, VectorOfSequenceTypes* argumentTypes,
                                      SequenceType* returnType);
 VectorOfSequenceTypes* sequenceTypeList(XQParserArgs* args, SequenceType* first);
+/// processing-instruction("target"): the literal with its whitespace
+/// collapsed, XPTY0004 when that is no NCName.
+QualifiedName* piTargetLiteral(XQParserArgs* args, const yyltype& at, const XMLCh* text);
 /// A URI literal with its whitespace collapsed; XQST0046 when it is not a URI.
 const XMLCh* uriLiteral(XQParserArgs* args, const yyltype& at, const XMLCh* text);
 

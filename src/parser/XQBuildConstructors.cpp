@@ -42,6 +42,13 @@ ASTNode* directName(XQParserArgs* args, const yyltype& at, const XMLCh* qname, b
   return make<XQDirectName>(args, at, qname, element, memory(args));
 }
 
+const XMLCh* xmlnsElementName(XQParserArgs* args, const yyltype& at, const XMLCh* name) {
+  // No namespace may be bound to the prefix xmlns, so no element is in one.
+  if (XMLString::indexOf(name, u':') != -1)
+    raise(args, at, "The prefix 'xmlns' cannot be used in an element name [err:XPST0081]");
+  return name;
+}
+
 ASTNode* directElement(XQParserArgs* args, const yyltype& at, const yyltype& nameAt, const XMLCh* name,
                        VectorOfASTNodes* attributes, VectorOfASTNodes* content) {
   ASTNode* elementName = directName(args, nameAt, name, /*element=*/true);

@@ -7,6 +7,7 @@
 #include <vantor/memory/XPath2MemoryManager.hpp>
 #include <vantor/utils/XPath2Utils.hpp>
 
+#include <xercesc/util/XMLChar.hpp>
 #include <xercesc/util/XMLString.hpp>
 
 XERCES_CPP_NAMESPACE_USE
@@ -68,6 +69,15 @@ const XMLCh* uriLiteral(XQParserArgs* args, const yyltype& at, const XMLCh* text
   if (*uri != 0 && !XPath2Utils::isValidURI(uri, memory(args)))
     raise(args, at, "The URI literal is not valid [err:XQST0046]");
   return uri;
+}
+
+QualifiedName* piTargetLiteral(XQParserArgs* args, const yyltype& at, const XMLCh* text) {
+  // The literal is read as an xs:NCName, which collapses its whitespace first.
+  XMLCh* target = XMLString::replicate(text, memory(args));
+  XMLString::collapseWS(target, memory(args));
+  if (!XMLChar1_0::isValidNCName(target, XMLString::stringLen(target)))
+    raise(args, at, "The target of a processing-instruction test must be a valid xs:NCName [err:XPTY0004]");
+  return qname(args, target);
 }
 
 }  // namespace XQBuild

@@ -431,7 +431,7 @@ static void yyerror(yyltype*, void* args, const char* message) {
 %type <astNode> AxisStep ForwardStepPredicates ReverseStepPredicates ForwardStep ReverseStep
 %type <integer> ForwardAxis ReverseAxis
 %type <nodeTest> NodeTest
-%type <str> SchemaPrefix FunctionKeyword
+%type <str> SchemaPrefix FunctionKeyword StartTagName
 %type <boolean> PreserveMode InheritMode
 %type <strings> ResourceLocations URILiteralList
 %type <signature> FunctionOptions FunctionSignatureBody
@@ -1262,13 +1262,20 @@ DirectConstructor:
   ;
 
 DirElemConstructor:
-    LESS_THAN_OP_OR_TAG QNAME DirAttributeList TagWhitespace EMPTY_TAG_CLOSE {
+    LESS_THAN_OP_OR_TAG StartTagName DirAttributeList TagWhitespace EMPTY_TAG_CLOSE {
       $$ = XQBuild::directElement(ARGS, @1, @2, $2, $3, nullptr);
     }
-  | LESS_THAN_OP_OR_TAG QNAME DirAttributeList TagWhitespace START_TAG_CLOSE DirElemContent
+  | LESS_THAN_OP_OR_TAG StartTagName DirAttributeList TagWhitespace START_TAG_CLOSE DirElemContent
     END_TAG_OPEN QNAME TagWhitespace END_TAG_CLOSE {
       $$ = XQBuild::directElement(ARGS, @1, @2, $2, $3, $6, @7, $8);
     }
+  ;
+
+/* The lexer reads "xmlns" in a start tag as a namespace declaration; as the
+   element's own name it is an ordinary name. */
+StartTagName:
+    QNAME
+  | XMLNS_QNAME { $$ = XQBuild::xmlnsElementName(ARGS, @1, $1); }
   ;
 
 TagWhitespace:
@@ -1494,7 +1501,7 @@ PITest:
       $$ = XQBuild::itemType(ARGS, SequenceType::ItemType::PI_TEST, XQBuild::qname(ARGS, $3));
     }
   | PROCESSING_INSTRUCTION_KEYWORD LPAR StringLiteral RPAR {
-      $$ = XQBuild::itemType(ARGS, SequenceType::ItemType::PI_TEST, XQBuild::qname(ARGS, $3));
+      $$ = XQBuild::itemType(ARGS, SequenceType::ItemType::PI_TEST, XQBuild::piTargetLiteral(ARGS, @3, $3));
     }
   ;
 

@@ -134,9 +134,10 @@ void SequenceType::ItemType::checkType(const StaticContext* context, const Locat
     typeURI_ = nullptr;
     return;
   }
+  // A type name the in-scope schema types lack is a static error, not a type mismatch.
   if (!cache->isTypeDefined(typeURI_, local)) {
-    typeError(reason, u"Type ", typeURI_, u"}", local, u" is not defined [err:XPTY0004]");
-    VANTOR_RAISE(XPath2ErrorException, u"SequenceType::ItemType::staticResolution", reason.getRawBuffer(), location);
+    typeError(reason, u"Type ", typeURI_, u"}", local, u" is not defined [err:XPST0008]");
+    VANTOR_RAISE(StaticErrorException, u"SequenceType::ItemType::staticResolution", reason.getRawBuffer(), location);
   }
 }
 
@@ -145,13 +146,13 @@ void SequenceType::ItemType::checkDeclarations(const StaticContext* context, con
   XMLBuffer reason(127);
   if (test_ == SCHEMA_ATTRIBUTE_TEST && cache->getAttributeDecl(nameURI_, name_->getName()) == nullptr) {
     typeError(reason, u"Attribute ", nameURI_, u"}", name_->getName(),
-              u" is not defined as a global attribute [err:XPST0081]");
+              u" is not defined as a global attribute [err:XPST0008]");
     VANTOR_RAISE(StaticErrorException, u"SequenceType::ItemType::staticResolution", reason.getRawBuffer(), location);
   }
   if ((test_ == SCHEMA_ELEMENT_TEST || test_ == DOCUMENT_SCHEMA_ELEMENT_TEST) &&
       cache->getElementDecl(nameURI_, name_->getName()) == nullptr) {
     typeError(reason, u"Element ", nameURI_, u"}", name_->getName(),
-              u" is not defined as a global element [err:XPST0081]");
+              u" is not defined as a global element [err:XPST0008]");
     VANTOR_RAISE(StaticErrorException, u"SequenceType::ItemType::staticResolution", reason.getRawBuffer(), location);
   }
 }

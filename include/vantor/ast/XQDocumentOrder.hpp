@@ -18,12 +18,15 @@ public:
   ASTNode* getExpression() const { return expr_; }
   void setExpression(ASTNode* expr) { expr_ = expr; }
   bool getUnordered() const { return unordered_; }
+  void setUnordered(bool unordered) { unordered_ = unordered; }
 
   ASTNode* staticResolution(StaticContext* context) override;
   ASTNode* staticTypingImpl(StaticContext* context) override;
   /// Ordered: the input is read whole and sorted on the first pull.
   /// Unordered: lazy; XPTY0018 when nodes and other items meet.
   Result createResult(DynamicContext* context, int flags) const override;
+  /// `input` in document order without duplicates, sorted on the first pull.
+  static Result sorted(const LocationInfo* location, const Result& input);
 
 private:
   ASTNode* expr_;

@@ -110,10 +110,6 @@ public:
   FastXDMDocument(const FastXDMDocument&) = delete;
   FastXDMDocument& operator=(const FastXDMDocument&) = delete;
 
-  /// Trees made earlier in the process have smaller numbers: the order of
-  /// nodes of different trees, which must stay the same however often asked.
-  std::uint64_t getSerial() const { return serial_; }
-
   void startDocumentEvent(const XMLCh* documentURI, const XMLCh* encoding) override;
   void endDocumentEvent() override;
   void startElementEvent(const XMLCh* prefix, const XMLCh* uri, const XMLCh* localname) override;
@@ -180,12 +176,13 @@ public:
 
   /// Bytes held by the records, names and text (for benchmarks).
   std::size_t memoryUsed() const;
+  /// Unique per document and rising in the order documents are created:
+  /// the order of separate trees, the same from one run to the next.
+  std::uint64_t getSerial() const { return serial_; }
 
 private:
   class TextStore;
   class NameTable;
-
-  std::uint64_t serial_ = 0;
 
   void init(unsigned nodes, unsigned attributes, unsigned namespaces);
   Node& appendNode(NodeKind kind);
@@ -198,6 +195,7 @@ private:
   void streamStart(const Node* node, EventHandler* handler, bool preserveNS, bool inScope, bool preserveType) const;
   void streamInScopeNamespaces(const Node* element, EventHandler* handler) const;
 
+  std::uint64_t serial_;
   std::vector<std::uint32_t> elementStack_;
   std::int64_t prevNode_ = -1;
   bool textToCreate_ = false;
