@@ -441,8 +441,10 @@ ASTNode* ASTCopier::optimizeDOMConstructor(XQDOMConstructor* item) {
     copy = make<XQDocumentConstructor>(item->getValue());
   } else if (kind == Node::element_string) {
     const XQElementConstructor* element = static_cast<const XQElementConstructor*>(item);
-    copy = make<XQElementConstructor>(item->getName(), item->getAttributes(), item->getChildren(),
-                                      copyNamespaces(element->getNamespaces(), mm_));
+    XQElementConstructor* elementCopy = make<XQElementConstructor>(
+        item->getName(), item->getAttributes(), item->getChildren(), copyNamespaces(element->getNamespaces(), mm_));
+    elementCopy->copyResolvedState(*element, copyNamespaces(element->getEnclosingNamespaces(), mm_));
+    copy = elementCopy;
   } else if (kind == Node::attribute_string) {
     copy = make<XQAttributeConstructor>(item->getName(), item->getChildren());
   } else if (kind == Node::namespace_string) {

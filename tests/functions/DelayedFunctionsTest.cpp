@@ -62,7 +62,9 @@ protected:
 };
 
 TEST_F(DelayedFunctions, AFunctionIsCompiledOnceForAllItsCalls) {
-  std::unique_ptr<XQQuery> query = compile(u"sum((1, 2)), sum(1 to 3), sum((4, 5)), 1 to 2");
+  // Partial evaluation would inline the bodies and drop the definitions it inlined.
+  std::unique_ptr<XQQuery> query(Vantor::parse(u"sum((1, 2)), sum(1 to 3), sum((4, 5)), 1 to 2", Vantor::createContext(),
+                                               nullptr, Vantor::PARSE_SKIP_EVALUATION_PASSES));
   const XQQuery* fn = builtIn(query.get(), XQFunction::XMLChFunctionURI);
   ASSERT_NE(fn, nullptr);
   EXPECT_EQ(compiledCount(fn, "sum", 1), 1u);

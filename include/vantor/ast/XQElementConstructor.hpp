@@ -67,6 +67,13 @@ public:
   /// The declarations of enclosing start tags that this one does not
   /// override, nearest first; null when there are none (or before resolution).
   const NamespaceTable* getEnclosingNamespaces() const { return enclosing_; }
+  /// Takes over what resolution settled for `source`, with `enclosing` as
+  /// the copy of its enclosing declarations (for the tree copier).
+  void copyResolvedState(const XQElementConstructor& source, NamespaceTable* enclosing) {
+    enclosing_ = enclosing;
+    streamsIntoParent_ = source.streamsIntoParent_;
+    directChild_ = source.directChild_;
+  }
 
 private:
   void takeNamespaceDeclarations(StaticContext* context, VantorNSResolverImpl* scope);

@@ -3,6 +3,8 @@
 // expressions of inline functions and named function references.
 #include <vantor/items/impl/FunctionRefImpl.hpp>
 
+#include "functions/CallStackGuard.hpp"
+
 #include <vantor/ast/ASTNode.hpp>
 #include <vantor/ast/XQCastAs.hpp>
 #include <vantor/ast/XQVariable.hpp>
@@ -183,6 +185,8 @@ Result FunctionRefImpl::execute(const VectorOfResults& args, DynamicContext* con
                                 const LocationInfo* location) const {
   if (args.size() != parameterCount(signature_))
     raiseWrongArity(u"FunctionRefImpl::execute", args.size(), this, context, location);
+  // An inlined body recurses through its items without a user-function call.
+  CallStackGuard::check(location);
   FunctionRefScope scope(this, context);
   for (std::size_t i = 0; i < args.size(); ++i) {
     const ArgumentSpec* parameter = parameterAt(signature_, i);
