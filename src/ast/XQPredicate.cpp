@@ -7,8 +7,10 @@
 #include <vantor/context/AutoNodeSetOrderingReset.hpp>
 #include <vantor/context/DynamicContext.hpp>
 #include <vantor/context/StaticContext.hpp>
+#include <vantor/items/ATDecimalOrDerived.hpp>
 #include <vantor/items/AnyAtomicType.hpp>
 #include <vantor/items/Numeric.hpp>
+#include <vantor/memory/XPath2MemoryManager.hpp>
 #include <vantor/runtime/ClosureResult.hpp>
 #include <vantor/runtime/ResultImpl.hpp>
 #include <vantor/runtime/Sequence.hpp>
@@ -72,6 +74,8 @@ public:
     PredicateValue value;
     {
       AutoContextInfoReset focus(context);
+      // A placeholder item: the predicate reads none, but fn:last still asks for a focus.
+      context->setContextItem(context->getMemoryManager()->createInteger(1));
       context->setContextSize(contextSize_);
       value = evaluate(predicate_, context);
     }
