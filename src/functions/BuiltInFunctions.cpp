@@ -34,6 +34,7 @@
 #include <vantor/functions/math/FunctionPower.hpp>
 #include <vantor/functions/node/FunctionBaseURI.hpp>
 #include <vantor/functions/node/FunctionDocumentURI.hpp>
+#include <vantor/functions/node/FunctionElementWithId.hpp>
 #include <vantor/functions/node/FunctionId.hpp>
 #include <vantor/functions/node/FunctionIdref.hpp>
 #include <vantor/functions/node/FunctionLang.hpp>
@@ -99,6 +100,7 @@ void registerBuiltInFunctions(FunctionLookup* table, XPath2MemoryManager* mm) {
   add<FunctionBaseURI>(table, fn, mm);
   add<FunctionDocumentURI>(table, fn, mm);
   add<FunctionId>(table, fn, mm);
+  add<FunctionElementWithId>(table, fn, mm);
   add<FunctionIdref>(table, fn, mm);
   add<FunctionLang>(table, fn, mm);
   add<FunctionLocalname>(table, fn, mm);
