@@ -14,6 +14,7 @@
 #include <vantor/items/Item.hpp>
 #include <vantor/items/Node.hpp>
 #include <vantor/runtime/ResultImpl.hpp>
+#include <vantor/runtime/Sequence.hpp>
 
 #include <cstdint>
 #include <vector>
@@ -55,6 +56,11 @@ private:
   Result parent_;
   MixedItemsCheck check_;
 };
+
+/// What an empty path claims, before its first step.
+constexpr unsigned int allProperties = StaticAnalysis::PROP_DOCUMENT_ORDER | StaticAnalysis::PROP_PEER |
+                                       StaticAnalysis::PROP_SUBTREE | StaticAnalysis::PROP_GROUPED |
+                                       StaticAnalysis::PROP_SAME_DOCUMENT | StaticAnalysis::PROP_ONE_NODE;
 
 bool has(unsigned int properties, unsigned int bits) {
   return (properties & bits) == bits;
@@ -221,9 +227,7 @@ void XQNav::rewriteSteps() {
 }
 
 void XQNav::computeType() {
-  unsigned int properties = StaticAnalysis::PROP_DOCUMENT_ORDER | StaticAnalysis::PROP_PEER |
-                            StaticAnalysis::PROP_SUBTREE | StaticAnalysis::PROP_GROUPED |
-                            StaticAnalysis::PROP_SAME_DOCUMENT | StaticAnalysis::PROP_ONE_NODE;
+  unsigned int properties = allProperties;
   unsigned int min = 1;
   unsigned int max = 1;
   for (const StepInfo& info : steps_) {
@@ -254,10 +258,20 @@ Result XQNav::createResult(DynamicContext* context, int flags) const {
   if (steps_.empty()) return Result();
   Result running = steps_.front().step->createResult(context, flags);
   const ASTNode* producer = steps_.front().step;
+  unsigned int properties = combineProperties(allProperties, producer->getStaticAnalysis().getProperties());
   for (std::size_t i = 1; i < steps_.size(); ++i) {
     if (producer->getStaticAnalysis().getStaticType().containsType(notNodes))
       running = new IntermediateStepCheckResult(producer, running);
     producer = steps_[i].step;
+    // A last step that yields other items than nodes reads the nodes before it in document
+    // order, once each: no sort of the whole path will put them right afterwards.
+    if (i >= 2 && i + 1 == steps_.size() && producer->getStaticAnalysis().getStaticType().containsType(notNodes) &&
+        !has(properties, StaticAnalysis::PROP_DOCUMENT_ORDER)) {
+      Sequence nodes = running->toSequence(context);
+      nodes.sortIntoDocumentOrder(context);
+      running = nodes;
+    }
+    properties = combineProperties(properties, producer->getStaticAnalysis().getProperties());
     running = producer->iterateResult(running, context);
   }
   const StaticType& last = producer->getStaticAnalysis().getStaticType();
