@@ -21,6 +21,7 @@ class Item;
 class LocationInfo;
 class MessageListener;
 class ModuleCache;
+class StaticContext;
 class StaticTyper;
 class XQGlobalVariable;
 class XQUserFunction;
@@ -108,6 +109,9 @@ public:
   /// Pooled in the context's arena; the file name of every location of the query.
   void setFile(const XMLCh* file);
   bool getVersion3() const { return version3_; }
+  /// Whether code compiled in `context` is at the 3.0 level: its module's
+  /// version, or the context's language where it has no module.
+  static bool isVersion3(const StaticContext* context);
   /// Set or cleared by a version declaration.
   void setVersion3(bool value) { version3_ = value; }
   ModuleCache* getModuleCache() const { return moduleCache_; }
