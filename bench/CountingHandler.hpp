@@ -20,6 +20,9 @@ public:
     ++events;
   }
   void namespaceEvent(const XMLCh*, const XMLCh*) override { ++events; }
+  void atomicItemEvent(AnyAtomicTypeEnums::AtomicObjectType, const XMLCh*, const XMLCh*, const XMLCh*) override {
+    ++events;
+  }
   void endEvent() override { ++events; }
 
   std::int64_t events = 0;

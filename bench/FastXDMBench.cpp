@@ -11,6 +11,8 @@
 #include <vantor/schema/DocumentCache.hpp>
 #include <vantor/utils/VantorPlatformUtils.hpp>
 
+#include "ProcessStatus.hpp"
+
 #include <xercesc/framework/MemBufInputSource.hpp>
 #include <xercesc/sax2/Attributes.hpp>
 #include <xercesc/sax2/DefaultHandler.hpp>
@@ -65,17 +67,6 @@ public:
 
 double seconds(std::chrono::steady_clock::time_point start) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-// A field of /proc/self/status in kB ("VmRSS", "VmHWM").
-long statusKB(const char* field) {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  const std::string key = std::string(field) + ":";
-  while (std::getline(status, line)) {
-    if (line.rfind(key, 0) == 0) return std::strtol(line.c_str() + key.size(), nullptr, 10);
-  }
-  return -1;
 }
 
 // Starts the peak-RSS counter afresh from the current RSS.

@@ -122,7 +122,8 @@ private:
   void execute(OutputTarget& output);
   void runOnce(EventHandler* events, bool withOutput) const;
   std::unique_ptr<OutputTarget> openOutput() const;
-  Node::Ptr loadDocument(const std::string& file) const;
+  /// Built through `projection` (null for the whole document).
+  Node::Ptr loadDocument(const std::string& file, const QueryPathNode* projection) const;
 
   const CommandLine& line_;
   Timings timings_;
@@ -226,19 +227,19 @@ void Program::declareVariables(DynamicContext* staticContext) {
   }
 }
 
-Node::Ptr Program::loadDocument(const std::string& file) const {
+Node::Ptr Program::loadDocument(const std::string& file, const QueryPathNode* projection) const {
   DynamicContext* context = query_->getStaticContext();
   checkInterrupt();
   try {
     if (file == "-") {
       StdInInputSource input;
-      return context->parseDocument(input, nullptr, nullptr);
+      return context->parseDocument(input, nullptr, projection);
     }
     // Through its file: URI, which becomes the document's URI and base URI.
     const XStr uri(fileURI(file).c_str());
     const XMLURL url(uri.str());
     URLInputSource input(url);
-    return context->parseDocument(input, nullptr, nullptr);
+    return context->parseDocument(input, nullptr, projection);
   } catch (XQException& e) {
     // Named as the user named it, at the place where the parser stopped.
     const std::string name = file == "-" ? "<stdin>" : file;
@@ -249,9 +250,11 @@ Node::Ptr Program::loadDocument(const std::string& file) const {
 
 void Program::loadDocuments() {
   const Clock::time_point start = Clock::now();
-  if (!line_.contextFile.empty()) contextItem_ = loadDocument(line_.contextFile);
+  // The context document holds only what the query can reach from it.
+  if (!line_.contextFile.empty())
+    contextItem_ = loadDocument(line_.contextFile, query_->getContextItemProjection());
   for (const VariableOption& variable : line_.variables) {
-    if (variable.kind == VariableOption::DOCUMENT) documents_.emplace_back(Item::Ptr(loadDocument(variable.value)));
+    if (variable.kind == VariableOption::DOCUMENT) documents_.emplace_back(Item::Ptr(loadDocument(variable.value, nullptr)));
   }
   if (!line_.contextFile.empty() || !documents_.empty()) timings_.report("document", Clock::now() - start);
   checkInterrupt();

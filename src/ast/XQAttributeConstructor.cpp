@@ -71,10 +71,16 @@ EventGenerator::Ptr XQAttributeConstructor::generateEvents(EventHandler* events,
   const ATQNameOrDerived* name = static_cast<const ATQNameOrDerived*>(nameItem.get());
   const XMLCh* uri = nullIfEmpty(name->getURI());
   const XMLCh* localName = name->getName();
-  if (XMLString::equals(uri, XMLUni::fgXMLNSURIName) ||
+  const XMLCh* prefix = nullIfEmpty(name->getPrefix());
+  if (XMLString::equals(uri, XMLUni::fgXMLNSURIName) || XMLString::equals(prefix, XMLUni::fgXMLNSString) ||
       (uri == nullptr && XMLString::equals(localName, XMLUni::fgXMLNSString)))
     VANTOR_RAISE(ASTException, u"DOM Constructor",
                  u"A computed attribute constructor cannot create a namespace declaration [err:XQDY0044]", this);
+  if (misusesReservedNamespace(prefix, uri, /*element=*/false))
+    VANTOR_RAISE(ASTException, u"DOM Constructor",
+                 u"An attribute name cannot bind the prefix xml to another namespace, nor the XML namespace to "
+                 u"another prefix [err:XQDY0044]",
+                 this);
 
   XMLBuffer value(63, XMLPlatformUtils::fgMemoryManager);
   if (children_ != nullptr) getStringValue(*children_, value, context);
@@ -83,7 +89,6 @@ EventGenerator::Ptr XQAttributeConstructor::generateEvents(EventHandler* events,
     XMLString::collapseWS(value.getRawBuffer(), XMLPlatformUtils::fgMemoryManager);
     typeName = XMLUni::fgIDString;
   }
-  events->attributeEvent(nullIfEmpty(name->getPrefix()), uri, localName, value.getRawBuffer(),
-                         SchemaSymbols::fgURI_SCHEMAFORSCHEMA, typeName);
+  events->attributeEvent(prefix, uri, localName, value.getRawBuffer(), SchemaSymbols::fgURI_SCHEMAFORSCHEMA, typeName);
   return EventGenerator::Ptr();
 }

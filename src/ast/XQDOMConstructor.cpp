@@ -8,6 +8,8 @@
 #include <vantor/memory/XPath2MemoryManager.hpp>
 
 #include <xercesc/framework/XMLBuffer.hpp>
+#include <xercesc/util/XMLString.hpp>
+#include <xercesc/util/XMLUni.hpp>
 
 XERCES_CPP_NAMESPACE_USE
 
@@ -99,4 +101,13 @@ void XQDOMConstructor::setConstructedType(const StaticType& type) {
 void XQDOMConstructor::addPart(const ASTNode* part, const XMLCh* operation, const XMLCh* reason) {
   if (part->getStaticAnalysis().isUpdating()) VANTOR_RAISE(StaticErrorException, operation, reason, this);
   staticAnalysis_.add(part->getStaticAnalysis());
+}
+
+bool XQDOMConstructor::misusesReservedNamespace(const XMLCh* prefix, const XMLCh* uri, bool element) {
+  const bool noPrefix = prefix == nullptr || *prefix == 0;
+  if (XMLString::equals(prefix, XMLUni::fgXMLNSString) || XMLString::equals(uri, XMLUni::fgXMLNSURIName)) return true;
+  const bool xmlPrefix = XMLString::equals(prefix, XMLUni::fgXMLString);
+  const bool xmlURI = XMLString::equals(uri, XMLUni::fgXMLURIName);
+  if (xmlPrefix) return !xmlURI;
+  return xmlURI && (element || !noPrefix);
 }

@@ -235,6 +235,11 @@ EventGenerator::Ptr XQElementConstructor::generateEvents(EventHandler* events, D
   const XMLCh* prefix = nullIfEmpty(name->getPrefix());
   const XMLCh* uri = nullIfEmpty(name->getURI());
   const XMLCh* localName = name->getName();
+  if (misusesReservedNamespace(prefix, uri, /*element=*/true))
+    VANTOR_RAISE(ASTException, u"DOM Constructor",
+                 u"An element name cannot use the prefix xmlns or its namespace, bind the prefix xml to another "
+                 u"namespace, or put the XML namespace under another prefix [err:XQDY0096]",
+                 this);
 
   std::optional<NoInheritFilter> noInherit;
   if (!context->getInheritNamespaces()) noInherit.emplace(events, context->getMemoryManager());

@@ -14,7 +14,6 @@
 #include <vantor/items/Item.hpp>
 #include <vantor/items/Node.hpp>
 #include <vantor/runtime/ResultImpl.hpp>
-#include <vantor/runtime/Sequence.hpp>
 
 #include <cstdint>
 #include <vector>
@@ -41,6 +40,28 @@ private:
   Result parent_;
 };
 
+/// The nodes of an earlier step in document order without repeats, sorted
+/// on the first request.
+class IntermediateOrderResult : public ResultImpl {
+public:
+  IntermediateOrderResult(const LocationInfo* location, const Result& parent) : ResultImpl(location), parent_(parent) {}
+
+  Item::Ptr nextOrTail(Result& tail, DynamicContext* context) override {
+    Sequence items = parent_->toSequence(context);
+    items.sortIntoDocumentOrder(context);
+    tail = items;
+    return Item::Ptr();
+  }
+
+private:
+  Result parent_;
+};
+
+/// What a path of no steps yet promises of its (single) context item.
+const unsigned int allPathProperties = StaticAnalysis::PROP_DOCUMENT_ORDER | StaticAnalysis::PROP_PEER |
+                                       StaticAnalysis::PROP_SUBTREE | StaticAnalysis::PROP_GROUPED |
+                                       StaticAnalysis::PROP_SAME_DOCUMENT | StaticAnalysis::PROP_ONE_NODE;
+
 /// The last step may yield nodes or other items, not both.
 class LastStepCheckResult : public ResultImpl {
 public:
@@ -56,11 +77,6 @@ private:
   Result parent_;
   MixedItemsCheck check_;
 };
-
-/// What an empty path claims, before its first step.
-constexpr unsigned int allProperties = StaticAnalysis::PROP_DOCUMENT_ORDER | StaticAnalysis::PROP_PEER |
-                                       StaticAnalysis::PROP_SUBTREE | StaticAnalysis::PROP_GROUPED |
-                                       StaticAnalysis::PROP_SAME_DOCUMENT | StaticAnalysis::PROP_ONE_NODE;
 
 bool has(unsigned int properties, unsigned int bits) {
   return (properties & bits) == bits;
@@ -227,7 +243,7 @@ void XQNav::rewriteSteps() {
 }
 
 void XQNav::computeType() {
-  unsigned int properties = allProperties;
+  unsigned int properties = allPathProperties;
   unsigned int min = 1;
   unsigned int max = 1;
   for (const StepInfo& info : steps_) {
@@ -258,20 +274,26 @@ Result XQNav::createResult(DynamicContext* context, int flags) const {
   if (steps_.empty()) return Result();
   Result running = steps_.front().step->createResult(context, flags);
   const ASTNode* producer = steps_.front().step;
-  unsigned int properties = combineProperties(allProperties, producer->getStaticAnalysis().getProperties());
+  // Each "/" orders its nodes and drops repeats. The sort that ends the path
+  // does both for every step when the path yields nodes; an earlier sort is
+  // only needed where the steps' own order is not known and a later step
+  // could tell: by yielding other items, or by asking for its focus position.
+  unsigned int properties = combineProperties(allPathProperties, producer->getStaticAnalysis().getProperties());
+  bool laterStepsCanTell = steps_.back().step->getStaticAnalysis().getStaticType().containsType(notNodes);
   for (std::size_t i = 1; i < steps_.size(); ++i) {
     if (producer->getStaticAnalysis().getStaticType().containsType(notNodes))
       running = new IntermediateStepCheckResult(producer, running);
-    producer = steps_[i].step;
-    // A last step that yields other items than nodes reads the nodes before it in document
-    // order, once each: no sort of the whole path will put them right afterwards.
-    if (i >= 2 && i + 1 == steps_.size() && producer->getStaticAnalysis().getStaticType().containsType(notNodes) &&
-        !has(properties, StaticAnalysis::PROP_DOCUMENT_ORDER)) {
-      Sequence nodes = running->toSequence(context);
-      nodes.sortIntoDocumentOrder(context);
-      running = nodes;
+    const StaticAnalysis& next = steps_[i].step->getStaticAnalysis();
+    if (!laterStepsCanTell) {
+      for (std::size_t j = i; j < steps_.size() && !laterStepsCanTell; ++j) {
+        const StaticAnalysis& later = steps_[j].step->getStaticAnalysis();
+        laterStepsCanTell = later.isContextPositionUsed() || later.isContextSizeUsed();
+      }
     }
-    properties = combineProperties(properties, producer->getStaticAnalysis().getProperties());
+    if (laterStepsCanTell && !has(properties, StaticAnalysis::PROP_DOCUMENT_ORDER))
+      running = new IntermediateOrderResult(producer, running);
+    properties = combineProperties(properties, next.getProperties());
+    producer = steps_[i].step;
     running = producer->iterateResult(running, context);
   }
   const StaticType& last = producer->getStaticAnalysis().getStaticType();

@@ -1,4 +1,4 @@
-// Numeric literals: frozen digits, new values at each evaluation, canonical texts for events.
+// Numeric literals: kept or frozen numbers, new values at each evaluation, canonical texts for events.
 #include <vantor/ast/XQNumericLiteral.hpp>
 
 #include <vantor/context/DynamicContext.hpp>
@@ -20,10 +20,14 @@ XQNumericLiteral::XQNumericLiteral(const XMLCh* typeURI, const XMLCh* typeName, 
     typeName_(mm->getPooledString(typeName)),
     primitiveType_(primitive) {
   staticAnalysis_.getStaticType() = StaticType::create(primitive);
+  sign_ = value.sign();
+  if (value.is_inline()) {
+    value_ = value;
+    return;
+  }
   // The exponent form with every digit: [-]d[.ddd]E[-]n.
   const std::string text = value.toString(-1);
   std::size_t at = 0;
-  sign_ = value.sign();
   if (text[at] == '-') ++at;
   const std::size_t mark = text.find('E', at);
   std::string digits;
@@ -41,6 +45,7 @@ XQNumericLiteral::~XQNumericLiteral() {
 }
 
 MAPM XQNumericLiteral::getValue() const {
+  if (digits_ == nullptr) return value_;
   std::string text = sign_ < 0 ? "-" : "";
   text += digits_[0];
   if (digitCount_ > 1) {

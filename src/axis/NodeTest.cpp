@@ -8,19 +8,8 @@
 #include <vantor/items/ATQNameOrDerived.hpp>
 #include <vantor/items/QualifiedName.hpp>
 
-#include <xercesc/util/XMLString.hpp>
 
 XERCES_CPP_NAMESPACE_USE
-
-namespace {
-
-// Null and "" are the same name and the same namespace.
-bool sameText(const XMLCh* a, const XMLCh* b) {
-  if (a == nullptr || *a == 0) return b == nullptr || *b == 0;
-  return XMLString::equals(a, b);
-}
-
-}  // namespace
 
 NodeTest::FilterResult::FilterResult(const Result& input, const NodeTest* test, const LocationInfo* location)
   : ResultImpl(location), input_(input), test_(test) {}
@@ -210,15 +199,9 @@ Result NodeTest::filterResult(const Result& input, const LocationInfo* location)
 }
 
 bool NodeTest::isSubsetOf(const NodeTest* other) const {
-  if (itemType_ != nullptr || other->itemType_ != nullptr) return false;
-  if (!other->typeWildcard_ && (typeWildcard_ || nodeType_ != other->nodeType_)) return false;
-  if (!other->namespaceWildcard_ && (namespaceWildcard_ || !sameText(nodeUri_, other->nodeUri_))) return false;
-  if (other->nameWildcard_) return true;
-  return !nameWildcard_ && sameText(nodeName_, other->nodeName_);
+  return NodeTestView::isSubsetOf(this, other);
 }
 
 bool NodeTest::isSubsetOf(const NodeTest* a, const NodeTest* b) {
-  if (b == nullptr) return true;
-  if (a != nullptr) return a->isSubsetOf(b);
-  return b->itemType_ == nullptr && b->typeWildcard_ && b->namespaceWildcard_ && b->nameWildcard_;
+  return NodeTestView::isSubsetOf(a, b);
 }

@@ -1,6 +1,7 @@
 // XML text from an event stream, through Xerces-C's formatter.
 #include <vantor/events/EventSerializer.hpp>
 
+#include <vantor/exceptions/ExceptionKinds.hpp>
 #include <vantor/exceptions/XQException.hpp>
 
 #include <xercesc/framework/XMLFormatter.hpp>
@@ -11,6 +12,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <string>
 
 XERCES_CPP_NAMESPACE_USE
 
@@ -55,11 +57,18 @@ const XMLCh* findUnpaired(const XMLCh* p, const XMLCh* end) {
   return end;
 }
 
+// C1 controls, and the line separator an XML 1.1 reader turns into a line
+// feed: references in text and values whatever the version, so that any
+// reader gets them back.
+bool isReferencedControl(XMLCh c) {
+  return (c >= 0x7F && c <= 0x9F) || c == 0x2028;
+}
+
 // Every character either escaping may change (the controls among them in XML
 // 1.1), and the halves of surrogate pairs.
 bool needsCare(XMLCh c) {
   if (c < 0x40) return c < 0x20 || c == u'&' || c == u'<' || c == u'>' || c == u'"';
-  return (c >= 0x7F && c <= 0x9F) || isSurrogate(c);
+  return (c >= 0x7F && c <= 0x9F) || c == 0x2028 || isSurrogate(c);
 }
 
 }  // namespace
@@ -113,10 +122,8 @@ void EventSerializer::write(const XMLCh* s, unsigned int length, Mode mode) {
       formatter_->formatBuf(s, length, XMLFormatter::NoEscapes, XMLFormatter::UnRep_Fail);
       return;
     case TEXT:
-      formatter_->formatBuf(s, length, XMLFormatter::CharEscapes, XMLFormatter::UnRep_CharRef);
-      return;
     case ATTRIBUTE:
-      formatter_->formatBuf(s, length, XMLFormatter::AttrEscapes, XMLFormatter::UnRep_CharRef);
+      writeEscapedByFormatter(s, length, mode);
       return;
   }
   VANTOR_UNREACHABLE(u"EventSerializer::write with an unknown mode");
@@ -249,7 +256,7 @@ void EventSerializer::writeEscapedHere(const XMLCh* s, unsigned int length, Mode
     } else if (isLeadSurrogate(c) && p + 1 < end && isTrailSurrogate(p[1])) {
       writePending(p, 2);
       run = ++p + 1;
-    } else if (isSurrogate(c) && utf8_) {
+    } else if (isReferencedControl(c) || (isSurrogate(c) && utf8_)) {
       writeReference(c);
     } else if (isSurrogate(c)) {
       // UTF-16 writes the half as it is.
@@ -263,8 +270,38 @@ void EventSerializer::writeEscapedHere(const XMLCh* s, unsigned int length, Mode
   if (end > run) writePending(run, static_cast<unsigned int>(end - run));
 }
 
-// Half a pair in UTF-8 text or a value: a reference, as for a character any
-// other encoding lacks.
+// The formatter's escaping but for the controls it would write as they are.
+void EventSerializer::writeEscapedByFormatter(const XMLCh* s, unsigned int length, Mode mode) {
+  const XMLFormatter::EscapeFlags escapes = mode == ATTRIBUTE ? XMLFormatter::AttrEscapes : XMLFormatter::CharEscapes;
+  const XMLCh* end = s + length;
+  const XMLCh* run = s;
+  for (const XMLCh* p = s; p < end; ++p) {
+    if (!isReferencedControl(*p)) continue;
+    if (p > run) formatter_->formatBuf(run, static_cast<XMLSize_t>(p - run), escapes, XMLFormatter::UnRep_CharRef);
+    writeReference(*p);
+    flushPending();
+    run = p + 1;
+  }
+  if (end > run) formatter_->formatBuf(run, static_cast<XMLSize_t>(end - run), escapes, XMLFormatter::UnRep_CharRef);
+}
+
+// Comments and processing instructions have no references: a C1 control
+// there would reach the reader raw, which XML 1.1 forbids.
+void EventSerializer::checkUnescapable(const XMLCh* s) {
+  if (s == nullptr) return;
+  for (const XMLCh* p = s; *p != 0; ++p) {
+    if (*p < 0x7F || *p > 0x9F) continue;
+    XMLCh digits[8];
+    XMLString::binToText(static_cast<unsigned int>(*p), digits, 7, 16, mm_);
+    XMLString::upperCase(digits);
+    const std::u16string reason = u"The character #x" + std::u16string(digits) +
+                                  u" cannot be written in a comment or processing instruction [err:SERE0006]";
+    VANTOR_RAISE(DynamicErrorException, u"EventSerializer", reason.c_str(), nullptr);
+  }
+}
+
+// A reference: for half a pair in UTF-8 text or a value, as for a character
+// any other encoding lacks, and for the controls a reader must get back.
 void EventSerializer::writeReference(XMLCh c) {
   XMLCh digits[8];
   XMLString::binToText(static_cast<unsigned int>(c), digits, 7, 16, mm_);
@@ -343,6 +380,7 @@ void EventSerializer::endElementEvent(const XMLCh* prefix, const XMLCh*, const X
 }
 
 void EventSerializer::piEvent(const XMLCh* target, const XMLCh* value) {
+  checkUnescapable(value);
   closeStartTag();
   write(u"<?", MARKUP);
   write(target, MARKUP);
@@ -368,6 +406,7 @@ void EventSerializer::textEvent(const XMLCh* chars, unsigned int length) {
 }
 
 void EventSerializer::commentEvent(const XMLCh* value) {
+  checkUnescapable(value);
   closeStartTag();
   write(u"<!--", MARKUP);
   write(value, MARKUP);

@@ -80,12 +80,14 @@ RefCountPointer<const ATBooleanOrDerived> FastXDMAttributeNodeImpl::dmIsId(const
   // xml:id is an ID whatever schema or DTD the document has, or lacks.
   const FastXDMDocument::Name& name = document_->attributeName(attr_);
   const bool xmlId = XMLString::equals(name.uri, XMLUni::fgXMLURIName) && XMLString::equals(name.localName, u"id");
-  return context->getItemFactory()->createBoolean(
-      xmlId || hasInstanceOfType(SchemaSymbols::fgURI_SCHEMAFORSCHEMA, XMLUni::fgIDString, context), context);
+  const bool id = xmlId || document_->attributeIsId(attr_) ||
+                  hasInstanceOfType(SchemaSymbols::fgURI_SCHEMAFORSCHEMA, XMLUni::fgIDString, context);
+  return context->getItemFactory()->createBoolean(id, context);
 }
 
 RefCountPointer<const ATBooleanOrDerived> FastXDMAttributeNodeImpl::dmIsIdRefs(const DynamicContext* context) const {
-  const bool refs = hasInstanceOfType(SchemaSymbols::fgURI_SCHEMAFORSCHEMA, XMLUni::fgIDRefString, context) ||
+  const bool refs = document_->attributeIsIdRefs(attr_) ||
+                    hasInstanceOfType(SchemaSymbols::fgURI_SCHEMAFORSCHEMA, XMLUni::fgIDRefString, context) ||
                     hasInstanceOfType(SchemaSymbols::fgURI_SCHEMAFORSCHEMA, XMLUni::fgIDRefsString, context);
   return context->getItemFactory()->createBoolean(refs, context);
 }

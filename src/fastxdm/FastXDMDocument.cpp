@@ -12,6 +12,7 @@
 #include <xercesc/validators/schema/SchemaSymbols.hpp>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -24,6 +25,15 @@ namespace {
 const XMLCh untypedAtomicName[] = u"untypedAtomic";
 const std::uint32_t UNTYPED = 0;         // types_[0]: xs:untyped
 const std::uint32_t UNTYPED_ATOMIC = 1;  // types_[1]: xs:untypedAtomic
+// types_[2] to types_[4] are xs:untypedAtomic as well, for attributes that a
+// DTD declared ID, IDREF or IDREFS: the data model keeps them untyped, but
+// fn:id and fn:idref must find them. Events name them as a DTD does, by the
+// infoset namespace and the declared type.
+const std::uint32_t DTD_ID = 2;
+const std::uint32_t DTD_IDREF = 3;
+const std::uint32_t DTD_IDREFS = 4;
+const std::uint32_t FIRST_FREE_TYPE = 5;
+const XMLCh* const dtdTypeNames[] = {XMLUni::fgIDString, XMLUni::fgIDRefString, XMLUni::fgIDRefsString};
 
 // Empty names and namespaces are stored as null, so one test compares them.
 const XMLCh* orNull(const XMLCh* s) {
@@ -206,10 +216,13 @@ FastXDMDocument::FastXDMDocument(unsigned nodes, unsigned attributes, unsigned n
 }
 
 void FastXDMDocument::init(unsigned nodes, unsigned attributes, unsigned namespaces) {
+  static std::atomic<std::uint64_t> trees{0};
+  serial_ = ++trees;
   elementStack_.reserve(21);
   // Static strings: they outlive every document and compare by address.
   types_.push_back(TypeName{SchemaSymbols::fgURI_SCHEMAFORSCHEMA, DocumentCache::g_szUntyped});
-  types_.push_back(TypeName{SchemaSymbols::fgURI_SCHEMAFORSCHEMA, untypedAtomicName});
+  for (std::uint32_t n = UNTYPED_ATOMIC; n < FIRST_FREE_TYPE; ++n)
+    types_.push_back(TypeName{SchemaSymbols::fgURI_SCHEMAFORSCHEMA, untypedAtomicName});
   if (nodes != 0) grow(nodes_, maxNodes_, nodes);
   if (attributes != 0) grow(attributes_, maxAttributes_, attributes);
   if (namespaces != 0) grow(namespaces_, maxNamespaces_, namespaces);
@@ -267,7 +280,10 @@ const FastXDMDocument::Pair* FastXDMDocument::makePair(const XMLCh* first, const
 
 std::uint32_t FastXDMDocument::typeNumber(const XMLCh* uri, const XMLCh* name) {
   // Documents hold few distinct types and runs of equal ones.
-  for (std::uint32_t n = std::uint32_t(types_.size()); n-- > 0;) {
+  for (std::uint32_t n = std::uint32_t(types_.size()); n-- > FIRST_FREE_TYPE;) {
+    if (sameText(types_[n].name, name) && sameText(types_[n].uri, orNull(uri))) return n;
+  }
+  for (std::uint32_t n : {UNTYPED, UNTYPED_ATOMIC}) {
     if (sameText(types_[n].name, name) && sameText(types_[n].uri, orNull(uri))) return n;
   }
   types_.push_back(TypeName{mm_->getPooledString(orNull(uri)), mm_->getPooledString(name)});
@@ -366,7 +382,7 @@ void FastXDMDocument::attributeEvent(const XMLCh* prefix, const XMLCh* uri, cons
   Attribute& attr = attributes_[numAttributes_++];
   attr.owner = owner;
   attr.name = nameTable_->number(prefix, uri, localname, names_, mm_);
-  attr.type = typeName == nullptr ? UNTYPED_ATOMIC : typeNumber(typeURI, typeName);
+  attr.type = typeName == nullptr ? UNTYPED_ATOMIC : attributeTypeNumber(typeURI, typeName);
   const XMLCh* copied = values_->copy(value);
   attr.value = copied != nullptr ? copied : XMLUni::fgZeroLenString;
 }
@@ -433,8 +449,30 @@ const FastXDMDocument::Node* FastXDMDocument::parent(const Node* node) const {
 
 void FastXDMDocument::toEvents(const Attribute* attr, EventHandler* handler, bool preserveType) const {
   const Name& name = attributeName(attr);
+  if (preserveType && attr->type >= DTD_ID && attr->type < FIRST_FREE_TYPE) {
+    handler->attributeEvent(name.prefix, name.uri, name.localName, attr->value, XMLUni::fgInfosetURIName,
+                            dtdTypeNames[attr->type - DTD_ID]);
+    return;
+  }
   const TypeName& type = preserveType ? attributeType(attr) : types_[UNTYPED_ATOMIC];
   handler->attributeEvent(name.prefix, name.uri, name.localName, attr->value, type.uri, type.name);
+}
+
+bool FastXDMDocument::attributeIsId(const Attribute* attr) const {
+  return attr->type == DTD_ID;
+}
+
+bool FastXDMDocument::attributeIsIdRefs(const Attribute* attr) const {
+  return attr->type == DTD_IDREF || attr->type == DTD_IDREFS;
+}
+
+std::uint32_t FastXDMDocument::attributeTypeNumber(const XMLCh* uri, const XMLCh* name) {
+  if (!sameText(orNull(uri), XMLUni::fgInfosetURIName)) return typeNumber(uri, name);
+  // Every other DTD type (CDATA, NMTOKEN, ENTITY and the rest) is plain xs:untypedAtomic.
+  for (std::uint32_t n = DTD_ID; n < FIRST_FREE_TYPE; ++n) {
+    if (sameText(name, dtdTypeNames[n - DTD_ID])) return n;
+  }
+  return UNTYPED_ATOMIC;
 }
 
 void FastXDMDocument::toEvents(const Namespace* ns, EventHandler* handler) const {

@@ -12,24 +12,26 @@ namespace fastxdm {
 
 bool orderKey(const Node* node, OrderKey& key) {
   if (const auto* n = static_cast<const FastXDMNodeImpl*>(node->getInterface(FastXDMNodeImpl::fastxdm_string))) {
-    key = OrderKey{false, n->getDocument().get(), n->getDocument()->indexOf(n->getNodeRecord()), 0, 0};
+    const FastXDMDocument* document = n->getDocument().get();
+    key = OrderKey{false, document, document->getSerial(), document->indexOf(n->getNodeRecord()), 0, 0};
     return true;
   }
   if (const auto* a =
           static_cast<const FastXDMAttributeNodeImpl*>(node->getInterface(FastXDMAttributeNodeImpl::fastxdm_attr_string))) {
     const FastXDMDocument* document = a->getDocument().get();
-    key = OrderKey{false, document, a->getAttributeRecord()->owner, 2, document->indexOf(a->getAttributeRecord())};
+    key = OrderKey{false, document, document->getSerial(), a->getAttributeRecord()->owner, 2,
+                   document->indexOf(a->getAttributeRecord())};
     return true;
   }
   if (const auto* ns =
           static_cast<const FastXDMNamespaceNodeImpl*>(node->getInterface(FastXDMNamespaceNodeImpl::fastxdm_ns_string))) {
     const FastXDMNodeImpl* parent = ns->getParent().get();
     if (parent == nullptr) {
-      key = OrderKey{true, ns, 0, 0, 0};
+      key = OrderKey{true, ns, 0, 0, 0, 0};
       return true;
     }
-    key = OrderKey{false, parent->getDocument().get(), parent->getDocument()->indexOf(parent->getNodeRecord()), 1,
-                   ns->getOrder()};
+    const FastXDMDocument* document = parent->getDocument().get();
+    key = OrderKey{false, document, document->getSerial(), document->indexOf(parent->getNodeRecord()), 1, ns->getOrder()};
     return true;
   }
   return false;
@@ -38,10 +40,13 @@ bool orderKey(const Node* node, OrderKey& key) {
 namespace {
 
 // Addresses of unrelated objects are ordered through std::less, which is a
-// total order where the built-in < is not.
+// total order where the built-in < is not; trees go by when they were made.
 bool keyLess(const OrderKey& a, const OrderKey& b) {
   if (a.parentlessNamespace != b.parentlessNamespace) return a.parentlessNamespace;
-  if (a.tree != b.tree) return std::less<const void*>()(a.tree, b.tree);
+  if (a.tree != b.tree) {
+    if (a.parentlessNamespace) return std::less<const void*>()(a.tree, b.tree);
+    return a.treeSerial < b.treeSerial;
+  }
   return std::tie(a.record, a.slot, a.sub) < std::tie(b.record, b.slot, b.sub);
 }
 

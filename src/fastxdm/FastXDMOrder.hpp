@@ -9,13 +9,14 @@
 namespace fastxdm {
 
 /// Document order is the order of keys: parentless namespace nodes first
-/// (by object), then by document object, then by record; within a record
+/// (by object), then by document (in the order the trees were made), then by record; within a record
 /// the element, its namespace nodes (by axis position), its attributes (by
 /// record), then its children (later records). The document object is the
 /// stable key of its tree while any node of it lives.
 struct OrderKey {
   bool parentlessNamespace;
   const void* tree;
+  std::uint64_t treeSerial;  // 0 for a parentless namespace node
   std::uint32_t record;
   unsigned slot;  // 0 the node itself, 1 a namespace node, 2 an attribute
   std::uint64_t sub;

@@ -7,6 +7,7 @@
 
 #include <vantor/ast/StaticType.hpp>
 #include <vantor/ast/XQTreatAs.hpp>
+#include <vantor/context/AutoDocumentCacheReset.hpp>
 #include <vantor/context/AutoNodeSetOrderingReset.hpp>
 #include <vantor/context/AutoRegexGroupStoreReset.hpp>
 #include <vantor/context/AutoVariableStoreReset.hpp>
@@ -28,40 +29,48 @@ namespace {
 
 /// The settings a function body is evaluated under, from the call's
 /// creation of its result to the end of that creation. The document cache
-/// of an imported module's function is not switched to: a dynamic context
-/// takes ownership of every cache it is given, and the module's context
-/// owns that one already.
+/// of an imported module's function stays owned by the module's context.
 class BodyScope {
 public:
   BodyScope(DynamicContext* context, const XQUserFunction* function, const VarStoreImpl* scope)
-    : groups_(context, function->isTemplate() ? context->getRegexGroupStore() : nullptr), variables_(context, scope) {}
+    : groups_(context, function->isTemplate() ? context->getRegexGroupStore() : nullptr),
+      documents_(context, function->getModuleDocumentCache()),
+      variables_(context, scope) {}
 
 private:
   AutoRegexGroupStoreReset groups_;
+  AutoDocumentCacheReset documents_;
   AutoVariableStoreReset variables_;
 };
 
 /// The body's lazy result together with the scope it was made in: the
 /// closure falls back on that scope for what it did not capture, so the
-/// scope lives exactly as long as the closure.
+/// scope lives exactly as long as the closure. The body is pulled long after
+/// the call returned, so a module's document cache is installed per pull.
 class FunctionBodyResult : public ResultImpl {
 public:
-  FunctionBodyResult(const LocationInfo* location, std::unique_ptr<VarStoreImpl> scope)
-    : ResultImpl(location), scope_(std::move(scope)) {}
+  FunctionBodyResult(const LocationInfo* location, std::unique_ptr<VarStoreImpl> scope, DocumentCache* documents)
+    : ResultImpl(location), scope_(std::move(scope)), documents_(documents) {}
   void setBody(Result body) { body_ = std::move(body); }
-  RefCountPointer<const Item> next(DynamicContext* context) override { return body_->next(context); }
+  RefCountPointer<const Item> next(DynamicContext* context) override {
+    const AutoDocumentCacheReset documents(context, documents_);
+    return body_->next(context);
+  }
 
 private:
   std::unique_ptr<VarStoreImpl> scope_;
+  DocumentCache* documents_;
   Result body_;  // destroyed before the scope
 };
 
 /// The push-side twin of `FunctionBodyResult`.
 class FunctionBodyEvents : public EventGenerator {
 public:
-  explicit FunctionBodyEvents(std::unique_ptr<VarStoreImpl> scope) : scope_(std::move(scope)) {}
+  FunctionBodyEvents(std::unique_ptr<VarStoreImpl> scope, DocumentCache* documents)
+    : scope_(std::move(scope)), documents_(documents) {}
   void setBody(const Ptr& body) { body_ = body; }
   Ptr generateEvents(EventHandler* handler, DynamicContext* context) override {
+    const AutoDocumentCacheReset documents(context, documents_);
     // The closure hands back itself while it has work left.
     if (body_->generateEvents(handler, context).isNull()) return Ptr();
     return Ptr(this);
@@ -69,6 +78,7 @@ public:
 
 private:
   std::unique_ptr<VarStoreImpl> scope_;
+  DocumentCache* documents_;
   Ptr body_;  // destroyed before the scope
 };
 
@@ -168,7 +178,7 @@ Result XQUserFunctionInstance::createResult(DynamicContext* context, int) const 
   CallStackGuard::check(this);
   std::unique_ptr<VarStoreImpl> scope(makeScope(context));
   const VarStoreImpl* bodyScope = scope.get();
-  FunctionBodyResult* result = new FunctionBodyResult(this, std::move(scope));
+  FunctionBodyResult* result = new FunctionBodyResult(this, std::move(scope), function_->getModuleDocumentCache());
   Result owner(result);
   BodyScope settings(context, function_, bodyScope);
   result->setBody(ClosureResult::create(function_->getFunctionBody(), context));
@@ -182,7 +192,7 @@ EventGenerator::Ptr XQUserFunctionInstance::generateEvents(EventHandler* events,
   CallStackGuard::check(this);
   std::unique_ptr<VarStoreImpl> scope(makeScope(context));
   const VarStoreImpl* bodyScope = scope.get();
-  FunctionBodyEvents* generator = new FunctionBodyEvents(std::move(scope));
+  FunctionBodyEvents* generator = new FunctionBodyEvents(std::move(scope), function_->getModuleDocumentCache());
   EventGenerator::Ptr owner(generator);
   BodyScope settings(context, function_, bodyScope);
   generator->setBody(

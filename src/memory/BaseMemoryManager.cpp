@@ -137,6 +137,7 @@ RefCountPointer<const ATDecimalOrDerived> BaseMemoryManager::createInteger(int v
   void* key = reinterpret_cast<void*>(static_cast<std::intptr_t>(static_cast<std::int64_t>(value)));
   if (ATDecimalOrDerivedImpl* cached = integerPool_->get(key)) return cached;
   ATDecimalOrDerivedImpl* item = new ATDecimalOrDerivedImpl(value);
+  if (integerPool_->getCount() >= integerCacheLimit) return item;
   item->incrementRefCount();
   try {
     integerPool_->put(key, item);

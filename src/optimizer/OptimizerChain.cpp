@@ -3,20 +3,29 @@
 #include <vantor/optimizer/OptimizerChain.hpp>
 
 #include <vantor/context/DynamicContext.hpp>
+#include <vantor/optimizer/QueryPathTreeGenerator.hpp>
 #include <vantor/optimizer/StaticResolver.hpp>
 #include <vantor/optimizer/StaticTyper.hpp>
 
 #include <memory>
+#include <new>
 
 namespace {
 
-/// Makes `Pass(context, parent = the chain so far)` the new last pass; the
-/// chain stays owned when the allocation fails.
+/// Makes `Pass(context, parent = the chain so far)` the new last pass. The
+/// chain stays owned when the allocation fails; once the pass's constructor
+/// has begun, the pass owns it, also when that constructor raises.
 template <class Pass>
 void append(std::unique_ptr<Optimizer>& chain, DynamicContext* context) {
-  std::unique_ptr<Optimizer> next(new Pass(context, chain.get()));
-  chain.release();
-  chain = std::move(next);
+  void* storage = ::operator new(sizeof(Pass));
+  Optimizer* parent = chain.release();
+  try {
+    chain.reset(new (storage) Pass(context, parent));
+  } catch (...) {
+    // The storage alone is left: the half-built pass deleted the chain.
+    ::operator delete(storage);
+    throw;
+  }
 }
 
 }  // namespace
@@ -27,9 +36,10 @@ Optimizer* createOptimizerChain(DynamicContext* context, unsigned int flags) {
   std::unique_ptr<Optimizer> chain(new StaticResolver(context));
   append<StaticTyper>(chain, context);
 
-  // Unless NO_PARTIAL_EVALUATION, partial evaluation, a second typing and
-  // projection analysis come next, and with DEBUG_HOOKS the debug-hook
-  // decorator comes last. Those passes are not part of the library yet, so
-  // every set of flags but NO_STATIC_RESOLUTION gives resolution and typing.
+  // Unless NO_PARTIAL_EVALUATION, partial evaluation and a second typing
+  // come next, then projection analysis, and with DEBUG_HOOKS the
+  // debug-hook decorator comes last. Partial evaluation and the decorator
+  // are not part of the library yet.
+  if ((flags & OptimizerFlags::NO_PARTIAL_EVALUATION) == 0) append<QueryPathTreeGenerator>(chain, context);
   return chain.release();
 }

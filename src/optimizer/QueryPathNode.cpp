@@ -1,4 +1,5 @@
-// Document-projection tree nodes: linking, the wildcard questions and the text form.
+// Document-projection tree nodes: linking with merging, marking, the wildcard
+// questions, comparison and the text form.
 #include <vantor/optimizer/QueryPathNode.hpp>
 
 #include <vantor/axis/NodeTestView.hpp>
@@ -19,9 +20,21 @@ QueryPathNode::~QueryPathNode() {
   }
 }
 
+QueryPathNode* QueryPathNode::getRoot() const {
+  const QueryPathNode* node = this;
+  while (node->parent_ != nullptr) node = node->parent_;
+  return const_cast<QueryPathNode*>(node);
+}
+
 QueryPathNode* QueryPathNode::appendChild(QueryPathNode* child) {
   if (child->parent_ == this) return child;
   if (child->parent_ != nullptr) child->parent_->removeChild(child, /*destroy=*/false);
+  for (QueryPathNode* existing = firstChild_; existing != nullptr; existing = existing->nextSibling_) {
+    if (!existing->equals(child)) continue;
+    existing->stealChildren(child);
+    delete child;
+    return existing;
+  }
   child->parent_ = this;
   child->prevSibling_ = lastChild_;
   if (lastChild_ != nullptr)
@@ -41,6 +54,38 @@ void QueryPathNode::removeChild(QueryPathNode* child, bool destroy) {
   child->nextSibling_ = nullptr;
   child->prevSibling_ = nullptr;
   if (destroy) delete child;
+}
+
+void QueryPathNode::stealChildren(QueryPathNode* other) {
+  while (other->firstChild_ != nullptr) appendChild(other->firstChild_);
+}
+
+bool QueryPathNode::isWildcard() const {
+  if (nodeTest_ == nullptr || nodeTest_->hasItemType() || nodeTest_->getNamespaceWildcard() ||
+      nodeTest_->getNameWildcard() || nodeTest_->getTypeWildcard())
+    return true;
+  if (type_ == ATTRIBUTE || type_ == DESCENDANT_ATTR) return false;
+  return nodeTest_->getNodeType() != Node::element_string;
+}
+
+void QueryPathNode::markSubtreeValue() {
+  if (type_ == ATTRIBUTE || type_ == DESCENDANT_ATTR) return;
+  appendChild(new (memMgr_) QueryPathNode(nullptr, DESCENDANT, memMgr_));
+}
+
+void QueryPathNode::markSubtreeResult() {
+  if (type_ == ATTRIBUTE || type_ == DESCENDANT_ATTR) return;
+  appendChild(new (memMgr_) QueryPathNode(nullptr, DESCENDANT_ATTR, memMgr_));
+  appendChild(new (memMgr_) QueryPathNode(nullptr, DESCENDANT, memMgr_));
+}
+
+bool QueryPathNode::equals(const QueryPathNode* other) const {
+  return type_ == other->type_ && NodeTestView::isSubsetOf(nodeTest_, other->nodeTest_) &&
+         NodeTestView::isSubsetOf(other->nodeTest_, nodeTest_);
+}
+
+bool QueryPathNode::isSubsetOf(const QueryPathNode* other) const {
+  return NodeTestView::isSubsetOf(nodeTest_, other->nodeTest_);
 }
 
 bool QueryPathNode::isWildcardName() const {

@@ -68,6 +68,11 @@ void gateUnless3(XQParserArgs* args, const yyltype& at, const char* construct) {
                      static_cast<unsigned int>(at.first_column));
 }
 
+void gateUnless3OrExtensions(XQParserArgs* args, const yyltype& at, const char* construct) {
+  if (args->lexer->hasLanguage(VantorEnums::LANG_EXTENSIONS)) return;
+  gateUnless3(args, at, construct);
+}
+
 void bindBuiltinNamespaces(XQParserArgs* args, bool xpath) {
   for (const Binding& binding : xqueryBindings) {
     if (xpath && binding.uri != VantorFunction::XMLChFunctionURI) continue;

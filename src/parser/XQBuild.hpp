@@ -53,6 +53,8 @@ LocationInfo location(XQParserArgs* args, const yyltype& at);
 void gateIfAny(XQParserArgs* args, const yyltype& at, unsigned int forbiddenBits, const char* construct);
 /// Raises it when the language lacks the 3.0 bit.
 void gateUnless3(XQParserArgs* args, const yyltype& at, const char* construct);
+/// Raises it when the language has neither the 3.0 bit nor the extensions.
+void gateUnless3OrExtensions(XQParserArgs* args, const yyltype& at, const char* construct);
 
 // Module frame.
 

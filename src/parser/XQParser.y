@@ -1376,9 +1376,13 @@ CompAttrConstructor:
 
 CompNamespaceConstructor:
     NAMESPACE CONSTR_QNAME EnclosedContent {
+      XQBuild::gateUnless3OrExtensions(ARGS, @1, "CompNamespaceConstructor");
       $$ = XQBuild::computedNamespace(ARGS, @1, XQBuild::ncnameLiteral(ARGS, @2, $2), $3);
     }
-  | NAMESPACE LBRACE Expr RBRACE EnclosedContent { $$ = XQBuild::computedNamespace(ARGS, @1, $3, $5); }
+  | NAMESPACE LBRACE Expr RBRACE EnclosedContent {
+      XQBuild::gateUnless3OrExtensions(ARGS, @1, "CompNamespaceConstructor");
+      $$ = XQBuild::computedNamespace(ARGS, @1, $3, $5);
+    }
   ;
 
 CompTextConstructor:

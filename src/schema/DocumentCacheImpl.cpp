@@ -17,6 +17,8 @@
 
 #include <xercesc/framework/LocalFileInputSource.hpp>
 #include <xercesc/framework/URLInputSource.hpp>
+#include <xercesc/framework/XMLAttDef.hpp>
+#include <xercesc/framework/XMLAttr.hpp>
 #include <xercesc/framework/XMLGrammarPool.hpp>
 #include <xercesc/framework/XMLSchemaDescription.hpp>
 #include <xercesc/framework/psvi/PSVIAttribute.hpp>
@@ -71,6 +73,23 @@ void psviType(PSVIItem* item, const XMLCh* anyName, const XMLCh*& typeURI, const
   if (type == nullptr) type = item->getTypeDefinition();
   typeURI = type != nullptr ? type->getNamespace() : SchemaSymbols::fgURI_SCHEMAFORSCHEMA;
   typeName = type != nullptr ? type->getName() : anyName;
+}
+
+// The infoset's name of the type a DTD declared for `attr` when it makes an
+// ID or references IDs (an xml:id attribute is an ID by its name), else null.
+const XMLCh* dtdIdentityType(const XMLAttr& attr, const XMLCh* uri) {
+  switch (attr.getType()) {
+    case XMLAttDef::ID:
+      return XMLUni::fgIDString;
+    case XMLAttDef::IDRef:
+      return XMLUni::fgIDRefString;
+    case XMLAttDef::IDRefs:
+      return XMLUni::fgIDRefsString;
+    default:
+      break;
+  }
+  const bool xmlId = XMLString::equals(uri, XMLUni::fgXMLURIName) && XMLString::equals(attr.getName(), u"id");
+  return xmlId ? XMLUni::fgIDString : nullptr;
 }
 
 // Walks `validator` and its bases for one named (uri, name).
@@ -519,6 +538,10 @@ void DocumentCacheImpl::sendAttributes(PSVIAttributeList* psviAttributes) {
     if (psviAttributes != nullptr) {
       psviType(psviAttributes->getAttributePSVIByName(localName, uri), SchemaSymbols::fgDT_ANYSIMPLETYPE, typeURI,
                typeName);
+    } else if (const XMLCh* dtdType = dtdIdentityType(*attr, uri)) {
+      // Still xs:untypedAtomic to the store, which keeps the declaration for fn:id and fn:idref.
+      typeURI = XMLUni::fgInfosetURIName;
+      typeName = dtdType;
     }
     handler_->attributeEvent(prefix, uri, localName, attr->getValue(), nullIfEmpty(typeURI), typeName);
   }

@@ -15,6 +15,7 @@
 #include <vantor/exceptions/ExceptionKinds.hpp>
 #include <vantor/exceptions/XQException.hpp>
 #include <vantor/functions/DelayedFuncFactory.hpp>
+#include <vantor/functions/DelayedModule.hpp>
 #include <vantor/functions/FunctionSignature.hpp>
 #include <vantor/functions/VantorFunction.hpp>
 #include <vantor/functions/XQUserFunction.hpp>
@@ -181,6 +182,10 @@ void XQQuery::execute(EventHandler* events, const XMLCh* templateName, DynamicCo
   execute(events, context);
 }
 
+const QueryPathNode* XQQuery::getContextItemProjection() const {
+  return context_->getProjection() ? contextItemProjection_ : nullptr;
+}
+
 std::string XQQuery::getQueryPlan() const {
   AutoDelete<ASTToXML> writer(context_->getConfiguration()->createASTToXML());
   return writer->print(this, context_);
@@ -345,18 +350,27 @@ void XQQuery::staticResolutionOnce() {
 
 void XQQuery::publishImportedModule(XQQuery* module, std::vector<XQGlobalVariable*>& byName,
                                     MessageListener* listener) {
+  // Queries sharing one static context each import their own copy of a
+  // built-in module: the latest copy takes the name, and calls already
+  // resolved keep the copy they were resolved against.
+  const XMLCh* target = module->getModuleTargetNamespace();
+  const bool builtIn = sameText(target, BuiltInModules::fn->uri) || sameText(target, BuiltInModules::core->uri);
+  auto publish = [&](FuncFactory* factory) {
+    if (builtIn) context_->removeCustomFunction(factory);
+    context_->addCustomFunction(factory);
+  };
   for (XQUserFunction* function : module->functions_) {
     function->setModuleDocumentCache(module->context_->getDocumentCache());
     if (function->isTemplate()) {
       context_->addTemplate(function);
     } else if (function->getName() != nullptr &&
                function->getSignature()->getPrivateOption() != FunctionSignature::OPTION_TRUE) {
-      context_->addCustomFunction(function);
+      publish(function);
     }
   }
   // A compiled one is among the module's functions above.
   for (DelayedFuncFactory* factory : module->delayed_) {
-    if (factory->getFunction() == nullptr) context_->addCustomFunction(factory);
+    if (factory->getFunction() == nullptr) publish(factory);
   }
   for (XQGlobalVariable* variable : module->variables_) {
     for (const XQGlobalVariable* seen : byName) {

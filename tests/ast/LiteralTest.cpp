@@ -39,6 +39,9 @@ const NumericCase numericCases[] = {
     {"double", "12.5e6", "1.25E7"},
     {"float", "2.5", "2.5"},
     {"integer", "123456789012345678901234567890", "123456789012345678901234567890"},
+    // Too many digits for the number's inline store: held as frozen digits.
+    {"decimal", "-1234567890123456789012345678901234567890.0625", "-1234567890123456789012345678901234567890.0625"},
+    {"double", "1.2345678901234567890123456789012345678901E300", "1.2345678901234567890123457E300"},
 };
 
 TEST_F(LiteralTest, NumericLiteralsFoldToFrozenDigitsWithCanonicalEvents) {

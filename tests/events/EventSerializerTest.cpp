@@ -6,8 +6,13 @@
 #include <xercesc/util/PlatformUtils.hpp>
 #include <xercesc/util/TranscodingException.hpp>
 
+#include "support/TestSupport.hpp"
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -46,6 +51,18 @@ void element(EventHandler& h, const XMLCh* prefix, const XMLCh* local, const std
   h.startElementEvent(prefix, nullptr, local);
   if (content) content();
   h.endElementEvent(prefix, nullptr, local, nullptr, nullptr);
+}
+
+// <a x="value">text</a>
+std::string valueAndText(const XMLCh* value, const XMLCh* text, const Options& options) {
+  return serialize(
+      [&](EventHandler& h) {
+        h.startElementEvent(nullptr, nullptr, u"a");
+        h.attributeEvent(nullptr, nullptr, u"x", value, nullptr, nullptr);
+        h.textEvent(text);
+        h.endElementEvent(nullptr, nullptr, u"a", nullptr, nullptr);
+      },
+      options);
 }
 
 struct StreamCase {
@@ -223,7 +240,8 @@ TEST(EventSerializer, UnrepresentableCharactersBecomeReferencesInValuesAndFailIn
 }
 
 // The bytes the formatter gives when every piece is handed to it on its own,
-// with the escaping of its kind: what the serialiser must write for
+// with the escaping of its kind, C1 controls and U+2028 in text and values
+// being references: what the serialiser must write for
 // <r a="value">text<!--comment--><?t data?></r>.
 std::string formatterReference(const char* encoding, const char* version, const std::u16string& value,
                                const std::u16string& text, const std::u16string& comment) {
@@ -235,10 +253,22 @@ std::string formatterReference(const char* encoding, const char* version, const 
   auto markup = [&](const std::u16string& s) {
     formatter.formatBuf(s.data(), s.size(), XMLFormatter::NoEscapes, XMLFormatter::UnRep_Fail);
   };
+  auto escaped = [&](const std::u16string& s, XMLFormatter::EscapeFlags escapes) {
+    std::size_t run = 0;
+    for (std::size_t i = 0; i <= s.size(); ++i) {
+      if (i < s.size() && !((s[i] >= 0x7F && s[i] <= 0x9F) || s[i] == 0x2028)) continue;
+      formatter.formatBuf(s.data() + run, i - run, escapes, XMLFormatter::UnRep_CharRef);
+      run = i + 1;
+      if (i == s.size()) break;
+      char reference[16];
+      std::snprintf(reference, sizeof reference, "&#x%X;", static_cast<unsigned>(s[i]));
+      markup(std::u16string(reference, reference + std::strlen(reference)));
+    }
+  };
   for (const char16_t* piece : {u"<", u"r", u" ", u"a", u"=\""}) markup(piece);
-  formatter.formatBuf(value.data(), value.size(), XMLFormatter::AttrEscapes, XMLFormatter::UnRep_CharRef);
+  escaped(value, XMLFormatter::AttrEscapes);
   for (const char16_t* piece : {u"\"", u">"}) markup(piece);
-  formatter.formatBuf(text.data(), text.size(), XMLFormatter::CharEscapes, XMLFormatter::UnRep_CharRef);
+  escaped(text, XMLFormatter::CharEscapes);
   markup(u"<!--");
   markup(comment);
   for (const char16_t* piece : {u"-->", u"<?", u"t", u" ", u"d", u"?>", u"</", u"r", u">"}) markup(piece);
@@ -273,8 +303,10 @@ TEST(EventSerializer, GatheredWritingGivesTheFormattersBytes) {
       if (std::string(encoding) != "UTF-8") cases.insert(cases.end(), halves.begin(), halves.end());
       for (const std::u16string& text : cases) {
         SCOPED_TRACE(std::string(encoding) + " " + version + ", text of " + std::to_string(text.size()) + " units");
-        // Comments are markup: a character the encoding lacks fails there.
-        const std::u16string comment = std::string(encoding) == "ISO-8859-1" ? u"c" : text;
+        // Comments are markup: a character the encoding lacks, or a C1 control, fails there.
+        std::u16string comment = std::string(encoding) == "ISO-8859-1" ? u"c" : text;
+        comment.erase(std::remove_if(comment.begin(), comment.end(), [](char16_t c) { return c >= 0x7F && c <= 0x9F; }),
+                      comment.end());
         Options options;
         options.encoding = encoding;
         options.version = version;
@@ -300,18 +332,34 @@ TEST(EventSerializer, GatheredWritingGivesTheFormattersBytes) {
 TEST(EventSerializer, HalfASurrogatePairInUTF8IsAReferenceInTextAndFailsInNames) {
   Options options;
   options.declaration = false;
-  EXPECT_EQ(serialize(
-                [](EventHandler& h) {
-                  h.startElementEvent(nullptr, nullptr, u"a");
-                  h.attributeEvent(nullptr, nullptr, u"x", u"v\xD83D", nullptr, nullptr);
-                  h.textEvent(u"\xD83D&\xDE00y\xD800");
-                  h.endElementEvent(nullptr, nullptr, u"a", nullptr, nullptr);
-                },
-                options),
+  EXPECT_EQ(valueAndText(u"v\xD83D", u"\xD83D&\xDE00y\xD800", options),
             "<a x=\"v&#xD83D;\">&#xD83D;&amp;&#xDE00;y&#xD800;</a>");
   EXPECT_THROW(serialize([](EventHandler& h) { h.startElementEvent(nullptr, nullptr, u"n\xD800"); }, options),
                TranscodingException);
   EXPECT_THROW(serialize([](EventHandler& h) { h.commentEvent(u"\xDC00 c"); }, options), TranscodingException);
+}
+
+// A reader must get C1 controls and U+2028 back: references where they can
+// be, an error where markup leaves no way to write them.
+TEST(EventSerializer, C1ControlsAreReferencesInTextAndValuesAndFailInCommentsAndInstructions) {
+  for (const char* encoding : {"UTF-8", "ISO-8859-1"}) {
+    for (const char* version : {"1.0", "1.1"}) {
+      SCOPED_TRACE(std::string(encoding) + " " + version);
+      Options options;
+      options.encoding = encoding;
+      options.version = version;
+      options.declaration = false;
+      EXPECT_EQ(valueAndText(u"\x85\u2028", u"\r\x7F\x85\x9F\u2028\xA0", options),
+                std::string("<a x=\"&#x85;&#x2028;\">&#xD;&#x7F;&#x85;&#x9F;&#x2028;") +
+                    (std::string(encoding) == "UTF-8" ? "\xC2\xA0" : "\xA0") + "</a>");
+      for (const XMLCh* value : {u"a\x7F", u"\x85", u"\x9F b"}) {
+        EXPECT_EQ(vt::errorCode([&] { serialize([&](EventHandler& h) { h.commentEvent(value); }, options); }),
+                  "SERE0006");
+        EXPECT_EQ(vt::errorCode([&] { serialize([&](EventHandler& h) { h.piEvent(u"t", value); }, options); }),
+                  "SERE0006");
+      }
+    }
+  }
 }
 
 TEST(EventSerializer, AnUnknownEncodingIsRefusedAtConstruction) {

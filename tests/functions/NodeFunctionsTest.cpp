@@ -175,5 +175,26 @@ TEST_F(IdFunctionsTest, IdrefFindsEveryReferringNode) {
   EXPECT_EQ(value("idref", {build.string("1x"), one(typed)}), "()");
 }
 
+/// A document whose ID, IDREF and IDREFS attributes a DTD declares, beside a
+/// CDATA and an NMTOKEN attribute holding the same values.
+class DtdIdFunctionsTest : public IdFunctionsTest {
+protected:
+  DtdIdFunctionsTest() {
+    typed = Node::Ptr(static_cast<const Node*>(context.resolveDocument(u"ids-dtd.xml", nullptr, nullptr).first().get()));
+  }
+};
+
+TEST_F(DtdIdFunctionsTest, DeclaredIdsAndReferencesAreFound) {
+  EXPECT_EQ(ids("x a"), "a x");
+  EXPECT_EQ(ids("b"), "b");  // not the element whose CDATA label is "b"
+  EXPECT_EQ(value("idref", {build.string("b"), one(typed)}), "@refs @to");
+  EXPECT_EQ(value("idref", {build.string("x"), one(typed)}), "@refs");
+  EXPECT_EQ(value("idref", {build.string("a"), one(typed)}), "()");  // only CDATA and NMTOKEN hold "a"
+  // The declaration does not type the value.
+  const Node::Ptr id = first(typed, {build.step(XQStep::DESCENDANT, "e"), build.step(XQStep::ATTRIBUTE, "id")});
+  const Item::Ptr atom = id->dmTypedValue(&context).first();
+  EXPECT_EQ(utf8(static_cast<const AnyAtomicType*>(atom.get())->getTypeName()), "untypedAtomic");
+}
+
 }  // namespace
 }  // namespace vt

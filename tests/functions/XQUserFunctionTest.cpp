@@ -13,6 +13,7 @@
 #include <vantor/update/PendingUpdateList.hpp>
 
 #include "functions/UserFunctionTest.hpp"
+#include "support/TestConfiguration.hpp"
 
 #include <pthread.h>
 
@@ -286,6 +287,33 @@ TEST_F(XQUserFunctionTest, UpdatingRulesOfDeclarationsAndArguments) {
   EXPECT_EQ(vt::errorReason([&] { build.compile(build.call("local:e", {build.updating()})); }),
             "It is a static error for the argument expression of a function call expression to be an updating "
             "expression [err:XUST0001]");
+}
+
+// The module's context owns its cache: the caller's context must neither
+// keep it after the call nor delete it (the sanitizer run would see the
+// fixture's context free a cache on this test's stack).
+TEST_F(XQUserFunctionTest, AModuleFunctionsBodyIsCreatedUnderTheModulesDocumentCache) {
+  vt::TestDocumentCache moduleCache;
+  DocumentCache* seen = nullptr;
+  auto body = [&](DynamicContext* c) -> Result {
+    seen = c->getDocumentCache();
+    return Result(str(u"made"));
+  };
+  declare("local:imported", {}, build.expression(body))->setModuleDocumentCache(&moduleCache);
+  declare("local:failing", {}, build.throwing())->setModuleDocumentCache(&moduleCache);
+  declare("local:own", {}, build.expression(body));
+  compileDeclarations();
+  DocumentCache* callers = dynamic->getDocumentCache();
+
+  EXPECT_EQ(eval(build.compile(build.call("local:imported"))), (Texts{"made"}));
+  EXPECT_EQ(seen, &moduleCache);
+  EXPECT_EQ(dynamic->getDocumentCache(), callers);
+
+  EXPECT_EQ(vt::errorCode([&] { eval(build.compile(build.call("local:failing"))); }), "FOER0000");
+  EXPECT_EQ(dynamic->getDocumentCache(), callers);
+
+  EXPECT_EQ(eval(build.compile(build.call("local:own"))), (Texts{"made"}));
+  EXPECT_EQ(seen, callers);
 }
 
 TEST_F(XQUserFunctionTest, AFunctionBodyHasNoContextItem) {

@@ -43,4 +43,22 @@ TEST(IntegerCache, ResetEmptiesTheCacheWithoutFreeingHeldItems) {
   EXPECT_EQ(mm.createInteger(42), fresh);
 }
 
+TEST(IntegerCache, AnEndlessCountStopsGrowingTheCache) {
+  XPath2MemoryManagerImpl mm;
+  const ATDecimalOrDerived::Ptr zero = mm.createInteger(0);
+  const int limit = static_cast<int>(BaseMemoryManager::integerCacheLimit);
+  for (int i = 1; i < limit; ++i) mm.createInteger(i);
+  const unsigned long blocks = mm.getAllocatedObjectCount();
+  const unsigned long bytes = mm.getTotalAllocatedMemory();
+  for (int i = limit; i < 20 * limit; ++i) EXPECT_EQ(mm.createInteger(i)->asMAPM(), MAPM(i));
+  EXPECT_EQ(mm.getAllocatedObjectCount(), blocks);
+  EXPECT_EQ(mm.getTotalAllocatedMemory(), bytes);
+  // Cached values still share their item; later ones are correct but fresh.
+  EXPECT_EQ(mm.createInteger(0), zero);
+  EXPECT_EQ(mm.createInteger(limit - 1), mm.createInteger(limit - 1));
+  const ATDecimalOrDerived::Ptr late = mm.createInteger(-5);
+  EXPECT_NE(mm.createInteger(-5), late);
+  EXPECT_EQ(late->asMAPM(), MAPM(-5));
+}
+
 }  // namespace

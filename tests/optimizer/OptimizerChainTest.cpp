@@ -3,6 +3,7 @@
 #include <vantor/optimizer/OptimizerChain.hpp>
 
 #include <vantor/optimizer/Optimizer.hpp>
+#include <vantor/optimizer/QueryPathTreeGenerator.hpp>
 #include <vantor/optimizer/StaticResolver.hpp>
 #include <vantor/optimizer/StaticTyper.hpp>
 
@@ -129,6 +130,8 @@ std::vector<std::string> passesOf(const Optimizer* last) {
       passes.insert(passes.begin(), "StaticResolver");
     else if (dynamic_cast<const StaticTyper*>(pass) != nullptr)
       passes.insert(passes.begin(), "StaticTyper");
+    else if (dynamic_cast<const QueryPathTreeGenerator*>(pass) != nullptr)
+      passes.insert(passes.begin(), "QueryPathTreeGenerator");
     else
       passes.insert(passes.begin(), typeid(*pass).name());
   }
@@ -141,16 +144,16 @@ TEST(OptimizerChain, FlagsChooseThePasses) {
     std::vector<std::string> passes;
   };
   const std::vector<std::string> resolveAndType = {"StaticResolver", "StaticTyper"};
-  // Partial evaluation, projection analysis and the debug hooks are not
-  // built, so every chain but the empty one resolves and types.
+  const std::vector<std::string> full = {"StaticResolver", "StaticTyper", "QueryPathTreeGenerator"};
+  // Partial evaluation and the debug hooks are not built yet.
   const FlagsCase cases[] = {
       {0x1, {}},
       {0x1 | 0x4 | 0x8, {}},
       {0x8, resolveAndType},
-      {0x0, resolveAndType},
-      {0x4, resolveAndType},
+      {0x0, full},
+      {0x4, full},
       {0x4 | 0x8, resolveAndType},
-      {0x2 | 0x10, resolveAndType},
+      {0x2 | 0x10, full},
   };
   TestContext context;
   std::unique_ptr<DynamicContext> dynamic(context.createDynamicContext(XERCES_CPP_NAMESPACE::XMLPlatformUtils::fgMemoryManager));

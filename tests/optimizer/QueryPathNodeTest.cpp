@@ -1,4 +1,5 @@
-// Projection-tree nodes: the wildcard questions the filter asks, linking, and the text form.
+// Projection-tree nodes: the wildcard questions the filter asks, linking with
+// merging, marking, comparison and the text form.
 #include <vantor/optimizer/QueryPathNode.hpp>
 
 #include <vantor/axis/NodeTest.hpp>
@@ -124,6 +125,125 @@ TEST(QueryPathNode, LinksChildrenInOrderAndMovesThemBetweenParents) {
   EXPECT_EQ(last->getParent(), nullptr);
   delete last;
   // Deleting b deletes middle with it (the sanitizer run checks for leaks).
+}
+
+TEST(QueryPathNode, AppendingAnEqualNodeMergesItIntoTheChildThere) {
+  const NodeTest a(Node::element_string, nullptr, u"a");
+  const NodeTest sameA(Node::element_string, u"", u"a");
+  const NodeTest b(Node::element_string, nullptr, u"b");
+  const NodeTest c(Node::element_string, nullptr, u"c");
+  const NodeTest id(Node::attribute_string, nullptr, u"id");
+  std::unique_ptr<QueryPathNode> root(makeNode(nullptr, QueryPathNode::ROOT));
+  QueryPathNode* first = root->appendChild(makeNode(&a, QueryPathNode::CHILD));
+  first->appendChild(makeNode(&b, QueryPathNode::CHILD));
+
+  // An equal node whose own children merge recursively: its b into the b there, its c beside it.
+  QueryPathNode* again = makeNode(&sameA, QueryPathNode::CHILD);
+  again->appendChild(makeNode(&b, QueryPathNode::CHILD))->appendChild(makeNode(&id, QueryPathNode::ATTRIBUTE));
+  again->appendChild(makeNode(&c, QueryPathNode::CHILD));
+  EXPECT_EQ(root->appendChild(again), first);
+  // The same test under another type is another child.
+  QueryPathNode* descendant = root->appendChild(makeNode(&a, QueryPathNode::DESCENDANT));
+  EXPECT_NE(descendant, first);
+  EXPECT_EQ(root->toString(),
+            "<root uri=\"*\" name=\"*\" nodeType=\"*\">\n"
+            "  <child uri=\"\" name=\"a\">\n"
+            "    <child uri=\"\" name=\"b\">\n"
+            "      <attribute uri=\"\" name=\"id\" nodeType=\"*\"/>\n"
+            "    </child>\n"
+            "    <child uri=\"\" name=\"c\"/>\n"
+            "  </child>\n"
+            "  <descendant uri=\"\" name=\"a\"/>\n"
+            "</root>\n");
+}
+
+TEST(QueryPathNode, MarkingAddsTheWholeSubtreeOnceAndNothingBelowAttributes) {
+  const NodeTest item(Node::element_string, nullptr, u"item");
+  const NodeTest id(Node::attribute_string, nullptr, u"id");
+  std::unique_ptr<QueryPathNode> child(makeNode(&item, QueryPathNode::CHILD));
+  child->markSubtreeValue();
+  child->markSubtreeResult();
+  child->markSubtreeResult();
+  child->markSubtreeValue();
+  EXPECT_EQ(child->toString(),
+            "<child uri=\"\" name=\"item\">\n"
+            "  <descendant uri=\"*\" name=\"*\" nodeType=\"*\"/>\n"
+            "  <descendant-attr uri=\"*\" name=\"*\" nodeType=\"*\"/>\n"
+            "</child>\n");
+
+  std::unique_ptr<QueryPathNode> result(makeNode(&item, QueryPathNode::CHILD));
+  result->markSubtreeResult();
+  EXPECT_EQ(result->getFirstChild()->getType(), QueryPathNode::DESCENDANT_ATTR);
+  EXPECT_EQ(result->getLastChild()->getType(), QueryPathNode::DESCENDANT);
+
+  for (QueryPathNode::Type type : {QueryPathNode::ATTRIBUTE, QueryPathNode::DESCENDANT_ATTR}) {
+    std::unique_ptr<QueryPathNode> attribute(makeNode(&id, type));
+    attribute->markSubtreeResult();
+    attribute->markSubtreeValue();
+    EXPECT_EQ(attribute->getFirstChild(), nullptr);
+  }
+  EXPECT_EQ(result->getRoot(), result.get());
+  EXPECT_EQ(result->getFirstChild()->getRoot(), result.get());
+}
+
+TEST(QueryPathNode, ComparesTestsForContainmentAndTypesForEquality) {
+  const NodeTest a(Node::element_string, nullptr, u"a");
+  const NodeTest anyElement(Node::element_string, nullptr, nullptr);
+  const NodeTest anyNode(nullptr, nullptr, nullptr);
+  const NodeTest text(Node::text_string, nullptr, nullptr);
+  const NodeTest id(Node::attribute_string, nullptr, u"id");
+  NodeTest typed(Node::element_string, nullptr, u"a");
+  SequenceType::ItemType anyNodeType(SequenceType::ItemType::ANY_NODE_TEST);
+  typed.setItemType(&anyNodeType);
+  struct CompareCase {
+    const char* name;
+    const NodeTestView* first;
+    QueryPathNode::Type firstType;
+    const NodeTestView* second;
+    QueryPathNode::Type secondType;
+    bool firstInSecond, secondInFirst, equal;
+  };
+  const QueryPathNode::Type child = QueryPathNode::CHILD;
+  const CompareCase cases[] = {
+      {"the types are not compared for containment", &a, child, &a, QueryPathNode::DESCENDANT, true, true, false},
+      {"a name inside its wildcard", &a, child, &anyElement, child, true, false, false},
+      {"no test is every node", nullptr, child, &anyNode, child, true, true, true},
+      {"no test is more than any element", nullptr, child, &anyElement, child, false, true, false},
+      {"kinds differ", &text, child, &anyElement, child, false, false, false},
+      {"an attribute in node()", &id, QueryPathNode::ATTRIBUTE, &anyNode, QueryPathNode::ATTRIBUTE, true, false, false},
+      {"item types are never compared", &typed, child, &typed, child, false, false, false},
+  };
+  for (const CompareCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::unique_ptr<QueryPathNode> first(makeNode(c.first, c.firstType));
+    std::unique_ptr<QueryPathNode> second(makeNode(c.second, c.secondType));
+    EXPECT_EQ(first->isSubsetOf(second.get()), c.firstInSecond);
+    EXPECT_EQ(second->isSubsetOf(first.get()), c.secondInFirst);
+    EXPECT_EQ(first->equals(second.get()), c.equal);
+  }
+}
+
+TEST(QueryPathNode, AnExactStepNamesAnElementOrAnAttribute) {
+  const NodeTest a(Node::element_string, nullptr, u"a");
+  const NodeTest id(Node::attribute_string, nullptr, u"id");
+  const NodeTest text(Node::text_string, nullptr, nullptr);
+  NodeTest anyURI(Node::element_string, nullptr, u"a");
+  anyURI.setNamespaceWildcard(true);
+  struct ExactCase {
+    const NodeTestView* test;
+    QueryPathNode::Type type;
+    bool wildcard;
+  };
+  const ExactCase cases[] = {
+      {&a, QueryPathNode::CHILD, false},          {&a, QueryPathNode::DESCENDANT, false},
+      {&id, QueryPathNode::ATTRIBUTE, false},     {&id, QueryPathNode::DESCENDANT_ATTR, false},
+      {&id, QueryPathNode::CHILD, true},          {&text, QueryPathNode::CHILD, true},
+      {&anyURI, QueryPathNode::CHILD, true},      {nullptr, QueryPathNode::ATTRIBUTE, true},
+  };
+  for (const ExactCase& c : cases) {
+    std::unique_ptr<QueryPathNode> node(makeNode(c.test, c.type));
+    EXPECT_EQ(node->isWildcard(), c.wildcard) << node->toString();
+  }
 }
 
 }  // namespace

@@ -130,6 +130,10 @@ private:
       current_.contextFile = text.substr(8);
       return HANDLED;
     }
+    if (startsWith(text, "base ")) {
+      current_.baseDir = text.substr(5);
+      return HANDLED;
+    }
     if (startsWith(text, "language ")) {
       std::string bad;
       if (languageBits(text.substr(9), current_.language, bad)) return HANDLED;

@@ -20,6 +20,9 @@ struct QueryCase {
   int line = 0;
   /// A file of tests/data loaded as the context item; empty for none.
   std::string contextFile;
+  /// `base <folder>`: a folder of tests/data whose file URI is the static
+  /// base URI, so that fn:doc finds its files by name; empty for none.
+  std::string baseDir;
   /// The `language` words as language bits.
   unsigned int language = 0;
   std::vector<QueryBinding> bindings;

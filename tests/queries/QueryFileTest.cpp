@@ -1,6 +1,7 @@
 // The driver of the query-level tests: every case of tests/queries/**/*.xqt
 // becomes a test <area>_<file>.<case>, compiled through the facade, run with
-// partial evaluation on and off (both must agree) and serialised.
+// partial evaluation on and off and with document projection off (all must
+// agree) and serialised.
 #include "QueryFile.hpp"
 
 #include <vantor/context/DynamicContext.hpp>
@@ -100,7 +101,8 @@ void declareBindings(const QueryCase& c, DynamicContext* staticContext) {
   }
 }
 
-void prepare(const QueryCase& c, DynamicContext* context) {
+/// A context document is built through the query's projection tree for it.
+void prepare(const QueryCase& c, const XQQuery& query, DynamicContext* context) {
   context->setImplicitTimezone(context->getItemFactory()->createDayTimeDuration(fixedTimezone, context));
   context->setCurrentTime(fixedTime);
   for (const QueryBinding& binding : c.bindings)
@@ -108,7 +110,7 @@ void prepare(const QueryCase& c, DynamicContext* context) {
                                  Result(bindingValue(binding.literal, context)));
   if (c.contextFile.empty()) return;
   LocalFileInputSource source(XStr(dataPath(c.contextFile).c_str()).str());
-  context->setContextItem(context->parseDocument(source, nullptr, nullptr));
+  context->setContextItem(context->parseDocument(source, nullptr, query.getContextItemProjection()));
   context->setContextPosition(1);
   context->setContextSize(1);
 }
@@ -129,20 +131,27 @@ Outcome plan(const QueryCase& c, const std::string& file) {
   return outcome;
 }
 
-Outcome run(const QueryCase& c, const std::string& file, unsigned int flags) {
+std::string directoryURI(const std::string& relative) {
+  return "file://" + std::filesystem::absolute(dataPath(relative)).lexically_normal().generic_string() + "/";
+}
+
+Outcome run(const QueryCase& c, const std::string& file, unsigned int flags, bool projection = true) {
   Outcome outcome;
   try {
     DynamicContext* staticContext = Vantor::createContext(static_cast<Vantor::Language>(c.language));
     {
       AutoDelete<DynamicContext> guard(staticContext);
       declareBindings(c, staticContext);
+      if (!c.baseDir.empty()) staticContext->setBaseURI(XStr(directoryURI(c.baseDir).c_str()).str());
+      if (!c.contextFile.empty()) staticContext->setContextItemType(StaticType(StaticType::DOCUMENT_TYPE, 1, 1));
+      staticContext->setProjection(projection);
       guard.release();
     }
     // The query owns the context from here, also when the parse fails.
     AutoDelete<XQQuery> query(
         Vantor::parse(XStr(c.query.c_str()).str(), staticContext, XStr(file.c_str()).str(), flags));
     AutoDelete<DynamicContext> context(query->createDynamicContext());
-    prepare(c, context.get());
+    prepare(c, *query, context.get());
     Result result = query->execute(context.get());
     const char* separator = "";
     for (Item::Ptr item = result->next(context.get()); item.notNull(); item = result->next(context.get())) {
@@ -176,10 +185,14 @@ public:
     }
     const Outcome folded = run(case_, file_, 0);
     const Outcome unfolded = run(case_, file_, Vantor::PARSE_SKIP_EVALUATION_PASSES);
+    const Outcome unprojected = run(case_, file_, 0, /*projection=*/false);
     const int line = case_.line;
     if (folded.error != unfolded.error || folded.code != unfolded.code || folded.text != unfolded.text)
       ADD_FAILURE_AT(file_.c_str(), line) << "partial evaluation changes the outcome: " << describe(folded)
                                           << " with it, " << describe(unfolded) << " without";
+    if (folded.error != unprojected.error || folded.code != unprojected.code || folded.text != unprojected.text)
+      ADD_FAILURE_AT(file_.c_str(), line) << "document projection changes the outcome: " << describe(folded)
+                                          << " with it, " << describe(unprojected) << " without";
     if (case_.expectError) {
       if (!folded.error || folded.code != case_.errorCode ||
           folded.reason.find(case_.errorReasonPart) == std::string::npos)

@@ -1,6 +1,8 @@
-// The twenty XMark queries through the vantor program, compared as XML with
-// the reference results; and the examples the README runs, with theirs.
+// The twenty XMark queries through the vantor program, which builds the
+// context document through the query's projection, compared as XML with the
+// reference results; and the examples the README runs, with theirs.
 #include "ProgramRunner.hpp"
+#include "support/XMarkCases.hpp"
 
 #include <vantor/harness/TestSuiteRunner.hpp>
 
@@ -15,9 +17,7 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -26,12 +26,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string readFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+using vt::readWholeFile;
+using vt::XMarkCase;
+using vt::xmarkCaseName;
+using vt::xmarkCases;
 
 struct DocumentDeleter {
   void operator()(DOMDocument* document) const { document->release(); }
@@ -93,15 +91,6 @@ std::string compareXML(const std::string& actual, const std::string& expected, b
   return "the result differs: " + actual.substr(0, 300) + "\nexpected: " + expected.substr(0, 300);
 }
 
-struct XMarkCase {
-  const char* factor;
-  int query;
-};
-
-void PrintTo(const XMarkCase& c, std::ostream* out) {
-  *out << "q" << c.query << " on auction-" << c.factor << ".xml";
-}
-
 class XMarkQuery : public ::testing::TestWithParam<XMarkCase> {};
 
 TEST_P(XMarkQuery, MatchesTheReference) {
@@ -114,23 +103,13 @@ TEST_P(XMarkQuery, MatchesTheReference) {
   std::string problem = run.status != 0 ? "exit status " + std::to_string(run.status) + ": " + run.err : "";
   // The categories of q10 come in an order the language leaves to the engine.
   if (problem.empty())
-    problem = compareXML(run.out, readFile(dir / "expected" / c.factor / (name + ".xml")), c.query == 10);
+    problem = compareXML(run.out, readWholeFile(dir / "expected" / c.factor / (name + ".xml")), c.query == 10);
   EXPECT_EQ(problem, "");
 }
 
-std::vector<XMarkCase> casesOf(const char* factor) {
-  std::vector<XMarkCase> cases;
-  for (int query = 1; query <= 20; ++query) cases.push_back({factor, query});
-  return cases;
-}
-
-std::string caseName(const ::testing::TestParamInfo<XMarkCase>& info) {
-  return "q" + std::to_string(info.param.query);
-}
-
-INSTANTIATE_TEST_SUITE_P(Factor0_01, XMarkQuery, ::testing::ValuesIn(casesOf("0.01")), caseName);
+INSTANTIATE_TEST_SUITE_P(Factor0_01, XMarkQuery, ::testing::ValuesIn(xmarkCases("0.01")), xmarkCaseName);
 // The larger document takes minutes under the sanitizers: its cases are labelled slow.
-INSTANTIATE_TEST_SUITE_P(Factor0_1_slow, XMarkQuery, ::testing::ValuesIn(casesOf("0.1")), caseName);
+INSTANTIATE_TEST_SUITE_P(Factor0_1_slow, XMarkQuery, ::testing::ValuesIn(xmarkCases("0.1")), xmarkCaseName);
 
 TEST(Examples, EachQueryGivesTheResultShownForIt) {
   const fs::path examples = fs::path(VANTOR_SOURCE_DIR) / "examples";
@@ -144,7 +123,7 @@ TEST(Examples, EachQueryGivesTheResultShownForIt) {
     const ProgramRun run =
         runProgram(VANTOR_PROGRAM, {"-i", (examples / "auction.xml").string(), entry.path().string()}, "");
     EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(run.out, readFile(expected / (stem + ".xml")));
+    EXPECT_EQ(run.out, readWholeFile(expected / (stem + ".xml")));
   }
   EXPECT_GT(count, 0);
 }

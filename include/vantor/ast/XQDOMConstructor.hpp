@@ -71,6 +71,11 @@ protected:
   /// Adds `part`'s analysis, raising `StaticErrorException` with `reason`
   /// from `operation` when it is updating.
   void addPart(const ASTNode* part, const XMLCh* operation, const XMLCh* reason);
+  /// Whether a constructed name misuses the reserved namespaces: the prefix
+  /// xmlns, the XMLNS namespace, the prefix xml bound elsewhere, or the XML
+  /// namespace under another prefix (for an element also under none, which
+  /// would make it the default namespace).
+  static bool misusesReservedNamespace(const XMLCh* prefix, const XMLCh* uri, bool element);
 
 private:
   const QueryPathNode* queryPathTree_ = nullptr;

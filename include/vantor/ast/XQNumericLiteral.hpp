@@ -5,10 +5,12 @@
 #include <vantor/items/AnyAtomicType.hpp>
 #include <vantor/utils/MAPM.hpp>
 
-/// The number's digits are copied into the arena with their count, the
-/// exponent and the sign, so the node never shares storage with the number
-/// class; `getValue` rebuilds the number. Holds ordinary numbers only (not
-/// infinities, NaN or negative zero).
+/// A number that fits the number class's inline store is kept as it is;
+/// a larger one has its digits copied into the arena with their count, the
+/// exponent and the sign, so the node never owns storage that only its
+/// destructor would free (arena trees are dropped without destructors), and
+/// `getValue` rebuilds it. Holds ordinary numbers only (not infinities, NaN
+/// or negative zero).
 class XQNumericLiteral : public ASTNodeImpl {
 public:
   XQNumericLiteral(const XMLCh* typeURI, const XMLCh* typeName, const MAPM& value,
@@ -28,7 +30,7 @@ public:
   const XMLCh* getTypeURI() const { return typeURI_; }
   const XMLCh* getTypeName() const { return typeName_; }
   AnyAtomicType::AtomicObjectType getPrimitiveType() const { return primitiveType_; }
-  /// A new number from the frozen digits.
+  /// A copy of the kept number, or a new one from the frozen digits.
   MAPM getValue() const;
 
 private:
@@ -37,6 +39,7 @@ private:
   const XMLCh* typeURI_;
   const XMLCh* typeName_;
   AnyAtomicType::AtomicObjectType primitiveType_;
+  MAPM value_;  // zero when the digits are frozen
   char* digits_ = nullptr;
   unsigned int digitCount_ = 0;
   long long exponent_ = 0;

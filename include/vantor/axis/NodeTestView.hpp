@@ -22,4 +22,12 @@ public:
   virtual bool getTypeWildcard() const = 0;
   /// True when a sequence-type item type alone decides what the test matches.
   virtual bool hasItemType() const = 0;
+
+  /// Whether every node that `a` selects is selected by `b`. A null `b`
+  /// selects everything; a null `a` (everything too) is contained only in a
+  /// test with every wildcard set. Tests decided by item types never are.
+  static bool isSubsetOf(const NodeTestView* a, const NodeTestView* b);
+
+  /// Whether two names or namespace URIs are the same; null and "" are.
+  static bool sameText(const XMLCh* a, const XMLCh* b);
 };

@@ -76,6 +76,11 @@ public:
   virtual URIResolver* getDefaultURIResolver() const = 0;
   virtual void setDefaultURIResolver(URIResolver* resolver, bool adopt) = 0;
 
+  /// Installs `docCache` for a while without taking ownership, unlike
+  /// `setDocumentCache`; its owner keeps it alive meanwhile. Used through
+  /// `AutoDocumentCacheReset`, which puts the previous cache back.
+  virtual void switchDocumentCache(DocumentCache* docCache) = 0;
+
   /// Not owned.
   virtual void setDebugListener(DebugListener* listener) = 0;
   virtual DebugListener* getDebugListener() const = 0;

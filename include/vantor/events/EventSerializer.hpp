@@ -16,7 +16,10 @@ XERCES_CPP_NAMESPACE_END
 /// attribute and namespace values as attribute values, and characters the
 /// encoding cannot represent there become character references; in names
 /// and markup they make the formatter raise Xerces-C's `TranscodingException`,
-/// which reaches the caller, as do the target's errors. Namespace
+/// which reaches the caller, as do the target's errors. C1 controls
+/// (#x7F-#x9F) and the line separator #x2028 are references in text and
+/// values in either XML version; a C1 control in a comment or processing
+/// instruction, where nothing escapes it, raises SERE0006. Namespace
 /// well-formedness is the caller's affair (put an `NSFixupFilter` in front).
 /// Attributes, namespaces and atomic values on their own are written only at
 /// top level: `{uri}name="v"`, `[prefix="uri"]` and the bare value.
@@ -69,7 +72,10 @@ private:
   void writeUTF8(const XMLCh* s, unsigned int length);
   /// Text or a value, escaped as the formatter does, into `pending_`.
   void writeEscapedHere(const XMLCh* s, unsigned int length, Mode mode);
+  void writeEscapedByFormatter(const XMLCh* s, unsigned int length, Mode mode);
   void writeReference(XMLCh c);
+  /// Raises SERE0006 for a C1 control, which markup cannot escape.
+  void checkUnescapable(const XMLCh* s);
   [[noreturn]] void raiseUnrepresentable(XMLCh c);
   void writeName(const XMLCh* prefix, const XMLCh* localname);
   void writeQuoted(const XMLCh* value);

@@ -110,6 +110,10 @@ public:
   FastXDMDocument(const FastXDMDocument&) = delete;
   FastXDMDocument& operator=(const FastXDMDocument&) = delete;
 
+  /// Trees made earlier in the process have smaller numbers: the order of
+  /// nodes of different trees, which must stay the same however often asked.
+  std::uint64_t getSerial() const { return serial_; }
+
   void startDocumentEvent(const XMLCh* documentURI, const XMLCh* encoding) override;
   void endDocumentEvent() override;
   void startElementEvent(const XMLCh* prefix, const XMLCh* uri, const XMLCh* localname) override;
@@ -123,7 +127,9 @@ public:
   void textEvent(const XMLCh* chars, unsigned int length) override;
   void commentEvent(const XMLCh* value) override;
   /// Must come before the open element's children; a null `typeName`
-  /// annotates the attribute xs:untypedAtomic.
+  /// annotates the attribute xs:untypedAtomic. A type in the infoset
+  /// namespace (`XMLUni::fgInfosetURIName`) is a DTD's attribute type: the
+  /// attribute is xs:untypedAtomic, and an ID or an IDREF(S) if so declared.
   void attributeEvent(const XMLCh* prefix, const XMLCh* uri, const XMLCh* localname, const XMLCh* value,
                       const XMLCh* typeURI, const XMLCh* typeName) override;
   /// Needs an open document or element; must come before its children.
@@ -145,6 +151,10 @@ public:
   const TypeName& elementType(const Node* element) const { return types_[element->data.element.type]; }
   const Name& attributeName(const Attribute* attr) const { return names_[attr->name]; }
   const TypeName& attributeType(const Attribute* attr) const { return types_[attr->type]; }
+  /// Whether a DTD declared the attribute an ID; schema types are not looked at.
+  bool attributeIsId(const Attribute* attr) const;
+  /// Whether a DTD declared the attribute an IDREF or IDREFS; schema types are not looked at.
+  bool attributeIsIdRefs(const Attribute* attr) const;
 
   /// The element's first attribute record, null when it has none.
   const Attribute* firstAttribute(const Node* element) const;
@@ -163,7 +173,8 @@ public:
   /// it. A `MARKER` streams nothing and is returned. Iterative: the depth of
   /// the tree does not grow the stack.
   const Node* toEvents(const Node* node, EventHandler* handler, bool preserveNS, bool preserveType) const;
-  /// One attribute event; without `preserveType` typed xs:untypedAtomic.
+  /// One attribute event; without `preserveType` typed xs:untypedAtomic,
+  /// with it a DTD's ID, IDREF or IDREFS declaration is passed on.
   void toEvents(const Attribute* attr, EventHandler* handler, bool preserveType) const;
   void toEvents(const Namespace* ns, EventHandler* handler) const;
 
@@ -174,12 +185,15 @@ private:
   class TextStore;
   class NameTable;
 
+  std::uint64_t serial_ = 0;
+
   void init(unsigned nodes, unsigned attributes, unsigned namespaces);
   Node& appendNode(NodeKind kind);
   void linkCompleted(std::uint32_t index, bool isElement);
   void flushText();
   const Pair* makePair(const XMLCh* first, const XMLCh* second);
   std::uint32_t typeNumber(const XMLCh* uri, const XMLCh* name);
+  std::uint32_t attributeTypeNumber(const XMLCh* uri, const XMLCh* name);
   std::uint32_t openNode() const { return elementStack_.empty() ? NONE : elementStack_.back(); }
   void streamStart(const Node* node, EventHandler* handler, bool preserveNS, bool inScope, bool preserveType) const;
   void streamInScopeNamespaces(const Node* element, EventHandler* handler) const;

@@ -34,10 +34,13 @@ public:
   Collation* createCollation(CollationHelper* helper) override;
   VantorNSResolver* createNSResolver(XERCES_CPP_NAMESPACE::DOMNode* resolverNode) override;
   VariableTypeStore* createVariableTypeStore() override;
-  /// Cached for the arena's life. At `reset` or destruction the cache drops
-  /// its references; an item still referenced elsewhere then outlives the
-  /// cache (its texts are static).
+  /// Cached for the arena's life, up to `integerCacheLimit` distinct values;
+  /// later values get a new item each time, so a long count through the
+  /// integers never grows the arena. At `reset` or destruction the cache
+  /// drops its references; an item still referenced elsewhere then outlives
+  /// the cache (its texts are static).
   RefCountPointer<const ATDecimalOrDerived> createInteger(int value) override;
+  static constexpr XMLSize_t integerCacheLimit = 1024;
 
   void dumpStatistics() const override;
   unsigned long getAllocatedObjectCount() const override { return objectsAllocated_; }

@@ -16,7 +16,8 @@ class NodeTestView;
 /// parent's nodes, its test which of them it selects (every node when null).
 /// A node owns its children, so deleting a node deletes its subtree; it never
 /// owns its test, which must outlive the tree. Nodes are created with
-/// `new (mm)` and every node of one tree uses the same manager.
+/// `new (mm)` and every node of one tree uses the same manager. No two
+/// children of one node are `equals`: appending merges them.
 class QueryPathNode : public XERCES_CPP_NAMESPACE::XMemory {
 public:
   enum Type : int {
@@ -40,15 +41,32 @@ public:
   QueryPathNode* getPreviousSibling() const { return prevSibling_; }
   QueryPathNode* getFirstChild() const { return firstChild_; }
   QueryPathNode* getLastChild() const { return lastChild_; }
+  /// The node above every other of this tree (this one when it has no parent).
+  QueryPathNode* getRoot() const;
 
   /// Makes `child` (allocated from this node's manager) the last child and
   /// takes ownership; a child of another parent is moved, one of this node
-  /// is left where it is. Returns the node that stands for `child` in the
-  /// tree: callers go on with it, not with the one they passed.
+  /// is left where it is. A child `equals` to one already there is merged
+  /// into it instead: its children move over (merging in turn) and it is
+  /// deleted. Returns the node that stands for `child` in the tree: callers
+  /// go on with it, never with the one they passed.
   QueryPathNode* appendChild(QueryPathNode* child);
   /// Unlinks `child`; deletes its subtree when `destroy` is set, else leaves
   /// it detached and owned by the caller.
   void removeChild(QueryPathNode* child, bool destroy);
+  /// Appends every child of `other` here, first to last, until it has none.
+  void stealChildren(QueryPathNode* other);
+
+  /// True without a test, with an item-type test or with any wildcard; an
+  /// attribute step is otherwise exact, any other step exactly when its
+  /// test names the element kind.
+  virtual bool isWildcard() const;
+  /// The string values of the selected nodes are needed: every descendant
+  /// (no attributes) is kept. Nothing for attribute steps.
+  virtual void markSubtreeValue();
+  /// The selected nodes are needed whole: every descendant and every
+  /// attribute at or below them. Nothing for attribute steps.
+  virtual void markSubtreeResult();
 
   /// True without a test, with an item-type test, or with a name wildcard.
   bool isWildcardName() const;
@@ -66,6 +84,10 @@ public:
 
   /// The subtree as indented UTF-8 lines, `indent` levels of two spaces deep.
   virtual std::string toString(int indent = 0) const;
+  /// The same type, and tests that contain each other.
+  virtual bool equals(const QueryPathNode* other) const;
+  /// Whether `other`'s test contains this node's; the types are not compared.
+  virtual bool isSubsetOf(const QueryPathNode* other) const;
 
 private:
   Type type_;

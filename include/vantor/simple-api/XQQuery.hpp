@@ -21,6 +21,7 @@ class Item;
 class LocationInfo;
 class MessageListener;
 class ModuleCache;
+class QueryPathNode;
 class StaticContext;
 class StaticTyper;
 class XQGlobalVariable;
@@ -116,6 +117,14 @@ public:
   void setVersion3(bool value) { version3_ = value; }
   ModuleCache* getModuleCache() const { return moduleCache_; }
   bool ownsModuleCache() const { return cacheOwned_; }
+  /// The projection tree for a document the caller gives as the context
+  /// item: parsing it with this tree (`DynamicContext::parseDocument`)
+  /// builds only what the query can reach. Null unless the query was
+  /// compiled with a document node as its context item type and projection
+  /// is on in its context. The tree belongs to the query's arena.
+  const QueryPathNode* getContextItemProjection() const;
+  /// Set by the projection analysis.
+  void setContextItemProjection(const QueryPathNode* tree) { contextItemProjection_ = tree; }
   /// The next module of the same target namespace in the cache, or null.
   XQQuery* getNext() const { return next_; }
   void setNext(XQQuery* module) { next_ = module; }
@@ -177,6 +186,7 @@ private:
   DynamicContext* context_;
   bool contextOwned_;
   ASTNode* body_ = nullptr;
+  const QueryPathNode* contextItemProjection_ = nullptr;
   bool isLibraryModule_ = false;
   const XMLCh* moduleTargetNamespace_ = nullptr;
   const XMLCh* queryText_ = nullptr;

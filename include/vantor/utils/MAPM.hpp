@@ -126,6 +126,9 @@ public:
   MAPM round(int places) const;
 
   bool is_integer() const { return exp_ >= 0; }
+  /// Whether the value holds no storage of its own, so that it may sit in
+  /// arena memory whose destructors never run.
+  bool is_inline() const { return !big_; }
   /// For integers: whether the value is even or odd (false for both otherwise).
   bool is_even() const;
   bool is_odd() const;

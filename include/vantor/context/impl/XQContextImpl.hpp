@@ -64,6 +64,7 @@ public:
 
   DocumentCache* getDocumentCache() const override { return documentCache_; }
   void setDocumentCache(DocumentCache* docCache) override { documentCache_ = docCache; }
+  void switchDocumentCache(DocumentCache* docCache) override { documentCache_ = docCache; }
   bool isTypeOrDerivedFromType(const XMLCh* uri, const XMLCh* typeName, const XMLCh* uriToCheck,
                                const XMLCh* typeNameToCheck) const override;
   void setXMLEntityResolver(XERCES_CPP_NAMESPACE::XMLEntityResolver* handler) override;

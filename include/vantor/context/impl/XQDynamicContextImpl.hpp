@@ -33,6 +33,7 @@ public:
   DocumentCache* getDocumentCache() const override { return documentCache_; }
   /// Takes ownership of `docCache`.
   void setDocumentCache(DocumentCache* docCache) override;
+  void switchDocumentCache(DocumentCache* docCache) override { documentCache_ = docCache; }
   void setXMLEntityResolver(XERCES_CPP_NAMESPACE::XMLEntityResolver* handler) override;
   XERCES_CPP_NAMESPACE::XMLEntityResolver* getXMLEntityResolver() const override;
   /// Pooled in the current memory manager; looked up in the static context.

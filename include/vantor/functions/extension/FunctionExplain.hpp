@@ -2,13 +2,12 @@
 #pragma once
 
 #include <vantor/functions/VantorFunction.hpp>
-
-class QueryPathNode;
+#include <vantor/functions/document/QueryPathTreeHolder.hpp>
 
 /// The argument is never evaluated: its compiled expression is written by
 /// the configuration's plan writer into a new element, so an expression
 /// that would fail gives its plan all the same.
-class FunctionExplain : public VantorFunction {
+class FunctionExplain : public VantorFunction, public QueryPathTreeHolder {
 public:
   static const XMLCh name[];
   static constexpr unsigned int minArgs = 1;
@@ -21,11 +20,4 @@ public:
   /// One new element.
   ASTNode* staticTypingImpl(StaticContext* context) override;
   Sequence createSequence(DynamicContext* context, int flags) const override;
-
-  /// Null unless the projection analysis set one; not owned.
-  const QueryPathNode* getQueryPathTree() const { return queryPathTree_; }
-  void setQueryPathTree(const QueryPathNode* tree) { queryPathTree_ = tree; }
-
-private:
-  const QueryPathNode* queryPathTree_ = nullptr;
 };
