@@ -40,7 +40,9 @@ void rewrite(const XMLCh* pattern, bool extended, XMLBuffer& out, MemoryManager*
     if (extended && classDepth == 0 && isRegexSpace(c)) continue;
     if (c == u'\\') {
       skipSpace(p);
-      if (*p == 0 || classDepth > 0 || !isDigit(*p) || *p == u'0') {
+      // Xerces-C takes \0 for a reference to the whole match, and fails only once matching.
+      if (classDepth == 0 && *p == u'0') throw ParseException(__FILE__, __LINE__, XMLExcepts::Parser_Parse2, mm);
+      if (*p == 0 || classDepth > 0 || !isDigit(*p)) {
         out.append(c);
         if (*p != 0) out.append(*p++);
         continue;

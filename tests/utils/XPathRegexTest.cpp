@@ -41,6 +41,7 @@ const RegexCase cases[] = {
     {u"\\1(a)", u"", u"a", BAD_PATTERN},
     {u"(a)(b)(c)(d)(e)(f)(g)(h)(i)(j\\10)", u"", u"abcdefghijj", BAD_PATTERN},
     {u"^[\\1]$", u"", u"1", BAD_PATTERN},
+    {u"^((a)b\\0)$", u"", u"abab", BAD_PATTERN},
     // A second digit belongs to the number only when that many groups have opened.
     {u"^(a)\\10$", u"", u"aa0", MATCH},
     {u"^(a)\\10{2}$", u"", u"aa00", MATCH},
