@@ -7,6 +7,7 @@
 #include <vantor/items/Item.hpp>
 #include <vantor/memory/AutoDelete.hpp>
 #include <vantor/memory/XPath2MemoryManager.hpp>
+#include <vantor/utils/XPathRegex.hpp>
 
 #include <xercesc/framework/XMLBuffer.hpp>
 #include <xercesc/util/ParseException.hpp>
@@ -47,12 +48,8 @@ void AnalyzeStringResult::analyze(DynamicContext* context) {
   if (!validFlags(flags))
     VANTOR_RAISE(ASTException, operation, u"Invalid regular expression flags [err:XTDE1145].", this);
 
-  XMLBuffer options(16, XMLPlatformUtils::fgMemoryManager);
-  options.set(flags);
-  options.append(u'H');
   try {
-    const AutoDelete<RegularExpression> regex(
-        new RegularExpression(pattern, options.getRawBuffer(), XMLPlatformUtils::fgMemoryManager));
+    const AutoDelete<RegularExpression> regex(XPathRegex::compile(pattern, flags, XMLPlatformUtils::fgMemoryManager));
     if (regex->matches(XMLUni::fgZeroLenString, XMLPlatformUtils::fgMemoryManager))
       VANTOR_RAISE(ASTException, operation, emptyMatch, this);
     regex->allMatches(input, 0, XMLString::stringLen(input), &matches_, XMLPlatformUtils::fgMemoryManager);

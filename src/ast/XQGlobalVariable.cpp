@@ -137,8 +137,7 @@ void XQGlobalVariable::staticTypingOnce(StaticContext* context, StaticTyper* typ
 }
 
 bool XQGlobalVariable::isVersion3(const StaticContext* context) {
-  const XQQuery* module = context->getModule();
-  return module != nullptr ? module->getVersion3() : (context->getLanguage() & VantorEnums::LANG_LEVEL_3) != 0;
+  return XQQuery::isVersion3(context);
 }
 
 void XQGlobalVariable::checkDeclaredBefore(const XQGlobalVariable* used, const StaticContext* context) const {

@@ -193,7 +193,11 @@ ASTNode* XQPredicate::addPredicates(ASTNode* expr, const VectorOfPredicates* pre
 }
 
 ASTNode* XQPredicate::staticResolution(StaticContext* context) {
-  expr_ = expr_->staticResolution(context);
+  {
+    // Positions count in document order, whatever the filter's own result may ignore.
+    AutoNodeSetOrderingReset ordered(context, StaticContext::NODES_ORDERED);
+    expr_ = expr_->staticResolution(context);
+  }
   if (context == nullptr) {
     predicate_ = predicate_->staticResolution(context);
     return this;

@@ -16,6 +16,7 @@
 #include <vantor/utils/XPath2Utils.hpp>
 
 #include <xercesc/framework/XMLBuffer.hpp>
+#include <xercesc/util/XMLString.hpp>
 #include <xercesc/util/XMLUni.hpp>
 #include <xercesc/validators/schema/SchemaSymbols.hpp>
 
@@ -76,7 +77,10 @@ RefCountPointer<const ATBooleanOrDerived> FastXDMAttributeNodeImpl::dmNilled(con
 }
 
 RefCountPointer<const ATBooleanOrDerived> FastXDMAttributeNodeImpl::dmIsId(const DynamicContext* context) const {
-  const bool id = document_->attributeIsId(attr_) ||
+  // xml:id is an ID whatever schema or DTD the document has, or lacks.
+  const FastXDMDocument::Name& name = document_->attributeName(attr_);
+  const bool xmlId = XMLString::equals(name.uri, XMLUni::fgXMLURIName) && XMLString::equals(name.localName, u"id");
+  const bool id = xmlId || document_->attributeIsId(attr_) ||
                   hasInstanceOfType(SchemaSymbols::fgURI_SCHEMAFORSCHEMA, XMLUni::fgIDString, context);
   return context->getItemFactory()->createBoolean(id, context);
 }

@@ -118,7 +118,10 @@ Sequence FastXDMNodeImpl::getListTypeTypedValue(const XMLCh* text, DatatypeValid
 namespace fastxdm {
 
 bool isNilled(const FastXDMDocument& document, const FastXDMDocument::Node* element) {
-  if (isSchemaType(document.elementType(element), DocumentCache::g_szUntyped)) return false;
+  // Constructed elements (xs:anyType when types are preserved) are never nilled, whatever their xsi:nil says.
+  const FastXDMDocument::TypeName& type = document.elementType(element);
+  if (isSchemaType(type, DocumentCache::g_szUntyped) || isSchemaType(type, SchemaSymbols::fgATTVAL_ANYTYPE))
+    return false;
   const FastXDMDocument::Attribute* attr = document.firstAttribute(element);
   if (attr == nullptr) return false;
   for (const std::uint32_t owner = document.indexOf(element); attr->owner == owner; ++attr) {

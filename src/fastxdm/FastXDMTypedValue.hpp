@@ -11,7 +11,7 @@ class FastXDMNodeImpl;
 
 namespace fastxdm {
 
-/// The element is validated (not xs:untyped) and carries xsi:nil="true".
+/// The element is validated (neither xs:untyped nor xs:anyType) and carries xsi:nil="true".
 bool isNilled(const FastXDMDocument& document, const FastXDMDocument::Node* element);
 /// Errors of the item factory pass through after the context's namespace
 /// scope is restored; element-only content raises FOTY0012.

@@ -34,6 +34,7 @@
 #include <vantor/functions/math/FunctionPower.hpp>
 #include <vantor/functions/node/FunctionBaseURI.hpp>
 #include <vantor/functions/node/FunctionDocumentURI.hpp>
+#include <vantor/functions/node/FunctionElementWithId.hpp>
 #include <vantor/functions/node/FunctionId.hpp>
 #include <vantor/functions/node/FunctionIdref.hpp>
 #include <vantor/functions/node/FunctionLang.hpp>
@@ -77,6 +78,8 @@
 #include <vantor/functions/uri/FunctionResolveURI.hpp>
 #include <vantor/memory/XPath2MemoryManager.hpp>
 
+#include <xercesc/util/XMLString.hpp>
+
 namespace {
 
 /// Registers T under `uri` with T's own name and arity range.
@@ -99,6 +102,7 @@ void registerBuiltInFunctions(FunctionLookup* table, XPath2MemoryManager* mm) {
   add<FunctionBaseURI>(table, fn, mm);
   add<FunctionDocumentURI>(table, fn, mm);
   add<FunctionId>(table, fn, mm);
+  add<FunctionElementWithId>(table, fn, mm);
   add<FunctionIdref>(table, fn, mm);
   add<FunctionLang>(table, fn, mm);
   add<FunctionLocalname>(table, fn, mm);
@@ -208,4 +212,22 @@ void registerBuiltInFunctions(FunctionLookup* table, XPath2MemoryManager* mm) {
   add<FunctionFunctionName>(table, fn, mm);
   add<FunctionDrop>(table, vantor, mm);
   add<FunctionTime>(table, vantor, mm);
+}
+
+bool isLanguage3Function(const XMLCh* name, std::size_t numArgs) {
+  struct Level3 {
+    const char16_t* name;
+    std::size_t minArgs;
+    std::size_t maxArgs;
+  };
+  static const Level3 functions[] = {
+      {u"string-join", 1, 1},   {u"head", 1, 1},          {u"tail", 1, 1},
+      {u"function-arity", 1, 1}, {u"function-name", 1, 1}, {u"unparsed-text", 1, 2},
+  };
+  for (const Level3& function : functions) {
+    if (function.minArgs <= numArgs && numArgs <= function.maxArgs &&
+        XERCES_CPP_NAMESPACE::XMLString::equals(name, function.name))
+      return true;
+  }
+  return false;
 }

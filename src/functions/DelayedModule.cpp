@@ -25,6 +25,8 @@ XQQuery* buildModule(const DelayedModule& module, const XQQuery* query) {
   AutoDelete<XQQuery> built(new (mm) XQQuery(context.get(), /*contextOwned=*/true, query->getModuleCache(), mm));
   context.release();
   built->setIsLibraryModule(true);
+  // Written with the functions of the 3.0 level (fn:head and the like), whatever the importer's level.
+  built->setVersion3(true);
   built->setModuleTargetNamespace(module.uri);
   built->setFile(module.file);
   XPath2MemoryManager* names = built->getStaticContext()->getMemoryManager();

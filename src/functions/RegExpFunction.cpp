@@ -8,6 +8,7 @@
 #include <vantor/items/Item.hpp>
 #include <vantor/memory/AutoDelete.hpp>
 #include <vantor/memory/XPath2MemoryManager.hpp>
+#include <vantor/utils/XPathRegex.hpp>
 
 #include <xercesc/framework/XMLBuffer.hpp>
 #include <xercesc/util/ParseException.hpp>
@@ -36,10 +37,7 @@ RegExpFunction::RegExpFunction(const XMLCh* name, const char* signature, const V
 RegExpFunction::~RegExpFunction() = default;
 
 RegularExpression* RegExpFunction::compile(const XMLCh* pattern, const XMLCh* flags, MemoryManager* mm) {
-  XMLBuffer options(16, XMLPlatformUtils::fgMemoryManager);
-  options.set(flags);
-  options.append(u'H');
-  return new (mm) RegularExpression(pattern, options.getRawBuffer(), mm);
+  return XPathRegex::compile(pattern, flags, mm);
 }
 
 void RegExpFunction::copyRegExp(const RegExpFunction* from, XPath2MemoryManager* mm) {

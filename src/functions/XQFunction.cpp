@@ -6,6 +6,7 @@
 
 #include <vantor/ast/StaticType.hpp>
 #include <vantor/ast/XQContextItem.hpp>
+#include <vantor/context/AutoNodeSetOrderingReset.hpp>
 #include <vantor/context/AutoNsScopeReset.hpp>
 #include <vantor/context/DynamicContext.hpp>
 #include <vantor/context/StaticContext.hpp>
@@ -152,8 +153,10 @@ void XQFunction::fitSignature(StaticContext* context) {
   last->setQName(nullptr);
 }
 
-void XQFunction::resolveArguments(StaticContext* context, bool numericFunction) {
+void XQFunction::resolveArguments(StaticContext* context, bool numericFunction,
+                                  StaticContext::NodeSetOrdering ordering) {
   parseSignature(context);
+  AutoNodeSetOrderingReset argumentOrdering(context, ordering);
   const std::size_t numParams = signature_ != nullptr ? signature_->getNumArgs() : 0;
   for (std::size_t i = 0; i < args_.size(); ++i) {
     SequenceType* type = i < numParams ? (*signature_->getArgSpecs())[i]->getType() : nullptr;

@@ -2,12 +2,17 @@
 // place given to the node the lookup makes.
 #include <vantor/functions/XQFunctionCall.hpp>
 
+#include "BuiltInFunctions.hpp"
+
 #include <vantor/context/StaticContext.hpp>
 #include <vantor/exceptions/ExceptionKinds.hpp>
+#include <vantor/functions/XQFunction.hpp>
+#include <vantor/simple-api/XQQuery.hpp>
 #include <vantor/utils/XPath2NSUtils.hpp>
 #include <vantor/utils/XPath2Utils.hpp>
 
 #include <xercesc/framework/XMLBuffer.hpp>
+#include <xercesc/util/XMLString.hpp>
 
 XERCES_CPP_NAMESPACE_USE
 
@@ -38,6 +43,10 @@ ASTNode* XQFunctionCall::staticResolution(StaticContext* context) {
     uri_ = prefix_ != nullptr && *prefix_ != 0 ? context->getUriBoundToPrefix(prefix_, this)
                                                : context->getDefaultFuncNS();
   }
+  // A 1.0 query does not see the functions the 3.0 level added.
+  if (XMLString::equals(uri_, XQFunction::XMLChFunctionURI) && isLanguage3Function(name_, args_.size()) &&
+      !XQQuery::isVersion3(context))
+    raiseUndefined(u"XQFunctionCall::staticResolution", uri_, name_, args_.size(), this);
   ASTNode* resolved = context->lookUpFunction(uri_, name_, args_, this);
   if (resolved == nullptr) raiseUndefined(u"XQFunctionCall::staticResolution", uri_, name_, args_.size(), this);
   // The arguments belong to the new node now.

@@ -8,6 +8,7 @@
 #include <vantor/ast/StaticType.hpp>
 #include <vantor/ast/XQTreatAs.hpp>
 #include <vantor/context/AutoDocumentCacheReset.hpp>
+#include <vantor/context/AutoNodeSetOrderingReset.hpp>
 #include <vantor/context/AutoRegexGroupStoreReset.hpp>
 #include <vantor/context/AutoVariableStoreReset.hpp>
 #include <vantor/context/DynamicContext.hpp>
@@ -120,6 +121,8 @@ ASTNode* XQUserFunctionInstance::staticResolution(StaticContext* context) {
   const VectorOfArgumentSpecs* specs = function_->getSignature()->getArgSpecs();
   if (specs == nullptr) return this;
   VectorOfASTNodes& args = getArguments();
+  // The body may read its arguments in order even when this call's own result needs none.
+  AutoNodeSetOrderingReset ordered(context, StaticContext::NODES_ORDERED);
   for (std::size_t i = 0; i < args.size() && i < specs->size(); ++i) {
     ASTNode* converted = (*specs)[i]->getType()->convertFunctionArg(args[i], context, false, args[i]);
     args[i] = converted->staticResolution(context);

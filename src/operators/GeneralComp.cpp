@@ -36,9 +36,12 @@ AnyAtomicType::Ptr toDouble(const AnyAtomicType::Ptr& value, const DynamicContex
   return castToPrimitive(value, AnyAtomicType::AOT_DOUBLE, XERCES_CPP_NAMESPACE::SchemaSymbols::fgDT_DOUBLE, context);
 }
 
-// The type of `model` itself, derived types included.
+// The type of `model` itself, derived types included, except that any string (an xs:NCName say) takes
+// the untyped value as xs:string.
 AnyAtomicType::Ptr toTypeOf(const AnyAtomicType::Ptr& value, const AnyAtomicType::Ptr& model,
                             const DynamicContext* context) {
+  if (model->getPrimitiveTypeIndex() == AnyAtomicType::AOT_STRING)
+    return castToPrimitive(value, AnyAtomicType::AOT_STRING, XERCES_CPP_NAMESPACE::SchemaSymbols::fgDT_STRING, context);
   return value->castAs(model->getPrimitiveTypeIndex(), model->getTypeURI(), model->getTypeName(), context);
 }
 

@@ -473,3 +473,8 @@ void XQQuery::staticTypingOnce(StaticTyper* typer) {
       moduleCache_->addTypedModule(this);
   }
 }
+
+bool XQQuery::isVersion3(const StaticContext* context) {
+  const XQQuery* module = context->getModule();
+  return module != nullptr ? module->getVersion3() : (context->getLanguage() & VantorEnums::LANG_LEVEL_3) != 0;
+}

@@ -30,7 +30,10 @@ class ExpressionTest : public ::testing::Test {
 protected:
   using Texts = std::vector<std::string>;
 
-  ExpressionTest() : dynamic(context.createDynamicContext(XERCES_CPP_NAMESPACE::XMLPlatformUtils::fgMemoryManager)) {}
+  ExpressionTest() : ExpressionTest(VantorEnums::LANG_XQUERY) {}
+  /// Over a context of `language`: the 3.0 level for the functions only it has.
+  explicit ExpressionTest(VantorEnums::Language language)
+    : context(language), dynamic(context.createDynamicContext(XERCES_CPP_NAMESPACE::XMLPlatformUtils::fgMemoryManager)) {}
 
   ItemFactory* factory() const { return context.getItemFactory(); }
   /// The items of the node's value, as texts.

@@ -32,13 +32,15 @@ const CompareCase compareCases[] = {
     {u"ab", u"a", 1},
     {u"b", u"a", 1},
     {u"abc", u"abd", -1},
-    {u"\uE000", u"\U00010000", 1},  // a surrogate pair sorts before U+E000
-    {u"\U00010000", u"\uFFFF", -1},
+    {u"\uE000", u"\U00010000", -1},  // codepoints, not UTF-16 units
+    {u"\U00010000", u"\uFFFF", 1},
+    {u"\uEA60", u"\U00011170", -1},
+    {u"a\U00010000", u"a\U00010001", -1},
     {u"\uD7FF", u"\U00010000", -1},
     {u"z", u"\u00e9", -1},
 };
 
-TEST(CodepointCollation, ComparesUtf16CodeUnits) {
+TEST(CodepointCollation, ComparesCodepoints) {
   const CodepointCollation* collation = CodepointCollation::getInstance();
   for (const CompareCase& c : compareCases) {
     SCOPED_TRACE(vt::utf8(c.a) + " vs " + vt::utf8(c.b));

@@ -27,6 +27,8 @@ private:
 
 class FunctionItemFunctionsTest : public FunctionTest {
 protected:
+  FunctionItemFunctionsTest() : FunctionTest(level3) {}
+
   Item::Ptr function(unsigned int arity, const XMLCh* localName = nullptr) {
     ATQNameOrDerived::Ptr name;
     if (localName != nullptr) name = factory()->createQName(u"urn:f", u"f", localName, dynamic.get());

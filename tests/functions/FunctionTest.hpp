@@ -14,6 +14,11 @@ namespace vt {
 
 class FunctionTest : public ExpressionTest {
 protected:
+  using ExpressionTest::ExpressionTest;
+  /// The language of the tests of fn:head, fn:unparsed-text and the other functions of the 3.0 level.
+  static constexpr VantorEnums::Language level3 =
+      static_cast<VantorEnums::Language>(VantorEnums::LANG_XQUERY | VantorEnums::LANG_LEVEL_3);
+
   /// An unresolved call of the lexical QName `qname`, at the builder's location.
   XQFunctionCall* call(const char* qname, const std::vector<ASTNode*>& args = {}) {
     XPath2MemoryManager* mm = build.mm();

@@ -26,7 +26,7 @@ struct CallCase {
 
 class LibraryFunctionTest : public FunctionTest {
 protected:
-  LibraryFunctionTest() {
+  explicit LibraryFunctionTest(VantorEnums::Language language = VantorEnums::LANG_XQUERY) : FunctionTest(language) {
     context.setNamespaceBinding(u"math", EXSLTMathFunction::XMLChFunctionURI);
     context.setNamespaceBinding(VantorFunction::VantorPrefix, VantorFunction::XMLChFunctionURI);
   }

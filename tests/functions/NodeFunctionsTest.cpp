@@ -123,10 +123,11 @@ protected:
     });
     EXPECT_FALSE(error.raised) << error.reason;
   }
-  /// For each element fn:id finds for `values`: its first attribute, or its label and value.
-  std::string ids(const char* values) {
+  /// For each element fn:id (or `function`) finds for `values`: its first attribute, or its label and value.
+  std::string ids(const char* values, const char* function = "id") {
     std::string found;
-    Result result = build.compile(build.call("id", {build.string(values), one(typed)}))->createResult(&context, 0);
+    Result result =
+        build.compile(build.call(function, {build.string(values), one(typed)}))->createResult(&context, 0);
     while (const Item::Ptr item = result->next(&context)) {
       const Node* node = static_cast<const Node*>(item.get());
       const Result id = node->getAxisResult(XQStep::ATTRIBUTE, nullptr, &context, nullptr);
@@ -160,6 +161,12 @@ TEST_F(IdFunctionsTest, IdFindsTheFirstElementOfEachValueInDocumentOrder) {
   EXPECT_EQ(value("id", {build.sequence(), one(typed)}), "()");
   context.setContextItem(Item::Ptr(typed));
   EXPECT_EQ(value("id", {build.string("k")}), "key");
+}
+
+TEST_F(IdFunctionsTest, ElementWithIdTakesTheParentOfAnIdElement) {
+  EXPECT_EQ(ids("a k b", "element-with-id"), "r:kx b a");
+  EXPECT_EQ(ids("k zz", "element-with-id"), "r:kx");
+  EXPECT_EQ(ids("d", "element-with-id"), "d");
 }
 
 TEST_F(IdFunctionsTest, IdrefFindsEveryReferringNode) {

@@ -58,7 +58,9 @@ TEST_F(SequenceFoldingTest, AnUnfoldedTraceReportsWhenTheQueryRunsNotWhenItCompi
 
 class SequenceFunctionsTest : public FunctionTest {
 protected:
-  SequenceFunctionsTest() { context.setNamespaceBinding(u"vantor", VantorFunction::XMLChFunctionURI); }
+  SequenceFunctionsTest() : FunctionTest(level3) {
+    context.setNamespaceBinding(u"vantor", VantorFunction::XMLChFunctionURI);
+  }
 
   /// Exactly one item of any kind whose analysis says it reads documents.
   ASTNode* readsDocuments() {

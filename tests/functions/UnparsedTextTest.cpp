@@ -70,7 +70,7 @@ public:
 
 class UnparsedTextTest : public vt::LibraryFunctionTest {
 protected:
-  UnparsedTextTest() {
+  UnparsedTextTest() : LibraryFunctionTest(level3) {
     // The XML probe parses with the real document cache.
     dynamic->setDocumentCache(new DocumentCacheImpl(XMLPlatformUtils::fgMemoryManager));
   }

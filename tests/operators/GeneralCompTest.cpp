@@ -120,11 +120,14 @@ const GeneralCase generalCases[] = {
     {"=", "u:true", "boolean:true", "true"},
     {"=", "u:PT60M", "dayTimeDuration:PT1H", "true"},
     {"=", "u:abc", "date:2000-01-01", kBadLexicalForm},
-    // Against a number of a derived type, still a double; against another
-    // derived type, a value of that very type.
+    // Against a number of a derived type, still a double; against any
+    // string, a string (never an invalid NCName); against another derived
+    // type, a value of that very type.
     {"=", "u:1.5", "short:1", "false"},
     {"=", "u:ab", "NCName:ab", "true"},
-    {"=", "u:1a", "NCName:ab", kBadLexicalForm},
+    {"=", "u:1a", "NCName:ab", "false"},
+    {"!=", "NCName:ab", "u:1a", "true"},
+    {"=", "u:P1D", "dayTimeDuration:PT24H", "true"},
 };
 
 TEST_F(GeneralCompTest, ExistentialResultsAndUntypedConversions) {

@@ -102,8 +102,8 @@ ItemFactory* ValueTestConfiguration::createItemFactory(DocumentCache* cache, Mem
   return new (mm) ItemFactoryImpl(cache, mm);
 }
 
-TestValueContext::TestValueContext()
-  : XQContextImpl(&valueTestConfiguration, VantorEnums::LANG_XQUERY, XMLPlatformUtils::fgMemoryManager) {}
+TestValueContext::TestValueContext(VantorEnums::Language language)
+  : XQContextImpl(&valueTestConfiguration, language, XMLPlatformUtils::fgMemoryManager) {}
 
 TestValueContext::~TestValueContext() = default;
 

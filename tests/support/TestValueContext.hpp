@@ -65,7 +65,8 @@ struct ValueTestConfigurationHolder {
 /// values, validated by Xerces-C's datatype validators.
 class TestValueContext : private detail::ValueTestConfigurationHolder, public XQContextImpl {
 public:
-  TestValueContext();
+  /// `language`: XQuery 1.0 unless a test needs another level.
+  explicit TestValueContext(VantorEnums::Language language = VantorEnums::LANG_XQUERY);
   ~TestValueContext() override;
 
   /// The context's own document cache.

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <vantor/ast/ASTNodeImpl.hpp>
+#include <vantor/context/StaticContext.hpp>
 #include <vantor/runtime/Sequence.hpp>
 
 #include <cstddef>
@@ -68,7 +69,10 @@ public:
   /// Parses the signature, then replaces every argument by its conversion
   /// to its parameter's type and resolves it. For a numeric function,
   /// untyped values of an xs:anyAtomicType parameter become xs:double.
-  void resolveArguments(StaticContext* context, bool numericFunction);
+  /// The arguments are resolved with `ordering`: a call under an expression
+  /// that ignores order may still read its arguments in order.
+  void resolveArguments(StaticContext* context, bool numericFunction,
+                        StaticContext::NodeSetOrdering ordering = StaticContext::NODES_ORDERED);
   /// Adds the arguments' analyses to this node's; an updating argument
   /// raises XUST0001, and with `checkTimezone` an argument that may hold a
   /// date or time without a timezone marks the implicit timezone used.

@@ -22,6 +22,7 @@ class LocationInfo;
 class MessageListener;
 class ModuleCache;
 class QueryPathNode;
+class StaticContext;
 class StaticTyper;
 class XQGlobalVariable;
 class XQUserFunction;
@@ -109,6 +110,9 @@ public:
   /// Pooled in the context's arena; the file name of every location of the query.
   void setFile(const XMLCh* file);
   bool getVersion3() const { return version3_; }
+  /// Whether code compiled in `context` is at the 3.0 level: its module's
+  /// version, or the context's language where it has no module.
+  static bool isVersion3(const StaticContext* context);
   /// Set or cleared by a version declaration.
   void setVersion3(bool value) { version3_ = value; }
   ModuleCache* getModuleCache() const { return moduleCache_; }

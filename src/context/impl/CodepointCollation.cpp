@@ -5,6 +5,14 @@ namespace {
 
 const XMLCh codepointCollationName[] = u"http://www.w3.org/2005/xpath-functions/collation/codepoint";
 
+// Where two texts first differ, the code units ordered as the codepoints they belong to: a
+// surrogate (of a character above U+FFFF) after U+E000-FFFF, not before.
+unsigned int codepointOrder(XMLCh unit) {
+  if (unit >= 0xE000) return unit - 0x800u;
+  if (unit >= 0xD800) return unit + 0x2000u;
+  return unit;
+}
+
 // Immutable and stateless: safe to share between threads.
 CodepointCollation processCollation;
 
@@ -32,7 +40,6 @@ int CodepointCollation::compare(const XMLCh* string1, const XMLCh* string2) cons
     ++string1;
     ++string2;
   }
-  // XMLCh is unsigned, so surrogates (D800-DFFF) order below E000-FFFF.
   if (*string1 == *string2) return 0;
-  return *string1 < *string2 ? -1 : 1;
+  return codepointOrder(*string1) < codepointOrder(*string2) ? -1 : 1;
 }

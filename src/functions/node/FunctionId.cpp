@@ -20,6 +20,10 @@ const char FunctionId::signature[] = "($arg as xs:string*, $node as node()) as e
 
 FunctionId::FunctionId(const VectorOfASTNodes& args, XPath2MemoryManager* mm) : XQFunction(name, signature, args, mm) {}
 
+FunctionId::FunctionId(const XMLCh* name, bool parentOfIdElements, const VectorOfASTNodes& args,
+                       XPath2MemoryManager* mm)
+  : XQFunction(name, signature, args, mm), parentOfIdElements_(parentOfIdElements) {}
+
 FunctionId::~FunctionId() = default;
 
 ASTNode* FunctionId::staticResolution(StaticContext* context) {
@@ -66,8 +70,12 @@ Sequence FunctionId::createSequence(DynamicContext* context, int) const {
 
   forEachElement(root, context, this, [&](const Node::Ptr& element) {
     if (isTrue(element->dmIsId(context)) && take(wanted, found, element->dmStringValue(context))) {
-      result.addItem(Item::Ptr(element));
-      return;
+      if (!parentOfIdElements_) {
+        result.addItem(Item::Ptr(element));
+        return;
+      }
+      const Node::Ptr parent = element->dmParent(context);
+      if (parent.notNull() && parent->dmNodeKind() == Node::element_string) result.addItem(Item::Ptr(parent));
     }
     Result attributes = element->dmAttributes(context, this);
     while (const Item::Ptr item = attributes->next(context)) {
@@ -78,5 +86,7 @@ Sequence FunctionId::createSequence(DynamicContext* context, int) const {
       }
     }
   });
+  // Parents are found after elements inside them, and may hold more than one ID child.
+  if (parentOfIdElements_) result.sortIntoDocumentOrder(context);
   return result;
 }

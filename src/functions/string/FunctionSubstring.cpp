@@ -28,12 +28,16 @@ Sequence FunctionSubstring::createSequence(DynamicContext* context, int) const {
   if (source.isEmpty()) return Sequence(factory->createString(XMLUni::fgZeroLenString, context), mm);
   // The conversion to the declared types guarantees a string and one double each.
   const ATStringOrDerived::Ptr text(static_cast<const ATStringOrDerived*>(source.first().get()));
-  const Numeric::Ptr start(static_cast<const Numeric*>(getParamNumber(2, context)->next(context).get()));
+  Numeric::Ptr start(static_cast<const Numeric*>(getParamNumber(2, context)->next(context).get()));
   Numeric::Ptr length;
   if (getNumArgs() > 2) {
     length = static_cast<const Numeric*>(getParamNumber(3, context)->next(context).get());
   } else {
-    // The length in units is never below the length in characters.
+    // Everything from the start on: a start before the first character counts from it, so that
+    // the length below reaches the end (and -INF does not make the end NaN). The length in units
+    // is never below the length in characters.
+    const Numeric::Ptr one = factory->createDouble(MAPM(1LL), context);
+    if (start->lessThan(one, context)) start = one;
     length = factory->createDouble(MAPM(static_cast<long long>(text->getLength())), context);
   }
   return Sequence(text->substring(start, length, context), mm);

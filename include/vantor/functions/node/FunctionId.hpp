@@ -18,4 +18,11 @@ public:
 
   ASTNode* staticResolution(StaticContext* context) override;
   Sequence createSequence(DynamicContext* context, int flags) const override;
+
+protected:
+  /// `parentOfIdElements`: an element that is itself an ID selects its parent instead.
+  FunctionId(const XMLCh* name, bool parentOfIdElements, const VectorOfASTNodes& args, XPath2MemoryManager* mm);
+
+private:
+  bool parentOfIdElements_ = false;
 };
