@@ -40,6 +40,7 @@
 #include <vantor/functions/node/FunctionLang.hpp>
 #include <vantor/functions/node/FunctionLocalname.hpp>
 #include <vantor/functions/node/FunctionName.hpp>
+#include <vantor/functions/node/FunctionNamespaceNodes.hpp>
 #include <vantor/functions/node/FunctionNamespaceUri.hpp>
 #include <vantor/functions/node/FunctionNilled.hpp>
 #include <vantor/functions/node/FunctionNodeName.hpp>
@@ -211,6 +212,7 @@ void registerBuiltInFunctions(FunctionLookup* table, XPath2MemoryManager* mm) {
   add<FunctionFunctionArity>(table, fn, mm);
   add<FunctionFunctionName>(table, fn, mm);
   add<FunctionDrop>(table, vantor, mm);
+  add<FunctionNamespaceNodes>(table, vantor, mm);
   add<FunctionTime>(table, vantor, mm);
 }
 

@@ -157,6 +157,35 @@ declare function escape-html-uri($uri as xs:string?) as xs:string
     "")
 };
 
+declare function resolve-QName($qname as xs:string?, $element as element()) as xs:QName?
+{
+  if (empty($qname)) then ()
+  else
+    (: Building the name with a stand-in URI checks its lexical form before any lookup. :)
+    let $prefix := prefix-from-QName(QName("http://vantor.invalid/placeholder", $qname))
+    let $uri := namespace-uri-for-prefix($prefix, $element)
+    return
+      if (empty($prefix) or exists($uri)) then QName($uri, $qname)
+      else error(QName("http://www.w3.org/2005/xqt-errors", "err:FONS0004"),
+                 concat("No namespace found for prefix: &quot;", $prefix, "&quot;"))
+};
+
+declare function namespace-uri-for-prefix($prefix as xs:string?, $element as element()) as xs:anyURI?
+{
+  let $name := if (empty($prefix)) then "" else $prefix
+  let $uri := for $namespace in vantor:namespace-nodes($element)
+              where name($namespace) eq $name
+              return xs:anyURI(string($namespace))
+  (: Without a default namespace the unnamed one is the zero-length URI, not absent. :)
+  return if (empty($uri) and $name eq "") then xs:anyURI("") else $uri
+};
+
+declare function in-scope-prefixes($element as element()) as xs:string*
+{
+  for $namespace in vantor:namespace-nodes($element)
+  return name($namespace)
+};
+
 declare function true() as xs:boolean
 {
   xs:boolean("1")
