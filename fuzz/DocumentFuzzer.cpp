@@ -101,7 +101,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return 0;  // malformed input is refused with an error, which is all it may do
   }
   walk(context, document);
-  const XMLCh* text = document->asString(&context);
+  const XMLCh* text = nullptr;
+  try {
+    text = document->asString(&context);
+  } catch (const XQException&) {
+    return 0;  // a C1 control in a comment or instruction has no XML 1.1 form
+  }
   if (hasRestrictedCharacters(text)) return 0;
   // The serialisation is UTF-16 text and reads back as the same document.
   Node::Ptr again;

@@ -288,7 +288,8 @@ void EventSerializer::writeEscapedByFormatter(const XMLCh* s, unsigned int lengt
 // Comments and processing instructions have no references: a C1 control
 // there would reach the reader raw, which XML 1.1 forbids.
 void EventSerializer::checkUnescapable(const XMLCh* s) {
-  if (s == nullptr) return;
+  // XML 1.0 takes C1 controls as they are.
+  if (s == nullptr || !XMLString::equals(version_, u"1.1")) return;
   for (const XMLCh* p = s; *p != 0; ++p) {
     if (*p < 0x7F || *p > 0x9F) continue;
     XMLCh digits[8];

@@ -340,8 +340,9 @@ TEST(EventSerializer, HalfASurrogatePairInUTF8IsAReferenceInTextAndFailsInNames)
 }
 
 // A reader must get C1 controls and U+2028 back: references where they can
-// be, an error where markup leaves no way to write them.
-TEST(EventSerializer, C1ControlsAreReferencesInTextAndValuesAndFailInCommentsAndInstructions) {
+// be; in comments and instructions, where markup leaves no way to write them,
+// XML 1.0 takes them raw and XML 1.1 output fails.
+TEST(EventSerializer, C1ControlsAreReferencesInTextAndValuesAndFailInCommentsAndInstructionsOf11) {
   for (const char* encoding : {"UTF-8", "ISO-8859-1"}) {
     for (const char* version : {"1.0", "1.1"}) {
       SCOPED_TRACE(std::string(encoding) + " " + version);
@@ -352,11 +353,12 @@ TEST(EventSerializer, C1ControlsAreReferencesInTextAndValuesAndFailInCommentsAnd
       EXPECT_EQ(valueAndText(u"\x85\u2028", u"\r\x7F\x85\x9F\u2028\xA0", options),
                 std::string("<a x=\"&#x85;&#x2028;\">&#xD;&#x7F;&#x85;&#x9F;&#x2028;") +
                     (std::string(encoding) == "UTF-8" ? "\xC2\xA0" : "\xA0") + "</a>");
+      const std::string unwritable = std::string(version) == "1.1" ? "SERE0006" : "";
       for (const XMLCh* value : {u"a\x7F", u"\x85", u"\x9F b"}) {
         EXPECT_EQ(vt::errorCode([&] { serialize([&](EventHandler& h) { h.commentEvent(value); }, options); }),
-                  "SERE0006");
+                  unwritable);
         EXPECT_EQ(vt::errorCode([&] { serialize([&](EventHandler& h) { h.piEvent(u"t", value); }, options); }),
-                  "SERE0006");
+                  unwritable);
       }
     }
   }
