@@ -33,6 +33,7 @@
 #include <xercesc/util/Janitor.hpp>
 #include <xercesc/util/StringPool.hpp>
 #include <xercesc/util/XMLEntityResolver.hpp>
+#include <xercesc/util/XMLChar.hpp>
 #include <xercesc/util/XMLResourceIdentifier.hpp>
 #include <xercesc/util/XMLURL.hpp>
 #include <xercesc/util/XMLUni.hpp>
@@ -46,6 +47,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <string>
 
 XERCES_CPP_NAMESPACE_USE
 
@@ -540,6 +542,13 @@ void DocumentCacheImpl::sendAttributes(PSVIAttributeList* psviAttributes) {
     if (attr->getURIId() == xmlnsId || (prefix == nullptr && XMLString::equals(localName, XMLUni::fgXMLNSString))) {
       handler_->namespaceEvent(prefix != nullptr ? localName : nullptr, nullIfEmpty(attr->getValue()));
       continue;
+    }
+    // A DTD may default an attribute whose name is no QName; the scanner
+    // lets it through, and no serialisation of it would read back.
+    if (localName == nullptr || !XMLChar1_0::isValidNCName(localName, XMLString::stringLen(localName))) {
+      const std::u16string reason = u"The attribute name \"" + std::u16string(attr->getQName()) +
+                                    u"\" is not a qualified name [err:FODC0002]";
+      VANTOR_RAISE(XMLParseException, u"DocumentCacheImpl::parseDocument", reason.c_str(), nullptr);
     }
     const XMLCh* uri = nullIfEmpty(scanner_->getURIText(attr->getURIId()));
     const XMLCh* typeURI = SchemaSymbols::fgURI_SCHEMAFORSCHEMA;
