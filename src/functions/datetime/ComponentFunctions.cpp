@@ -40,7 +40,7 @@ Item::Ptr call(const Item& value, const DynamicContext* context) {
 // Only the date and time forms can depend on the implicit timezone.
 #define VANTOR_COMPONENT_FUNCTION(Class, localName, Value, argumentType, returnType, accessor, usesImplicitTimezone) \
   const XMLCh Class::name[] = localName;                                                                             \
-  const char Class::signature[] = "($arg as " argumentType "?) as " returnType "?";                                 \
+  const char Class::signature[] = "($arg as " argumentType "?) as " returnType "?";                                  \
   Class::Class(const VectorOfASTNodes& args, XPath2MemoryManager* mm)                                                \
     : ComponentFunction(name, signature, &call<Value, &Value::accessor>, usesImplicitTimezone, args, mm) {}          \
   Class::~Class() = default;
