@@ -62,6 +62,7 @@
 #include <vantor/functions/sequence/FunctionEmpty.hpp>
 #include <vantor/functions/sequence/FunctionHead.hpp>
 #include <vantor/functions/sequence/FunctionNot.hpp>
+#include <vantor/functions/sequence/FunctionRange.hpp>
 #include <vantor/functions/sequence/FunctionTail.hpp>
 #include <vantor/functions/sequence/FunctionUnordered.hpp>
 #include <vantor/functions/string/CaseMappingFunctions.hpp>
@@ -213,6 +214,7 @@ void registerBuiltInFunctions(FunctionLookup* table, XPath2MemoryManager* mm) {
   add<FunctionFunctionName>(table, fn, mm);
   add<FunctionDrop>(table, vantor, mm);
   add<FunctionNamespaceNodes>(table, vantor, mm);
+  add<FunctionRange>(table, vantor, mm);
   add<FunctionTime>(table, vantor, mm);
 }
 
