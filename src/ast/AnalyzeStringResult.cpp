@@ -12,7 +12,7 @@
 #include <xercesc/framework/XMLBuffer.hpp>
 #include <xercesc/util/ParseException.hpp>
 #include <xercesc/util/PlatformUtils.hpp>
-#include <xercesc/util/RuntimeException.hpp>
+#include <xercesc/util/XMLException.hpp>
 #include <xercesc/util/XMLString.hpp>
 #include <xercesc/util/XMLUni.hpp>
 #include <xercesc/util/regx/RegularExpression.hpp>
@@ -59,10 +59,14 @@ void AnalyzeStringResult::analyze(DynamicContext* context) {
     reason.append(e.getMessage());
     reason.append(u" [err:XTDE1140]");
     VANTOR_RAISE(ASTException, operation, reason.getRawBuffer(), this);
-  } catch (const RuntimeException& e) {
+  } catch (const XMLException& e) {
     matches_.removeAllElements();
     if (e.getCode() == XMLExcepts::Regex_RepPatMatchesZeroString) VANTOR_RAISE(ASTException, operation, emptyMatch, this);
-    VANTOR_RAISE(ASTException, operation, e.getMessage(), this);
+    XMLBuffer reason(127, XMLPlatformUtils::fgMemoryManager);
+    reason.set(u"The regular expression could not be matched: ");
+    reason.append(e.getMessage());
+    reason.append(u" [err:XTDE1140]");
+    VANTOR_RAISE(ASTException, operation, reason.getRawBuffer(), this);
   }
 
   input_ = input;

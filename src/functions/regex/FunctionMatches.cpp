@@ -9,6 +9,7 @@
 
 #include <xercesc/util/ParseException.hpp>
 #include <xercesc/util/PlatformUtils.hpp>
+#include <xercesc/util/XMLException.hpp>
 #include <xercesc/util/XMLUni.hpp>
 #include <xercesc/util/regx/RegularExpression.hpp>
 
@@ -54,7 +55,7 @@ BoolResult FunctionMatches::boolResult(DynamicContext* context) const {
   } catch (const ParseException& e) {
     processParseException(e, operation, context->getMemoryManager());
   } catch (const XMLException& e) {
-    processXMLException(e, operation);
+    processMatchException(e, operation);
   }
   return matched ? BoolResult::True : BoolResult::False;
 }
@@ -67,8 +68,4 @@ bool FunctionMatches::matches(const XMLCh* input, const XMLCh* pattern, const XM
   if (pattern == nullptr || *pattern == 0) return true;
   const AutoDelete<RegularExpression> regex(compile(pattern, flags, XMLPlatformUtils::fgMemoryManager));
   return matches(input, regex.get());
-}
-
-void FunctionMatches::processXMLException(const XMLException& e, const XMLCh* operation) const {
-  VANTOR_RAISE(FunctionException, operation, e.getMessage(), this);
 }

@@ -14,6 +14,7 @@
 #include <xercesc/util/PlatformUtils.hpp>
 #include <xercesc/util/RefVectorOf.hpp>
 #include <xercesc/util/RuntimeException.hpp>
+#include <xercesc/util/XMLException.hpp>
 #include <xercesc/util/XMLString.hpp>
 #include <xercesc/util/XMLUni.hpp>
 #include <xercesc/util/regx/Match.hpp>
@@ -106,8 +107,8 @@ Sequence FunctionReplace::createSequence(DynamicContext* context, int) const {
     }
   } catch (const ParseException& e) {
     processParseException(e, operation, mm);
-  } catch (const RuntimeException& e) {
-    processRuntimeException(e, operation);
+  } catch (const XMLException& e) {
+    processMatchException(e, operation);
   }
   const Item::Ptr item = context->getItemFactory()->createString(result, context);
   mm->deallocate(result);

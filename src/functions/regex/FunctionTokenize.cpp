@@ -11,6 +11,7 @@
 #include <xercesc/util/PlatformUtils.hpp>
 #include <xercesc/util/RefArrayVectorOf.hpp>
 #include <xercesc/util/RuntimeException.hpp>
+#include <xercesc/util/XMLException.hpp>
 #include <xercesc/util/XMLUni.hpp>
 #include <xercesc/util/regx/RegularExpression.hpp>
 
@@ -64,8 +65,8 @@ Sequence FunctionTokenize::createSequence(DynamicContext* context, int) const {
     }
   } catch (const ParseException& e) {
     processParseException(e, operation, mm);
-  } catch (const RuntimeException& e) {
-    processRuntimeException(e, operation);
+  } catch (const XMLException& e) {
+    processMatchException(e, operation);
   }
 
   ItemFactory* factory = context->getItemFactory();

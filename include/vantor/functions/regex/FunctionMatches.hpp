@@ -3,10 +3,6 @@
 
 #include <vantor/functions/RegExpFunction.hpp>
 
-XERCES_CPP_NAMESPACE_BEGIN
-class XMLException;
-XERCES_CPP_NAMESPACE_END
-
 /// The empty sequence is matched as the zero-length string; an empty
 /// pattern matches everything. Answers in `boolResult` without making an item.
 class FunctionMatches : public RegExpFunction {
@@ -32,7 +28,4 @@ public:
   /// and "H"; true at once for a null or empty pattern. Xerces-C's
   /// `ParseException` and other `XMLException`s pass to the caller.
   static bool matches(const XMLCh* input, const XMLCh* pattern, const XMLCh* flags);
-  /// Raises `FunctionException` from `operation` at this call with the
-  /// exception's message unchanged.
-  [[noreturn]] void processXMLException(const XERCES_CPP_NAMESPACE::XMLException& e, const XMLCh* operation) const;
 };
