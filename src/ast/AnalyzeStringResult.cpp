@@ -52,7 +52,7 @@ void AnalyzeStringResult::analyze(DynamicContext* context) {
     const AutoDelete<RegularExpression> regex(XPathRegex::compile(pattern, flags, XMLPlatformUtils::fgMemoryManager));
     if (regex->matches(XMLUni::fgZeroLenString, XMLPlatformUtils::fgMemoryManager))
       VANTOR_RAISE(ASTException, operation, emptyMatch, this);
-    regex->allMatches(input, 0, XMLString::stringLen(input), &matches_, XMLPlatformUtils::fgMemoryManager);
+    XPathRegex::allMatches(regex.get(), pattern, flags, input, matches_);
   } catch (const ParseException& e) {
     XMLBuffer reason(127, XMLPlatformUtils::fgMemoryManager);
     reason.set(u"Invalid regular expression: ");
@@ -61,7 +61,8 @@ void AnalyzeStringResult::analyze(DynamicContext* context) {
     VANTOR_RAISE(ASTException, operation, reason.getRawBuffer(), this);
   } catch (const XMLException& e) {
     matches_.removeAllElements();
-    if (e.getCode() == XMLExcepts::Regex_RepPatMatchesZeroString) VANTOR_RAISE(ASTException, operation, emptyMatch, this);
+    if (e.getCode() == XMLExcepts::Regex_RepPatMatchesZeroString)
+      VANTOR_RAISE(ASTException, operation, emptyMatch, this);
     XMLBuffer reason(127, XMLPlatformUtils::fgMemoryManager);
     reason.set(u"The regular expression could not be matched: ");
     reason.append(e.getMessage());

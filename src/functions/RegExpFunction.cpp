@@ -100,8 +100,8 @@ void RegExpFunction::typeAndPrecompile(StaticContext* context, std::size_t flags
 void RegExpFunction::evaluationPattern(DynamicContext* context, std::size_t flagsArgument, const XMLCh* operation,
                                        const XMLCh*& pattern, const XMLCh*& flags) const {
   pattern = firstString(getArguments()[1], context);
-  flags = getNumArgs() >= flagsArgument ? firstString(getArguments()[flagsArgument - 1], context)
-                                        : XMLUni::fgZeroLenString;
+  flags =
+      getNumArgs() >= flagsArgument ? firstString(getArguments()[flagsArgument - 1], context) : XMLUni::fgZeroLenString;
   checkRegexpOpts(flags, operation);
 }
 

@@ -42,8 +42,8 @@ public:
   virtual void checkRegexpOpts(const XMLCh* flags, const XMLCh* operation) const;
   /// Raises `FunctionException` (FORX0002) from `operation` at this call,
   /// with Xerces-C's message.
-  [[noreturn]] virtual void processParseException(const XERCES_CPP_NAMESPACE::ParseException& e,
-                                                  const XMLCh* operation, XPath2MemoryManager* mm) const;
+  [[noreturn]] virtual void processParseException(const XERCES_CPP_NAMESPACE::ParseException& e, const XMLCh* operation,
+                                                  XPath2MemoryManager* mm) const;
 
 protected:
   /// The typing of the three functions: the arguments' analyses merged and
@@ -67,7 +67,7 @@ protected:
   /// A new expression for `pattern` and `flags` (unchecked, "H" added)
   /// allocated from `mm`; Xerces-C's `ParseException` passes to the caller.
   static XERCES_CPP_NAMESPACE::RegularExpression* compile(const XMLCh* pattern, const XMLCh* flags,
-                                                         XERCES_CPP_NAMESPACE::MemoryManager* mm);
+                                                          XERCES_CPP_NAMESPACE::MemoryManager* mm);
 
 private:
   XERCES_CPP_NAMESPACE::RegularExpression* regExp_ = nullptr;

@@ -90,8 +90,8 @@ Sequence FunctionIdref::createSequence(DynamicContext* context, int) const {
   for (const Item::Ptr& value : values) {
     const XMLCh* text = FunctionString::string(value, context);
     try {
-      context->getItemFactory()->createStringOrDerived(SchemaSymbols::fgURI_SCHEMAFORSCHEMA, XMLUni::fgIDString,
-                                                       text, context);
+      context->getItemFactory()->createStringOrDerived(SchemaSymbols::fgURI_SCHEMAFORSCHEMA, XMLUni::fgIDString, text,
+                                                       context);
     } catch (InvalidLexicalSpaceException&) {
       // Not an xs:ID: nothing can refer to it.
       continue;

@@ -75,7 +75,8 @@ bool FunctionMatches::matches(const XMLCh* input, const RegularExpression* regex
   // is empty, and an empty match at the end needs such a "^".
   Match match(XMLPlatformUtils::fgMemoryManager);
   if (!regex->matches(input, &match, XMLPlatformUtils::fgMemoryManager)) return false;
-  return !(static_cast<XMLSize_t>(match.getStartPos(0)) == length && static_cast<XMLSize_t>(match.getEndPos(0)) == length);
+  return !(static_cast<XMLSize_t>(match.getStartPos(0)) == length &&
+           static_cast<XMLSize_t>(match.getEndPos(0)) == length);
 }
 
 bool FunctionMatches::matches(const XMLCh* input, const XMLCh* pattern, const XMLCh* flags) {
