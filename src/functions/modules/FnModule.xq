@@ -345,8 +345,16 @@ declare private function deep-equal-nodes($node1 as node(), $node2 as node(), $c
     and count($node1/@*) eq count($node2/@*)
     and (every $attribute in $node1/@* satisfies
            some $match in $node2/@* satisfies deep-equal-nodes($attribute, $match, $collation))
-    and (if (empty($node1/*) and empty($node2/*)) then deep-equal(data($node1), data($node2), $collation)
-         else deep-equal($node1/(*|text()), $node2/(*|text()), $collation))
+    and (if (exists(($node1, $node2)/*)) then deep-equal($node1/(*|text()), $node2/(*|text()), $collation)
+         else
+           (: Untyped and mixed content type as untypedAtomic: their text
+              nodes count one by one, so a comment splitting one matters. :)
+           let $value1 := data($node1)
+           let $value2 := data($node2)
+           return
+             if (every $value in ($value1, $value2) satisfies $value instance of xs:untypedAtomic)
+             then deep-equal($node1/text(), $node2/text(), $collation)
+             else deep-equal($value1, $value2, $collation))
   else if ($node1 instance of attribute()) then
     $node2 instance of attribute()
     and node-name($node1) eq node-name($node2)
