@@ -57,6 +57,16 @@ protected:
     known << "</errors>\n";
   }
 
+  /// Each entry of a known-errors file as "id: reason: comment", in id order; empty when it cannot be read.
+  static std::vector<std::string> savedEntries(const std::string& path) {
+    KnownErrorChecker written(nullptr);
+    std::vector<std::string> entries;
+    if (!written.loadErrors(path)) return entries;
+    for (const auto& [name, entry] : written.getErrors())
+      entries.push_back(name + ": " + entry.reason + ": " + entry.comment);
+    return entries;
+  }
+
   std::string directory;
   DriverOptions options;
   std::ostringstream out;
@@ -68,10 +78,9 @@ TEST_F(SuiteDriverTest, ReportsEveryCaseInCatalogOrderAndListsItsFailuresWithRea
   options.writeKnownErrors = file("written.xml");
   options.summary = true;
   EXPECT_EQ(run(), 1);
-  EXPECT_NE(
-      out.str().find("XQTS: 17 Tests, 10 passed, 4 failed, 2 skipped, 1 for inspection (71.43% of the cases run, "
-                     "those for inspection apart)"),
-      std::string::npos)
+  EXPECT_NE(out.str().find("XQTS: 17 Tests, 10 passed, 4 failed, 2 skipped, 1 for inspection (71.43% of the cases run, "
+                           "those for inspection apart)"),
+            std::string::npos)
       << out.str();
   // The case to inspect is counted apart, out of the rate as the skips are.
   EXPECT_TRUE(std::regex_search(out.str(), std::regex("\n  Main +16 +10 +4 +1 +1 +71\\.4%\n"))) << out.str();
@@ -111,11 +120,7 @@ TEST_F(SuiteDriverTest, ReportsEveryCaseInCatalogOrderAndListsItsFailuresWithRea
   EXPECT_EQ(readFile(file("console.txt")).rfind("Main: ..........!!!,!^\nOptional: \n  StaticTyping: ^\n", 0), 0u)
       << readFile(file("console.txt"));
 
-  KnownErrorChecker written(nullptr);
-  ASSERT_TRUE(written.loadErrors(file("written.xml")));
-  std::vector<std::string> entries;
-  for (const auto& [name, entry] : written.getErrors())
-    entries.push_back(name + ": " + entry.reason + ": " + entry.comment);
+  const std::vector<std::string> entries = savedEntries(file("written.xml"));
   ASSERT_EQ(entries.size(), 5u);
   EXPECT_EQ(entries[0].rfind("missing-query: result failure: Bad test! Query not found: file://", 0), 0u) << entries[0];
   // The suite's location is left out, so the file reads the same on every machine.
@@ -166,11 +171,7 @@ TEST_F(SuiteDriverTest, AnUpdateKeepsTheCommentsThatGiveAReasonWhileTheirCasesFa
             std::string::npos)
       << out.str();
 
-  KnownErrorChecker written(nullptr);
-  ASSERT_TRUE(written.loadErrors(file("known.xml")));
-  std::vector<std::string> entries;
-  for (const auto& [name, entry] : written.getErrors())
-    entries.push_back(name + ": " + entry.reason + ": " + entry.comment);
+  const std::vector<std::string> entries = savedEntries(file("known.xml"));
   ASSERT_EQ(entries.size(), 6u);
   EXPECT_EQ(entries[0], "gone-case: x: an account no run replaces");
   EXPECT_EQ(entries[1].rfind("missing-query: result failure: Bad test! Query not found: ", 0), 0u) << entries[1];

@@ -120,8 +120,10 @@ TEST(WorkerPool, TheTimeLimitCountsProcessorTimeNotWaiting) {
   // A job slowed down by a busy machine waits as the dozing one does; only computing counts.
   // One worker: the processor time of its earlier jobs is not the next one's.
   const std::vector<Expectation> jobs = {
-      {Behaviour::Work, TestOutcome::Result, "worked 0"},    {Behaviour::Work, TestOutcome::Result, "worked 1"},
-      {Behaviour::Doze, TestOutcome::Result, "awake 2"},     {Behaviour::Spin, TestOutcome::Failure, "exceeded the time limit of 1 s"},
+      {Behaviour::Work, TestOutcome::Result, "worked 0"},
+      {Behaviour::Work, TestOutcome::Result, "worked 1"},
+      {Behaviour::Doze, TestOutcome::Result, "awake 2"},
+      {Behaviour::Spin, TestOutcome::Failure, "exceeded the time limit of 1 s"},
       {Behaviour::Answer, TestOutcome::Result, "job 4"},
   };
   WorkerPool::Limits limits;

@@ -87,7 +87,7 @@ void printDriverUsage(std::ostream& out) {
          "  -j, --jobs N                    N worker processes (default: one per processor);\n"
          "                                  0 runs in this process, without limits\n"
          "  -t, --time-limit SECONDS        processor time per case, after which it fails\n"
-         "                                  (default 30; 0: none), so a loaded machine fails none\n"
+         "                                  (default 60; 0: none), so a loaded machine fails none\n"
          "  -W, --wall-limit SECONDS        wall-clock time per case, after which it fails\n"
          "                                  (default: four times the time limit)\n"
          "  -m, --memory-limit MIB          resident memory per worker, past which its case\n"
