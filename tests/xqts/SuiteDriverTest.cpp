@@ -37,6 +37,8 @@ protected:
     options.catalog = dataPath("xqts/XQTSCatalog.xml");
     options.jobs = 2;
     options.timeLimit = 1;
+    // The runaway case must meet the processor-time limit however busy the machine is.
+    options.wallLimit = 120;
     options.consoleReport = file("console.txt");
   }
   void TearDown() override { std::filesystem::remove_all(directory); }
