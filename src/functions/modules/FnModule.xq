@@ -1020,36 +1020,69 @@ declare function filter($f as function(item()) as xs:boolean, $seq as item()*) a
 };
 
 (: The first half is folded into the zero of the second, so the nesting
-   grows with the logarithm of the length. Arguments are bound lazily: the
-   fold of the first half is counted before it is handed on, or reading the
-   result would unwind one pending call per item. :)
+   grows with the logarithm of the length. The halves are views of the
+   caller's items and their lengths are handed down, so no level copies or
+   counts its input again. Arguments are bound lazily: the fold of the first
+   half is counted before it is handed on, or reading the result would
+   unwind one pending call per item. :)
 declare function fold-left($f as function(item()*, item()) as item()*, $zero as item()*, $seq as item()*) as item()*
 {
-  let $count := count($seq)
-  return
-    if ($count eq 0) then $zero
-    else if ($count eq 1) then $f($zero, $seq)
-    else
-      let $half := $count idiv 2
-      let $left := fold-left($f, $zero, for $position in 1 to $half return head(vantor:drop($seq, $position - 1)))
-      return
-        if (count($left) ge 0) then fold-left($f, $left, vantor:drop($seq, $half))
-        else ()
+  fold-left-part($f, $zero, $seq, count($seq))
+};
+
+(: fold-left over the first $count items of $seq; up to four are folded by
+   nested calls, which costs less than halving down to single items. :)
+declare private function fold-left-part($f as function(*), $zero as item()*, $seq as item()*, $count as xs:integer)
+  as item()*
+{
+  if ($count gt 4) then
+    let $half := $count idiv 2
+    let $left := fold-left-part($f, $zero, vantor:take($seq, $half), $half)
+    return
+      if (count($left) ge 0) then fold-left-part($f, $left, vantor:drop($seq, $half), $count - $half)
+      else ()
+  else if ($count eq 0) then $zero
+  else
+    let $a := $f($zero, head($seq))
+    return
+      if ($count eq 1) then $a
+      else
+        let $b := $f($a, head(vantor:drop($seq, 1)))
+        return
+          if ($count eq 2) then $b
+          else
+            let $c := $f($b, head(vantor:drop($seq, 2)))
+            return if ($count eq 3) then $c else $f($c, head(vantor:drop($seq, 3)))
 };
 
 (: As fold-left, from the second half to the first. :)
 declare function fold-right($f as function(item(), item()*) as item()*, $zero as item()*, $seq as item()*) as item()*
 {
-  let $count := count($seq)
-  return
-    if ($count eq 0) then $zero
-    else if ($count eq 1) then $f($seq, $zero)
-    else
-      let $half := $count idiv 2
-      let $right := fold-right($f, $zero, vantor:drop($seq, $half))
-      return
-        if (count($right) ge 0) then fold-right($f, $right, for $position in 1 to $half return head(vantor:drop($seq, $position - 1)))
-        else ()
+  fold-right-part($f, $zero, $seq, count($seq))
+};
+
+(: fold-right over the first $count items of $seq, as fold-left-part. :)
+declare private function fold-right-part($f as function(*), $zero as item()*, $seq as item()*, $count as xs:integer)
+  as item()*
+{
+  if ($count gt 4) then
+    let $half := $count idiv 2
+    let $right := fold-right-part($f, $zero, vantor:drop($seq, $half), $count - $half)
+    return
+      if (count($right) ge 0) then fold-right-part($f, $right, vantor:take($seq, $half), $half)
+      else ()
+  else if ($count eq 0) then $zero
+  else
+    let $last := $f(head(vantor:drop($seq, $count - 1)), $zero)
+    return
+      if ($count eq 1) then $last
+      else
+        let $b := $f(head(vantor:drop($seq, $count - 2)), $last)
+        return
+          if ($count eq 2) then $b
+          else
+            let $c := $f(head(vantor:drop($seq, $count - 3)), $b)
+            return if ($count eq 3) then $c else $f(head($seq), $c)
 };
 
 declare function map-pairs($f as function(item(), item()) as item()*, $seq1 as item()*, $seq2 as item()*) as item()*
