@@ -1,7 +1,6 @@
 // vantor:take.
 #include <vantor/functions/sequence/FunctionTake.hpp>
 
-#include <vantor/ast/StaticType.hpp>
 #include <vantor/context/DynamicContext.hpp>
 #include <vantor/items/Numeric.hpp>
 #include <vantor/runtime/BufferedResult.hpp>
@@ -47,18 +46,9 @@ const XMLCh FunctionTake::name[] = u"take";
 const char FunctionTake::signature[] = "($target as item()*, $count as xs:double) as item()*";
 
 FunctionTake::FunctionTake(const VectorOfASTNodes& args, XPath2MemoryManager* mm)
-  : VantorFunction(name, signature, args, mm) {}
+  : SequencePartFunction(name, signature, args, mm) {}
 
 FunctionTake::~FunctionTake() = default;
-
-ASTNode* FunctionTake::staticTypingImpl(StaticContext* context) {
-  staticAnalysis_.clearExceptType();
-  calculateSRCForArguments(context, false);
-  StaticType& type = staticAnalysis_.getStaticType();
-  type = getArguments()[0]->getStaticAnalysis().getStaticType();
-  type.setCardinality(0, type.getMax());
-  return this;
-}
 
 Result FunctionTake::createResult(DynamicContext* context, int) const {
   const Numeric::Ptr count(static_cast<const Numeric*>(getParamNumber(2, context)->next(context).get()));
