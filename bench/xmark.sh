@@ -7,7 +7,7 @@
 # VANTOR_XMARK_ROUNDS and VANTOR_XMARK_TIMEOUT (seconds a run may take)
 # narrow it down.
 # With --evaluation, each query instead runs with and without partial
-# evaluation on the largest document (factors "1 0.1" by default) that it
+# evaluation (and with it but without projection) on the largest document (factors "1 0.1" by default) that it
 # finishes within the timeout (60 s by default), VANTOR_XMARK_REPEAT times
 # in each process (default 1), see xmark_evaluation.py.
 set -euo pipefail

@@ -1,29 +1,35 @@
 #!/usr/bin/env python3
 """Times the XMark queries through the vantor program with and without partial evaluation.
 
-Each query runs as a whole process with `--timing`, once with the default
-passes ("on") and once with `--no-optimize` ("off": no partial evaluation,
-no second typing and no projection), ROUNDS times with the order of the two
+Each query runs as a whole process with `--timing` in three variants: with
+the default passes ("on"), with them but the projection turned off by the
+query's own `vantor:projection` option ("on, whole": partial evaluation
+alone), and with `--no-optimize` ("off": no partial evaluation, no second
+typing and no projection), ROUNDS times with the order of the variants
 changing every round (with REPEAT, each process runs the query that many
 times and the run time is the mean of the runs after the first). The table gives the medians of the compile, document
-load and run times the program reports, the run ratio on/off, and the ratio
-of document load plus run. A query is measured on the largest document it
+load and run times the program reports, the run ratios on/off and
+on-whole/off, and the ratio on/off of document load plus run. A query is measured on the largest document it
 finishes within TIMEOUT seconds with partial evaluation off; both variants
 must write the same result. Used by `bench/xmark.sh --evaluation`.
 """
 import argparse
 import filecmp
 import os
+import re
 import statistics
 import subprocess
 import sys
 import tempfile
 
 
-def run(program, document, query, optimize, output, timeout, repeat):
+VARIANTS = ("on", "whole", "off")
+
+
+def run(program, document, query, variant, output, timeout, repeat):
     """The step times in ms the program reports, None on timeout; raises on failure."""
     command = [program, "--timing", "--repeat", str(repeat), "-i", document, query, "-o", output]
-    if not optimize:
+    if variant == "off":
         command.insert(1, "--no-optimize")
     try:
         done = subprocess.run(command, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, timeout=timeout)
@@ -42,24 +48,40 @@ def run(program, document, query, optimize, output, timeout, repeat):
     return times
 
 
+def without_projection(query, scratch):
+    """A copy of the query file that turns projection off in its prolog."""
+    with open(query, encoding="utf-8") as source:
+        text = source.read()
+    # Options follow the namespace declarations and come with the functions and variables.
+    later = re.search(r"^declare\s+(function|variable|option)\b", text, re.MULTILINE)
+    at = later.start() if later else 0
+    path = os.path.join(scratch, "whole-" + os.path.basename(query))
+    with open(path, "w", encoding="utf-8") as copy:
+        copy.write(text[:at] + 'declare option vantor:projection "false";\n' + text[at:])
+    return path
+
+
 def measure(args, document, query, scratch):
     """Medians per variant and step, or None when the first run with evaluation off times out."""
-    outputs = {True: os.path.join(scratch, "on.xml"), False: os.path.join(scratch, "off.xml")}
-    samples = {True: [], False: []}
+    queries = {"on": query, "whole": without_projection(query, scratch), "off": query}
+    outputs = {variant: os.path.join(scratch, variant + ".xml") for variant in VARIANTS}
+    samples = {variant: [] for variant in VARIANTS}
     for round_ in range(args.rounds):
-        order = [False, True] if round_ % 2 == 0 else [True, False]
-        for optimize in order:
-            times = run(args.program, document, query, optimize, outputs[optimize], args.timeout, args.repeat)
+        # Off first in the first round, so that a query too slow for this document costs one timeout.
+        order = VARIANTS[::-1] if round_ % 2 == 0 else VARIANTS
+        for variant in order:
+            times = run(args.program, document, queries[variant], variant, outputs[variant], args.timeout,
+                        args.repeat)
             if times is None:
-                if round_ == 0 and not optimize:
+                if round_ == 0 and variant == "off":
                     return None
                 raise RuntimeError("timed out after %d s" % args.timeout)
-            samples[optimize].append(times)
-        if round_ == 0 and not filecmp.cmp(outputs[True], outputs[False], shallow=False):
+            samples[variant].append(times)
+        if round_ == 0 and not all(filecmp.cmp(outputs["off"], outputs[v], shallow=False) for v in VARIANTS):
             raise RuntimeError("the results with and without partial evaluation differ")
-    return {optimize: {step: statistics.median(t.get(step, 0.0) for t in runs)
-                       for step in ("compile", "document", "run")}
-            for optimize, runs in samples.items()}
+    return {variant: {step: statistics.median(t.get(step, 0.0) for t in runs)
+                      for step in ("compile", "document", "run")}
+            for variant, runs in samples.items()}
 
 
 def main():
@@ -77,8 +99,9 @@ def main():
     documents = [spec.split("=", 1) for spec in args.documents]
 
     print("| query | factor | compile on (ms) | compile off (ms) | document on (ms) | document off (ms) "
-          "| run on (ms) | run off (ms) | run on/off | document + run on/off | note |")
-    print("|---|---|---|---|---|---|---|---|---|---|---|")
+          "| run on (ms) | run on, whole (ms) | run off (ms) | run on/off | run on, whole/off "
+          "| document + run on/off | note |")
+    print("|---|---|---|---|---|---|---|---|---|---|---|---|---|")
     with tempfile.TemporaryDirectory() as scratch:
         for query in queries:
             path = os.path.join(args.queries, "q%d.xq" % query)
@@ -86,20 +109,21 @@ def main():
                 try:
                     medians = measure(args, document, path, scratch)
                 except RuntimeError as e:
-                    print("| q%d | %s | | | | | | | | | %s |" % (query, factor, e))
+                    print("| q%d | %s | | | | | | | | | | | %s |" % (query, factor, e))
                     break
                 if medians is None:
                     continue
-                on, off = medians[True], medians[False]
+                on, whole, off = medians["on"], medians["whole"], medians["off"]
                 ratio = on["run"] / off["run"] if off["run"] > 0 else float("nan")
+                alone = whole["run"] / off["run"] if off["run"] > 0 else float("nan")
                 total = (on["document"] + on["run"]) / (off["document"] + off["run"])
-                note = "slower" if ratio > 1.05 else ""
-                print("| q%d | %s | %.2f | %.2f | %.1f | %.1f | %.1f | %.1f | %.3f | %.3f | %s |"
+                note = "slower" if max(ratio, alone) > 1.05 else ""
+                print("| q%d | %s | %.2f | %.2f | %.1f | %.1f | %.1f | %.1f | %.1f | %.3f | %.3f | %.3f | %s |"
                       % (query, factor, on["compile"], off["compile"], on["document"], off["document"],
-                         on["run"], off["run"], ratio, total, note))
+                         on["run"], whole["run"], off["run"], ratio, alone, total, note))
                 break
             else:
-                print("| q%d | | | | | | | | | | no document within %d s |" % (query, args.timeout))
+                print("| q%d | | | | | | | | | | | | no document within %d s |" % (query, args.timeout))
             sys.stdout.flush()
 
 
