@@ -12,7 +12,7 @@
 #include <xercesc/framework/XMLBuffer.hpp>
 #include <xercesc/util/ParseException.hpp>
 #include <xercesc/util/PlatformUtils.hpp>
-#include <xercesc/util/RuntimeException.hpp>
+#include <xercesc/util/XMLException.hpp>
 #include <xercesc/util/XMLString.hpp>
 #include <xercesc/util/XMLUni.hpp>
 #include <xercesc/util/regx/RegularExpression.hpp>
@@ -52,17 +52,22 @@ void AnalyzeStringResult::analyze(DynamicContext* context) {
     const AutoDelete<RegularExpression> regex(XPathRegex::compile(pattern, flags, XMLPlatformUtils::fgMemoryManager));
     if (regex->matches(XMLUni::fgZeroLenString, XMLPlatformUtils::fgMemoryManager))
       VANTOR_RAISE(ASTException, operation, emptyMatch, this);
-    regex->allMatches(input, 0, XMLString::stringLen(input), &matches_, XMLPlatformUtils::fgMemoryManager);
+    XPathRegex::allMatches(regex.get(), pattern, flags, input, matches_);
   } catch (const ParseException& e) {
     XMLBuffer reason(127, XMLPlatformUtils::fgMemoryManager);
     reason.set(u"Invalid regular expression: ");
     reason.append(e.getMessage());
     reason.append(u" [err:XTDE1140]");
     VANTOR_RAISE(ASTException, operation, reason.getRawBuffer(), this);
-  } catch (const RuntimeException& e) {
+  } catch (const XMLException& e) {
     matches_.removeAllElements();
-    if (e.getCode() == XMLExcepts::Regex_RepPatMatchesZeroString) VANTOR_RAISE(ASTException, operation, emptyMatch, this);
-    VANTOR_RAISE(ASTException, operation, e.getMessage(), this);
+    if (e.getCode() == XMLExcepts::Regex_RepPatMatchesZeroString)
+      VANTOR_RAISE(ASTException, operation, emptyMatch, this);
+    XMLBuffer reason(127, XMLPlatformUtils::fgMemoryManager);
+    reason.set(u"The regular expression could not be matched: ");
+    reason.append(e.getMessage());
+    reason.append(u" [err:XTDE1140]");
+    VANTOR_RAISE(ASTException, operation, reason.getRawBuffer(), this);
   }
 
   input_ = input;

@@ -47,6 +47,7 @@
 #include <vantor/functions/node/FunctionRoot.hpp>
 #include <vantor/functions/numeric/FunctionAbs.hpp>
 #include <vantor/functions/numeric/FunctionNumber.hpp>
+#include <vantor/functions/numeric/FunctionSum.hpp>
 #include <vantor/functions/numeric/FunctionRoundHalfToEven.hpp>
 #include <vantor/functions/numeric/NumericRoundingFunctions.hpp>
 #include <vantor/functions/qname/FunctionQName.hpp>
@@ -62,6 +63,7 @@
 #include <vantor/functions/sequence/FunctionEmpty.hpp>
 #include <vantor/functions/sequence/FunctionHead.hpp>
 #include <vantor/functions/sequence/FunctionNot.hpp>
+#include <vantor/functions/sequence/FunctionRange.hpp>
 #include <vantor/functions/sequence/FunctionTail.hpp>
 #include <vantor/functions/sequence/FunctionUnordered.hpp>
 #include <vantor/functions/string/CaseMappingFunctions.hpp>
@@ -213,6 +215,8 @@ void registerBuiltInFunctions(FunctionLookup* table, XPath2MemoryManager* mm) {
   add<FunctionFunctionName>(table, fn, mm);
   add<FunctionDrop>(table, vantor, mm);
   add<FunctionNamespaceNodes>(table, vantor, mm);
+  add<FunctionSum>(table, vantor, mm);
+  add<FunctionRange>(table, vantor, mm);
   add<FunctionTime>(table, vantor, mm);
 }
 

@@ -13,7 +13,7 @@
 #include <xercesc/framework/XMLBuffer.hpp>
 #include <xercesc/util/ParseException.hpp>
 #include <xercesc/util/PlatformUtils.hpp>
-#include <xercesc/util/RuntimeException.hpp>
+#include <xercesc/util/XMLException.hpp>
 #include <xercesc/util/XMLUni.hpp>
 #include <xercesc/util/regx/RegularExpression.hpp>
 
@@ -100,18 +100,23 @@ void RegExpFunction::typeAndPrecompile(StaticContext* context, std::size_t flags
 void RegExpFunction::evaluationPattern(DynamicContext* context, std::size_t flagsArgument, const XMLCh* operation,
                                        const XMLCh*& pattern, const XMLCh*& flags) const {
   pattern = firstString(getArguments()[1], context);
-  flags = getNumArgs() >= flagsArgument ? firstString(getArguments()[flagsArgument - 1], context)
-                                        : XMLUni::fgZeroLenString;
+  flags =
+      getNumArgs() >= flagsArgument ? firstString(getArguments()[flagsArgument - 1], context) : XMLUni::fgZeroLenString;
   checkRegexpOpts(flags, operation);
 }
 
-void RegExpFunction::processRuntimeException(const RuntimeException& e, const XMLCh* operation) const {
+void RegExpFunction::processMatchException(const XMLException& e, const XMLCh* operation) const {
   switch (e.getCode()) {
     case XMLExcepts::Regex_RepPatMatchesZeroString:
       VANTOR_RAISE(FunctionException, operation, u"The pattern matches the zero-length string [err:FORX0003]", this);
     case XMLExcepts::Regex_InvalidRepPattern:
       VANTOR_RAISE(FunctionException, operation, u"Invalid replacement pattern [err:FORX0004]", this);
-    default:
-      VANTOR_RAISE(FunctionException, operation, e.getMessage(), this);
+    default: {
+      XMLBuffer reason(127, XMLPlatformUtils::fgMemoryManager);
+      reason.set(u"The regular expression could not be matched: ");
+      reason.append(e.getMessage());
+      reason.append(u" [err:FORX0002]");
+      VANTOR_RAISE(FunctionException, operation, reason.getRawBuffer(), this);
+    }
   }
 }

@@ -40,6 +40,13 @@ const char floatMax[] = "3.4028235e+38";
 const char floatMin[] = "1.1754944e-38";
 const char doubleMax[] = "1.7976931348623157e+308";
 const char doubleMin[] = "2.2250738585072014e-308";
+// Half a unit in the last place above the largest finite value: binary
+// arithmetic rounds anything below it back to that value, and only from here on to infinity.
+const char floatOverflow[] = "340282356779733661637539395458142568448";
+const char doubleOverflow[] =
+    "17976931348623158079372897140530341507993413271003782693617377898044496829276475094664901797758720709633028641669"
+    "28879109465555478519404026306574886715058206819089020007083836762738548458177115317644757302700698555713669596228"
+    "42914819860834936475292719074168444365510704342711559699508093042880177904174497792";
 
 constexpr long long pow10(long long n) {
   long long p = 1;
@@ -50,13 +57,17 @@ constexpr long long pow10(long long n) {
 constexpr long long shortDigits = 18;
 
 // The limits are read only at the boundary exponent, which is rare.
-void checkLimits(Numeric::State& state, MAPM& value, long long maxExponent, const char* max, const char* min) {
+void checkLimits(Numeric::State& state, MAPM& value, long long maxExponent, const char* max, const char* overflowAt,
+                 const char* min) {
   if ((state != Numeric::NEG_NUM && state != Numeric::NUM) || value.sign() == 0) return;
   const long long e = value.exponent();
-  const bool overflow = e > maxExponent || (e == maxExponent && value.abs() > MAPM(max));
-  if (overflow) {
+  if (e > maxExponent || (e == maxExponent && value.abs() >= MAPM(overflowAt))) {
     state = state == Numeric::NEG_NUM ? Numeric::NEG_INF : Numeric::INF;
     value = MAPM();
+    return;
+  }
+  if (e == maxExponent && value.abs() > MAPM(max)) {
+    value = value.sign() < 0 ? -MAPM(max) : MAPM(max);
     return;
   }
   const bool underflow = e < -maxExponent || (e == -maxExponent && value.abs() < MAPM(min));
@@ -349,11 +360,11 @@ const XMLCh* Numeric::asDoubleString(State state, const MAPM& value, int precisi
 }
 
 void Numeric::checkFloatLimits(State& state, MAPM& value) {
-  checkLimits(state, value, 38, floatMax, floatMin);
+  checkLimits(state, value, 38, floatMax, floatOverflow, floatMin);
 }
 
 void Numeric::checkDoubleLimits(State& state, MAPM& value) {
-  checkLimits(state, value, 308, doubleMax, doubleMin);
+  checkLimits(state, value, 308, doubleMax, doubleOverflow, doubleMin);
 }
 
 namespace {

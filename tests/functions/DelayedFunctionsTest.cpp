@@ -68,10 +68,10 @@ TEST_F(DelayedFunctions, AFunctionIsCompiledOnceForAllItsCalls) {
   const XQQuery* fn = builtIn(query.get(), XQFunction::XMLChFunctionURI);
   ASSERT_NE(fn, nullptr);
   EXPECT_EQ(compiledCount(fn, "sum", 1), 1u);
-  // sum#1 calls sum#2, which starts the numeric sum.
+  // sum#1 calls sum#2, which sums natively.
   EXPECT_EQ(compiledCount(fn, "sum", 2), 1u);
-  EXPECT_EQ(compiledCount(fn, "numeric-sum", 2), 1u);
   // Nothing the query does not reach is parsed.
+  EXPECT_EQ(compiledCount(fn, "numeric-sum", 2), 0u);
   EXPECT_EQ(compiledCount(fn, "reverse", 1), 0u);
   EXPECT_EQ(compiledCount(builtIn(query.get(), BuiltInModules::core->uri), "to", 2), 1u);
   EXPECT_EQ(run(*query), (Texts{"3", "6", "9", "1", "2"}));

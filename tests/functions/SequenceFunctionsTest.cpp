@@ -12,6 +12,7 @@
 #include "support/TestSupport.hpp"
 
 #include <climits>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -45,6 +46,26 @@ TEST_F(SequenceFoldingTest, CountAndEmptyBecomeLiteralsWhereTheCardinalityIsKnow
     SCOPED_TRACE(utf8(c.query));
     const std::string text = plan(c.query);
     EXPECT_EQ(text.find(std::string("<XQuery>\n  ") + c.body), 0u) << text;
+  }
+}
+
+TEST_F(SequenceFoldingTest, ARangeWithLiteralEndsHasItsLengthButALongOneIsNotFolded) {
+  const struct {
+    const char16_t* query;
+    const char* body;  // the first element under <XQuery> after the imported modules, as it starts
+  } cases[] = {
+      {u"count(1 to 3)", "<NumericLiteral value=\"3.0E0\""},
+      {u"empty(5 to 3)", "<Literal value=\"true\""},
+      // Folded, these would read ten billion items while compiling.
+      {u"count(1 to 10000000000)", "<Function name=\"{http://www.w3.org/2005/xpath-functions}count\""},
+      {u"sum(1 to 10000000000)", "<TreatAs"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(utf8(c.query));
+    const std::string text = plan(c.query);
+    std::size_t start = text.find("\n  <") + 3;
+    while (text.compare(start, 7, "<Module") == 0) start = text.find("\n  <", start) + 3;
+    EXPECT_EQ(text.compare(start, std::strlen(c.body), c.body), 0) << text;
   }
 }
 

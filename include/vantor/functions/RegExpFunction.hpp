@@ -10,7 +10,7 @@ XERCES_CPP_NAMESPACE_BEGIN
 class MemoryManager;
 class ParseException;
 class RegularExpression;
-class RuntimeException;
+class XMLException;
 XERCES_CPP_NAMESPACE_END
 
 /// Patterns are read in Xerces-C's regular-expression syntax with the
@@ -42,8 +42,8 @@ public:
   virtual void checkRegexpOpts(const XMLCh* flags, const XMLCh* operation) const;
   /// Raises `FunctionException` (FORX0002) from `operation` at this call,
   /// with Xerces-C's message.
-  [[noreturn]] virtual void processParseException(const XERCES_CPP_NAMESPACE::ParseException& e,
-                                                  const XMLCh* operation, XPath2MemoryManager* mm) const;
+  [[noreturn]] virtual void processParseException(const XERCES_CPP_NAMESPACE::ParseException& e, const XMLCh* operation,
+                                                  XPath2MemoryManager* mm) const;
 
 protected:
   /// The typing of the three functions: the arguments' analyses merged and
@@ -59,16 +59,15 @@ protected:
   /// from `operation`.
   void evaluationPattern(DynamicContext* context, std::size_t flagsArgument, const XMLCh* operation,
                          const XMLCh*& pattern, const XMLCh*& flags) const;
-  /// Raises `FunctionException` from `operation` at this call for a
-  /// Xerces-C run-time error of replacing or tokenizing: FORX0003 for a
-  /// pattern that matches the zero-length string, FORX0004 for a
-  /// replacement text it refuses, its own message for anything else.
-  [[noreturn]] void processRuntimeException(const XERCES_CPP_NAMESPACE::RuntimeException& e,
-                                            const XMLCh* operation) const;
+  /// Raises `FunctionException` from `operation` at this call for an
+  /// error Xerces-C raised while matching: FORX0003 for a pattern that
+  /// matches the zero-length string, FORX0004 for a replacement text it
+  /// refuses, FORX0002 with its message for anything else.
+  [[noreturn]] void processMatchException(const XERCES_CPP_NAMESPACE::XMLException& e, const XMLCh* operation) const;
   /// A new expression for `pattern` and `flags` (unchecked, "H" added)
   /// allocated from `mm`; Xerces-C's `ParseException` passes to the caller.
   static XERCES_CPP_NAMESPACE::RegularExpression* compile(const XMLCh* pattern, const XMLCh* flags,
-                                                         XERCES_CPP_NAMESPACE::MemoryManager* mm);
+                                                          XERCES_CPP_NAMESPACE::MemoryManager* mm);
 
 private:
   XERCES_CPP_NAMESPACE::RegularExpression* regExp_ = nullptr;

@@ -1,10 +1,13 @@
 // Compiles XPath regular expressions on Xerces-C's engine, mending where its
-// syntax differs: the x flag and back-references to groups not yet closed.
+// syntax differs: the x flag and back-references to groups not yet closed;
+// and finds matches with the first matching alternative, as XPath wants.
 #pragma once
 
+#include <xercesc/util/RefVectorOf.hpp>
 #include <xercesc/util/XercesDefs.hpp>
 
 XERCES_CPP_NAMESPACE_BEGIN
+class Match;
 class MemoryManager;
 class RegularExpression;
 XERCES_CPP_NAMESPACE_END
@@ -19,5 +22,16 @@ public:
   /// back-reference to a group that is not closed before it raises
   /// Xerces-C's `ParseException` ("invalid reference number"), as do its own errors.
   static XERCES_CPP_NAMESPACE::RegularExpression* compile(const XMLCh* pattern, const XMLCh* flags,
-                                                         XERCES_CPP_NAMESPACE::MemoryManager* mm);
+                                                          XERCES_CPP_NAMESPACE::MemoryManager* mm);
+
+  /// Appends to `matches` the matches of `regex`, compiled by `compile` from
+  /// `pattern` and `flags`, in `input`, one after the other. Xerces-C takes
+  /// the longest of a union's alternatives; where the pattern has
+  /// alternatives at its top level, and neither "^" nor a back-reference,
+  /// they are compiled apart here so that at each position the first one
+  /// that matches wins, with the groups numbered as in the whole pattern.
+  /// Other patterns keep Xerces-C's choice. A pattern that matches the
+  /// zero-length string must be refused before.
+  static void allMatches(const XERCES_CPP_NAMESPACE::RegularExpression* regex, const XMLCh* pattern, const XMLCh* flags,
+                         const XMLCh* input, XERCES_CPP_NAMESPACE::RefVectorOf<XERCES_CPP_NAMESPACE::Match>& matches);
 };

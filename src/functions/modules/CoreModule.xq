@@ -3,12 +3,8 @@
  : function compiled on its first call. The grammar turns the range
  : expression "A to B" into a call of core:to(A, B).
  :
- : The range is produced block by block: the values from a to b are
- : a + 16 * block + step, where the blocks are themselves a range of
- : a sixteenth of the length and the steps a literal sequence. The
- : nesting of calls grows with the logarithm of the length only, so a
- : range of any length is read without deep recursion, and no call is
- : made per value.
+ : The values themselves come from the native vantor:range, which holds
+ : only the next value and the last, so a range costs what is read of it.
  :
  : Keep the line of every declaration: errors inside a function report
  : this file's lines.
@@ -16,30 +12,18 @@
 
 module namespace core = "http://vantor.invalid/core";
 
-(: The range; empty when either end is empty. :)
+(: The range; empty when either end is empty. Each parameter is read once,
+   so a call inlined into its caller leaves no bindings behind and the
+   caller reads the native range directly. :)
 declare function core:to($first as xs:integer?, $last as xs:integer?) as xs:decimal*
 {
-  if (empty($first) or empty($last)) then ()
-  else core:to_helper($first, $last)
+  vantor:range($first, $last)
 };
 
-(: The integers from $first to $last, empty when $first is the greater. :)
+(: The integers from $first to $last, empty when $first is the greater. The
+   native range makes them one at a time as they are read and skips in one
+   step, so no length is materialised. :)
 declare function core:to_helper($first as xs:decimal, $last as xs:decimal) as xs:decimal*
 {
-  if ($first gt $last) then ()
-  else if ($last - $first lt 16) then
-    for $step in (0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15)
-    where $step le $last - $first
-    return $first + $step
-  else
-    let $blocks := ($last - $first + 1) idiv 16
-    (: Bound once, the steps are not made anew for every block. :)
-    let $steps := (0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15)
-    return (
-      for $block in core:to_helper(0, $blocks - 1)
-      let $start := $first + $block * 16
-      for $step in $steps
-      return $start + $step,
-      core:to_helper($first + $blocks * 16, $last)
-    )
+  vantor:range($first, $last)
 };

@@ -3,7 +3,7 @@
  : compiled into the library as tables and each compiled on its first call.
  :
  : No body recurses once per item: sequences are walked by positional
- : FLWOR expressions, and what must combine every item (the sums, the
+ : FLWOR expressions, and what must combine every item (the
  : greatest and least values, joining strings) combines small groups of
  : neighbours and calls itself on the much shorter result, so the nesting
  : grows with the logarithm of the length only. An item at a position is read
@@ -345,8 +345,16 @@ declare private function deep-equal-nodes($node1 as node(), $node2 as node(), $c
     and count($node1/@*) eq count($node2/@*)
     and (every $attribute in $node1/@* satisfies
            some $match in $node2/@* satisfies deep-equal-nodes($attribute, $match, $collation))
-    and (if (empty($node1/*) and empty($node2/*)) then deep-equal(data($node1), data($node2), $collation)
-         else deep-equal($node1/(*|text()), $node2/(*|text()), $collation))
+    and (if (exists(($node1, $node2)/*)) then deep-equal($node1/(*|text()), $node2/(*|text()), $collation)
+         else
+           (: Untyped and mixed content type as untypedAtomic: their text
+              nodes count one by one, so a comment splitting one matters. :)
+           let $value1 := data($node1)
+           let $value2 := data($node2)
+           return
+             if (every $value in ($value1, $value2) satisfies $value instance of xs:untypedAtomic)
+             then deep-equal($node1/text(), $node2/text(), $collation)
+             else deep-equal($value1, $value2, $collation))
   else if ($node1 instance of attribute()) then
     $node2 instance of attribute()
     and node-name($node1) eq node-name($node2)
@@ -376,93 +384,32 @@ declare function sum($arg as xs:anyAtomicType*) as xs:anyAtomicType
   sum($arg, 0)
 };
 
+(: Dispatched on the first item and added in order in one native pass that
+   keeps nothing but the sum, so a sequence of any length is summed in
+   constant memory. :)
 declare function sum($arg as xs:anyAtomicType*, $zero as xs:anyAtomicType?) as xs:anyAtomicType?
 {
-  let $first := head($arg)
-  return
-    if (empty($first)) then $zero
-    else if ($first instance of xs:decimal) then numeric-sum(tail($arg), $first)
-    else if ($first instance of xs:untypedAtomic) then numeric-sum(tail($arg), xs:double($first))
-    else if ($first instance of xs:double or $first instance of xs:float) then
-      if ($first ne $first) then $first else numeric-sum(tail($arg), $first)
-    else if ($first instance of xs:yearMonthDuration) then yearMonthDuration-sum(tail($arg), $first)
-    else if ($first instance of xs:dayTimeDuration) then dayTimeDuration-sum(tail($arg), $first)
-    else error(QName("http://www.w3.org/2005/xqt-errors", "err:FORG0006"), "Invalid argument to fn:sum() function")
+  vantor:sum($arg, $zero)
 };
 
-(: $sum plus the items, untyped ones as xs:double. The items are checked in
-   order up to the first NaN, which is then the result; otherwise groups of
-   eight are added and the sums summed again, in an order the functions and
-   operators leave free. :)
+(: $sum plus the items, untyped ones as xs:double; the first NaN is the result. :)
 declare private function numeric-sum($arg as xs:anyAtomicType*, $sum as xs:anyAtomicType) as xs:anyAtomicType
 {
-  if ($sum ne $sum) then $sum
-  else
-    let $decimals := empty(for $item in $arg where not($item instance of xs:decimal) return 1)
-    let $values :=
-      if ($decimals) then $arg
-      else
-        for $item in $arg
-        return
-          if ($item instance of xs:untypedAtomic) then xs:double($item)
-          else if ($item instance of xs:decimal or $item instance of xs:double or $item instance of xs:float) then $item
-          else error(QName("http://www.w3.org/2005/xqt-errors", "err:FORG0006"), "Invalid argument to fn:sum() function")
-    let $nan := if ($decimals) then () else head(for $value in $values where $value ne $value return $value)
-    return
-      if (exists($nan)) then $nan
-      else
-        let $count := count($values)
-        return
-          if ($count lt 8) then
-            if ($count eq 0) then $sum else numeric-sum(tail($values), $sum + head($values))
-          else numeric-sum((
-            for $group in 1 to $count idiv 8
-            let $rest := vantor:drop($values, $group * 8 - 8)
-            return head($rest) + head(vantor:drop($rest, 1)) + head(vantor:drop($rest, 2)) + head(vantor:drop($rest, 3))
-                   + head(vantor:drop($rest, 4)) + head(vantor:drop($rest, 5)) + head(vantor:drop($rest, 6)) + head(vantor:drop($rest, 7)),
-            vantor:drop($values, $count - $count mod 8)), $sum)
+  vantor:sum(($sum, $arg), ())
 };
 
-(: $sum plus the items, each an xs:yearMonthDuration, added in groups of eight. :)
+(: $sum plus the items, each an xs:yearMonthDuration. :)
 declare private function yearMonthDuration-sum($arg as xs:anyAtomicType*, $sum as xs:yearMonthDuration)
   as xs:yearMonthDuration
 {
-  let $values :=
-    for $item in $arg
-    return
-      if ($item instance of xs:yearMonthDuration) then $item
-      else error(QName("http://www.w3.org/2005/xqt-errors", "err:FORG0006"), "Invalid argument to fn:sum() function")
-  let $count := count($values)
-  return
-    if ($count lt 8) then
-      if ($count eq 0) then $sum else yearMonthDuration-sum(tail($values), $sum + head($values))
-    else yearMonthDuration-sum((
-      for $group in 1 to $count idiv 8
-      let $rest := vantor:drop($values, $group * 8 - 8)
-      return head($rest) + head(vantor:drop($rest, 1)) + head(vantor:drop($rest, 2)) + head(vantor:drop($rest, 3))
-             + head(vantor:drop($rest, 4)) + head(vantor:drop($rest, 5)) + head(vantor:drop($rest, 6)) + head(vantor:drop($rest, 7)),
-      vantor:drop($values, $count - $count mod 8)), $sum)
+  vantor:sum(($sum, $arg), ())
 };
 
-(: $sum plus the items, each an xs:dayTimeDuration, added in groups of eight. :)
+(: $sum plus the items, each an xs:dayTimeDuration. :)
 declare private function dayTimeDuration-sum($arg as xs:anyAtomicType*, $sum as xs:dayTimeDuration)
   as xs:dayTimeDuration
 {
-  let $values :=
-    for $item in $arg
-    return
-      if ($item instance of xs:dayTimeDuration) then $item
-      else error(QName("http://www.w3.org/2005/xqt-errors", "err:FORG0006"), "Invalid argument to fn:sum() function")
-  let $count := count($values)
-  return
-    if ($count lt 8) then
-      if ($count eq 0) then $sum else dayTimeDuration-sum(tail($values), $sum + head($values))
-    else dayTimeDuration-sum((
-      for $group in 1 to $count idiv 8
-      let $rest := vantor:drop($values, $group * 8 - 8)
-      return head($rest) + head(vantor:drop($rest, 1)) + head(vantor:drop($rest, 2)) + head(vantor:drop($rest, 3))
-             + head(vantor:drop($rest, 4)) + head(vantor:drop($rest, 5)) + head(vantor:drop($rest, 6)) + head(vantor:drop($rest, 7)),
-      vantor:drop($values, $count - $count mod 8)), $sum)
+  vantor:sum(($sum, $arg), ())
 };
 
 declare function max($arg as xs:anyAtomicType*) as xs:anyAtomicType?

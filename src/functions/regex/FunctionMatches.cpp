@@ -9,7 +9,10 @@
 
 #include <xercesc/util/ParseException.hpp>
 #include <xercesc/util/PlatformUtils.hpp>
+#include <xercesc/util/XMLException.hpp>
+#include <xercesc/util/XMLString.hpp>
 #include <xercesc/util/XMLUni.hpp>
+#include <xercesc/util/regx/Match.hpp>
 #include <xercesc/util/regx/RegularExpression.hpp>
 
 XERCES_CPP_NAMESPACE_USE
@@ -21,6 +24,10 @@ const char FunctionMatches::signature[] =
 namespace {
 
 const XMLCh operation[] = u"FunctionMatches::createSequence";
+
+bool isMultiLine(const XMLCh* flags) {
+  return flags != nullptr && XMLString::indexOf(flags, u'm') >= 0;
+}
 
 }  // namespace
 
@@ -44,7 +51,7 @@ BoolResult FunctionMatches::boolResult(DynamicContext* context) const {
   bool matched = false;
   try {
     if (getRegExp() != nullptr) {
-      matched = matches(input, getRegExp());
+      matched = matches(input, getRegExp(), isMultiLine(getFlags()));
     } else {
       const XMLCh* pattern = nullptr;
       const XMLCh* flags = nullptr;
@@ -54,21 +61,26 @@ BoolResult FunctionMatches::boolResult(DynamicContext* context) const {
   } catch (const ParseException& e) {
     processParseException(e, operation, context->getMemoryManager());
   } catch (const XMLException& e) {
-    processXMLException(e, operation);
+    processMatchException(e, operation);
   }
   return matched ? BoolResult::True : BoolResult::False;
 }
 
-bool FunctionMatches::matches(const XMLCh* input, const RegularExpression* regex) {
-  return regex->matches(input != nullptr ? input : XMLUni::fgZeroLenString, XMLPlatformUtils::fgMemoryManager);
+bool FunctionMatches::matches(const XMLCh* input, const RegularExpression* regex, bool multiLine) {
+  if (input == nullptr) input = XMLUni::fgZeroLenString;
+  const XMLSize_t length = XMLString::stringLen(input);
+  if (!multiLine || length == 0 || input[length - 1] != u'\n')
+    return regex->matches(input, XMLPlatformUtils::fgMemoryManager);
+  // Xerces-C starts a line after that last newline too: a first match there
+  // is empty, and an empty match at the end needs such a "^".
+  Match match(XMLPlatformUtils::fgMemoryManager);
+  if (!regex->matches(input, &match, XMLPlatformUtils::fgMemoryManager)) return false;
+  return !(static_cast<XMLSize_t>(match.getStartPos(0)) == length &&
+           static_cast<XMLSize_t>(match.getEndPos(0)) == length);
 }
 
 bool FunctionMatches::matches(const XMLCh* input, const XMLCh* pattern, const XMLCh* flags) {
   if (pattern == nullptr || *pattern == 0) return true;
   const AutoDelete<RegularExpression> regex(compile(pattern, flags, XMLPlatformUtils::fgMemoryManager));
-  return matches(input, regex.get());
-}
-
-void FunctionMatches::processXMLException(const XMLException& e, const XMLCh* operation) const {
-  VANTOR_RAISE(FunctionException, operation, e.getMessage(), this);
+  return matches(input, regex.get(), isMultiLine(flags));
 }

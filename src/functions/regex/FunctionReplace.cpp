@@ -8,12 +8,14 @@
 #include <vantor/items/ATStringOrDerived.hpp>
 #include <vantor/memory/AutoDelete.hpp>
 #include <vantor/memory/XPath2MemoryManager.hpp>
+#include <vantor/utils/XPathRegex.hpp>
 
 #include <xercesc/framework/XMLBuffer.hpp>
 #include <xercesc/util/ParseException.hpp>
 #include <xercesc/util/PlatformUtils.hpp>
 #include <xercesc/util/RefVectorOf.hpp>
 #include <xercesc/util/RuntimeException.hpp>
+#include <xercesc/util/XMLException.hpp>
 #include <xercesc/util/XMLString.hpp>
 #include <xercesc/util/XMLUni.hpp>
 #include <xercesc/util/regx/Match.hpp>
@@ -97,7 +99,7 @@ Sequence FunctionReplace::createSequence(DynamicContext* context, int) const {
   XMLCh* result = nullptr;
   try {
     if (getRegExp() != nullptr) {
-      result = replace(input, getRegExp(), replacement, mm);
+      result = replace(input, getRegExp(), getPattern(), getFlags(), replacement, mm);
     } else {
       const XMLCh* pattern = nullptr;
       const XMLCh* flags = nullptr;
@@ -106,23 +108,23 @@ Sequence FunctionReplace::createSequence(DynamicContext* context, int) const {
     }
   } catch (const ParseException& e) {
     processParseException(e, operation, mm);
-  } catch (const RuntimeException& e) {
-    processRuntimeException(e, operation);
+  } catch (const XMLException& e) {
+    processMatchException(e, operation);
   }
   const Item::Ptr item = context->getItemFactory()->createString(result, context);
   mm->deallocate(result);
   return Sequence(item, mm);
 }
 
-XMLCh* FunctionReplace::replace(const XMLCh* input, const RegularExpression* regex, const XMLCh* replacement,
-                                MemoryManager* mm) {
+XMLCh* FunctionReplace::replace(const XMLCh* input, const RegularExpression* regex, const XMLCh* pattern,
+                                const XMLCh* flags, const XMLCh* replacement, MemoryManager* mm) {
   // Xerces-C's own replace keeps the text of a group that took no part in a
   // match from an earlier match, so the matches are expanded here.
   if (regex->matches(XMLUni::fgZeroLenString, XMLPlatformUtils::fgMemoryManager))
     ThrowXMLwithMemMgr(RuntimeException, XMLExcepts::Regex_RepPatMatchesZeroString, mm);
   RefVectorOf<Match> matches(10, /*adoptElems=*/true, XMLPlatformUtils::fgMemoryManager);
   const XMLSize_t length = XMLString::stringLen(input);
-  regex->allMatches(input, 0, length, &matches, XMLPlatformUtils::fgMemoryManager);
+  XPathRegex::allMatches(regex, pattern, flags, input, matches);
   XMLBuffer result(length + 1, mm);
   int position = 0;
   for (XMLSize_t i = 0; i < matches.size(); ++i) {
@@ -135,9 +137,9 @@ XMLCh* FunctionReplace::replace(const XMLCh* input, const RegularExpression* reg
   return XMLString::replicate(result.getRawBuffer(), mm);
 }
 
-XMLCh* FunctionReplace::replace(const XMLCh* input, const XMLCh* pattern, const XMLCh* replacement,
-                                const XMLCh* flags, MemoryManager* mm) {
+XMLCh* FunctionReplace::replace(const XMLCh* input, const XMLCh* pattern, const XMLCh* replacement, const XMLCh* flags,
+                                MemoryManager* mm) {
   // The expression lives only for this call, so it stays off the query's arena.
   const AutoDelete<RegularExpression> regex(compile(pattern, flags, XMLPlatformUtils::fgMemoryManager));
-  return replace(input, regex.get(), replacement, mm);
+  return replace(input, regex.get(), pattern, flags, replacement, mm);
 }

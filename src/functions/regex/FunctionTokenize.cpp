@@ -6,13 +6,18 @@
 #include <vantor/exceptions/ExceptionKinds.hpp>
 #include <vantor/items/ATStringOrDerived.hpp>
 #include <vantor/memory/AutoDelete.hpp>
+#include <vantor/memory/XPath2MemoryManager.hpp>
+#include <vantor/utils/XPathRegex.hpp>
 
 #include <xercesc/util/ParseException.hpp>
 #include <xercesc/util/PlatformUtils.hpp>
-#include <xercesc/util/RefArrayVectorOf.hpp>
-#include <xercesc/util/RuntimeException.hpp>
+#include <xercesc/util/RefVectorOf.hpp>
+#include <xercesc/util/XMLException.hpp>
 #include <xercesc/util/XMLUni.hpp>
+#include <xercesc/util/regx/Match.hpp>
 #include <xercesc/util/regx/RegularExpression.hpp>
+
+#include <cstddef>
 
 XERCES_CPP_NAMESPACE_USE
 
@@ -27,6 +32,24 @@ const XMLCh emptyMatch[] = u"The pattern matches the zero-length string [err:FOR
 
 bool matchesEmpty(const RegularExpression* regex) {
   return regex->matches(XMLUni::fgZeroLenString, XMLPlatformUtils::fgMemoryManager);
+}
+
+// The stretches between the matches: a match at either end gives a zero-length token there.
+void addTokens(const XMLCh* input, const RegularExpression* regex, const XMLCh* pattern, const XMLCh* flags,
+               Sequence& result, DynamicContext* context) {
+  RefVectorOf<Match> matches(10, /*adoptElems=*/true, XMLPlatformUtils::fgMemoryManager);
+  XPathRegex::allMatches(regex, pattern, flags, input, matches);
+  XPath2MemoryManager* mm = context->getMemoryManager();
+  ItemFactory* factory = context->getItemFactory();
+  std::size_t position = 0;
+  for (XMLSize_t i = 0; i < matches.size(); ++i) {
+    const Match* match = matches.elementAt(i);
+    const std::size_t start = static_cast<std::size_t>(match->getStartPos(0));
+    result.addItem(factory->createString(
+        mm->getPooledString(input + position, static_cast<unsigned int>(start - position)), context));
+    position = static_cast<std::size_t>(match->getEndPos(0));
+  }
+  result.addItem(factory->createString(input + position, context));
 }
 
 }  // namespace
@@ -50,26 +73,22 @@ Sequence FunctionTokenize::createSequence(DynamicContext* context, int) const {
   const XMLCh* input = item->asString(context);
   if (*input == 0) return Sequence(mm);
 
-  AutoDelete<RefArrayVectorOf<XMLCh>> tokens;
+  Sequence result(mm);
   try {
     if (getRegExp() != nullptr) {
-      tokens.set(getRegExp()->tokenize(input, XMLPlatformUtils::fgMemoryManager));
+      addTokens(input, getRegExp(), getPattern(), getFlags(), result, context);
     } else {
       const XMLCh* pattern = nullptr;
       const XMLCh* flags = nullptr;
       evaluationPattern(context, 3, operation, pattern, flags);
       const AutoDelete<RegularExpression> regex(compile(pattern, flags, XMLPlatformUtils::fgMemoryManager));
       if (matchesEmpty(regex.get())) VANTOR_RAISE(FunctionException, operation, emptyMatch, this);
-      tokens.set(regex->tokenize(input, XMLPlatformUtils::fgMemoryManager));
+      addTokens(input, regex.get(), pattern, flags, result, context);
     }
   } catch (const ParseException& e) {
     processParseException(e, operation, mm);
-  } catch (const RuntimeException& e) {
-    processRuntimeException(e, operation);
+  } catch (const XMLException& e) {
+    processMatchException(e, operation);
   }
-
-  ItemFactory* factory = context->getItemFactory();
-  Sequence result(tokens->size(), mm);
-  for (XMLSize_t i = 0; i < tokens->size(); ++i) result.addItem(factory->createString(tokens->elementAt(i), context));
   return result;
 }

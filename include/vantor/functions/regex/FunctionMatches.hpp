@@ -3,10 +3,6 @@
 
 #include <vantor/functions/RegExpFunction.hpp>
 
-XERCES_CPP_NAMESPACE_BEGIN
-class XMLException;
-XERCES_CPP_NAMESPACE_END
-
 /// The empty sequence is matched as the zero-length string; an empty
 /// pattern matches everything. Answers in `boolResult` without making an item.
 class FunctionMatches : public RegExpFunction {
@@ -26,13 +22,12 @@ public:
   /// True or False, never Null.
   BoolResult boolResult(DynamicContext* context) const override;
 
-  /// Whether `regex` matches somewhere in `input` (null read as the zero-length string).
-  static bool matches(const XMLCh* input, const XERCES_CPP_NAMESPACE::RegularExpression* regex);
+  /// Whether `regex` matches somewhere in `input` (null read as the
+  /// zero-length string). `multiLine` says that it was compiled with the m
+  /// flag, under which no line starts after a newline that ends the input.
+  static bool matches(const XMLCh* input, const XERCES_CPP_NAMESPACE::RegularExpression* regex, bool multiLine = false);
   /// As above for a pattern compiled for this call with the options `flags`
   /// and "H"; true at once for a null or empty pattern. Xerces-C's
   /// `ParseException` and other `XMLException`s pass to the caller.
   static bool matches(const XMLCh* input, const XMLCh* pattern, const XMLCh* flags);
-  /// Raises `FunctionException` from `operation` at this call with the
-  /// exception's message unchanged.
-  [[noreturn]] void processXMLException(const XERCES_CPP_NAMESPACE::XMLException& e, const XMLCh* operation) const;
 };

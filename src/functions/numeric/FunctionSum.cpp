@@ -1,0 +1,69 @@
+// vantor:sum.
+#include <vantor/functions/numeric/FunctionSum.hpp>
+
+#include <vantor/context/DynamicContext.hpp>
+#include <vantor/exceptions/ExceptionKinds.hpp>
+#include <vantor/items/ATDurationOrDerived.hpp>
+#include <vantor/items/AnyAtomicType.hpp>
+#include <vantor/items/Numeric.hpp>
+#include <vantor/runtime/Result.hpp>
+
+const XMLCh FunctionSum::name[] = u"sum";
+const char FunctionSum::signature[] =
+    "($arg as xs:anyAtomicType*, $zero as xs:anyAtomicType?) as xs:anyAtomicType?";
+
+namespace {
+
+[[noreturn]] void invalidArgument(const LocationInfo* location) {
+  VANTOR_RAISE(XPath2ErrorException, u"FunctionSum::createResult",
+               u"Invalid argument to fn:sum() function [err:FORG0006]", location);
+}
+
+/// `item` as a number to add, untyped values cast to xs:double.
+Numeric::Ptr addend(const Item::Ptr& item, DynamicContext* context, const LocationInfo* location) {
+  const AnyAtomicType* atom = static_cast<const AnyAtomicType*>(item.get());
+  if (atom->getPrimitiveTypeIndex() == AnyAtomicType::AOT_UNTYPED_ATOMIC)
+    return Numeric::Ptr(static_cast<const Numeric*>(atom->castAs(AnyAtomicType::AOT_DOUBLE, context).get()));
+  if (!atom->isNumericValue()) invalidArgument(location);
+  return Numeric::Ptr(static_cast<const Numeric*>(atom));
+}
+
+Item::Ptr numericSum(Numeric::Ptr sum, Result& items, DynamicContext* context, const LocationInfo* location) {
+  if (sum->isNaN()) return sum;
+  while (const Item::Ptr item = items->next(context)) {
+    const Numeric::Ptr value = addend(item, context, location);
+    if (value->isNaN()) return value;
+    sum = sum->add(value, context);
+  }
+  return sum;
+}
+
+Item::Ptr durationSum(ATDurationOrDerived::Ptr sum, Result& items, DynamicContext* context,
+                      const LocationInfo* location) {
+  const AnyAtomicType::AtomicObjectType kind = sum->getPrimitiveTypeIndex();
+  while (const Item::Ptr item = items->next(context)) {
+    const AnyAtomicType* atom = static_cast<const AnyAtomicType*>(item.get());
+    if (atom->getPrimitiveTypeIndex() != kind) invalidArgument(location);
+    sum = sum->add(ATDurationOrDerived::Ptr(static_cast<const ATDurationOrDerived*>(atom)), context);
+  }
+  return sum;
+}
+
+}  // namespace
+
+FunctionSum::FunctionSum(const VectorOfASTNodes& args, XPath2MemoryManager* mm)
+  : VantorFunction(name, signature, args, mm) {}
+
+FunctionSum::~FunctionSum() = default;
+
+Result FunctionSum::createResult(DynamicContext* context, int) const {
+  Result items = getParamNumber(1, context);
+  const Item::Ptr first = items->next(context);
+  if (first.isNull()) return getParamNumber(2, context);
+  const AnyAtomicType* atom = static_cast<const AnyAtomicType*>(first.get());
+  const AnyAtomicType::AtomicObjectType kind = atom->getPrimitiveTypeIndex();
+  if (kind == AnyAtomicType::AOT_YEAR_MONTH_DURATION || kind == AnyAtomicType::AOT_DAY_TIME_DURATION)
+    return Result(durationSum(ATDurationOrDerived::Ptr(static_cast<const ATDurationOrDerived*>(atom)), items,
+                              context, this));
+  return Result(numericSum(addend(first, context, this), items, context, this));
+}
