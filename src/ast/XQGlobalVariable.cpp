@@ -127,6 +127,8 @@ void XQGlobalVariable::staticTypingOnce(StaticContext* context, StaticTyper* typ
     staticTyping(context, typer);
   }
   for (XQGlobalVariable* global : used) {
+    // A declaration is not in scope in its own initializer.
+    if (global == this) raiseOwnInitializer();
     if (!isVersion3(context)) checkDeclaredBefore(global, context);
     global->staticTypingOnce(context, typer);
   }
@@ -134,6 +136,14 @@ void XQGlobalVariable::staticTypingOnce(StaticContext* context, StaticTyper* typ
   if (!used.empty()) staticTyping(context, typer);
   typingState_ = TYPING_DONE;
   if (typer->getGlobalsOrder() != nullptr) typer->getGlobalsOrder()->push_back(this);
+}
+
+void XQGlobalVariable::raiseOwnInitializer() const {
+  XMLBuffer reason(127);
+  reason.set(u"The variable $");
+  appendName(reason);
+  reason.append(u" is not in scope in its own initializing expression [err:XPST0008]");
+  VANTOR_RAISE(StaticErrorException, u"XQGlobalVariable::staticTypingOnce", reason.getRawBuffer(), this);
 }
 
 bool XQGlobalVariable::isVersion3(const StaticContext* context) {
@@ -145,15 +155,24 @@ void XQGlobalVariable::checkDeclaredBefore(const XQGlobalVariable* used, const S
   if (module == nullptr) return;
   for (const XQGlobalVariable* variable : module->getVariables()) {
     if (variable == used) return;
-    if (variable != this) continue;
-    XMLBuffer reason(127);
-    reason.set(u"Cannot refer to global variable with name {");
-    if (used->uri_ != nullptr) reason.append(used->uri_);
-    reason.append(u'}');
-    reason.append(used->localName_);
-    reason.append(u" because it is declared later [err:XPST0008]");
-    VANTOR_RAISE(StaticErrorException, u"XQGlobalVariable::staticTypingOnce", reason.getRawBuffer(), this);
+    if (variable == this) used->raiseDeclaredLater(this);
   }
+}
+
+bool XQGlobalVariable::isDeclaredAfter(const LocationInfo* declaration) const {
+  if (!XMLString::equals(getFile(), declaration->getFile())) return false;
+  return getLine() > declaration->getLine() ||
+         (getLine() == declaration->getLine() && getColumn() > declaration->getColumn());
+}
+
+void XQGlobalVariable::raiseDeclaredLater(const LocationInfo* location) const {
+  XMLBuffer reason(127);
+  reason.set(u"Cannot refer to global variable with name {");
+  if (uri_ != nullptr) reason.append(uri_);
+  reason.append(u'}');
+  reason.append(localName_);
+  reason.append(u" because it is declared later [err:XPST0008]");
+  VANTOR_RAISE(StaticErrorException, u"XQGlobalVariable::staticTypingOnce", reason.getRawBuffer(), location);
 }
 
 void XQGlobalVariable::execute(DynamicContext* context) const {

@@ -233,3 +233,7 @@ bool isLanguage3Function(const XMLCh* name, std::size_t numArgs) {
   }
   return false;
 }
+
+bool isXSLTFunction(const XMLCh* name) {
+  return XERCES_CPP_NAMESPACE::XMLString::equals(name, FunctionDocument::name);
+}
