@@ -90,7 +90,7 @@ const OptionCase optionCases[] = {
     {"the query from standard input", {"-"}, "6 * 7", 0, "42", nullptr},
     {"the encoding the version declaration names", {"{dir}/latin1.xq"}, "", 0, "caf\u00e9", nullptr},
     {"a query file is UTF-8 unless it says otherwise", {"{dir}/not-utf8.xq"}, "", 1, "",
-     "^{dir}/not-utf8.xq: error: Exception reading query content: "},
+     "^{dir}/not-utf8.xq: error XPST0003: Exception reading query content: "},
     {"the static base URI is the query file's", {"{dir}/base.xq"}, "", 0, "file://{dir}/base.xq", nullptr},
     {"the static base URI of -q is the current directory", {"-q", "static-base-uri()"}, "", 0, "file://{cwd}/",
      nullptr},
