@@ -110,15 +110,8 @@ void XQGlobalVariable::staticTyping(StaticContext* context, StaticTyper* typer) 
 
 void XQGlobalVariable::staticTypingOnce(StaticContext* context, StaticTyper* typer) {
   if (typingState_ == TYPING_DONE) return;
-  if (typingState_ == TYPING_IN_PROGRESS) {
-    XMLBuffer reason(127);
-    reason.set(u"The initializing expression for variable {");
-    if (uri_ != nullptr) reason.append(uri_);
-    reason.append(u'}');
-    reason.append(localName_);
-    reason.append(u" depends on itself [err:XQST0054]");
-    VANTOR_RAISE(StaticErrorException, u"XQGlobalVariable::staticTypingOnce", reason.getRawBuffer(), this);
-  }
+  if (typingState_ == TYPING_IN_PROGRESS)
+    raiseStatic(u"The initializing expression for variable ", u" depends on itself [err:XQST0054]", this);
   typingState_ = TYPING_IN_PROGRESS;
   AutoTypingStackEntry entry(typer, this, nullptr);
   StaticTyper::GlobalVariables used;
@@ -139,11 +132,7 @@ void XQGlobalVariable::staticTypingOnce(StaticContext* context, StaticTyper* typ
 }
 
 void XQGlobalVariable::raiseOwnInitializer() const {
-  XMLBuffer reason(127);
-  reason.set(u"The variable $");
-  appendName(reason);
-  reason.append(u" is not in scope in its own initializing expression [err:XPST0008]");
-  VANTOR_RAISE(StaticErrorException, u"XQGlobalVariable::staticTypingOnce", reason.getRawBuffer(), this);
+  raiseStatic(u"The variable ", u" is not in scope in its own initializing expression [err:XPST0008]", this);
 }
 
 bool XQGlobalVariable::isVersion3(const StaticContext* context) {
@@ -166,12 +155,18 @@ bool XQGlobalVariable::isDeclaredAfter(const LocationInfo* declaration) const {
 }
 
 void XQGlobalVariable::raiseDeclaredLater(const LocationInfo* location) const {
+  raiseStatic(u"Cannot refer to global variable with name ", u" because it is declared later [err:XPST0008]",
+              location);
+}
+
+void XQGlobalVariable::raiseStatic(const XMLCh* lead, const XMLCh* tail, const LocationInfo* location) const {
   XMLBuffer reason(127);
-  reason.set(u"Cannot refer to global variable with name {");
+  reason.set(lead);
+  reason.append(u'{');
   if (uri_ != nullptr) reason.append(uri_);
   reason.append(u'}');
   reason.append(localName_);
-  reason.append(u" because it is declared later [err:XPST0008]");
+  reason.append(tail);
   VANTOR_RAISE(StaticErrorException, u"XQGlobalVariable::staticTypingOnce", reason.getRawBuffer(), location);
 }
 

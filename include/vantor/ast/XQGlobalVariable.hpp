@@ -87,6 +87,8 @@ private:
   /// Below the 3.0 level a global may use only globals declared before it.
   void checkDeclaredBefore(const XQGlobalVariable* used, const StaticContext* context) const;
   [[noreturn]] void raiseOwnInitializer() const;
+  /// A static error: `lead`, "{uri}local" and `tail`, at `location`.
+  [[noreturn]] void raiseStatic(const XMLCh* lead, const XMLCh* tail, const LocationInfo* location) const;
   [[noreturn]] void raiseMismatch(const XMLCh* reason) const;
 
   bool parameter_;
