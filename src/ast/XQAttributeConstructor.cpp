@@ -37,18 +37,12 @@ const XMLCh* prefixFor(const XMLCh* uri, const DynamicContext* context) {
 }  // namespace
 
 XQAttributeConstructor::XQAttributeConstructor(ASTNode* name, const VectorOfASTNodes* parts, XPath2MemoryManager* mm)
-  : XQDOMConstructor(mm), name_(name), children_(copyList(parts, mm)) {}
+  : XQNamedValueConstructor(name, parts, mm) {}
 
-XQAttributeConstructor::~XQAttributeConstructor() {
-  releaseList(children_, getMemoryManager());
-}
+XQAttributeConstructor::~XQAttributeConstructor() = default;
 
 const XMLCh* XQAttributeConstructor::getNodeType() const {
   return Node::attribute_string;
-}
-
-void XQAttributeConstructor::setChildren(const VectorOfASTNodes* parts) {
-  replaceList(children_, parts);
 }
 
 ASTNode* XQAttributeConstructor::staticResolution(StaticContext* context) {
@@ -61,17 +55,13 @@ ASTNode* XQAttributeConstructor::staticResolution(StaticContext* context) {
 }
 
 ASTNode* XQAttributeConstructor::staticTypingImpl(StaticContext*) {
-  staticAnalysis_.clear();
-  addPart(name_, u"XQAttributeConstructor::staticTyping",
-          u"It is a static error for the name expression of an attribute constructor to be an updating expression "
-          u"[err:XUST0001]");
-  if (children_ != nullptr) {
-    for (const ASTNode* part : *children_)
-      addPart(part, u"XQAttributeConstructor::staticTyping",
-              u"It is a static error for the a value expression of an attribute constructor to be an updating "
-              u"expression [err:XUST0001]");
-  }
-  setConstructedType(StaticType(StaticType::ATTRIBUTE_TYPE));
+  typeNameAndParts(
+      u"XQAttributeConstructor::staticTyping",
+      u"It is a static error for the name expression of an attribute constructor to be an updating expression "
+      u"[err:XUST0001]",
+      u"It is a static error for the a value expression of an attribute constructor to be an updating "
+      u"expression [err:XUST0001]",
+      StaticType(StaticType::ATTRIBUTE_TYPE));
   return this;
 }
 

@@ -103,6 +103,11 @@ void XQDOMConstructor::addPart(const ASTNode* part, const XMLCh* operation, cons
   staticAnalysis_.add(part->getStaticAnalysis());
 }
 
+void XQDOMConstructor::addParts(const VectorOfASTNodes* parts, const XMLCh* operation, const XMLCh* reason) {
+  if (parts == nullptr) return;
+  for (const ASTNode* part : *parts) addPart(part, operation, reason);
+}
+
 bool XQDOMConstructor::misusesReservedNamespace(const XMLCh* prefix, const XMLCh* uri, bool element) {
   const bool noPrefix = prefix == nullptr || *prefix == 0;
   if (XMLString::equals(prefix, XMLUni::fgXMLNSString) || XMLString::equals(uri, XMLUni::fgXMLNSURIName)) return true;

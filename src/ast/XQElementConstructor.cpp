@@ -268,12 +268,9 @@ ASTNode* XQElementConstructor::staticTypingImpl(StaticContext*) {
   addPart(name_, u"XQElementConstructor::staticTyping",
           u"It is a static error for the name expression of an element constructor to be an updating expression "
           u"[err:XUST0001]");
-  if (children_ != nullptr) {
-    for (const ASTNode* child : *children_)
-      addPart(child, u"XQElementConstructor::staticTyping",
-              u"It is a static error for a content expression of an element constructor to be an updating "
-              u"expression [err:XUST0001]");
-  }
+  addParts(children_, u"XQElementConstructor::staticTyping",
+           u"It is a static error for a content expression of an element constructor to be an updating expression "
+           u"[err:XUST0001]");
   setConstructedType(StaticType(StaticType::ELEMENT_TYPE));
   return this;
 }

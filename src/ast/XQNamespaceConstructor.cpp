@@ -15,18 +15,12 @@
 XERCES_CPP_NAMESPACE_USE
 
 XQNamespaceConstructor::XQNamespaceConstructor(ASTNode* prefix, const VectorOfASTNodes* parts, XPath2MemoryManager* mm)
-  : XQDOMConstructor(mm), name_(prefix), children_(copyList(parts, mm)) {}
+  : XQNamedValueConstructor(prefix, parts, mm) {}
 
-XQNamespaceConstructor::~XQNamespaceConstructor() {
-  releaseList(children_, getMemoryManager());
-}
+XQNamespaceConstructor::~XQNamespaceConstructor() = default;
 
 const XMLCh* XQNamespaceConstructor::getNodeType() const {
   return Node::namespace_string;
-}
-
-void XQNamespaceConstructor::setChildren(const VectorOfASTNodes* parts) {
-  replaceList(children_, parts);
 }
 
 ASTNode* XQNamespaceConstructor::staticResolution(StaticContext* context) {
@@ -36,17 +30,13 @@ ASTNode* XQNamespaceConstructor::staticResolution(StaticContext* context) {
 }
 
 ASTNode* XQNamespaceConstructor::staticTypingImpl(StaticContext*) {
-  staticAnalysis_.clear();
-  addPart(name_, u"XQNamespaceConstructor::staticTyping",
-          u"It is a static error for the name expression of an namespace constructor to be an updating expression "
-          u"[err:XUST0001]");
-  if (children_ != nullptr) {
-    for (const ASTNode* part : *children_)
-      addPart(part, u"XQNamespaceConstructor::staticTyping",
-              u"It is a static error for the a value expression of an namespace constructor to be an updating "
-              u"expression [err:XUST0001]");
-  }
-  setConstructedType(StaticType(StaticType::NAMESPACE_TYPE));
+  typeNameAndParts(
+      u"XQNamespaceConstructor::staticTyping",
+      u"It is a static error for the name expression of an namespace constructor to be an updating expression "
+      u"[err:XUST0001]",
+      u"It is a static error for the a value expression of an namespace constructor to be an updating "
+      u"expression [err:XUST0001]",
+      StaticType(StaticType::NAMESPACE_TYPE));
   return this;
 }
 

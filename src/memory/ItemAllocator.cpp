@@ -33,11 +33,7 @@ void ItemAllocator::deallocate(void* p, std::size_t size) noexcept {
     Lists& lists = threadLists;
     if (lists.count[c] < maxBlocksPerClass && lists.state != ListState::Closed) {
       if (lists.state == ListState::Unregistered) registerThread();
-      Block* b = static_cast<Block*>(p);
-      b->next = lists.head[c];
-      lists.head[c] = b;
-      ++lists.count[c];
-      poison(b, blockSize(c));
+      keep(lists, c, p);
       return;
     }
   }

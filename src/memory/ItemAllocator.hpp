@@ -51,11 +51,7 @@ public:
     if (size - 1 < maxCachedSize) {
       Lists& lists = threadLists;
       if (lists.count[c] < maxBlocksPerClass && lists.state == ListState::Open) {
-        Block* b = static_cast<Block*>(p);
-        b->next = lists.head[c];
-        lists.head[c] = b;
-        ++lists.count[c];
-        poison(b, blockSize(c));
+        keep(lists, c, p);
         return;
       }
     }
@@ -79,6 +75,14 @@ private:
   friend struct ItemAllocatorThreadEnd;
   static constexpr std::size_t blockSize(std::size_t sizeClass) { return (sizeClass + 1) * granule; }
   static void* allocateLarge(std::size_t size);
+  // Puts `p` on size class `c`'s list; the caller checked there is room.
+  static void keep(Lists& lists, std::size_t c, void* p) noexcept {
+    Block* b = static_cast<Block*>(p);
+    b->next = lists.head[c];
+    lists.head[c] = b;
+    ++lists.count[c];
+    poison(b, blockSize(c));
+  }
   static void poison(void* p, std::size_t size) noexcept {
 #if defined(__SANITIZE_ADDRESS__)
     ASAN_POISON_MEMORY_REGION(p, size);

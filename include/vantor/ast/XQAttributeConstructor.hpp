@@ -2,12 +2,12 @@
 // the XSLT reader's.
 #pragma once
 
-#include <vantor/ast/XQDOMConstructor.hpp>
+#include <vantor/ast/XQNamedValueConstructor.hpp>
 
 /// One attribute event; whether it may stand where it is made is for the
 /// receiving element's or document's filter to decide. Names in no
 /// namespace stay there, also when given as a string.
-class XQAttributeConstructor : public XQDOMConstructor {
+class XQAttributeConstructor : public XQNamedValueConstructor {
 public:
   /// `parts` is copied; null means none (the XSLT reader adds them later).
   XQAttributeConstructor(ASTNode* name, const VectorOfASTNodes* parts, XPath2MemoryManager* mm);
@@ -23,13 +23,4 @@ public:
                                      bool preserveType) const override;
 
   const XMLCh* getNodeType() const override;
-  ASTNode* getName() const override { return name_; }
-  VectorOfASTNodes* getChildren() const override { return children_; }
-  void setName(ASTNode* name) override { name_ = name; }
-  /// Replaces the parts with a copy of `parts`.
-  void setChildren(const VectorOfASTNodes* parts);
-
-private:
-  ASTNode* name_;
-  VectorOfASTNodes* children_;
 };

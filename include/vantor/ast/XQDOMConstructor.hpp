@@ -71,6 +71,8 @@ protected:
   /// Adds `part`'s analysis, raising `StaticErrorException` with `reason`
   /// from `operation` when it is updating.
   void addPart(const ASTNode* part, const XMLCh* operation, const XMLCh* reason);
+  /// `addPart` for every entry of `parts` (may be null).
+  void addParts(const VectorOfASTNodes* parts, const XMLCh* operation, const XMLCh* reason);
   /// Whether a constructed name misuses the reserved namespaces: the prefix
   /// xmlns, the XMLNS namespace, the prefix xml bound elsewhere, or the XML
   /// namespace under another prefix (for an element also under none, which

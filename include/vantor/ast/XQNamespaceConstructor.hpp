@@ -1,11 +1,11 @@
 // The computed namespace constructor and xsl:namespace.
 #pragma once
 
-#include <vantor/ast/XQDOMConstructor.hpp>
+#include <vantor/ast/XQNamedValueConstructor.hpp>
 
 /// One namespace event. A prefix expression that yields nothing binds the
 /// zero-length prefix, the default namespace.
-class XQNamespaceConstructor : public XQDOMConstructor {
+class XQNamespaceConstructor : public XQNamedValueConstructor {
 public:
   /// `parts` is copied; null means none (the XSLT reader adds them later).
   XQNamespaceConstructor(ASTNode* prefix, const VectorOfASTNodes* parts, XPath2MemoryManager* mm);
@@ -22,13 +22,4 @@ public:
                                      bool preserveType) const override;
 
   const XMLCh* getNodeType() const override;
-  ASTNode* getName() const override { return name_; }
-  VectorOfASTNodes* getChildren() const override { return children_; }
-  void setName(ASTNode* name) override { name_ = name; }
-  /// Replaces the parts with a copy of `parts`.
-  void setChildren(const VectorOfASTNodes* parts);
-
-private:
-  ASTNode* name_;
-  VectorOfASTNodes* children_;
 };

@@ -1,4 +1,5 @@
-// The eighteen component extractors of dates, times, dateTimes and durations.
+// The eighteen component extractors of dates, times, dateTimes and durations:
+// one evaluation, and a table of the accessor each function calls.
 #include <vantor/functions/datetime/ComponentFunctions.hpp>
 
 #include <vantor/context/DynamicContext.hpp>
@@ -8,20 +9,41 @@
 #include <vantor/items/ATDurationOrDerived.hpp>
 #include <vantor/items/ATTimeOrDerived.hpp>
 
-// `Value` is the interface the signature's conversion guarantees; only the
-// date and time forms can depend on the implicit timezone.
-#define VANTOR_COMPONENT_FUNCTION(Class, localName, Value, argumentType, returnType, accessor, checkTimezone)     \
-  VANTOR_BUILT_IN_FUNCTION_BASICS(Class, XQFunction, localName, "($arg as " argumentType "?) as " returnType "?") \
-  ASTNode* Class::staticTypingImpl(StaticContext* context) {                                                      \
-    staticAnalysis_.clearExceptType();                                                                            \
-    calculateSRCForArguments(context, checkTimezone);                                                             \
-    return this;                                                                                                  \
-  }                                                                                                               \
-  Sequence Class::createSequence(DynamicContext* context, int) const {                                            \
-    const Item::Ptr item = getParamNumber(1, context)->next(context);                                             \
-    if (item.isNull()) return Sequence(context->getMemoryManager());                                              \
-    return Sequence(static_cast<const Value&>(*item).accessor(context), context->getMemoryManager());             \
-  }
+ComponentFunction::ComponentFunction(const XMLCh* name, const char* signature, Accessor accessor,
+                                     bool usesImplicitTimezone, const VectorOfASTNodes& args, XPath2MemoryManager* mm)
+  : XQFunction(name, signature, args, mm), accessor_(accessor), usesImplicitTimezone_(usesImplicitTimezone) {}
+
+ComponentFunction::~ComponentFunction() = default;
+
+ASTNode* ComponentFunction::staticTypingImpl(StaticContext* context) {
+  staticAnalysis_.clearExceptType();
+  calculateSRCForArguments(context, usesImplicitTimezone_);
+  return this;
+}
+
+Sequence ComponentFunction::createSequence(DynamicContext* context, int) const {
+  const Item::Ptr item = getParamNumber(1, context)->next(context);
+  if (item.isNull()) return Sequence(context->getMemoryManager());
+  return Sequence(accessor_(*item, context), context->getMemoryManager());
+}
+
+namespace {
+
+// `Value` is the interface the signature's conversion guarantees.
+template <class Value, ATDecimalOrDerived::Ptr (Value::*component)(const DynamicContext*) const>
+Item::Ptr call(const Item& value, const DynamicContext* context) {
+  return (static_cast<const Value&>(value).*component)(context);
+}
+
+}  // namespace
+
+// Only the date and time forms can depend on the implicit timezone.
+#define VANTOR_COMPONENT_FUNCTION(Class, localName, Value, argumentType, returnType, accessor, usesImplicitTimezone) \
+  const XMLCh Class::name[] = localName;                                                                             \
+  const char Class::signature[] = "($arg as " argumentType "?) as " returnType "?";                                  \
+  Class::Class(const VectorOfASTNodes& args, XPath2MemoryManager* mm)                                                \
+    : ComponentFunction(name, signature, &call<Value, &Value::accessor>, usesImplicitTimezone, args, mm) {}          \
+  Class::~Class() = default;
 
 VANTOR_COMPONENT_FUNCTION(FunctionYearFromDate, u"year-from-date", ATDateOrDerived, "xs:date", "xs:integer", getYears,
                           true)

@@ -60,6 +60,25 @@ void checkState(const Numeric::Ptr& result, const XMLCh* operation) {
     VANTOR_RAISE(IllegalArgumentException, operation, overflow, nullptr);
 }
 
+// A duration times or by a number: its seconds or (rounded) months through
+// `scale`; null for a duration of neither kind.
+typedef Numeric::Ptr (Numeric::*Scale)(const Numeric::Ptr& other, const DynamicContext* context) const;
+ATDurationOrDerived::Ptr scaled(const ATDurationOrDerived& duration, Scale scale, const Numeric::Ptr& operand,
+                                const DynamicContext* context) {
+  ItemFactory* factory = context->getItemFactory();
+  if (duration.isDayTimeDuration()) {
+    const Numeric::Ptr seconds = (duration.asSeconds(context).get()->*scale)(operand, context);
+    checkState(seconds, u"newDayTimeDuration");
+    return factory->createDayTimeDuration(seconds->asMAPM(), context);
+  }
+  if (duration.isYearMonthDuration()) {
+    const Numeric::Ptr months = (duration.asMonths(context).get()->*scale)(operand, context)->round(context);
+    checkState(months, u"newYearMonthDuration");
+    return factory->createYearMonthDuration(months->asMAPM(), context);
+  }
+  return ATDurationOrDerived::Ptr();
+}
+
 bool isXMLSchemaType(const XMLCh* typeURI, const XMLCh* typeName, const XMLCh* name) {
   return XMLString::equals(typeName, name) && XMLString::equals(typeURI, SchemaSymbols::fgURI_SCHEMAFORSCHEMA);
 }
@@ -259,19 +278,11 @@ ATDurationOrDerived::Ptr ATDurationOrDerivedImpl::multiply(const Numeric::Ptr& f
     VANTOR_RAISE(IllegalArgumentException, u"ATDurationOrDerivedImpl::multiply",
                  u"Cannot multiply a duration by NaN [err:FOCA0005].", nullptr);
   }
-  ItemFactory* factory = context->getItemFactory();
-  if (isDayTimeDuration()) {
-    const Numeric::Ptr seconds = asSeconds(context)->multiply(factor, context);
-    checkState(seconds, u"newDayTimeDuration");
-    return factory->createDayTimeDuration(seconds->asMAPM(), context);
-  }
-  if (isYearMonthDuration()) {
-    const Numeric::Ptr months = asMonths(context)->multiply(factor, context)->round(context);
-    checkState(months, u"newYearMonthDuration");
-    return factory->createYearMonthDuration(months->asMAPM(), context);
-  }
-  VANTOR_RAISE(IllegalArgumentException, u"ATDurationOrDerivedImpl::multiply",
-               u"multiply operator for given types not supported", nullptr);
+  const ATDurationOrDerived::Ptr product = scaled(*this, &Numeric::multiply, factor, context);
+  if (product.isNull())
+    VANTOR_RAISE(IllegalArgumentException, u"ATDurationOrDerivedImpl::multiply",
+                 u"multiply operator for given types not supported", nullptr);
+  return product;
 }
 
 ATDurationOrDerived::Ptr ATDurationOrDerivedImpl::divide(const Numeric::Ptr& divisor,
@@ -280,18 +291,10 @@ ATDurationOrDerived::Ptr ATDurationOrDerivedImpl::divide(const Numeric::Ptr& div
   if (divisor->isNaN())
     VANTOR_RAISE(IllegalArgumentException, operation, u"Cannot divide a duration by NaN [err:FOCA0005].", nullptr);
   if (divisor->isZero()) VANTOR_RAISE(IllegalArgumentException, operation, overflow, nullptr);
-  ItemFactory* factory = context->getItemFactory();
-  if (isDayTimeDuration()) {
-    const Numeric::Ptr seconds = asSeconds(context)->divide(divisor, context);
-    checkState(seconds, u"newDayTimeDuration");
-    return factory->createDayTimeDuration(seconds->asMAPM(), context);
-  }
-  if (isYearMonthDuration()) {
-    const Numeric::Ptr months = asMonths(context)->divide(divisor, context)->round(context);
-    checkState(months, u"newYearMonthDuration");
-    return factory->createYearMonthDuration(months->asMAPM(), context);
-  }
-  VANTOR_RAISE(IllegalArgumentException, operation, u"divide operator for given types not supported", nullptr);
+  const ATDurationOrDerived::Ptr quotient = scaled(*this, &Numeric::divide, divisor, context);
+  if (quotient.isNull())
+    VANTOR_RAISE(IllegalArgumentException, operation, u"divide operator for given types not supported", nullptr);
+  return quotient;
 }
 
 Numeric::Ptr ATDurationOrDerivedImpl::divide(const ATDurationOrDerived::Ptr& divisor,
