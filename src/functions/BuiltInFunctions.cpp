@@ -233,7 +233,3 @@ bool isLanguage3Function(const XMLCh* name, std::size_t numArgs) {
   }
   return false;
 }
-
-bool isXSLTFunction(const XMLCh* name) {
-  return XERCES_CPP_NAMESPACE::XMLString::equals(name, FunctionDocument::name);
-}

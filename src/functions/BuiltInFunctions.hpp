@@ -16,7 +16,3 @@ void registerBuiltInFunctions(FunctionLookup* table, XPath2MemoryManager* mm);
 /// of the language has (string-join#1, fn:head, the function-item accessors),
 /// built in or from the module written in XQuery; a 1.0 query does not see it.
 bool isLanguage3Function(const XMLCh* name, std::size_t numArgs);
-
-/// Whether fn:`name` is one that only XSLT has (document); a query in
-/// another language does not see it.
-bool isXSLTFunction(const XMLCh* name);

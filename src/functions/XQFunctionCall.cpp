@@ -43,10 +43,9 @@ ASTNode* XQFunctionCall::staticResolution(StaticContext* context) {
     uri_ = prefix_ != nullptr && *prefix_ != 0 ? context->getUriBoundToPrefix(prefix_, this)
                                                : context->getDefaultFuncNS();
   }
-  // A 1.0 query does not see the functions the 3.0 level added, nor XQuery those of XSLT.
-  if (XMLString::equals(uri_, XQFunction::XMLChFunctionURI) &&
-      ((isLanguage3Function(name_, args_.size()) && !XQQuery::isVersion3(context)) ||
-       (isXSLTFunction(name_) && (context->getLanguage() & VantorEnums::LANG_XSLT) == 0)))
+  // A 1.0 query does not see the functions the 3.0 level added.
+  if (XMLString::equals(uri_, XQFunction::XMLChFunctionURI) && isLanguage3Function(name_, args_.size()) &&
+      !XQQuery::isVersion3(context))
     raiseUndefined(u"XQFunctionCall::staticResolution", uri_, name_, args_.size(), this);
   ASTNode* resolved = context->lookUpFunction(uri_, name_, args_, this);
   if (resolved == nullptr) raiseUndefined(u"XQFunctionCall::staticResolution", uri_, name_, args_.size(), this);
