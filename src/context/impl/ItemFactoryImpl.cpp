@@ -337,7 +337,11 @@ RefCountPointer<const ATDurationOrDerived> ItemFactoryImpl::createYearMonthDurat
 
 RefCountPointer<const ATStringOrDerived> ItemFactoryImpl::createString(const XMLCh* value,
                                                                        const DynamicContext* context) {
-  return narrow<ATStringOrDerived>(factoryFor(AnyAtomicTypeEnums::AOT_STRING)->createInstance(value, context));
+  // Every text is an xs:string (no facets, white space preserved): string
+  // results are made per item, without the validator's pass over them.
+  const DatatypeFactory* factory = factoryFor(AnyAtomicTypeEnums::AOT_STRING);
+  return narrow<ATStringOrDerived>(factory->createInstanceNoCheck(factory->getPrimitiveTypeURI(),
+                                                                  factory->getPrimitiveTypeName(), value, context));
 }
 
 RefCountPointer<const ATStringOrDerived> ItemFactoryImpl::createStringOrDerived(const XMLCh* typeURI,
