@@ -3,7 +3,7 @@
 // resolved and typed only, without partial evaluation. A query the
 // grammar cannot read yet is reported as skipped with its error.
 // The queries are read from $VANTOR_XMARK_QUERIES, else from
-// ../shared/bench/xmark beside the repository.
+// shared/bench/xmark beside the repository or one level above it.
 #include <vantor/exceptions/XQException.hpp>
 #include <vantor/memory/AutoDelete.hpp>
 #include <vantor/simple-api/Vantor.hpp>
@@ -26,7 +26,16 @@ namespace {
 
 std::string queryDirectory() {
   if (const char* dir = std::getenv("VANTOR_XMARK_QUERIES")) return dir;
-  return std::string(VANTOR_SOURCE_DIR) + "/../shared/bench/xmark";
+  // Beside the repository, or beside the directory of worktrees it is in.
+  const std::string source(VANTOR_SOURCE_DIR);
+  for (const char* up : {"/..", "/../.."}) {
+    const std::string candidate = source + up + "/shared/bench/xmark";
+    if (std::FILE* file = std::fopen((candidate + "/q1.xq").c_str(), "r")) {
+      std::fclose(file);
+      return candidate;
+    }
+  }
+  return source + "/../shared/bench/xmark";
 }
 
 /// Compiles `text` with `flags`; the error's reason when it fails.

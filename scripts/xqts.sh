@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Runs the W3C XQuery Test Suite through vantor-xqts against tests/conformance/xqts-known-errors.xml.
-# --update rewrites that file from this run (with fresh reasons) instead of failing on a difference.
+# --update rewrites that file from this run instead of failing on a difference, keeping the comments
+# that give an entry's reason.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${VANTOR_TEST_BUILD_DIR:-$root/build-test}
@@ -45,15 +46,10 @@ echo "XQTS: the account of every failure goes to $build/xqts-console.txt"
 if [ "$update" -eq 0 ]; then
   exec "${run[@]}" --known-errors "$known" "${args[@]}"
 fi
-# Compared with the old list, but without its reasons, so every entry gets this run's.
-previous=$(mktemp)
-trap 'rm -f "$previous"' EXIT
-if [ -f "$known" ]; then
-  sed -E 's/ comment="[^"]*"//' "$known" > "$previous"
-else
-  echo "<errors/>" > "$previous"
-fi
+# Each entry that still fails keeps a comment giving its reason (design:, not-built:, fault:)
+# and gets this run's account otherwise.
+[ -f "$known" ] || echo "<errors/>" > "$known"
 status=0
-"${run[@]}" --known-errors "$previous" --write-known-errors "$known" "${args[@]}" || status=$?
+"${run[@]}" --update "$known" "${args[@]}" || status=$?
 if [ "$status" -gt 1 ]; then exit "$status"; fi
 echo "XQTS: $known rewritten with $(grep -c '<error ' "$known") known errors"

@@ -2,10 +2,14 @@
 // and no prefix bound twice.
 #include "ElemConstructFilter.hpp"
 
+#include <vantor/context/StaticContext.hpp>
 #include <vantor/exceptions/ExceptionKinds.hpp>
+#include <vantor/items/ATUntypedAtomic.hpp>
 #include <vantor/memory/XPath2MemoryManager.hpp>
+#include <vantor/schema/DocumentCache.hpp>
 
 #include <xercesc/util/XMLString.hpp>
+#include <xercesc/validators/schema/SchemaSymbols.hpp>
 
 #include <string>
 
@@ -18,6 +22,8 @@ bool ElemConstructFilter::AttrRecord::operator<(const AttrRecord& other) const {
 }
 
 namespace {
+
+const XMLCh notationType[] = u"NOTATION";
 
 std::u16string text(const XMLCh* s) {
   return s != nullptr ? std::u16string(s) : std::u16string();
@@ -33,6 +39,29 @@ ElemConstructFilter::ElemConstructFilter(EventHandler* next, const LocationInfo*
 
 ElemConstructFilter::~ElemConstructFilter() = default;
 
+void ElemConstructFilter::checkNamespaceSensitiveCopies(const StaticContext* context, bool namespacesPreserved) {
+  typeContext_ = context;
+  namespacesPreserved_ = namespacesPreserved;
+}
+
+void ElemConstructFilter::checkTypedValue(bool bindingsMayBeLost, const XMLCh* typeURI, const XMLCh* typeName) const {
+  if (typeContext_ == nullptr || !bindingsMayBeLost || typeName == nullptr) return;
+  // Untyped trees, the common case, answer before any derivation is looked up.
+  const XMLCh* xs = SchemaSymbols::fgURI_SCHEMAFORSCHEMA;
+  if (XMLString::equals(typeURI, xs) &&
+      (XMLString::equals(typeName, DocumentCache::g_szUntyped) ||
+       XMLString::equals(typeName, SchemaSymbols::fgATTVAL_ANYTYPE) ||
+       XMLString::equals(typeName, ATUntypedAtomic::fgDT_UNTYPEDATOMIC)))
+    return;
+  if (!typeContext_->isTypeOrDerivedFromType(typeURI, typeName, xs, SchemaSymbols::fgDT_QNAME) &&
+      !typeContext_->isTypeOrDerivedFromType(typeURI, typeName, xs, notationType))
+    return;
+  VANTOR_RAISE(XPath2TypeMatchException, u"ElemConstructFilter::checkTypedValue",
+               u"A copied node with a namespace-sensitive typed value would lose the namespace bindings it needs "
+               u"[err:XQTY0086]",
+               location_);
+}
+
 void ElemConstructFilter::startElementEvent(const XMLCh* prefix, const XMLCh* uri, const XMLCh* localname) {
   contentSeen_ = true;
   ++level_;
@@ -41,6 +70,7 @@ void ElemConstructFilter::startElementEvent(const XMLCh* prefix, const XMLCh* ur
 
 void ElemConstructFilter::endElementEvent(const XMLCh* prefix, const XMLCh* uri, const XMLCh* localname,
                                           const XMLCh* typeURI, const XMLCh* typeName) {
+  checkTypedValue(!namespacesPreserved_, typeURI, typeName);
   next_->endElementEvent(prefix, uri, localname, typeURI, typeName);
   --level_;
 }
@@ -104,6 +134,7 @@ const XMLCh* ElemConstructFilter::attributePrefix(const XMLCh* prefix, const XML
 
 void ElemConstructFilter::attributeEvent(const XMLCh* prefix, const XMLCh* uri, const XMLCh* localname,
                                          const XMLCh* value, const XMLCh* typeURI, const XMLCh* typeName) {
+  checkTypedValue(level_ == 0 || !namespacesPreserved_, typeURI, typeName);
   if (level_ == 0) {
     record(u"ElemConstructFilter::attributeEvent", uri, localname,
            u"Attribute nodes must be created before the other content of an element [err:XQTY0024]",

@@ -9,6 +9,7 @@
 #include <string>
 
 class LocationInfo;
+class StaticContext;
 class XPath2MemoryManager;
 
 /// Level 0 is the content of the element being made. There an attribute or
@@ -34,6 +35,12 @@ public:
                       const XMLCh* elementPrefix, const XMLCh* elementURI);
   ~ElemConstructFilter() override;
 
+  /// Under construction mode preserve, a copied node keeps a QName or
+  /// NOTATION typed value only where the prefix bindings it needs come along
+  /// (XQTY0086): an attribute copied on its own never brings them, and a
+  /// copy that does not preserve namespaces may drop them below level 0.
+  void checkNamespaceSensitiveCopies(const StaticContext* context, bool namespacesPreserved);
+
   void startElementEvent(const XMLCh* prefix, const XMLCh* uri, const XMLCh* localname) override;
   void endElementEvent(const XMLCh* prefix, const XMLCh* uri, const XMLCh* localname, const XMLCh* typeURI,
                        const XMLCh* typeName) override;
@@ -55,9 +62,13 @@ private:
   const XMLCh* boundURI(const XMLCh* prefix) const;
   /// `prefix`, or another one when the element binds it to another URI.
   const XMLCh* attributePrefix(const XMLCh* prefix, const XMLCh* uri);
+  /// XQTY0086 when the check is on and a type of this kind is namespace-sensitive.
+  void checkTypedValue(bool bindingsMayBeLost, const XMLCh* typeURI, const XMLCh* typeName) const;
 
   XPath2MemoryManager* mm_;
   const LocationInfo* location_;
+  const StaticContext* typeContext_ = nullptr;  // set while copies are checked
+  bool namespacesPreserved_ = true;
   std::map<std::u16string, std::u16string> bindings_;  // the element's own, by prefix
   unsigned int level_ = 0;
   bool contentSeen_ = false;

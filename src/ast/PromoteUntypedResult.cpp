@@ -18,7 +18,8 @@ PromoteUntypedResult::~PromoteUntypedResult() = default;
 Item::Ptr PromoteUntypedResult::promote(const AnyAtomicType* value, const Item::Ptr& item, DynamicContext* context) {
   if (value->getPrimitiveTypeIndex() != AnyAtomicType::AOT_UNTYPED_ATOMIC) return item;
   try {
-    if (isPrimitive_) return value->castAs(typeIndex_, context);
+    // Through the checked cast: no untyped value may become a QName or a NOTATION (XPTY0004).
+    if (isPrimitive_) return value->castAs(typeIndex_, nullptr, nullptr, context);
     return value->castAs(typeIndex_, uri_, name_, context);
   } catch (XPath2TypeCastException& e) {
     if (e.getQueryLine() == 0) e.setXQueryPosition(this);

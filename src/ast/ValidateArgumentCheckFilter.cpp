@@ -3,6 +3,8 @@
 
 #include <vantor/context/DynamicContext.hpp>
 #include <vantor/exceptions/ExceptionKinds.hpp>
+#include <vantor/items/Node.hpp>
+#include <vantor/runtime/Result.hpp>
 #include <vantor/schema/DocumentCache.hpp>
 
 #include <xercesc/framework/XMLBuffer.hpp>
@@ -15,6 +17,9 @@ namespace {
 const XMLCh notOneNode[] =
     u"The expression to be validated must evaluate to exactly one document or element node [err:XQTY0030].";
 const XMLCh notOneChild[] = u"A document being validated must have exactly one child element [err:XQDY0061]";
+const XMLCh textChild[] =
+    u"A document being validated can only have element, comments and processing instructions as children "
+    u"[err:XQDY0061]";
 
 }  // namespace
 
@@ -38,10 +43,18 @@ void ValidateArgumentCheckFilter::checkNotTopLevel() const {
 
 void ValidateArgumentCheckFilter::checkText() const {
   checkNotTopLevel();
-  if (inDocument_ && level_ == 1)
-    raise(
-        u"A document being validated can only have element, comments and processing instructions as children "
-        u"[err:XQDY0061]");
+  if (inDocument_ && level_ == 1) raise(textChild);
+}
+
+void ValidateArgumentCheckFilter::checkDocumentChildren(const Node& document) const {
+  Result children = document.dmChildren(context_, location_);
+  int elements = 0;
+  while (const Item::Ptr child = children->next(context_)) {
+    const XMLCh* kind = static_cast<const Node*>(child.get())->dmNodeKind();
+    if (kind == Node::text_string) raise(textChild);
+    if (kind == Node::element_string && ++elements > 1) raise(notOneChild);
+  }
+  if (elements == 0) raise(notOneChild);
 }
 
 void ValidateArgumentCheckFilter::startDocumentEvent(const XMLCh* documentURI, const XMLCh* encoding) {

@@ -294,6 +294,8 @@ EventGenerator::Ptr XQElementConstructor::generateEvents(EventHandler* events, D
 
   receiver->startElementEvent(prefix, uri, localName);
   ElemConstructFilter filter(receiver, this, context->getMemoryManager(), prefix, uri);
+  if (context->getConstructionMode() == StaticContext::CONSTRUCT_PRESERVE)
+    filter.checkNamespaceSensitiveCopies(context, context->getPreserveNamespaces());
   generateNamespaces(&filter, name, context, preserveNS);
   if (attributes_ != nullptr) {
     for (const ASTNode* attribute : *attributes_)

@@ -4,6 +4,7 @@
 
 #include <vantor/ast/StaticType.hpp>
 #include <vantor/ast/XQTreatAs.hpp>
+#include <vantor/ast/XQVariable.hpp>
 #include <vantor/items/FunctionRef.hpp>
 #include <vantor/memory/XPath2MemoryManager.hpp>
 #include <vantor/runtime/ClosureResult.hpp>
@@ -50,7 +51,15 @@ Result XQFunctionDeref::createResult(DynamicContext* context, int) const {
   VectorOfResults args;
   if (args_ != nullptr) {
     args.reserve(args_->size());
-    for (const ASTNode* arg : *args_) args.push_back(ClosureResult::create(arg, context));
+    for (const ASTNode* arg : *args_) {
+      // A local variable's value is already a shared lazy buffer: a reader of
+      // it made now is all a closure would have kept of it.
+      const XQVariable* variable = astCastIf<XQVariable>(arg);
+      if (variable != nullptr && variable->getGlobal() == nullptr)
+        args.push_back(arg->createResult(context, 0));
+      else
+        args.push_back(ClosureResult::create(arg, context));
+    }
   }
   return static_cast<const FunctionRef*>(item.get())->execute(args, context, this);
 }

@@ -110,15 +110,8 @@ void XQGlobalVariable::staticTyping(StaticContext* context, StaticTyper* typer) 
 
 void XQGlobalVariable::staticTypingOnce(StaticContext* context, StaticTyper* typer) {
   if (typingState_ == TYPING_DONE) return;
-  if (typingState_ == TYPING_IN_PROGRESS) {
-    XMLBuffer reason(127);
-    reason.set(u"The initializing expression for variable {");
-    if (uri_ != nullptr) reason.append(uri_);
-    reason.append(u'}');
-    reason.append(localName_);
-    reason.append(u" depends on itself [err:XQST0054]");
-    VANTOR_RAISE(StaticErrorException, u"XQGlobalVariable::staticTypingOnce", reason.getRawBuffer(), this);
-  }
+  if (typingState_ == TYPING_IN_PROGRESS)
+    raiseStatic(u"The initializing expression for variable ", u" depends on itself [err:XQST0054]", this);
   typingState_ = TYPING_IN_PROGRESS;
   AutoTypingStackEntry entry(typer, this, nullptr);
   StaticTyper::GlobalVariables used;
@@ -127,6 +120,8 @@ void XQGlobalVariable::staticTypingOnce(StaticContext* context, StaticTyper* typ
     staticTyping(context, typer);
   }
   for (XQGlobalVariable* global : used) {
+    // A declaration is not in scope in its own initializer.
+    if (global == this) raiseOwnInitializer();
     if (!isVersion3(context)) checkDeclaredBefore(global, context);
     global->staticTypingOnce(context, typer);
   }
@@ -134,6 +129,10 @@ void XQGlobalVariable::staticTypingOnce(StaticContext* context, StaticTyper* typ
   if (!used.empty()) staticTyping(context, typer);
   typingState_ = TYPING_DONE;
   if (typer->getGlobalsOrder() != nullptr) typer->getGlobalsOrder()->push_back(this);
+}
+
+void XQGlobalVariable::raiseOwnInitializer() const {
+  raiseStatic(u"The variable ", u" is not in scope in its own initializing expression [err:XPST0008]", this);
 }
 
 bool XQGlobalVariable::isVersion3(const StaticContext* context) {
@@ -145,15 +144,30 @@ void XQGlobalVariable::checkDeclaredBefore(const XQGlobalVariable* used, const S
   if (module == nullptr) return;
   for (const XQGlobalVariable* variable : module->getVariables()) {
     if (variable == used) return;
-    if (variable != this) continue;
-    XMLBuffer reason(127);
-    reason.set(u"Cannot refer to global variable with name {");
-    if (used->uri_ != nullptr) reason.append(used->uri_);
-    reason.append(u'}');
-    reason.append(used->localName_);
-    reason.append(u" because it is declared later [err:XPST0008]");
-    VANTOR_RAISE(StaticErrorException, u"XQGlobalVariable::staticTypingOnce", reason.getRawBuffer(), this);
+    if (variable == this) used->raiseDeclaredLater(this);
   }
+}
+
+bool XQGlobalVariable::isDeclaredAfter(const LocationInfo* declaration) const {
+  if (!XMLString::equals(getFile(), declaration->getFile())) return false;
+  return getLine() > declaration->getLine() ||
+         (getLine() == declaration->getLine() && getColumn() > declaration->getColumn());
+}
+
+void XQGlobalVariable::raiseDeclaredLater(const LocationInfo* location) const {
+  raiseStatic(u"Cannot refer to global variable with name ", u" because it is declared later [err:XPST0008]",
+              location);
+}
+
+void XQGlobalVariable::raiseStatic(const XMLCh* lead, const XMLCh* tail, const LocationInfo* location) const {
+  XMLBuffer reason(127);
+  reason.set(lead);
+  reason.append(u'{');
+  if (uri_ != nullptr) reason.append(uri_);
+  reason.append(u'}');
+  reason.append(localName_);
+  reason.append(tail);
+  VANTOR_RAISE(StaticErrorException, u"XQGlobalVariable::staticTypingOnce", reason.getRawBuffer(), location);
 }
 
 void XQGlobalVariable::execute(DynamicContext* context) const {

@@ -9,15 +9,33 @@
 #include <vantor/items/impl/ATFloatOrDerivedImpl.hpp>
 #include <vantor/memory/XPath2MemoryManager.hpp>
 
+#include <xercesc/util/XMLString.hpp>
+#include <xercesc/validators/schema/SchemaSymbols.hpp>
+
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
+namespace {
+
+// The items recognise the library's own name constants by address; a pooled
+// copy would have them compare the type's name as text at every evaluation.
+const XMLCh* schemaConstantOr(const XMLCh* text, XPath2MemoryManager* mm) {
+  using XERCES_CPP_NAMESPACE::SchemaSymbols;
+  for (const XMLCh* constant : {SchemaSymbols::fgURI_SCHEMAFORSCHEMA, SchemaSymbols::fgDT_INTEGER,
+                                SchemaSymbols::fgDT_DECIMAL, SchemaSymbols::fgDT_DOUBLE, SchemaSymbols::fgDT_FLOAT}) {
+    if (XERCES_CPP_NAMESPACE::XMLString::equals(text, constant)) return constant;
+  }
+  return mm->getPooledString(text);
+}
+
+}  // namespace
+
 XQNumericLiteral::XQNumericLiteral(const XMLCh* typeURI, const XMLCh* typeName, const MAPM& value,
                                    AnyAtomicType::AtomicObjectType primitive, XPath2MemoryManager* mm)
   : ASTNodeImpl(NUMERIC_LITERAL, mm),
-    typeURI_(mm->getPooledString(typeURI)),
-    typeName_(mm->getPooledString(typeName)),
+    typeURI_(schemaConstantOr(typeURI, mm)),
+    typeName_(schemaConstantOr(typeName, mm)),
     primitiveType_(primitive) {
   staticAnalysis_.getStaticType() = StaticType::create(primitive);
   sign_ = value.sign();

@@ -63,6 +63,11 @@ ASTNode* XQTreatAs::staticTypingImpl(StaticContext* context) {
   const StaticType& operandType = operand.getStaticType();
   staticAnalysis_.getStaticType() = treatType_;
   staticAnalysis_.getStaticType() &= operandType;
+  // Only an empty operand gets through a check its items can never pass; an
+  // empty type would let a parent decide without evaluating the check, and
+  // so lose the error a non-empty operand must raise.
+  if (staticAnalysis_.getStaticType().getMax() == 0 && operandType.getMax() != 0)
+    staticAnalysis_.getStaticType() = treatType_;
   staticAnalysis_.setProperties(operand.getProperties());
   staticAnalysis_.add(operand);
   const StaticType::MatchResult match = treatType_.matches(operandType);

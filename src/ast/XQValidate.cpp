@@ -4,6 +4,7 @@
 #include <vantor/ast/ValidateArgumentCheckFilter.hpp>
 #include <vantor/context/DynamicContext.hpp>
 #include <vantor/exceptions/ExceptionKinds.hpp>
+#include <vantor/items/Node.hpp>
 #include <vantor/schema/DocumentCache.hpp>
 #include <vantor/schema/SchemaValidatorFilter.hpp>
 
@@ -39,7 +40,17 @@ EventGenerator::Ptr XQValidate::generateEvents(EventHandler* events, DynamicCont
   SchemaValidatorFilter validator(mode_ == DocumentCacheEnums::VALIDATION_STRICT, events,
                                   context->getDocumentCache()->getGrammarResolver(), context->getMemoryManager(), this);
   ValidateArgumentCheckFilter check(&validator, mode_, context, this);
-  EventGenerator::run(expr_, &check, context, true, false);
+  if (!expr_->getStaticAnalysis().getStaticType().containsType(StaticType::DOCUMENT_TYPE)) {
+    EventGenerator::run(expr_, &check, context, true, false);
+  } else {
+    // A document is looked at whole before its events go out.
+    Result items = expr_->createResult(context, 0);
+    while (const Item::Ptr item = items->next(context)) {
+      if (item->isNode() && static_cast<const Node*>(item.get())->dmNodeKind() == Node::document_string)
+        check.checkDocumentChildren(*static_cast<const Node*>(item.get()));
+      item->generateEvents(&check, context, true, false);
+    }
+  }
   if (!check.hasSeenRoot()) check.raiseNotOneNode();
   return EventGenerator::Ptr();
 }

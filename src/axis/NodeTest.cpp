@@ -46,6 +46,7 @@ NodeTest::NodeTest(const NodeTest* other)
     typeWildcard_(other->typeWildcard_),
     prefixSet_(other->prefixSet_),
     hasChildren_(other->hasChildren_),
+    uriResolved_(other->uriResolved_),
     itemType_(other->itemType_) {}
 
 NodeTest::~NodeTest() = default;
@@ -66,6 +67,7 @@ void NodeTest::staticResolution(StaticContext* context, const LocationInfo* loca
   }
   if (!namespaceWildcard_ && nodeUri_ == nullptr && !typeWildcard_ && nodeType_ == Node::element_string)
     nodeUri_ = context->getDefaultElementAndTypeNS();
+  uriResolved_ = true;
   if (itemType_ == nullptr) return;
   itemType_->staticResolution(context, location);
   takeOverItemType();
@@ -188,7 +190,8 @@ bool NodeTest::namePasses(const XMLCh* kind, bool named, const XMLCh* uri, const
   if (namespaceWildcard_) return true;
   if (!named) return false;
   const XMLCh* expected = nodeUri_;
-  if (expected == nullptr && kind == Node::element_string) expected = context->getDefaultElementAndTypeNS();
+  if (expected == nullptr && !uriResolved_ && kind == Node::element_string)
+    expected = context->getDefaultElementAndTypeNS();
   return sameText(uri, expected);
 }
 

@@ -65,6 +65,7 @@
 #include <vantor/functions/sequence/FunctionNot.hpp>
 #include <vantor/functions/sequence/FunctionRange.hpp>
 #include <vantor/functions/sequence/FunctionTail.hpp>
+#include <vantor/functions/sequence/FunctionTake.hpp>
 #include <vantor/functions/sequence/FunctionUnordered.hpp>
 #include <vantor/functions/string/CaseMappingFunctions.hpp>
 #include <vantor/functions/string/CollationMatchFunctions.hpp>
@@ -214,6 +215,7 @@ void registerBuiltInFunctions(FunctionLookup* table, XPath2MemoryManager* mm) {
   add<FunctionFunctionArity>(table, fn, mm);
   add<FunctionFunctionName>(table, fn, mm);
   add<FunctionDrop>(table, vantor, mm);
+  add<FunctionTake>(table, vantor, mm);
   add<FunctionNamespaceNodes>(table, vantor, mm);
   add<FunctionSum>(table, vantor, mm);
   add<FunctionRange>(table, vantor, mm);
@@ -227,7 +229,7 @@ bool isLanguage3Function(const XMLCh* name, std::size_t numArgs) {
     std::size_t maxArgs;
   };
   static const Level3 functions[] = {
-      {u"string-join", 1, 1},   {u"head", 1, 1},          {u"tail", 1, 1},
+      {u"string-join", 1, 1},    {u"head", 1, 1},          {u"tail", 1, 1},
       {u"function-arity", 1, 1}, {u"function-name", 1, 1}, {u"unparsed-text", 1, 2},
   };
   for (const Level3& function : functions) {

@@ -20,6 +20,7 @@
 #include <vantor/optimizer/StaticTyper.hpp>
 #include <vantor/optimizer/TypingGuards.hpp>
 #include <vantor/schema/SequenceType.hpp>
+#include <vantor/simple-api/XQQuery.hpp>
 #include <vantor/utils/XPath2NSUtils.hpp>
 #include <vantor/utils/XPath2Utils.hpp>
 
@@ -324,7 +325,11 @@ void XQUserFunction::staticTypingOnce(StaticContext* context, StaticTyper* typer
       staticTyping(context, typer);
     }
     if (!globals.empty()) {
-      for (XQGlobalVariable* global : globals) global->staticTypingOnce(context, typer);
+      for (XQGlobalVariable* global : globals) {
+        // Below the 3.0 level a body sees only the variables declared before the function.
+        if (!XQQuery::isVersion3(context) && global->isDeclaredAfter(this)) global->raiseDeclaredLater(this);
+        global->staticTypingOnce(context, typer);
+      }
       // Now with the variables' types known.
       staticTyping(context, typer);
     }

@@ -198,7 +198,8 @@ Result XQUserFunctionInstance::createResult(DynamicContext* context, int) const 
   FunctionBodyResult* result = new FunctionBodyResult(this, std::move(scope), function_->getModuleDocumentCache());
   Result owner(result);
   BodyScope settings(context, function_, bodyScope);
-  result->setBody(ClosureResult::create(function_->getFunctionBody(), context));
+  // The parameters live in the scope the result owns: the body reads them there.
+  result->setBody(ClosureResult::createInScope(function_->getFunctionBody(), context, bodyScope));
   return owner;
 }
 

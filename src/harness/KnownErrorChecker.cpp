@@ -72,6 +72,11 @@ bool KnownErrorChecker::loadErrors(const std::string& fileName) {
   return false;
 }
 
+void KnownErrorChecker::refreshComments(const std::function<bool(const std::string& comment)>& keep) {
+  for (const auto& [name, entry] : errors)
+    if (!keep(entry.comment)) refreshed.insert(name);
+}
+
 bool KnownErrorChecker::saveErrors(const std::string& fileName) const {
   // Written beside the target and renamed over it, so a failed write leaves the old list intact.
   const std::string temporary = fileName + ".tmp";
@@ -154,7 +159,7 @@ KnownErrorChecker::Outcome KnownErrorChecker::applyAction(const TestCase& testCa
   failedInRun.insert(testCase.name);
   const auto entry = errors.find(testCase.name);
   if (entry == errors.end()) return Outcome::Reported;
-  if (!entry->second.comment.empty()) comment = entry->second.comment;
+  if (!entry->second.comment.empty() && refreshed.count(testCase.name) == 0) comment = entry->second.comment;
   if (entry->second.action == "skip") {
     wrapped->reportSkip(testCase, entry->second.comment);
     return Outcome::Replaced;

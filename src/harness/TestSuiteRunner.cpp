@@ -161,6 +161,23 @@ bool sameChildren(const DOMNode* left, const DOMNode* right) {
   return skipIgnorable(l) == nullptr && skipIgnorable(r) == nullptr;
 }
 
+// Whether `actual` matches `expected` by `method`; what made either unreadable goes to `problem`.
+bool resultMatches(Method method, const std::string& actual, const std::string& expected, const std::string& url,
+                   std::string& problem) {
+  switch (method) {
+    case Method::Wrapped:
+    case Method::Document:
+      return parseAndCompare(decorate(method, actual), decorate(method, expected), url, problem) ||
+             (!problem.empty() && fallbackMatch(method, actual, expected, url, problem));
+    case Method::Exact:
+      return actual == expected;
+    case Method::Ignore:
+    case Method::Unsupported:
+      break;
+  }
+  return false;
+}
+
 }  // namespace
 
 TestSuiteRunner::TestSuiteRunner(TestSuiteResultListener* listener) : listener(listener) {}
@@ -206,27 +223,21 @@ void TestSuiteRunner::testResults(const TestCase& testCase, const std::string& a
       listener->reportFail(testCase, actualResult, expectedResults, "Bad test! Expected result not found: " + url);
       return;
     }
-    bool matched = false;
-    switch (method) {
-      case Method::Wrapped:
-      case Method::Document: {
-        comparedResult = decorate(method, actualResult);
-        const std::string decorated = decorate(method, expected);
-        std::string problem;
-        matched = parseAndCompare(comparedResult, decorated, url, problem) ||
-                  (!problem.empty() && fallbackMatch(method, actualResult, expected, url, problem));
-        if (!matched) appendProblem(comment, problem);
-        expected = decorated;
-        break;
-      }
-      case Method::Exact:
-        matched = actualResult == expected;
-        break;
-      case Method::Unsupported:
-        std::cout << "Test-case '" << testCase.name << "': Unsupported comparison method " << methodName << std::endl;
-        break;
-      case Method::Ignore:
-        break;
+    if (method == Method::Unsupported)
+      std::cout << "Test-case '" << testCase.name << "': Unsupported comparison method " << methodName << std::endl;
+    std::string problem;
+    bool matched = resultMatches(method, actualResult, expected, url, problem);
+    if (!matched) appendProblem(comment, problem);
+    // Reading the expected file drops its final line ends, which may be
+    // content (a string that ends in one): the result is tried without them too.
+    std::string trimmed = actualResult;
+    while (!trimmed.empty() && trimmed.back() == '\n') trimmed.pop_back();
+    std::string ignored;
+    if (!matched && trimmed.size() != actualResult.size())
+      matched = resultMatches(method, trimmed, expected, url, ignored);
+    if (method == Method::Wrapped || method == Method::Document) {
+      comparedResult = decorate(method, actualResult);
+      expected = decorate(method, expected);
     }
     expectedResults.push_back(expected);
     if (matched) {

@@ -16,7 +16,10 @@
 
 #include <xercesc/util/BitSet.hpp>
 #include <xercesc/util/RefHashTableOf.hpp>
+#include <xercesc/util/PlatformUtils.hpp>
+#include <xercesc/util/XMLException.hpp>
 #include <xercesc/util/XMLString.hpp>
+#include <xercesc/util/XMLUri.hpp>
 
 #include <string>
 
@@ -115,6 +118,20 @@ void defaultCollation(XQParserArgs* args, const yyltype& atURI, const XMLCh* uri
     raise(args, atURI, "The specified collation does not exist [err:XQST0038]");
   }
   args->context->setDefaultCollation(uri);
+}
+
+void baseURIDecl(XQParserArgs* args, const XMLCh* uri) {
+  const XMLCh* outer = args->context->getBaseURI();
+  if (outer != nullptr && *outer != 0 && !XMLUri::isValidURI(/*haveBaseURI=*/false, uri)) {
+    try {
+      const XMLUri base(outer, XMLPlatformUtils::fgMemoryManager);
+      const XMLUri resolved(&base, uri, XMLPlatformUtils::fgMemoryManager);
+      uri = memory(args)->getPooledString(resolved.getUriText());
+    } catch (const XMLException&) {
+      // A base that cannot take the reference leaves it as written.
+    }
+  }
+  args->context->setBaseURI(uri);
 }
 
 void bindPrologPrefix(XQParserArgs* args, const yyltype& at, const XMLCh* prefix, const XMLCh* uri) {

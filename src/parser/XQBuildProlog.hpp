@@ -46,6 +46,9 @@ void startSecondHalf(XQParserArgs* args);
 void checkSetter(XQParserArgs* args, const yyltype& at, Setter setter);
 /// After the setter check, the collation must exist: XQST0038 at `atURI`.
 void defaultCollation(XQParserArgs* args, const yyltype& atURI, const XMLCh* uri);
+/// After the setter check: a relative URI is taken against the base URI
+/// the query had from outside, when it had one.
+void baseURIDecl(XQParserArgs* args, const XMLCh* uri);
 /// Registers a prefix of this module's declarations: XQST0033 at `at` when
 /// bound once already; then binds it.
 void bindPrologPrefix(XQParserArgs* args, const yyltype& at, const XMLCh* prefix, const XMLCh* uri);

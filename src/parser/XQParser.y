@@ -558,7 +558,7 @@ DefaultCollationDecl:
 BaseURIDecl:
     DECLARE BASE_URI URILiteral {
       XQBuild::checkSetter(ARGS, @1, XQBuild::Setter::BASE_URI);
-      ARGS->context->setBaseURI($3);
+      XQBuild::baseURIDecl(ARGS, $3);
     }
   ;
 

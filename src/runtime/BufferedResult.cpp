@@ -6,13 +6,18 @@
 #include <vantor/runtime/ResultBuffer.hpp>
 #include <vantor/runtime/ResultBufferImpl.hpp>
 
-BufferedResult::BufferedResult(ResultBufferImpl* impl, std::size_t position)
-  : ResultImpl(nullptr), impl_(impl), position_(position) {}
+BufferedResult::BufferedResult(ResultBufferImpl* impl, std::size_t position, std::size_t end)
+  : ResultImpl(nullptr), impl_(impl), position_(position), end_(end) {}
 
 BufferedResult::~BufferedResult() = default;
 
 Item::Ptr BufferedResult::nextOrTail(Result& tail, DynamicContext* context) {
-  if (impl_->getRefCount() == 1 && position_ >= impl_->getCachedCount()) {
+  if (position_ >= end_) {
+    tail = Result();
+    return Item::Ptr();
+  }
+  // A bounded reader keeps the buffer: the source knows nothing of its end.
+  if (end_ == ResultBufferImpl::NO_END && impl_->getRefCount() == 1 && position_ >= impl_->getCachedCount()) {
     Result& source = impl_->getSource();
     source->skip(static_cast<unsigned int>(position_ - impl_->getCachedCount()), context);
     // Deletes this reader and the buffer; only the source iterator lives on.
@@ -29,10 +34,14 @@ Item::Ptr BufferedResult::nextOrTail(Result& tail, DynamicContext* context) {
 }
 
 void BufferedResult::skip(unsigned int count, DynamicContext*) {
-  position_ += count;
+  position_ = count < end_ - position_ ? position_ + count : end_;
 }
 
 void BufferedResult::toResultBuffer(unsigned int readCount, ResultBuffer& into) {
   impl_->increaseMaxReadCount(readCount);
-  into = ResultBuffer(impl_.get(), position_);
+  into = ResultBuffer(impl_.get(), position_, end_);
+}
+
+void BufferedResult::limit(std::size_t count) {
+  if (count < end_ - position_) end_ = position_ + count;
 }

@@ -13,13 +13,14 @@ ResultBuffer::ResultBuffer(const Result& result, unsigned int maxReadCount) {
 ResultBuffer::ResultBuffer(const Item::Ptr& item, unsigned int maxReadCount)
   : impl_(new ResultBufferImpl(item, maxReadCount)) {}
 
-ResultBuffer::ResultBuffer(ResultBufferImpl* impl, std::size_t start) : impl_(impl), start_(start) {}
+ResultBuffer::ResultBuffer(ResultBufferImpl* impl, std::size_t start, std::size_t end)
+  : impl_(impl), start_(start), end_(end) {}
 
 ResultBuffer::~ResultBuffer() = default;
 
 Result ResultBuffer::createResult() {
   if (impl_.isNull()) return Result();
-  Result reader = impl_->createResult(start_);
+  Result reader = impl_->createResult(start_, end_);
   if (impl_->getMaxReadCount() != ResultBufferImpl::UNLIMITED_COUNT) {
     impl_->incrementReadCount();
     if (impl_->getMaxReadCount() <= impl_->getReadCount()) impl_ = nullptr;

@@ -13,8 +13,8 @@ ResultBufferImpl::ResultBufferImpl(const Item::Ptr& item, unsigned int maxReadCo
 
 ResultBufferImpl::~ResultBufferImpl() = default;
 
-Result ResultBufferImpl::createResult(std::size_t position) {
-  return Result(new BufferedResult(this, position));
+Result ResultBufferImpl::createResult(std::size_t position, std::size_t end) {
+  return Result(new BufferedResult(this, position, end));
 }
 
 Item::Ptr ResultBufferImpl::item(std::size_t index, DynamicContext* context) {

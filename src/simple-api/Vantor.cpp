@@ -134,6 +134,8 @@ XQQuery* Vantor::parse(const InputSource& querySource, DynamicContext* context, 
     XMLBuffer reason(127);
     reason.set(u"Exception reading query content: ");
     reason.append(e.getMessage());
+    // Text that cannot be decoded is no instance of the grammar.
+    reason.append(u" [err:XPST0003]");
     VANTOR_RAISE(ContextException, u"Vantor::parse", reason.getRawBuffer(), nullptr);
   }
   adopted.release();

@@ -16,16 +16,44 @@
 #include <vantor/utils/DateUtils.hpp>
 #include <vantor/utils/MAPM.hpp>
 
+#include <xercesc/util/FileManagers/PosixFileMgr.hpp>
+#include <xercesc/util/Janitor.hpp>
 #include <xercesc/util/KVStringPair.hpp>
 #include <xercesc/util/PlatformUtils.hpp>
 #include <xercesc/util/RefHashTableOf.hpp>
+#include <xercesc/util/XMLString.hpp>
 #include <xercesc/util/XMLUni.hpp>
 #include <xercesc/validators/datatype/DatatypeValidatorFactory.hpp>
 #include <xercesc/validators/schema/SchemaSymbols.hpp>
 
+#include <sys/stat.h>
+
 XERCES_CPP_NAMESPACE_USE
 
 namespace {
+
+bool isDirectory(const char* path) {
+  struct stat status;
+  return path != nullptr && stat(path, &status) == 0 && S_ISDIR(status.st_mode);
+}
+
+/// Xerces-C leaks a little when a directory is read as a file, so none is
+/// opened for reading: the reader then reports the entity as not found.
+class NoDirectoryFileMgr : public PosixFileMgr {
+public:
+  FileHandle fileOpen(const XMLCh* path, bool toWrite, MemoryManager* const manager) override {
+    if (!toWrite) {
+      char* local = XMLString::transcode(path, manager);
+      const ArrayJanitor<char> release(local, manager);
+      if (isDirectory(local)) return nullptr;
+    }
+    return PosixFileMgr::fileOpen(path, toWrite, manager);
+  }
+  FileHandle fileOpen(const char* path, bool toWrite, MemoryManager* const manager) override {
+    if (!toWrite && isDirectory(path)) return nullptr;
+    return PosixFileMgr::fileOpen(path, toWrite, manager);
+  }
+};
 
 // The process-wide initialisation count, set up and read only by the two
 // entry points below.
@@ -69,6 +97,9 @@ void registerDatatypes() {
 void VantorPlatformUtils::initialize(MemoryManager* memoryManager) {
   if (gInitFlag++ != 0) return;
   XMLPlatformUtils::Initialize(XMLUni::fgXercescDefaultLocale, nullptr, nullptr, memoryManager);
+  // Terminate deletes whichever file manager is in place.
+  delete XMLPlatformUtils::fgFileMgr;
+  XMLPlatformUtils::fgFileMgr = new (XMLPlatformUtils::fgMemoryManager) NoDirectoryFileMgr;
   VantorImplementation::initialize();
   m_apm_library_initialize();
   DateUtils::initialize();

@@ -105,6 +105,9 @@ TEST_F(XQValidateTest, TheOperandMustBeOneDocumentOrElement) {
       {"nothing at all", build.items({}, nullptr, StaticType(StaticType::ELEMENT_TYPE, 0, 1)), notOneNode},
       {"a document without an element", document(comment(build.string("c"))), notOneChild},
       {"a document with two elements", document(build.sequence({order({qty("1")}), order({qty("2")})})), notOneChild},
+      // Told before the first element's missing declaration.
+      {"a document with two undeclared elements", document(build.sequence({this->element("e"), this->element("f")})),
+       notOneChild},
       {"a document with text", document(build.sequence({build.string(" "), order({qty("1")})})),
        "A document being validated can only have element, comments and processing instructions as children "
        "[err:XQDY0061]"},

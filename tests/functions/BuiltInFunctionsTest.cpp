@@ -115,7 +115,8 @@ TEST_F(BuiltInFunctionsTest, TheSequenceContextDateAndDiagnosticFunctionsAreRegi
       "function-name",
   };
   for (const char* name : fnNames) EXPECT_EQ(registered.count(std::string(name) + ":" + fn), 1u) << name;
-  for (const char* name : {"drop", "time"}) EXPECT_EQ(registered.count(std::string(name) + ":" + vantor), 1u) << name;
+  for (const char* name : {"drop", "take", "time"})
+    EXPECT_EQ(registered.count(std::string(name) + ":" + vantor), 1u) << name;
 }
 
 }  // namespace

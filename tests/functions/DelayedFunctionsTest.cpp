@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 namespace vt {
@@ -38,8 +39,8 @@ protected:
   /// A library module of `urn:delayed` in the cache of `query`, holding no
   /// function yet, imported by `query`.
   XQQuery* addModule(XQQuery* query) {
-    DynamicContext* context = static_cast<DynamicContext*>(query->getStaticContext()->createModuleContext(
-        XERCES_CPP_NAMESPACE::XMLPlatformUtils::fgMemoryManager));
+    DynamicContext* context = static_cast<DynamicContext*>(
+        query->getStaticContext()->createModuleContext(XERCES_CPP_NAMESPACE::XMLPlatformUtils::fgMemoryManager));
     context->setNamespaceBinding(u"d", moduleURI);
     XQQuery* module = new XQQuery(context, /*contextOwned=*/true, query->getModuleCache());
     module->setIsLibraryModule(true);
@@ -58,13 +59,15 @@ protected:
     return nullptr;
   }
 
-  static XQQuery* builtIn(const XQQuery* query, const XMLCh* uri) { return query->getModuleCache()->getByNamespace(uri); }
+  static XQQuery* builtIn(const XQQuery* query, const XMLCh* uri) {
+    return query->getModuleCache()->getByNamespace(uri);
+  }
 };
 
 TEST_F(DelayedFunctions, AFunctionIsCompiledOnceForAllItsCalls) {
   // Partial evaluation would inline the bodies and drop the definitions it inlined.
-  std::unique_ptr<XQQuery> query(Vantor::parse(u"sum((1, 2)), sum(1 to 3), sum((4, 5)), 1 to 2", Vantor::createContext(),
-                                               nullptr, Vantor::PARSE_SKIP_EVALUATION_PASSES));
+  std::unique_ptr<XQQuery> query(Vantor::parse(u"sum((1, 2)), sum(1 to 3), sum((4, 5)), 1 to 2",
+                                               Vantor::createContext(), nullptr, Vantor::PARSE_SKIP_EVALUATION_PASSES));
   const XQQuery* fn = builtIn(query.get(), XQFunction::XMLChFunctionURI);
   ASSERT_NE(fn, nullptr);
   EXPECT_EQ(compiledCount(fn, "sum", 1), 1u);
@@ -189,6 +192,7 @@ struct LongCase {
   const char* name;
   const char16_t* query;
   const char* result;
+  bool level3 = false;  // needs the 3.0 level of the language
 };
 
 // One level of nesting per item would need far more than the stack given
@@ -202,6 +206,16 @@ const LongCase longCases[] = {
     {"InsertAndRemove", u"count(insert-before(1 to 20000, 5000, 0)), count(remove(1 to 20000, 7))", "20001 19999"},
     {"IndexOf", u"count(index-of(for $i in 1 to 20000 return $i mod 3, 0))", "6666"},
     {"DeepEqual", u"deep-equal((1 to 100000), (1 to 100000)), deep-equal(1 to 20000, (1 to 19999, 0))", "true false"},
+    {"Folds",
+     u"fold-left(function($sum, $item) { $sum + $item }, 0, 1 to 100000), "
+     u"fold-right(function($item, $sum) { $sum + $item }, 0, 1 to 100000)",
+     "5000050000 5000050000", true},
+    {"FoldOfSequences", u"count(fold-left(function($kept, $item) { ($item, $kept) }, (), 1 to 3000))", "3000", true},
+    {"MapAndFilter",
+     u"count(map(function($item) { $item + 1 }, 1 to 100000)), "
+     u"count(filter(function($item) { $item mod 2 eq 0 }, 1 to 100000)), "
+     u"count(map-pairs(function($a, $b) { $a + $b }, 1 to 100000, 1 to 100000))",
+     "100000 50000 100000", true},
 };
 
 class LongSequences : public DelayedFunctions, public ::testing::WithParamInterface<LongCase> {};
@@ -211,7 +225,11 @@ TEST_P(LongSequences, NeedNoDeeperStack) {
   std::string result;
   runWithStack(std::size_t(4) << 20, [&] {
     try {
-      for (const std::string& text : eval(c.query)) result += (result.empty() ? "" : " ") + text;
+      const Texts texts = c.level3 ? run(*std::unique_ptr<XQQuery>(
+                                         Vantor::parse(c.query, Vantor::createContext(static_cast<Vantor::Language>(
+                                                                    Vantor::LANG_XQUERY | Vantor::LANG_LEVEL_3)))))
+                                   : eval(c.query);
+      for (const std::string& text : texts) result += (result.empty() ? "" : " ") + text;
     } catch (const XQException& e) {
       result = "error: " + utf8(e.getReason());
     }

@@ -181,7 +181,8 @@ TEST_F(SequenceFunctionsTest, StaticTypesFollowTheArgumentsCardinality) {
   const auto typed = [&](const char* function, unsigned int min, unsigned int max) {
     const StaticType type = max == 0 ? StaticType() : StaticType(StaticType::DECIMAL_TYPE, min, max);
     std::vector<ASTNode*> args{build.ofType(type)};
-    if (function == std::string("vantor:drop")) args.push_back(build.dbl("1"));
+    if (function == std::string("vantor:drop") || function == std::string("vantor:take"))
+      args.push_back(build.dbl("1"));
     return typeText(compiled(function, args));
   };
   const unsigned int many = StaticType::UNLIMITED;
@@ -197,6 +198,7 @@ TEST_F(SequenceFunctionsTest, StaticTypesFollowTheArgumentsCardinality) {
       {"tail", 1, 1, "empty-sequence()"},
       {"tail", 1, many, "xs:decimal*"},
       {"vantor:drop", 2, 5, "xs:decimal{0,5}"},
+      {"vantor:take", 2, 5, "xs:decimal{0,5}"},
       {"distinct-values", 2, 5, "xs:decimal{1,5}"},
       {"distinct-values", 0, 1, "xs:decimal?"},
       {"unordered", 2, 5, "xs:decimal{2,5}"},

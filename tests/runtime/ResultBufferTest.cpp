@@ -1,7 +1,8 @@
-// Result buffers: shared caches over one result, read counts and the hand-over
-// of the last reader to the source.
+// Result buffers: shared caches over one result, read counts, readers bounded
+// by an end, and the hand-over of the last reader to the source.
 #include <vantor/exceptions/ExceptionKinds.hpp>
 #include <vantor/items/Item.hpp>
+#include <vantor/runtime/BufferedResult.hpp>
 #include <vantor/runtime/Result.hpp>
 #include <vantor/runtime/ResultBuffer.hpp>
 #include <vantor/runtime/ResultBufferImpl.hpp>
@@ -136,6 +137,32 @@ TEST_F(ResultBufferTest, BufferingAReaderSharesItsCacheFromItsPosition) {
   Result fromShared = shared.createResult();
   EXPECT_EQ(drain(fromShared), (std::vector<std::string>{"2", "3", "4"}));
   EXPECT_EQ(pulls, 4);
+}
+
+// A bounded reader never pulls its source past its end, even as the last
+// holder of the buffer, and a buffer made from it keeps the bound.
+TEST_F(ResultBufferTest, ABoundedReaderStopsAtItsEndAndPassesItOn) {
+  Result reader;
+  {
+    ResultBuffer buffer(Result(new CountingResult(10, &pulls)), 1);
+    reader = buffer.createResult();
+  }
+  reader->skip(1, &context);
+  auto* bounded = static_cast<BufferedResult*>(reader.get());
+  bounded->limit(4);
+  bounded->limit(6);  // a wider bound changes nothing
+  Result last;
+  {
+    ResultBuffer view(reader, ResultBufferImpl::UNLIMITED_COUNT);
+    EXPECT_TRUE(reader.isNull());
+    Result skipped = view.createResult();
+    skipped->skip(7, &context);
+    EXPECT_EQ(read(skipped), "<end>");
+    last = view.createResult();
+  }
+  // The sole holder now, with nothing cached: it must not take the source over.
+  EXPECT_EQ(drain(last), (std::vector<std::string>{"2", "3", "4", "5"}));
+  EXPECT_EQ(pulls, 5);
 }
 
 TEST_F(ResultBufferTest, MaxReadCountIncreasesWithoutWrapping) {

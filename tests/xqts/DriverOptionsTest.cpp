@@ -19,6 +19,8 @@ TEST(DriverOptions, ReadsEveryOptionInShortAndLongForm) {
                                   "3",
                                   "--time-limit",
                                   "2.5",
+                                  "-W",
+                                  "9",
                                   "-m",
                                   "64",
                                   "-k",
@@ -37,12 +39,21 @@ TEST(DriverOptions, ReadsEveryOptionInShortAndLongForm) {
   EXPECT_EQ(options.filters, (std::vector<std::string>{"K-*", "Axes"}));
   EXPECT_EQ(options.jobs, 3u);
   EXPECT_EQ(options.timeLimit, 2.5);
+  EXPECT_EQ(options.wallLimit, 9);
   EXPECT_EQ(options.memoryLimitMiB, 64u);
   EXPECT_EQ(options.knownErrors, "known.xml");
   EXPECT_EQ(options.writeKnownErrors, "new.xml");
   EXPECT_EQ(options.xmlReport, "report.xml");
   EXPECT_EQ(options.consoleReport, "console.txt");
   EXPECT_TRUE(options.summary);
+  EXPECT_FALSE(options.refreshAccounts);
+
+  // An update reads and writes one file.
+  DriverOptions update;
+  ASSERT_TRUE(parseDriverOptions({"cat.xml", "--update", "known.xml"}, update, problem)) << problem;
+  EXPECT_EQ(update.knownErrors, "known.xml");
+  EXPECT_EQ(update.writeKnownErrors, "known.xml");
+  EXPECT_TRUE(update.refreshAccounts);
 }
 
 TEST(DriverOptions, RefusesCommandLinesThatCannotRun) {

@@ -37,6 +37,8 @@ protected:
     options.catalog = dataPath("xqts/XQTSCatalog.xml");
     options.jobs = 2;
     options.timeLimit = 1;
+    // The runaway case must meet the processor-time limit however busy the machine is.
+    options.wallLimit = 120;
     options.consoleReport = file("console.txt");
   }
   void TearDown() override { std::filesystem::remove_all(directory); }
@@ -57,6 +59,16 @@ protected:
     known << "</errors>\n";
   }
 
+  /// Each entry of a known-errors file as "id: reason: comment", in id order; empty when it cannot be read.
+  static std::vector<std::string> savedEntries(const std::string& path) {
+    KnownErrorChecker written(nullptr);
+    std::vector<std::string> entries;
+    if (!written.loadErrors(path)) return entries;
+    for (const auto& [name, entry] : written.getErrors())
+      entries.push_back(name + ": " + entry.reason + ": " + entry.comment);
+    return entries;
+  }
+
   std::string directory;
   DriverOptions options;
   std::ostringstream out;
@@ -68,10 +80,12 @@ TEST_F(SuiteDriverTest, ReportsEveryCaseInCatalogOrderAndListsItsFailuresWithRea
   options.writeKnownErrors = file("written.xml");
   options.summary = true;
   EXPECT_EQ(run(), 1);
-  EXPECT_NE(
-      out.str().find("XQTS: 16 Tests, 10 passed, 4 failed, 2 skipped, 0 for inspection (71.43% of the cases run)"),
-      std::string::npos)
+  EXPECT_NE(out.str().find("XQTS: 17 Tests, 10 passed, 4 failed, 2 skipped, 1 for inspection (71.43% of the cases run, "
+                           "those for inspection apart)"),
+            std::string::npos)
       << out.str();
+  // The case to inspect is counted apart, out of the rate as the skips are.
+  EXPECT_TRUE(std::regex_search(out.str(), std::regex("\n  Main +16 +10 +4 +1 +1 +71\\.4%\n"))) << out.str();
   EXPECT_NE(out.str().find("  the static typing feature is not supported:\n    Optional/StaticTyping: 1\n"),
             std::string::npos)
       << out.str();
@@ -99,33 +113,32 @@ TEST_F(SuiteDriverTest, ReportsEveryCaseInCatalogOrderAndListsItsFailuresWithRea
       "wrong-result fail",
       "unexpected-error fail",
       "runaway fail",
+      "to-inspect cannot tell",
       "missing-query fail",
       "missing-expected not applicable",
       "static-typing not applicable",
   };
   EXPECT_EQ(verdicts, expected);
-  EXPECT_EQ(readFile(file("console.txt")).rfind("Main: ..........!!!!^\nOptional: \n  StaticTyping: ^\n", 0), 0u)
+  EXPECT_EQ(readFile(file("console.txt")).rfind("Main: ..........!!!,!^\nOptional: \n  StaticTyping: ^\n", 0), 0u)
       << readFile(file("console.txt"));
 
-  KnownErrorChecker written(nullptr);
-  ASSERT_TRUE(written.loadErrors(file("written.xml")));
-  std::vector<std::string> entries;
-  for (const auto& [name, entry] : written.getErrors())
-    entries.push_back(name + ": " + entry.reason + ": " + entry.comment);
-  ASSERT_EQ(entries.size(), 4u);
+  const std::vector<std::string> entries = savedEntries(file("written.xml"));
+  ASSERT_EQ(entries.size(), 5u);
   EXPECT_EQ(entries[0].rfind("missing-query: result failure: Bad test! Query not found: file://", 0), 0u) << entries[0];
   // The suite's location is left out, so the file reads the same on every machine.
   EXPECT_EQ(entries[0].find(dataPath("xqts")), std::string::npos) << entries[0];
   EXPECT_EQ(entries[1], "runaway: result failure: Killed: the case exceeded the time limit of 1 s");
-  EXPECT_EQ(entries[2].rfind("unexpected-error: error failure: ", 0), 0u) << entries[2];
-  EXPECT_NE(entries[2].find("[err:FORG0001]"), std::string::npos) << entries[2];
-  EXPECT_EQ(entries[3], "wrong-result: result failure: wrong result: 2");
+  EXPECT_EQ(entries[2], "to-inspect: inspect: differs from the expected result; a person must judge it");
+  EXPECT_EQ(entries[3].rfind("unexpected-error: error failure: ", 0), 0u) << entries[3];
+  EXPECT_NE(entries[3].find("[err:FORG0001]"), std::string::npos) << entries[3];
+  EXPECT_EQ(entries[4], "wrong-result: result failure: wrong result: 2");
 }
 
 TEST_F(SuiteDriverTest, OnlyFailuresOutsideTheKnownErrorsFailTheRun) {
   options.knownErrors = file("known.xml");
   writeKnownErrors(
       {{"missing-query", "bad"}, {"runaway", "slow"}, {"unexpected-error", "cast"}, {"wrong-result", "sum"}});
+  // The case to inspect, with no entry, fails nothing.
   EXPECT_EQ(run(), 0) << out.str();
   EXPECT_NE(out.str().find("XQTS known errors: 0 unexpected failures, 0 unexpected passes"), std::string::npos)
       << out.str();
@@ -138,6 +151,41 @@ TEST_F(SuiteDriverTest, OnlyFailuresOutsideTheKnownErrorsFailTheRun) {
             std::string::npos)
       << out.str();
   EXPECT_NE(out.str().find("XQTS known errors: 1 unexpected failures, 1 unexpected passes"), std::string::npos);
+}
+
+TEST_F(SuiteDriverTest, AnUpdateKeepsTheCommentsThatGiveAReasonWhileTheirCasesFail) {
+  options.knownErrors = file("known.xml");
+  options.writeKnownErrors = options.knownErrors;
+  options.refreshAccounts = true;
+  writeKnownErrors({{"wrong-result", "fault: the adder; mend it"},
+                    {"unexpected-error", "design: casts are strict"},
+                    {"runaway", "an old account"},
+                    {"to-inspect", "design: a person judges it"},
+                    {"context-path", "fault: fixed since"},
+                    {"gone-case", "an account no run replaces"}});
+  // missing-query has no entry; gone-case no case.
+  EXPECT_EQ(run(), 1);
+  EXPECT_NE(out.str().find("1 unexpected failures:\n\tmissing-query\n1 unexpected passes:\n\tcontext-path\n"),
+            std::string::npos)
+      << out.str();
+  EXPECT_NE(out.str().find("XQTS known errors by reason: 2 design, 0 not-built, 1 fault, 3 unclassified; 1 of the "
+                           "entries are cases to inspect\n"),
+            std::string::npos)
+      << out.str();
+
+  const std::vector<std::string> entries = savedEntries(file("known.xml"));
+  ASSERT_EQ(entries.size(), 6u);
+  EXPECT_EQ(entries[0], "gone-case: x: an account no run replaces");
+  EXPECT_EQ(entries[1].rfind("missing-query: result failure: Bad test! Query not found: ", 0), 0u) << entries[1];
+  EXPECT_EQ(entries[2], "runaway: result failure: Killed: the case exceeded the time limit of 1 s");
+  EXPECT_EQ(entries[3], "to-inspect: inspect: design: a person judges it");
+  EXPECT_EQ(entries[4], "unexpected-error: error failure: design: casts are strict");
+  EXPECT_EQ(entries[5], "wrong-result: result failure: fault: the adder; mend it");
+
+  // The written list is the next run's.
+  options.refreshAccounts = false;
+  options.writeKnownErrors.clear();
+  EXPECT_EQ(run(), 0) << out.str();
 }
 
 TEST_F(SuiteDriverTest, FiltersPickCasesByNameOrGroupAndRunInProcess) {

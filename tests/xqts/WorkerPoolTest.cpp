@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <ctime>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -14,7 +15,7 @@
 
 namespace {
 
-enum class Behaviour { Answer, Abort, Exit, Hang, Hog };
+enum class Behaviour { Answer, Abort, Exit, Hang, Doze, Work, Spin, Hog };
 
 std::size_t residentBytes() {
   std::ifstream statm("/proc/self/statm");
@@ -35,6 +36,20 @@ TestOutcome behave(Behaviour behaviour, std::size_t index) {
       ::_exit(3);
     case Behaviour::Hang:
       for (;;) ::pause();
+    case Behaviour::Doze:
+      ::usleep(1500000);
+      return {TestOutcome::Result, "awake " + std::to_string(index)};
+    case Behaviour::Work: {
+      // Six tenths of a second of processor time.
+      const std::clock_t start = std::clock();
+      while (std::clock() - start < CLOCKS_PER_SEC * 6 / 10) {
+      }
+      return {TestOutcome::Result, "worked " + std::to_string(index)};
+    }
+    case Behaviour::Spin: {
+      volatile unsigned long turns = 0;
+      for (;;) ++turns;
+    }
     case Behaviour::Hog: {
       // Up to 4 GiB, then it waits: a missed limit ends in the time limit, not in the machine's memory.
       std::vector<char*> blocks;
@@ -80,7 +95,7 @@ TEST(WorkerPool, EachJobGetsItsOwnOutcomeWhenOthersCrashOrHang) {
       {Behaviour::Answer, TestOutcome::Result, "job 0"},
       {Behaviour::Abort, TestOutcome::Failure, "signal 6"},
       {Behaviour::Answer, TestOutcome::Result, "job 2"},
-      {Behaviour::Hang, TestOutcome::Failure, "exceeded the time limit of 1 s"},
+      {Behaviour::Hang, TestOutcome::Failure, "took more than 2 s of wall-clock time"},
       {Behaviour::Answer, TestOutcome::Result, "job 4"},
       {Behaviour::Exit, TestOutcome::Failure, "exited with status 3"},
       {Behaviour::Answer, TestOutcome::Result, "job 6"},
@@ -89,6 +104,7 @@ TEST(WorkerPool, EachJobGetsItsOwnOutcomeWhenOthersCrashOrHang) {
   WorkerPool::Limits limits;
   limits.workers = 3;
   limits.seconds = 1;
+  limits.wallSeconds = 2;
   // Replacing workers between jobs must lose none.
   limits.jobsPerWorker = 2;
   std::vector<std::size_t> progress;
@@ -98,6 +114,23 @@ TEST(WorkerPool, EachJobGetsItsOwnOutcomeWhenOthersCrashOrHang) {
   EXPECT_NE(outcomes[1].text.find("it last wrote: about to abort"), std::string::npos) << outcomes[1].text;
   ASSERT_EQ(progress.size(), jobs.size());
   for (std::size_t i = 0; i < jobs.size(); ++i) EXPECT_EQ(progress[i], i + 1);
+}
+
+TEST(WorkerPool, TheTimeLimitCountsProcessorTimeNotWaiting) {
+  // A job slowed down by a busy machine waits as the dozing one does; only computing counts.
+  // One worker: the processor time of its earlier jobs is not the next one's.
+  const std::vector<Expectation> jobs = {
+      {Behaviour::Work, TestOutcome::Result, "worked 0"},
+      {Behaviour::Work, TestOutcome::Result, "worked 1"},
+      {Behaviour::Doze, TestOutcome::Result, "awake 2"},
+      {Behaviour::Spin, TestOutcome::Failure, "exceeded the time limit of 1 s"},
+      {Behaviour::Answer, TestOutcome::Result, "job 4"},
+  };
+  WorkerPool::Limits limits;
+  limits.workers = 1;
+  limits.seconds = 1;
+  limits.wallSeconds = 20;
+  expectOutcomes(jobs, runJobs(jobs, limits));
 }
 
 TEST(WorkerPool, AJobThatGrowsPastTheMemoryLimitFailsAlone) {

@@ -45,18 +45,24 @@ bool parseDriverOptions(const std::vector<std::string>& arguments, DriverOptions
       options.knownErrors = value;
     } else if (argument == "-w" || argument == "--write-known-errors") {
       options.writeKnownErrors = value;
+    } else if (argument == "-u" || argument == "--update") {
+      options.knownErrors = value;
+      options.writeKnownErrors = value;
+      options.refreshAccounts = true;
     } else if (argument == "-x" || argument == "--xml-report") {
       options.xmlReport = value;
     } else if (argument == "-c" || argument == "--console-report") {
       options.consoleReport = value;
     } else if (argument == "-j" || argument == "--jobs" || argument == "-t" || argument == "--time-limit" ||
-               argument == "-m" || argument == "--memory-limit") {
+               argument == "-W" || argument == "--wall-limit" || argument == "-m" || argument == "--memory-limit") {
       if (!readNumber(value, number)) {
         problem = "not a number of zero or more: " + argument + " " + value;
         return false;
       }
       if (argument == "-t" || argument == "--time-limit")
         options.timeLimit = number;
+      else if (argument == "-W" || argument == "--wall-limit")
+        options.wallLimit = number;
       else if (argument == "-m" || argument == "--memory-limit")
         options.memoryLimitMiB = static_cast<unsigned long>(number);
       else
@@ -80,15 +86,23 @@ void printDriverUsage(std::ostream& out) {
          "                                  is PATTERN (a final * matches any end); repeatable\n"
          "  -j, --jobs N                    N worker processes (default: one per processor);\n"
          "                                  0 runs in this process, without limits\n"
-         "  -t, --time-limit SECONDS        per case, after which it fails (default 30; 0: none)\n"
+         "  -t, --time-limit SECONDS        processor time per case, after which it fails\n"
+         "                                  (default 60; 0: none), so a loaded machine fails none\n"
+         "  -W, --wall-limit SECONDS        wall-clock time per case, after which it fails\n"
+         "                                  (default: four times the time limit)\n"
          "  -m, --memory-limit MIB          resident memory per worker, past which its case\n"
          "                                  fails (default 2048; 0: none)\n"
          "  -k, --known-errors FILE         the known errors: only other failures fail the run\n"
          "  -w, --write-known-errors FILE   write the known errors as this run leaves them\n"
+         "  -u, --update FILE               read and rewrite the known errors FILE: an entry\n"
+         "                                  that still fails keeps a comment starting with\n"
+         "                                  design:, not-built: or fault: and gets this run's\n"
+         "                                  account otherwise\n"
          "  -x, --xml-report FILE           write the XML result report\n"
          "  -c, --console-report FILE       write progress marks and the account of each failure\n"
          "                                  to FILE instead of the terminal\n"
-         "  -s, --summary                   print pass rates by group and skips by reason\n"
+         "  -s, --summary                   print pass rates by group, skips by reason and\n"
+         "                                  the known errors by reason word\n"
          "Exit status: 0 when no case failed (unexpectedly, with -k), 1 when one did, 2 for\n"
          "a command line, catalog or known-errors file that cannot be used.\n";
 }

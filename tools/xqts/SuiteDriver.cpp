@@ -3,6 +3,7 @@
 
 #include "CaseRecorder.hpp"
 #include "DriverOptions.hpp"
+#include "KnownErrorReasons.hpp"
 #include "ListenerTee.hpp"
 #include "ReasonAnnotator.hpp"
 #include "SuiteSummary.hpp"
@@ -117,6 +118,9 @@ int runSuite(const DriverOptions& options, std::ostream& out, std::ostream& err)
     err << "vantor-xqts: cannot read the known errors in " << options.knownErrors << "\n";
     return 2;
   }
+  // A comment that gives no reason word is only an earlier run's account, which this run's replaces.
+  if (options.refreshAccounts)
+    checker.refreshComments([](const std::string& comment) { return !reasonWord(comment).empty(); });
   ReasonAnnotator annotator(&checker, directoryOf(catalog));
 
   const Clock::time_point start = Clock::now();
@@ -132,6 +136,7 @@ int runSuite(const DriverOptions& options, std::ostream& out, std::ostream& err)
   WorkerPool::Limits limits;
   limits.workers = options.jobs;
   limits.seconds = options.timeLimit;
+  limits.wallSeconds = options.wallLimit > 0 ? options.wallLimit : 4 * options.timeLimit;
   limits.memoryBytes = static_cast<std::size_t>(options.memoryLimitMiB) << 20;
   // Fresh workers now and then keep what the engine caches or leaks from piling up.
   limits.jobsPerWorker = 1000;
@@ -152,7 +157,7 @@ int runSuite(const DriverOptions& options, std::ostream& out, std::ostream& err)
     consoleFile->flush();
     out << "XQTS: " << console.getTotal() << " Tests, " << console.getPassed() << " passed, " << console.getFailed()
         << " failed, " << console.getSkipped() << " skipped, " << console.getInspected() << " for inspection ("
-        << fixed(summary.getTotals().passRate(), 2) << "% of the cases run)\n";
+        << fixed(summary.getTotals().passRate(), 2) << "% of the cases run, those for inspection apart)\n";
   }
   if (options.summary) summary.print(out);
   out.flush();
@@ -170,5 +175,6 @@ int runSuite(const DriverOptions& options, std::ostream& out, std::ostream& err)
   const bool noSurprise = checker.printReport(out);
   out << "XQTS known errors: " << checker.getFailures().size() << " unexpected failures, " << checker.getPasses().size()
       << " unexpected passes" << std::endl;
+  printReasonCounts(out, countReasons(checker.getErrors()));
   return status != 0 ? status : (noSurprise ? 0 : 1);
 }

@@ -8,8 +8,8 @@
 #include <ostream>
 
 double SuiteSummary::Counts::passRate() const {
-  const std::size_t ran = total - skipped;
-  return ran == 0 ? 0.0 : 100.0 * static_cast<double>(passed) / static_cast<double>(ran);
+  const std::size_t judged = total - skipped - inspected;
+  return judged == 0 ? 0.0 : 100.0 * static_cast<double>(passed) / static_cast<double>(judged);
 }
 
 SuiteSummary::SuiteSummary() = default;
@@ -109,7 +109,7 @@ namespace {
 
 void printRow(std::ostream& out, const std::string& name, const SuiteSummary::Counts& counts) {
   char line[256];
-  std::snprintf(line, sizeof line, "  %-44s %6zu %6zu %6zu %6zu %6zu %7.1f%%\n", name.c_str(), counts.total,
+  std::snprintf(line, sizeof line, "  %-44s %6zu %6zu %6zu %6zu %10zu %7.1f%%\n", name.c_str(), counts.total,
                 counts.passed, counts.failed, counts.skipped, counts.inspected, counts.passRate());
   out << line;
 }
@@ -118,9 +118,9 @@ void printRow(std::ostream& out, const std::string& name, const SuiteSummary::Co
 
 void SuiteSummary::print(std::ostream& out, std::size_t innerRows) const {
   char header[256];
-  std::snprintf(header, sizeof header, "  %-44s %6s %6s %6s %6s %6s %8s\n", "group", "total", "passed", "failed",
-                "skip", "insp", "rate");
-  out << "Pass rate (passed / (total - skipped)) by group:\n" << header;
+  std::snprintf(header, sizeof header, "  %-44s %6s %6s %6s %6s %10s %8s\n", "group", "total", "passed", "failed",
+                "skip", "to inspect", "rate");
+  out << "Pass rate (passed / (total - skipped - to inspect)) by group:\n" << header;
   for (const std::string& outer : outerGroups_) {
     printRow(out, outer, groups_.at(outer));
     const std::string prefix = outer + "/";

@@ -21,7 +21,8 @@ public:
     std::size_t failed = 0;
     std::size_t skipped = 0;
     std::size_t inspected = 0;
-    /// passed / (total - skipped), as a percentage; 0 when nothing ran.
+    /// passed / (total - skipped - inspected), as a percentage; 0 when
+    /// nothing ran. A case to inspect is judged by a person, not the run.
     double passRate() const;
   };
 

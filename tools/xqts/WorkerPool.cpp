@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <sstream>
 #include <iostream>
 #include <string>
 #include <system_error>
@@ -29,6 +30,8 @@ constexpr std::size_t noJob = static_cast<std::size_t>(-1);
 constexpr std::size_t headerSize = 1 + sizeof(std::uint64_t);
 // How often resident memory is looked at while a memory limit is set.
 constexpr int memoryCheckMilliseconds = 200;
+// The longest wait before processor time is looked at again.
+constexpr double processorCheckSeconds = 1;
 
 [[noreturn]] void raiseSystemError(const char* what) {
   throw std::system_error(errno, std::generic_category(), what);
@@ -114,6 +117,25 @@ std::size_t residentBytes(pid_t pid) {
   return resident * static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
 }
 
+/// The processor time (user and system) the process has used so far, in seconds; 0 when unknown.
+double processorSeconds(pid_t pid) {
+  std::ifstream file("/proc/" + std::to_string(pid) + "/stat");
+  std::string stat;
+  std::getline(file, stat);
+  // The command name in parentheses may hold spaces; the fields after it are plain.
+  const std::string::size_type close = stat.rfind(')');
+  if (close == std::string::npos) return 0;
+  std::istringstream fields(stat.substr(close + 1));
+  std::string skipped;
+  // State to cmajflt come before utime and stime.
+  for (int i = 0; i < 11; ++i) fields >> skipped;
+  unsigned long long user = 0;
+  unsigned long long system = 0;
+  if (!(fields >> user >> system)) return 0;
+  static const double ticks = static_cast<double>(::sysconf(_SC_CLK_TCK));
+  return static_cast<double>(user + system) / ticks;
+}
+
 std::string describeExit(int status) {
   if (WIFSIGNALED(status)) {
     const int signal = WTERMSIG(status);
@@ -143,6 +165,8 @@ struct Worker {
   std::size_t job = noJob;
   std::size_t served = 0;
   Clock::time_point started;
+  /// The worker's processor time when its job started.
+  double processorAtStart = 0;
   std::string received;
 };
 
@@ -221,6 +245,8 @@ private:
     ++worker.served;
     worker.job = next_++;
     worker.started = Clock::now();
+    // Read while the worker waits for this number, so the time of its earlier jobs is left out.
+    worker.processorAtStart = processorSeconds(worker.pid);
     const std::uint64_t index = worker.job;
     // A worker that died meanwhile shows up as the end of its output.
     writeAll(worker.input, &index, sizeof index);
@@ -228,16 +254,20 @@ private:
 
   int pollTimeout() const {
     int timeout = -1;
+    const auto shorten = [&timeout](double seconds) {
+      const int wait = static_cast<int>(std::max(0.0, std::min(seconds * 1000 + 1, 60000.0)));
+      timeout = timeout < 0 ? wait : std::min(timeout, wait);
+    };
     const Clock::time_point now = Clock::now();
     for (const Worker& worker : workers_) {
       if (worker.pid < 0 || worker.job == noJob) continue;
-      if (limits_.memoryBytes != 0)
-        timeout = timeout < 0 ? memoryCheckMilliseconds : std::min(timeout, memoryCheckMilliseconds);
-      if (limits_.seconds <= 0) continue;
-      const auto deadline = worker.started + std::chrono::duration<double>(limits_.seconds);
-      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - now).count() + 1;
-      const int wait = static_cast<int>(std::max<long long>(0, std::min<long long>(left, 60000)));
-      timeout = timeout < 0 ? wait : std::min(timeout, wait);
+      if (limits_.memoryBytes != 0) shorten(memoryCheckMilliseconds / 1000.0);
+      // A job uses processor time no faster than wall-clock time, unless it runs threads: hence the cap.
+      if (limits_.seconds > 0)
+        shorten(std::min(processorCheckSeconds,
+                         limits_.seconds - (processorSeconds(worker.pid) - worker.processorAtStart)));
+      if (limits_.wallSeconds > 0)
+        shorten(limits_.wallSeconds - std::chrono::duration<double>(now - worker.started).count());
     }
     return timeout;
   }
@@ -301,8 +331,12 @@ private:
     const Clock::time_point now = Clock::now();
     for (Worker& worker : workers_) {
       if (worker.pid < 0 || worker.job == noJob) continue;
-      if (limits_.seconds > 0 && now - worker.started > std::chrono::duration<double>(limits_.seconds)) {
-        kill(worker, "the case exceeded the time limit of " + seconds() + " s");
+      if (limits_.seconds > 0 && processorSeconds(worker.pid) - worker.processorAtStart > limits_.seconds) {
+        kill(worker, "the case exceeded the time limit of " + seconds(limits_.seconds) + " s");
+        continue;
+      }
+      if (limits_.wallSeconds > 0 && now - worker.started > std::chrono::duration<double>(limits_.wallSeconds)) {
+        kill(worker, "the case took more than " + seconds(limits_.wallSeconds) + " s of wall-clock time");
         continue;
       }
       if (limits_.memoryBytes != 0 && residentBytes(worker.pid) > limits_.memoryBytes)
@@ -310,9 +344,9 @@ private:
     }
   }
 
-  std::string seconds() const {
+  static std::string seconds(double value) {
     char text[32];
-    std::snprintf(text, sizeof text, "%g", limits_.seconds);
+    std::snprintf(text, sizeof text, "%g", value);
     return text;
   }
 

@@ -9,8 +9,9 @@
 
 /// Workers are forked from the calling process, so they share its memory
 /// as it stood (the job list included); each takes job numbers one at a
-/// time. A job that outlives the time limit or grows its worker past the
-/// memory limit is killed with the worker, and a worker that dies takes
+/// time. A job that uses more processor time than its limit, outlives the
+/// wall-clock backstop or grows its worker past the memory limit is killed
+/// with the worker, and a worker that dies takes
 /// only its current job with it: either way that job's outcome is a Failure
 /// saying what happened (with the last line the worker wrote to standard
 /// error, where a sanitizer report ends), and a fresh worker carries on.
@@ -19,8 +20,13 @@ public:
   struct Limits {
     /// Worker processes; 0 runs the jobs in the calling process, without limits.
     unsigned int workers = 1;
-    /// Seconds one job may take; 0 for no limit.
+    /// Processor seconds (user and system) one job may use in its worker; 0
+    /// for no limit. Counted in processor time, so a loaded machine, which
+    /// only slows a job down, fails none.
     double seconds = 0;
+    /// Wall-clock seconds one job may take, for a job that waits rather
+    /// than computes; 0 for no limit.
+    double wallSeconds = 0;
     /// Resident bytes a worker may reach; 0 for no limit.
     std::size_t memoryBytes = 0;
     /// Jobs after which a worker is replaced, so what it leaks or caches stays bounded; 0 for never.

@@ -7,6 +7,7 @@
 
 class DynamicContext;
 class LocationInfo;
+class Node;
 
 /// Forwards a valid stream unchanged. Raises `DynamicErrorException`s from
 /// "XQValidate::generateEvents" at `location` (may be null): XQTY0030 for
@@ -40,6 +41,10 @@ public:
   bool hasSeenRoot() const { return seenRoot_; }
   /// Raises XQTY0030 at the filter's location.
   [[noreturn]] void raiseNotOneNode() const;
+  /// XQDY0061 for a document node that is not one element child beside
+  /// comments and instructions, before any of its events: the stream would
+  /// reach the declaration of its first element before the fault.
+  void checkDocumentChildren(const Node& document) const;
 
 private:
   void checkNotTopLevel() const;

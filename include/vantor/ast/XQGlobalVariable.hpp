@@ -45,7 +45,8 @@ public:
   void staticTyping(StaticContext* context, StaticTyper* typer);
   /// Types the declaration after the globals its initializer uses; reached
   /// again while in progress raises XQST0054, and below the 3.0 level a
-  /// reference to a global declared later raises XPST0008.
+  /// reference to a global declared later raises XPST0008, as does a
+  /// reference to the variable itself at any level.
   void staticTypingOnce(StaticContext* context, StaticTyper* typer);
   void resetStaticTypingOnce() { typingState_ = TYPING_NOT_STARTED; }
 
@@ -72,6 +73,11 @@ public:
   const StaticAnalysis& getStaticAnalysis() const { return analysis_; }
   TypingState getTypingState() const { return typingState_; }
 
+  /// Whether this declaration stands after `declaration` in the same module text.
+  bool isDeclaredAfter(const LocationInfo* declaration) const;
+  /// XPST0008 at `location`, which refers to this global before its declaration.
+  [[noreturn]] void raiseDeclaredLater(const LocationInfo* location) const;
+
 private:
   /// "{uri}local" or the name as written, for messages.
   void appendName(XERCES_CPP_NAMESPACE::XMLBuffer& buffer) const;
@@ -80,6 +86,9 @@ private:
   static bool isVersion3(const StaticContext* context);
   /// Below the 3.0 level a global may use only globals declared before it.
   void checkDeclaredBefore(const XQGlobalVariable* used, const StaticContext* context) const;
+  [[noreturn]] void raiseOwnInitializer() const;
+  /// A static error: `lead`, "{uri}local" and `tail`, at `location`.
+  [[noreturn]] void raiseStatic(const XMLCh* lead, const XMLCh* tail, const LocationInfo* location) const;
   [[noreturn]] void raiseMismatch(const XMLCh* reason) const;
 
   bool parameter_;

@@ -126,5 +126,9 @@ private:
   bool typeWildcard_ = false;
   bool prefixSet_ = false;
   bool hasChildren_ = false;
+  // Set by static resolution: a null URI then means no namespace, whatever
+  // default the dynamic context has where the test runs (a function body
+  // called from inside a constructor with its own default).
+  bool uriResolved_ = false;
   SequenceType::ItemType* itemType_ = nullptr;
 };

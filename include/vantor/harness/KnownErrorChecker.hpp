@@ -33,6 +33,10 @@ public:
   /// standard output, when it cannot be read or is not well-formed (entries
   /// read before the problem are kept).
   bool loadErrors(const std::string& fileName);
+  /// Marks the entries loaded so far whose comment `keep` refuses: a
+  /// failure or inspection of their case reports and records its own
+  /// comment instead. Entries whose case is not reported keep theirs.
+  void refreshComments(const std::function<bool(const std::string& comment)>& keep);
   /// Writes the known errors through a temporary file renamed over
   /// `fileName`; false when it cannot be written.
   bool saveErrors(const std::string& fileName) const;
@@ -77,4 +81,6 @@ private:
   std::vector<std::string> failures;
   /// Cases with a failure or inspection in this run: a later pass of another state does not undo it.
   std::set<std::string> failedInRun;
+  /// Entries whose comment gives way to the one reported.
+  std::set<std::string> refreshed;
 };

@@ -28,10 +28,17 @@ public:
   /// `expression`'s result, created on the first pull with the focus and
   /// variables of this call. The expression must outlive the result.
   static Result create(const ASTNode* expression, DynamicContext* context);
+  /// As `create`, but the variables `scope` binds itself are read there in
+  /// place rather than copied; `scope`, a function's own parameters, must be
+  /// the context's store now, outlive the result and keep its bindings.
+  static Result createInScope(const ASTNode* expression, DynamicContext* context, const VarStoreImpl* scope);
 
   RefCountPointer<const Item> next(DynamicContext* context) override;
 
 private:
+  ClosureResult(const StaticAnalysis& analysis, DynamicContext* context, ResultImpl* iterator,
+                const VarStoreImpl* scope);
+
   RefCountPointer<const Item> contextItem_;
   std::size_t contextPosition_;
   std::size_t contextSize_;

@@ -17,8 +17,8 @@ public:
   /// A buffer of one item.
   explicit ResultBuffer(const RefCountPointer<const Item>& item,
                         unsigned int maxReadCount = ResultBufferImpl::UNLIMITED_COUNT);
-  /// Shares `impl`; readers start at `start`.
-  ResultBuffer(ResultBufferImpl* impl, std::size_t start);
+  /// Shares `impl`; readers start at `start` and stop before `end`.
+  ResultBuffer(ResultBufferImpl* impl, std::size_t start, std::size_t end = ResultBufferImpl::NO_END);
   ResultBuffer(const ResultBuffer&) = default;
   ResultBuffer& operator=(const ResultBuffer&) = default;
   ~ResultBuffer();
@@ -33,4 +33,5 @@ public:
 private:
   RefCountPointer<ResultBufferImpl> impl_;
   std::size_t start_ = 0;
+  std::size_t end_ = ResultBufferImpl::NO_END;
 };

@@ -16,6 +16,8 @@ class ResultBufferImpl : public ReferenceCounted {
 public:
   /// Readers of a buffer with this maximum read count are never counted.
   static constexpr unsigned int UNLIMITED_COUNT = 0xFFFFFFFF;
+  /// The end of a reader that reads to the end of the sequence.
+  static constexpr std::size_t NO_END = static_cast<std::size_t>(-1);
 
   /// Takes `source`'s iterator over; `source` is left empty.
   ResultBufferImpl(const Result& source, unsigned int maxReadCount);
@@ -25,8 +27,8 @@ public:
   ResultBufferImpl(const ResultBufferImpl&) = delete;
   ResultBufferImpl& operator=(const ResultBufferImpl&) = delete;
 
-  /// A new reader starting at `position`.
-  Result createResult(std::size_t position);
+  /// A new reader from `position` up to, not including, `end`.
+  Result createResult(std::size_t position, std::size_t end = NO_END);
   /// The item at `index`, pulling the source up to it; null past the end.
   /// An error from the source passes through and leaves the cache as it was.
   RefCountPointer<const Item> item(std::size_t index, DynamicContext* context);

@@ -337,7 +337,7 @@ RefCountPointer<const ATDurationOrDerived> ItemFactoryImpl::createYearMonthDurat
 
 RefCountPointer<const ATStringOrDerived> ItemFactoryImpl::createString(const XMLCh* value,
                                                                        const DynamicContext* context) {
-  return narrow<ATStringOrDerived>(factoryFor(AnyAtomicTypeEnums::AOT_STRING)->createInstance(value, context));
+  return narrow<ATStringOrDerived>(createAnyText(AnyAtomicTypeEnums::AOT_STRING, value, context));
 }
 
 RefCountPointer<const ATStringOrDerived> ItemFactoryImpl::createStringOrDerived(const XMLCh* typeURI,
@@ -349,7 +349,16 @@ RefCountPointer<const ATStringOrDerived> ItemFactoryImpl::createStringOrDerived(
 }
 
 ItemFactory::AnyAtomicTypePtr ItemFactoryImpl::createUntypedAtomic(const XMLCh* value, const DynamicContext* context) {
-  return factoryFor(AnyAtomicTypeEnums::AOT_UNTYPED_ATOMIC)->createInstance(value, context);
+  return createAnyText(AnyAtomicTypeEnums::AOT_UNTYPED_ATOMIC, value, context);
+}
+
+// Every text is an xs:string and an xs:untypedAtomic (no facets, white space
+// preserved): these are made per item, without the validator's pass.
+ItemFactory::AnyAtomicTypePtr ItemFactoryImpl::createAnyText(AnyAtomicTypeEnums::AtomicObjectType type,
+                                                             const XMLCh* value, const DynamicContext* context) const {
+  const DatatypeFactory* factory = factoryFor(type);
+  return factory->createInstanceNoCheck(factory->getPrimitiveTypeURI(), factory->getPrimitiveTypeName(), value,
+                                        context);
 }
 
 RefCountPointer<const ATBooleanOrDerived> ItemFactoryImpl::createBoolean(bool value, const DynamicContext* context) {

@@ -72,6 +72,17 @@ void VarStoreImpl::captureVariables(const StaticAnalysis& analysis, const Variab
   }
 }
 
+void VarStoreImpl::captureVariablesUnboundIn(const StaticAnalysis& analysis, const VariableStore* store,
+                                             const VarStoreImpl& bound) {
+  const StaticAnalysis::VarEntry* const* buckets = analysis.variablesUsed();
+  for (unsigned int i = 0; i < StaticAnalysis::HASH_SIZE; ++i) {
+    for (const StaticAnalysis::VarEntry* v = buckets[i]; v != nullptr; v = v->next) {
+      if (bound.find(v->uri, v->name) != nullptr) continue;
+      first_ = new VarEntry(v->uri, v->name, store->getVar(v->uri, v->name), ResultBufferImpl::UNLIMITED_COUNT, first_);
+    }
+  }
+}
+
 void VarStoreImpl::clear() {
   while (first_ != nullptr) {
     VarEntry* next = first_->next;

@@ -270,8 +270,18 @@ const ExternalFunction* XQContextImpl::lookUpExternalFunction(const XMLCh* uri, 
   return FunctionLookup::lookUpGlobalExternalFunction(uri, name, numArgs, functionTable_);
 }
 
+Collation* XQContextImpl::findCollation(const XMLCh* uri) const {
+  for (Collation* collation : collations_) {
+    if (XMLString::equals(collation->getCollationName(), uri)) return collation;
+  }
+  return nullptr;
+}
+
 Collation* XQContextImpl::getCollation(const XMLCh* uri, const LocationInfo* location) const {
   if (uri == nullptr) uri = XMLUni::fgZeroLenString;
+  // Comparisons ask for the default collation per item: a name as it is
+  // written is found before any URI is parsed.
+  if (Collation* collation = findCollation(uri)) return collation;
   if (!XMLUri::isValidURI(false, uri) && baseURI_ != nullptr && *baseURI_ != 0) {
     try {
       XMLUri base(baseURI_, XMLPlatformUtils::fgMemoryManager);
@@ -281,9 +291,7 @@ Collation* XQContextImpl::getCollation(const XMLCh* uri, const LocationInfo* loc
       // An unresolvable reference is compared as it is.
     }
   }
-  for (Collation* collation : collations_) {
-    if (XMLString::equals(collation->getCollationName(), uri)) return collation;
-  }
+  if (Collation* collation = findCollation(uri)) return collation;
   XMLBuffer reason(255, XMLPlatformUtils::fgMemoryManager);
   reason.append(u"The requested collation ('");
   reason.append(uri);

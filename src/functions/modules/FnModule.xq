@@ -8,7 +8,8 @@
  : neighbours and calls itself on the much shorter result, so the nesting
  : grows with the logarithm of the length only. An item at a position is read
  : as head(vantor:drop($sequence, $position - 1)), which a bound sequence
- : answers without reading what comes before.
+ : answers without reading what comes before; vantor:drop and vantor:take of
+ : a bound sequence share its items rather than copying them.
  :
  : Keep the line of every declaration: errors inside a function report
  : this file's lines.
@@ -287,19 +288,10 @@ declare function subsequence($sourceSeq as item()*, $startingLoc as xs:double, $
     else take(vantor:drop($sourceSeq, $start - 1), round($length))
 };
 
-(: The first $count items. Halves of the count are taken one after the
-   other, so the walk ends with the sequence and no call nests deeper than
-   the logarithm of the count. :)
+(: The first $count items, read in place. :)
 declare private function take($sequence as item()*, $count as xs:double) as item()*
 {
-  if (not($count ge 1) or empty($sequence)) then ()
-  else if ($count eq xs:double("INF")) then $sequence
-  else if ($count le 64) then
-    for $position in 1 to xs:integer($count)
-    return head(vantor:drop($sequence, $position - 1))
-  else
-    let $half := floor($count div 2)
-    return (take($sequence, $half), take(vantor:drop($sequence, $half), $count - $half))
+  vantor:take($sequence, $count)
 };
 
 declare function deep-equal($parameter1 as item()*, $parameter2 as item()*) as xs:boolean
@@ -967,36 +959,65 @@ declare function filter($f as function(item()) as xs:boolean, $seq as item()*) a
 };
 
 (: The first half is folded into the zero of the second, so the nesting
-   grows with the logarithm of the length. Arguments are bound lazily: the
-   fold of the first half is counted before it is handed on, or reading the
-   result would unwind one pending call per item. :)
+   grows with the logarithm of the length. The halves are views of the
+   caller's items and their lengths are handed down, so no level copies or
+   counts its input again. Arguments are bound lazily: the fold of the first
+   half is counted before it is handed on, or reading the result would
+   unwind one pending call per item. :)
 declare function fold-left($f as function(item()*, item()) as item()*, $zero as item()*, $seq as item()*) as item()*
 {
-  let $count := count($seq)
-  return
-    if ($count eq 0) then $zero
-    else if ($count eq 1) then $f($zero, $seq)
-    else
-      let $half := $count idiv 2
-      let $left := fold-left($f, $zero, for $position in 1 to $half return head(vantor:drop($seq, $position - 1)))
-      return
-        if (count($left) ge 0) then fold-left($f, $left, vantor:drop($seq, $half))
-        else ()
+  fold-left-part($f, $zero, $seq, count($seq))
+};
+
+(: fold-left over the first $count items of $seq; up to eight are folded by
+   nested calls, which costs less than halving down to single items. :)
+declare private function fold-left-part($f as function(*), $zero as item()*, $seq as item()*, $count as xs:integer)
+  as item()*
+{
+  if ($count gt 8) then
+    let $half := $count idiv 2
+    let $left := fold-left-part($f, $zero, vantor:take($seq, $half), $half)
+    return
+      if (count($left) ge 0) then fold-left-part($f, $left, vantor:drop($seq, $half), $count - $half)
+      else ()
+  else if ($count eq 0) then $zero
+  else
+    let $r1 := $f($zero, head($seq)) return if ($count eq 1) then $r1 else
+    let $r2 := $f($r1, head(vantor:drop($seq, 1))) return if ($count eq 2) then $r2 else
+    let $r3 := $f($r2, head(vantor:drop($seq, 2))) return if ($count eq 3) then $r3 else
+    let $r4 := $f($r3, head(vantor:drop($seq, 3))) return if ($count eq 4) then $r4 else
+    let $r5 := $f($r4, head(vantor:drop($seq, 4))) return if ($count eq 5) then $r5 else
+    let $r6 := $f($r5, head(vantor:drop($seq, 5))) return if ($count eq 6) then $r6 else
+    let $r7 := $f($r6, head(vantor:drop($seq, 6))) return if ($count eq 7) then $r7 else
+    $f($r7, head(vantor:drop($seq, 7)))
 };
 
 (: As fold-left, from the second half to the first. :)
 declare function fold-right($f as function(item(), item()*) as item()*, $zero as item()*, $seq as item()*) as item()*
 {
-  let $count := count($seq)
-  return
-    if ($count eq 0) then $zero
-    else if ($count eq 1) then $f($seq, $zero)
-    else
-      let $half := $count idiv 2
-      let $right := fold-right($f, $zero, vantor:drop($seq, $half))
-      return
-        if (count($right) ge 0) then fold-right($f, $right, for $position in 1 to $half return head(vantor:drop($seq, $position - 1)))
-        else ()
+  fold-right-part($f, $zero, $seq, count($seq))
+};
+
+(: fold-right over the first $count items of $seq, as fold-left-part. :)
+declare private function fold-right-part($f as function(*), $zero as item()*, $seq as item()*, $count as xs:integer)
+  as item()*
+{
+  if ($count gt 8) then
+    let $half := $count idiv 2
+    let $right := fold-right-part($f, $zero, vantor:drop($seq, $half), $count - $half)
+    return
+      if (count($right) ge 0) then fold-right-part($f, $right, vantor:take($seq, $half), $half)
+      else ()
+  else if ($count eq 0) then $zero
+  else
+    let $r1 := $f(head(vantor:drop($seq, $count - 1)), $zero) return if ($count eq 1) then $r1 else
+    let $r2 := $f(head(vantor:drop($seq, $count - 2)), $r1) return if ($count eq 2) then $r2 else
+    let $r3 := $f(head(vantor:drop($seq, $count - 3)), $r2) return if ($count eq 3) then $r3 else
+    let $r4 := $f(head(vantor:drop($seq, $count - 4)), $r3) return if ($count eq 4) then $r4 else
+    let $r5 := $f(head(vantor:drop($seq, $count - 5)), $r4) return if ($count eq 5) then $r5 else
+    let $r6 := $f(head(vantor:drop($seq, $count - 6)), $r5) return if ($count eq 6) then $r6 else
+    let $r7 := $f(head(vantor:drop($seq, $count - 7)), $r6) return if ($count eq 7) then $r7 else
+    $f(head($seq), $r7)
 };
 
 declare function map-pairs($f as function(item(), item()) as item()*, $seq1 as item()*, $seq2 as item()*) as item()*

@@ -28,13 +28,25 @@ Numeric::Ptr addend(const Item::Ptr& item, DynamicContext* context, const Locati
   return Numeric::Ptr(static_cast<const Numeric*>(atom));
 }
 
-Item::Ptr numericSum(Numeric::Ptr sum, Result& items, DynamicContext* context, const LocationInfo* location) {
-  if (sum->isNaN()) return sum;
+// A NaN is the sum. A double NaN ends it at once; a float NaN still becomes a
+// double NaN when a double (or an untyped value) follows, as adding them
+// would make it, but nothing after it is checked otherwise.
+Item::Ptr floatNaNSum(const Numeric::Ptr& nan, Result& items, DynamicContext* context) {
   while (const Item::Ptr item = items->next(context)) {
-    const Numeric::Ptr value = addend(item, context, location);
-    if (value->isNaN()) return value;
-    sum = sum->add(value, context);
+    const auto kind = static_cast<const AnyAtomicType*>(item.get())->getPrimitiveTypeIndex();
+    if (kind == AnyAtomicType::AOT_DOUBLE || kind == AnyAtomicType::AOT_UNTYPED_ATOMIC)
+      return nan->castAs(AnyAtomicType::AOT_DOUBLE, context);
   }
+  return nan;
+}
+
+Item::Ptr numericSum(Numeric::Ptr sum, Result& items, DynamicContext* context, const LocationInfo* location) {
+  while (!sum->isNaN()) {
+    const Item::Ptr item = items->next(context);
+    if (item.isNull()) return sum;
+    sum = sum->add(addend(item, context, location), context);
+  }
+  if (sum->getPrimitiveTypeIndex() == AnyAtomicType::AOT_FLOAT) return floatNaNSum(sum, items, context);
   return sum;
 }
 

@@ -1,7 +1,6 @@
 // vantor:drop.
 #include <vantor/functions/sequence/FunctionDrop.hpp>
 
-#include <vantor/ast/StaticType.hpp>
 #include <vantor/context/DynamicContext.hpp>
 #include <vantor/items/Numeric.hpp>
 #include <vantor/utils/MAPM.hpp>
@@ -12,18 +11,9 @@ const XMLCh FunctionDrop::name[] = u"drop";
 const char FunctionDrop::signature[] = "($target as item()*, $count as xs:double) as item()*";
 
 FunctionDrop::FunctionDrop(const VectorOfASTNodes& args, XPath2MemoryManager* mm)
-  : VantorFunction(name, signature, args, mm) {}
+  : SequencePartFunction(name, signature, args, mm) {}
 
 FunctionDrop::~FunctionDrop() = default;
-
-ASTNode* FunctionDrop::staticTypingImpl(StaticContext* context) {
-  staticAnalysis_.clearExceptType();
-  calculateSRCForArguments(context, false);
-  StaticType& type = staticAnalysis_.getStaticType();
-  type = getArguments()[0]->getStaticAnalysis().getStaticType();
-  type.setCardinality(0, type.getMax());
-  return this;
-}
 
 Result FunctionDrop::createResult(DynamicContext* context, int) const {
   const Numeric::Ptr count(static_cast<const Numeric*>(getParamNumber(2, context)->next(context).get()));

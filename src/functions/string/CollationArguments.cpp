@@ -39,6 +39,10 @@ Collation* collationArgument(const XQFunction* call, std::size_t number, Dynamic
                              const XMLCh* operation, const XMLCh* invalidReason) {
   const Sequence argument = call->getParamNumber(number, context)->toSequence(context);
   const XMLCh* uri = argument.isEmpty() ? XMLUni::fgZeroLenString : argument.first()->asString(context);
+  // The codepoint collation's name, the one the library's own functions pass
+  // per call, needs no check as a URI.
+  if (XMLString::equals(uri, CodepointCollation::getCodepointCollationName()))
+    return availableCollation(context->getCollation(uri, call), call, operation);
   try {
     context->getItemFactory()->createAnyURI(uri, context);
   } catch (const XPath2ErrorException&) {

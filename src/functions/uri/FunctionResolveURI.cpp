@@ -9,10 +9,12 @@
 
 #include <xercesc/util/PlatformUtils.hpp>
 #include <xercesc/util/XMLException.hpp>
+#include <xercesc/util/XMLString.hpp>
 #include <xercesc/util/XMLUri.hpp>
 #include <xercesc/validators/schema/SchemaSymbols.hpp>
 
 #include <cstddef>
+#include <string>
 
 XERCES_CPP_NAMESPACE_USE
 
@@ -45,7 +47,12 @@ AnyAtomicType::Ptr resolved(const XMLCh* relative, const XMLCh* base, DynamicCon
   try {
     const XMLUri baseURI(base, XMLPlatformUtils::fgMemoryManager);
     const XMLUri result(&baseURI, relative, XMLPlatformUtils::fgMemoryManager);
-    return context->getItemFactory()->createAnyURI(result.getUriText(), context);
+    // Xerces-C lowers the scheme it takes from the base; the base's own spelling stands.
+    std::u16string text(result.getUriText());
+    const std::size_t schemeLength = XMLString::indexOf(base, u':');
+    if (text.size() > schemeLength && XMLString::compareNIString(text.c_str(), base, schemeLength) == 0)
+      text.replace(0, schemeLength, base, schemeLength);
+    return context->getItemFactory()->createAnyURI(text.c_str(), context);
   } catch (const XMLException&) {
     VANTOR_RAISE(FunctionException, evaluation, u"Relative URI base argument to resolve-uri [err:FORG0009]", location);
   }

@@ -127,6 +127,9 @@ public:
 private:
   /// The factory of a primitive index; an index outside 0 to 22 raises `TypeNotFoundException`.
   const DatatypeFactory* factoryFor(AnyAtomicTypeEnums::AtomicObjectType type) const;
+  /// A value of `type`, which accepts every text, made without validation.
+  AnyAtomicTypePtr createAnyText(AnyAtomicTypeEnums::AtomicObjectType type, const XMLCh* value,
+                                 const DynamicContext* context) const;
 
   DatatypeLookup* datatypeLookup_;
 };

@@ -34,6 +34,8 @@ public:
   void cacheVariableStore(const StaticAnalysis& analysis, const VariableStore* store);
   /// The same capture, leaving the parent as it is.
   void captureVariables(const StaticAnalysis& analysis, const VariableStore* store);
+  /// The same capture of only the variables that `bound` has no binding of itself.
+  void captureVariablesUnboundIn(const StaticAnalysis& analysis, const VariableStore* store, const VarStoreImpl& bound);
   /// Removes every binding.
   void clear();
 

@@ -134,6 +134,8 @@ public:
   void clearDynamicContext() override;
 
 private:
+  /// The collation named exactly `uri`, or null.
+  Collation* findCollation(const XMLCh* uri) const;
   typedef std::unordered_map<std::u16string_view, XQUserFunction*, std::hash<std::u16string_view>,
                              std::equal_to<std::u16string_view>,
                              VantorAllocator<std::pair<const std::u16string_view, XQUserFunction*>>>

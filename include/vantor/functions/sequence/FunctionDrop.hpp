@@ -1,14 +1,14 @@
 // vantor:drop: a sequence without its first items.
 #pragma once
 
-#include <vantor/functions/VantorFunction.hpp>
+#include <vantor/functions/sequence/SequencePartFunction.hpp>
 
 /// The count is evaluated first and truncated toward zero; the items it
 /// names are skipped in place and the rest is returned lazily. A count that
 /// is NaN or not above zero keeps the whole sequence; positive infinity
 /// gives the empty sequence without evaluating the target, and a count
 /// beyond the length skips it all.
-class FunctionDrop : public VantorFunction {
+class FunctionDrop : public SequencePartFunction {
 public:
   static const XMLCh name[];
   static constexpr unsigned int minArgs = 2;
@@ -18,7 +18,5 @@ public:
   FunctionDrop(const VectorOfASTNodes& args, XPath2MemoryManager* mm);
   ~FunctionDrop() override;
 
-  /// The target's type, possibly empty.
-  ASTNode* staticTypingImpl(StaticContext* context) override;
   Result createResult(DynamicContext* context, int flags) const override;
 };
