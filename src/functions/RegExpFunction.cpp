@@ -92,6 +92,9 @@ void RegExpFunction::typeAndPrecompile(StaticContext* context, std::size_t flags
     regExp_ = compile(pattern, flags, mm);
   } catch (const ParseException& e) {
     processParseException(e, operation, mm);
+  } catch (const XQException&) {
+    // A pattern past this implementation's limits is refused only if it is used.
+    return;
   }
   pattern_ = mm->getPooledString(pattern);
   flags_ = mm->getPooledString(flags);

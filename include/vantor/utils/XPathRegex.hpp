@@ -6,6 +6,9 @@
 #include <xercesc/util/RefVectorOf.hpp>
 #include <xercesc/util/XercesDefs.hpp>
 
+#include <cstddef>
+#include <functional>
+
 XERCES_CPP_NAMESPACE_BEGIN
 class Match;
 class MemoryManager;
@@ -20,7 +23,10 @@ public:
   /// here, removing whitespace outside character classes only, because
   /// Xerces-C also strips it inside them and takes "#" as a comment. A
   /// back-reference to a group that is not closed before it raises
-  /// Xerces-C's `ParseException` ("invalid reference number"), as do its own errors.
+  /// Xerces-C's `ParseException` ("invalid reference number"), as do its own
+  /// errors. Loops whose body can match the zero-length string are rewritten
+  /// so that each iteration consumes input; where that cannot keep the
+  /// groups, or groups nest too deeply, an implementation limit is raised.
   static XERCES_CPP_NAMESPACE::RegularExpression* compile(const XMLCh* pattern, const XMLCh* flags,
                                                           XERCES_CPP_NAMESPACE::MemoryManager* mm);
 
@@ -32,6 +38,27 @@ public:
   /// that matches wins, with the groups numbered as in the whole pattern.
   /// Other patterns keep Xerces-C's choice. A pattern that matches the
   /// zero-length string must be refused before.
+  /// Matches on a stack sized for the input, and raises an implementation
+  /// limit for an input too long for it.
   static void allMatches(const XERCES_CPP_NAMESPACE::RegularExpression* regex, const XMLCh* pattern, const XMLCh* flags,
                          const XMLCh* input, XERCES_CPP_NAMESPACE::RefVectorOf<XERCES_CPP_NAMESPACE::Match>& matches);
+
+  /// Whether `regex`, compiled from `pattern` (null when not at hand),
+  /// matches somewhere in `input`, the first match going to `match` unless it
+  /// is null; on a stack sized for the input, as `allMatches`.
+  static bool matches(const XERCES_CPP_NAMESPACE::RegularExpression* regex, const XMLCh* pattern, const XMLCh* input,
+                      XERCES_CPP_NAMESPACE::Match* match = nullptr);
+
+  /// Runs `work`, which matches on `length` characters, where the stack has
+  /// `perCharacter` bytes for each: Xerces-C's matcher recurses as it goes
+  /// through the input. Raises an implementation limit past a stack it can reserve.
+  static void withStackFor(XMLSize_t length, std::size_t perCharacter, const std::function<void()>& work);
+
+  /// The stack Xerces-C's matcher may take for each character of input, from
+  /// the shape of `pattern`; 0 when its recursion does not grow with the input.
+  static std::size_t stackPerCharacter(const XMLCh* pattern);
+
+private:
+  static void findAll(const XERCES_CPP_NAMESPACE::RegularExpression* regex, const XMLCh* pattern, const XMLCh* flags,
+                      const XMLCh* input, XERCES_CPP_NAMESPACE::RefVectorOf<XERCES_CPP_NAMESPACE::Match>& matches);
 };

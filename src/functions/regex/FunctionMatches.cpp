@@ -6,6 +6,7 @@
 #include <vantor/exceptions/ExceptionKinds.hpp>
 #include <vantor/items/ATBooleanOrDerived.hpp>
 #include <vantor/memory/AutoDelete.hpp>
+#include <vantor/utils/XPathRegex.hpp>
 
 #include <xercesc/util/ParseException.hpp>
 #include <xercesc/util/PlatformUtils.hpp>
@@ -51,7 +52,7 @@ BoolResult FunctionMatches::boolResult(DynamicContext* context) const {
   bool matched = false;
   try {
     if (getRegExp() != nullptr) {
-      matched = matches(input, getRegExp(), isMultiLine(getFlags()));
+      matched = matches(input, getRegExp(), isMultiLine(getFlags()), getPattern());
     } else {
       const XMLCh* pattern = nullptr;
       const XMLCh* flags = nullptr;
@@ -66,15 +67,16 @@ BoolResult FunctionMatches::boolResult(DynamicContext* context) const {
   return matched ? BoolResult::True : BoolResult::False;
 }
 
-bool FunctionMatches::matches(const XMLCh* input, const RegularExpression* regex, bool multiLine) {
+bool FunctionMatches::matches(const XMLCh* input, const RegularExpression* regex, bool multiLine,
+                              const XMLCh* pattern) {
   if (input == nullptr) input = XMLUni::fgZeroLenString;
   const XMLSize_t length = XMLString::stringLen(input);
   if (!multiLine || length == 0 || input[length - 1] != u'\n')
-    return regex->matches(input, XMLPlatformUtils::fgMemoryManager);
+    return XPathRegex::matches(regex, pattern, input);
   // Xerces-C starts a line after that last newline too: a first match there
   // is empty, and an empty match at the end needs such a "^".
   Match match(XMLPlatformUtils::fgMemoryManager);
-  if (!regex->matches(input, &match, XMLPlatformUtils::fgMemoryManager)) return false;
+  if (!XPathRegex::matches(regex, pattern, input, &match)) return false;
   return !(static_cast<XMLSize_t>(match.getStartPos(0)) == length &&
            static_cast<XMLSize_t>(match.getEndPos(0)) == length);
 }
@@ -82,5 +84,5 @@ bool FunctionMatches::matches(const XMLCh* input, const RegularExpression* regex
 bool FunctionMatches::matches(const XMLCh* input, const XMLCh* pattern, const XMLCh* flags) {
   if (pattern == nullptr || *pattern == 0) return true;
   const AutoDelete<RegularExpression> regex(compile(pattern, flags, XMLPlatformUtils::fgMemoryManager));
-  return matches(input, regex.get(), isMultiLine(flags));
+  return matches(input, regex.get(), isMultiLine(flags), pattern);
 }

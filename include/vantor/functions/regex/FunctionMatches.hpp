@@ -25,7 +25,10 @@ public:
   /// Whether `regex` matches somewhere in `input` (null read as the
   /// zero-length string). `multiLine` says that it was compiled with the m
   /// flag, under which no line starts after a newline that ends the input.
-  static bool matches(const XMLCh* input, const XERCES_CPP_NAMESPACE::RegularExpression* regex, bool multiLine = false);
+  /// `pattern`, the text it was compiled from, sizes the stack for a long
+  /// input; without it the matcher's stack is reckoned for the worst pattern.
+  static bool matches(const XMLCh* input, const XERCES_CPP_NAMESPACE::RegularExpression* regex, bool multiLine = false,
+                      const XMLCh* pattern = nullptr);
   /// As above for a pattern compiled for this call with the options `flags`
   /// and "H"; true at once for a null or empty pattern. Xerces-C's
   /// `ParseException` and other `XMLException`s pass to the caller.
