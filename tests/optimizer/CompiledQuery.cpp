@@ -1,7 +1,6 @@
 // Queries compiled through the facade for the optimizer tests.
 #include "optimizer/CompiledQuery.hpp"
 
-#include <vantor/ast/XQTypeswitch.hpp>
 #include <vantor/context/DynamicContext.hpp>
 #include <vantor/items/Item.hpp>
 #include <vantor/memory/AutoDelete.hpp>
@@ -12,6 +11,7 @@
 #include <vantor/utils/XStr.hpp>
 
 #include "support/TestSupport.hpp"
+#include "support/TreeParts.hpp"
 
 namespace vt {
 namespace {
@@ -32,27 +32,6 @@ private:
   ASTNode* found_ = nullptr;
 };
 
-class Parts : public ASTVisitor {
-public:
-  ASTNode* optimize(ASTNode* node) override {
-    parts.insert(node);
-    return ASTVisitor::optimize(node);
-  }
-  using ASTVisitor::optimize;
-  TupleNode* optimizeTupleNode(TupleNode* clause) override {
-    parts.insert(clause);
-    return ASTVisitor::optimizeTupleNode(clause);
-  }
-  ASTNode* optimizeTypeswitch(XQTypeswitch* item) override {
-    for (const XQTypeswitch::Case* c : item->getCases()) parts.insert(c);
-    parts.insert(item->getDefaultCase());
-    return ASTVisitor::optimizeTypeswitch(item);
-  }
-  ASTNode* optimizeUnknown(ASTNode* node) override { return node; }
-
-  std::set<const void*> parts;
-};
-
 }  // namespace
 
 CompiledQuery::CompiledQuery(const char* text, unsigned int flags)
@@ -66,9 +45,7 @@ ASTNode* CompiledQuery::first(ASTNode::whichType kind, ASTNode* tree) const {
 }
 
 std::set<const void*> CompiledQuery::parts(ASTNode* tree) {
-  Parts walk;
-  walk.optimize(tree);
-  return walk.parts;
+  return treeParts(tree);
 }
 
 std::string CompiledQuery::plan(const ASTNode* tree) const {

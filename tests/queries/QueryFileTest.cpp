@@ -10,7 +10,6 @@
 #include <vantor/ast/StaticAnalysis.hpp>
 #include <vantor/ast/StaticType.hpp>
 #include <vantor/ast/XQGlobalVariable.hpp>
-#include <vantor/ast/XQTypeswitch.hpp>
 #include <vantor/events/EventSerializer.hpp>
 #include <vantor/exceptions/XQException.hpp>
 #include <vantor/functions/XQUserFunction.hpp>
@@ -22,7 +21,6 @@
 #include <vantor/items/Node.hpp>
 #include <vantor/memory/AutoDelete.hpp>
 #include <vantor/memory/XPath2MemoryManager.hpp>
-#include <vantor/optimizer/ASTVisitor.hpp>
 #include <vantor/runtime/Result.hpp>
 #include <vantor/simple-api/Vantor.hpp>
 #include <vantor/simple-api/XQQuery.hpp>
@@ -30,6 +28,7 @@
 #include <vantor/utils/XStr.hpp>
 
 #include "support/TestSupport.hpp"
+#include "support/TreeParts.hpp"
 
 #include <xercesc/framework/LocalFileInputSource.hpp>
 #include <xercesc/framework/MemBufFormatTarget.hpp>
@@ -143,44 +142,13 @@ Outcome plan(const QueryCase& c, const std::string& file) {
   return outcome;
 }
 
-/// Every expression node, clause and typeswitch case a walk reaches.
-class TreeParts : public ASTVisitor {
-public:
-  ASTNode* optimize(ASTNode* node) override {
-    if (node == nullptr) return node;
-    parts_.insert(node);
-    return ASTVisitor::optimize(node);
-  }
-  using ASTVisitor::optimize;
-  TupleNode* optimizeTupleNode(TupleNode* clause) override {
-    parts_.insert(clause);
-    return ASTVisitor::optimizeTupleNode(clause);
-  }
-  ASTNode* optimizeTypeswitch(XQTypeswitch* item) override {
-    for (const XQTypeswitch::Case* c : item->getCases()) parts_.insert(c);
-    parts_.insert(item->getDefaultCase());
-    return ASTVisitor::optimizeTypeswitch(item);
-  }
-  ASTNode* optimizeUnknown(ASTNode* node) override { return node; }
-
-  static std::set<const void*> of(ASTNode* tree) {
-    TreeParts walk;
-    walk.optimize(tree);
-    walk.parts_.erase(nullptr);
-    return walk.parts_;
-  }
-
-private:
-  std::set<const void*> parts_;
-};
-
 /// Replaces `tree` by a deep copy and releases the original, so that the
 /// query runs on the copy alone; a part the two share is reported in `shared`.
 ASTNode* replaceByCopy(ASTNode* tree, DynamicContext* context, std::string& shared) {
   if (tree == nullptr) return tree;
-  const std::set<const void*> source = TreeParts::of(tree);
+  const std::set<const void*> source = vt::treeParts(tree);
   ASTNode* copy = tree->copy(context);
-  for (const void* part : TreeParts::of(copy))
+  for (const void* part : vt::treeParts(copy))
     if (source.count(part) != 0) shared = "the copy shares a part with its source";
   tree->release();
   return copy;

@@ -1,0 +1,41 @@
+// The parts of an expression tree, for tests that check what two trees share.
+#include "support/TreeParts.hpp"
+
+#include <vantor/ast/XQTypeswitch.hpp>
+#include <vantor/optimizer/ASTVisitor.hpp>
+
+namespace vt {
+namespace {
+
+class Parts : public ASTVisitor {
+public:
+  ASTNode* optimize(ASTNode* node) override {
+    if (node == nullptr) return node;
+    parts.insert(node);
+    return ASTVisitor::optimize(node);
+  }
+  using ASTVisitor::optimize;
+  TupleNode* optimizeTupleNode(TupleNode* clause) override {
+    parts.insert(clause);
+    return ASTVisitor::optimizeTupleNode(clause);
+  }
+  ASTNode* optimizeTypeswitch(XQTypeswitch* item) override {
+    for (const XQTypeswitch::Case* c : item->getCases()) parts.insert(c);
+    parts.insert(item->getDefaultCase());
+    return ASTVisitor::optimizeTypeswitch(item);
+  }
+  ASTNode* optimizeUnknown(ASTNode* node) override { return node; }
+
+  std::set<const void*> parts;
+};
+
+}  // namespace
+
+std::set<const void*> treeParts(ASTNode* tree) {
+  Parts walk;
+  walk.optimize(tree);
+  walk.parts.erase(nullptr);
+  return walk.parts;
+}
+
+}  // namespace vt

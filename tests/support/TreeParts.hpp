@@ -1,0 +1,13 @@
+// The parts of an expression tree, for tests that check what two trees share.
+#pragma once
+
+#include <set>
+
+class ASTNode;
+
+namespace vt {
+
+/// Every expression node, clause and typeswitch case a walk of `tree` reaches.
+std::set<const void*> treeParts(ASTNode* tree);
+
+}  // namespace vt
