@@ -39,10 +39,13 @@ Collation* collationArgument(const XQFunction* call, std::size_t number, Dynamic
                              const XMLCh* operation, const XMLCh* invalidReason) {
   const Sequence argument = call->getParamNumber(number, context)->toSequence(context);
   const XMLCh* uri = argument.isEmpty() ? XMLUni::fgZeroLenString : argument.first()->asString(context);
-  // The codepoint collation's name, the one the library's own functions pass
-  // per call, needs no check as a URI.
-  if (XMLString::equals(uri, CodepointCollation::getCodepointCollationName()))
+  // The argument is mostly a constant given per call: the name of a known
+  // collation is a URI already, and only an unknown one is checked as one.
+  try {
     return availableCollation(context->getCollation(uri, call), call, operation);
+  } catch (const ContextException&) {
+    // Not a known collation: an invalid URI is reported as such first.
+  }
   try {
     context->getItemFactory()->createAnyURI(uri, context);
   } catch (const XPath2ErrorException&) {
