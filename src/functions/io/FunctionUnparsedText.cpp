@@ -144,7 +144,8 @@ Sequence FunctionUnparsedText::createSequence(DynamicContext* context, int) cons
     const AutoDelete<BinInputStream> stream(source->makeStream());
     if (stream.get() == nullptr) cannotRead(href);
     const XMLCh* contentType = stream->getContentType();
-    if (FunctionMatches::matches(contentType != nullptr ? contentType : XMLUni::fgZeroLenString, xmlMediaType, u"i"))
+    if (FunctionMatches::matches(contentType != nullptr ? contentType : XMLUni::fgZeroLenString, xmlMediaType, u"i",
+                                 context))
       takeDeclaredEncoding(*source, context);
     XPath2Utils::readSource(stream.get(), mm, text, source->getEncoding(), false);
   } catch (const XMLException& e) {
