@@ -14,6 +14,7 @@
 #include <vantor/items/ATUntypedAtomic.hpp>
 #include <vantor/memory/AutoDelete.hpp>
 #include <vantor/runtime/Sequence.hpp>
+#include <vantor/simple-api/ResourceLimits.hpp>
 
 #include <xercesc/framework/LocalFileInputSource.hpp>
 #include <xercesc/framework/URLInputSource.hpp>
@@ -154,6 +155,7 @@ XMLScanner* DocumentCacheImpl::getScanner() {
   scanner->setEntityHandler(this);
   scanner->setErrorReporter(this);
   scanner->setPSVIHandler(this);
+  parserLimits_.applyTo(*scanner);
   if (!schemaLocations_.isEmpty()) scanner->setExternalSchemaLocation(schemaLocations_.getRawBuffer());
   if (!noNamespaceLocation_.isEmpty()) {
     scanner->setExternalNoNamespaceSchemaLocation(noNamespaceLocation_.getRawBuffer());
@@ -169,7 +171,15 @@ Node::Ptr DocumentCacheImpl::loadDocument(const XMLCh* uri, DynamicContext* cont
                                    context->getBaseURI());
     source = entityResolver_->resolveEntity(&resource);
   }
-  if (source == nullptr) source = resolveURI(uri, context->getBaseURI(), mm_);
+  if (source == nullptr) {
+    const ResourceLimits& limits = ResourceLimits::of(context);
+    if (limits.externalEntities != ResourceLimits::ExternalEntities::network &&
+        ParserLimits::onTheNetwork(uri, context->getBaseURI())) {
+      const std::u16string reason = u"\"" + std::u16string(uri) + u"\" is not read: network access is turned off";
+      VANTOR_RAISE(XMLParseException, u"DocumentCacheImpl::loadDocument", reason.c_str(), nullptr);
+    }
+    source = resolveURI(uri, context->getBaseURI(), mm_);
+  }
   Janitor<InputSource> guard(source);
   return parseDocument(*source, context, projection);
 }
@@ -201,8 +211,9 @@ Node::Ptr DocumentCacheImpl::parseDocument(InputSource& source, DynamicContext* 
   return Node::Ptr(static_cast<const Node*>(document.get()));
 }
 
-void DocumentCacheImpl::parseDocument(InputSource& source, EventHandler* handler, DynamicContext*) {
+void DocumentCacheImpl::parseDocument(InputSource& source, EventHandler* handler, DynamicContext* context) {
   XMLScanner* scanner = getScanner();
+  parserLimits_.reset(ResourceLimits::of(context), entityResolver_);
   // A handler is set exactly while a document is scanned (see `error`).
   struct HandlerScope {
     EventHandler*& current;
@@ -300,6 +311,7 @@ void DocumentCacheImpl::loadSchema(const XMLCh* uri, const XMLCh* schemaLocation
                                    const LocationInfo* location) {
   if (XMLString::equals(uri, SchemaSymbols::fgURI_SCHEMAFORSCHEMA)) return;
   XMLScanner* scanner = getScanner();
+  parserLimits_.reset(ResourceLimits::of(context), entityResolver_);
   InputSource* resolved = nullptr;
   if (entityResolver_ != nullptr) {
     XMLResourceIdentifier resource(XMLResourceIdentifier::SchemaGrammar, schemaLocation, uri, XMLUni::fgZeroLenString,
@@ -521,6 +533,7 @@ void DocumentCacheImpl::startElement(const XMLElementDecl& elemDecl, unsigned in
                                      bool isRoot) {
   sendDocumentStart(nullptr);
   updateLocation();
+  parserLimits_.enterElement(location_.getFile(), location_.getLine(), location_.getColumn());
   handler_->startElementEvent(nullIfEmpty(prefixName), nullIfEmpty(scanner_->getURIText(uriId)),
                               elemDecl.getBaseName());
   pendingAttrs_ = &attrList;
@@ -569,6 +582,7 @@ void DocumentCacheImpl::sendAttributes(PSVIAttributeList* psviAttributes) {
 
 void DocumentCacheImpl::endElement(const XMLElementDecl& elemDecl, unsigned int uriId, bool, const XMLCh* prefixName) {
   updateLocation();
+  parserLimits_.leaveElement();
   const XMLCh* typeURI = SchemaSymbols::fgURI_SCHEMAFORSCHEMA;
   const XMLCh* typeName = DocumentCache::g_szUntyped;
   psviType(psviElement_, SchemaSymbols::fgATTVAL_ANYTYPE, typeURI, typeName);
@@ -627,7 +641,7 @@ bool DocumentCacheImpl::expandSystemId(const XMLCh*, XMLBuffer&) {
 }
 
 InputSource* DocumentCacheImpl::resolveEntity(XMLResourceIdentifier* resourceIdentifier) {
-  return entityResolver_ != nullptr ? entityResolver_->resolveEntity(resourceIdentifier) : nullptr;
+  return parserLimits_.resolveEntity(resourceIdentifier);
 }
 
 InputSource* DocumentCacheImpl::resolveEntity(const XMLCh*, const XMLCh*, const XMLCh*) {

@@ -5,6 +5,7 @@
 #include <vantor/exceptions/LocationInfo.hpp>
 #include <vantor/memory/AutoDelete.hpp>
 #include <vantor/schema/DocumentCache.hpp>
+#include <vantor/schema/ParserLimits.hpp>
 
 #include <xercesc/framework/XMLBuffer.hpp>
 #include <xercesc/framework/XMLDocumentHandler.hpp>
@@ -156,6 +157,8 @@ private:
   AutoDelete<XERCES_CPP_NAMESPACE::GrammarResolver> grammarResolver_;
   AutoDelete<XERCES_CPP_NAMESPACE::XMLScanner> scanner_;
   XERCES_CPP_NAMESPACE::XMLEntityResolver* entityResolver_ = nullptr;
+  /// The limits of the context of the parse under way, and the entity policy.
+  ParserLimits parserLimits_;
   bool doPSVI_ = true;
   LocationInfo location_;
   EventHandler* handler_ = nullptr;

@@ -18,9 +18,10 @@ struct ResourceLimits {
   };
 
   /// Entity references a document may expand (Xerces-C's security manager).
-  std::size_t entityExpansions = 100000;
-  /// Characters of replacement text the expanded entities of one document may add up to.
-  std::size_t entityText = std::size_t{64} << 20;
+  std::size_t entityExpansions = 50000;
+  /// Characters of replacement text the expanded entities of one document
+  /// may add up to, reckoned as expansions times the longest internal entity.
+  std::size_t entityText = std::size_t{8} << 20;
   /// Elements nested deeper than this are refused, in documents read and in trees written.
   std::size_t documentDepth = 10000;
   /// Bytes of a resource read whole (fn:unparsed-text, a document).
