@@ -14,6 +14,7 @@
 #include <vantor/items/ATUntypedAtomic.hpp>
 #include <vantor/memory/AutoDelete.hpp>
 #include <vantor/runtime/Sequence.hpp>
+#include <vantor/schema/SizeLimitedSource.hpp>
 #include <vantor/simple-api/ResourceLimits.hpp>
 
 #include <xercesc/framework/LocalFileInputSource.hpp>
@@ -104,6 +105,19 @@ bool validatorChainHas(const DatatypeValidator* validator, const XMLCh* uri, con
   }
   return false;
 }
+
+/// Sets a member for the duration of a parse and clears it on every way out.
+template <class T>
+class SlotScope {
+public:
+  SlotScope(T*& slot, T* value) : slot_(slot) { slot_ = value; }
+  ~SlotScope() { slot_ = nullptr; }
+  SlotScope(const SlotScope&) = delete;
+  SlotScope& operator=(const SlotScope&) = delete;
+
+private:
+  T*& slot_;
+};
 
 // `grammar` when it is a schema grammar, else null.
 SchemaGrammar* schemaGrammar(Grammar* grammar) {
@@ -215,13 +229,9 @@ void DocumentCacheImpl::parseDocument(InputSource& source, EventHandler* handler
   XMLScanner* scanner = getScanner();
   parserLimits_.reset(ResourceLimits::of(context), entityResolver_);
   // A handler is set exactly while a document is scanned (see `error`).
-  struct HandlerScope {
-    EventHandler*& current;
-    HandlerScope(EventHandler*& slot, EventHandler* handler) : current(slot) { current = handler; }
-    ~HandlerScope() { current = nullptr; }
-    HandlerScope(const HandlerScope&) = delete;
-    HandlerScope& operator=(const HandlerScope&) = delete;
-  } scope(handler_, handler);
+  const SlotScope<EventHandler> scope(handler_, handler);
+  InterruptCounter interrupt(context);
+  const SlotScope<InterruptCounter> interruptScope(interrupt_, context != nullptr ? &interrupt : nullptr);
   documentStartPending_ = false;
   pendingAttrs_ = nullptr;
   pendingAttrCount_ = 0;
@@ -230,8 +240,9 @@ void DocumentCacheImpl::parseDocument(InputSource& source, EventHandler* handler
   // The scanner looks every element's namespace up in the pool, allocating
   // each time; with nothing in the pool there is nothing to find.
   scanner->useCachedGrammarInParse(grammarResolver_->getGrammarPool()->getGrammarEnumerator().hasMoreElements());
+  SizeLimitedSource limited(source, ResourceLimits::of(context).resourceSize, u"FODC0002");
   try {
-    scanner->scanDocument(source);
+    scanner->scanDocument(limited);
   } catch (const SAXParseException& e) {
     // The error's position is the place in the document where the parser stopped.
     const LocationInfo where(nullIfEmpty(e.getSystemId()), static_cast<unsigned int>(e.getLineNumber()),
@@ -534,6 +545,7 @@ void DocumentCacheImpl::startElement(const XMLElementDecl& elemDecl, unsigned in
   sendDocumentStart(nullptr);
   updateLocation();
   parserLimits_.enterElement(location_.getFile(), location_.getLine(), location_.getColumn());
+  if (interrupt_ != nullptr) interrupt_->step();
   handler_->startElementEvent(nullIfEmpty(prefixName), nullIfEmpty(scanner_->getURIText(uriId)),
                               elemDecl.getBaseName());
   pendingAttrs_ = &attrList;
@@ -593,6 +605,7 @@ void DocumentCacheImpl::endElement(const XMLElementDecl& elemDecl, unsigned int 
 
 // Text longer than an event can carry goes out in pieces.
 void DocumentCacheImpl::docCharacters(const XMLCh* chars, XMLSize_t length, bool) {
+  if (interrupt_ != nullptr) interrupt_->step();
   sendDocumentStart(nullptr);
   updateLocation();
   while (length > UINT_MAX) {

@@ -2,6 +2,7 @@
 // their schema types, schemas imported by location, type and declaration lookups.
 #pragma once
 
+#include <vantor/context/InterruptCounter.hpp>
 #include <vantor/exceptions/LocationInfo.hpp>
 #include <vantor/memory/AutoDelete.hpp>
 #include <vantor/schema/DocumentCache.hpp>
@@ -159,6 +160,8 @@ private:
   XERCES_CPP_NAMESPACE::XMLEntityResolver* entityResolver_ = nullptr;
   /// The limits of the context of the parse under way, and the entity policy.
   ParserLimits parserLimits_;
+  /// The interrupt test of the parse under way; null outside one.
+  InterruptCounter* interrupt_ = nullptr;
   bool doPSVI_ = true;
   LocationInfo location_;
   EventHandler* handler_ = nullptr;
