@@ -19,7 +19,7 @@ namespace {
   std::u16string reason = u"The resource \"" + std::u16string(systemId != nullptr ? systemId : u"") +
                           u"\" is larger than the limit of " + std::u16string(digits.begin(), digits.end()) +
                           u" bytes [err:" + code + u"]";
-  VANTOR_RAISE(DynamicErrorException, u"SizeLimitedSource", reason.c_str(), nullptr);
+  VANTOR_RAISE(XMLParseException, u"SizeLimitedSource", reason.c_str(), nullptr);
 }
 
 class LimitedStream : public BinInputStream {
@@ -27,11 +27,18 @@ public:
   LimitedStream(BinInputStream* inner, const XMLCh* systemId, std::uint64_t limit, const XMLCh* code)
     : inner_(inner), systemId_(systemId), limit_(limit), code_(code) {}
   XMLFilePos curPos() const override { return inner_->curPos(); }
+  // The byte past the limit is read but not given: the error comes at the
+  // next read, never from the first one, which Xerces-C makes while it
+  // constructs a reader that an exception would leave half made.
   XMLSize_t readBytes(XMLByte* const toFill, const XMLSize_t maxToRead) override {
-    const XMLSize_t read = inner_->readBytes(toFill, maxToRead);
-    read_ += read;
     if (read_ > limit_) tooLarge(systemId_, limit_, code_);
-    return read;
+    const std::uint64_t room = limit_ + 1 - read_;
+    const XMLSize_t read = inner_->readBytes(toFill, room < maxToRead ? static_cast<XMLSize_t>(room) : maxToRead);
+    read_ += read;
+    if (read_ <= limit_) return read;
+    // Giving nothing would read as the end of the resource.
+    if (read == 1) tooLarge(systemId_, limit_, code_);
+    return read - 1;
   }
   const XMLCh* getContentType() const override { return inner_->getContentType(); }
   const XMLCh* getEncoding() const override { return inner_->getEncoding(); }

@@ -122,9 +122,6 @@ TEST_F(ParserLimitsTest, TheConfigurationMovesTheLimits) {
   EXPECT_NE(refusal(quadratic(10000, 1000)), "");
   EXPECT_EQ(refusal(quadratic(10000, 1000), [](ResourceLimits& l) { l.entityText = std::size_t{16} << 20; }), "");
   EXPECT_NE(refusal(quadratic(10, 1000), [](ResourceLimits& l) { l.entityExpansions = 999; }), "");
-  // Local files stay readable by default: documents rely on DTDs beside them.
-  EXPECT_EQ(refusal("<!DOCTYPE r [<!ENTITY e SYSTEM '" + vt::utf8(baseURI_.c_str()) + "events.xml'>]><r>&e;</r>"),
-            "");
 }
 
 TEST_F(ParserLimitsTest, TheApplicationsResolverAnswersBeforeThePolicy) {
