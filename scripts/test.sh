@@ -24,7 +24,9 @@ corpus=$(mktemp -d)
 queries=$(mktemp -d)
 trap 'rm -rf "$corpus" "$queries"' EXIT
 cp "$root"/fuzz/corpus/document/* "$corpus"/
-"$fuzz_build/fuzz/vantor_document_fuzzer" -max_len=4096 -timeout=10 -max_total_time=60 \
+# Xerces-C's known leak is suppressed by its stack, which needs full unwinding (fuzz/lsan-suppressions.txt).
+LSAN_OPTIONS=suppressions=$root/fuzz/lsan-suppressions.txt ASAN_OPTIONS=fast_unwind_on_malloc=0:malloc_context_size=12 \
+  "$fuzz_build/fuzz/vantor_document_fuzzer" -max_len=4096 -timeout=10 -max_total_time=60 \
   -artifact_prefix="$fuzz_build/" "$corpus"
 python3 "$root/scripts/xqt_corpus.py" "$root/tests/queries" "$queries"
 "$fuzz_build/fuzz/vantor_query_fuzzer" -max_len=2048 -timeout=10 -max_total_time=60 \
