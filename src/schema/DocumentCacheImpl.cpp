@@ -186,9 +186,7 @@ Node::Ptr DocumentCacheImpl::loadDocument(const XMLCh* uri, DynamicContext* cont
     source = entityResolver_->resolveEntity(&resource);
   }
   if (source == nullptr) {
-    const ResourceLimits& limits = ResourceLimits::of(context);
-    if (limits.externalEntities != ResourceLimits::ExternalEntities::network &&
-        ParserLimits::onTheNetwork(uri, context->getBaseURI())) {
+    if (ParserLimits::onTheNetwork(uri, context->getBaseURI())) {
       const std::u16string reason = u"\"" + std::u16string(uri) + u"\" is not read: network access is turned off";
       VANTOR_RAISE(XMLParseException, u"DocumentCacheImpl::loadDocument", reason.c_str(), nullptr);
     }

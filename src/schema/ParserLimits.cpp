@@ -87,8 +87,7 @@ InputSource* ParserLimits::resolveEntity(XMLResourceIdentifier* resource) {
                u"\" is not read: external entities are turned off",
            resource->getBaseURI(), 0, 0);
   }
-  if (limits_.externalEntities != ResourceLimits::ExternalEntities::network &&
-      onTheNetwork(systemId, resource->getBaseURI())) {
+  if (onTheNetwork(systemId, resource->getBaseURI())) {
     refuse(u"\"" + std::u16string(systemId) + u"\" is not read: network access is turned off", resource->getBaseURI(),
            0, 0);
   }

@@ -48,7 +48,7 @@ public:
 
   /// Null to let the parser read a local file itself, or the source to read.
   /// Refuses an external entity or DTD when they are turned off, and
-  /// anything on the network unless network access is on.
+  /// anything on the network.
   XERCES_CPP_NAMESPACE::InputSource* resolveEntity(XERCES_CPP_NAMESPACE::XMLResourceIdentifier* resource) override;
 
   /// Whether `systemId`, read against `baseURI` (either may be null),

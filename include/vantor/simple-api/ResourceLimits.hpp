@@ -10,11 +10,12 @@ class StaticContext;
 /// defaults are meant to be safe for input from anyone while leaving every
 /// real document and query room; a configuration moves them for its contexts.
 struct ResourceLimits {
-  /// Where external DTD subsets and external entities may come from.
+  /// Where external DTD subsets and external entities may come from. The
+  /// network is never read: a resolver of the application's (see
+  /// `DocumentCache::setXMLEntityResolver`) can fetch what it trusts.
   enum class ExternalEntities {
-    off,      ///< none is read: a document that names one is refused
-    local,    ///< files only (file: URIs and paths), never the network
-    network,  ///< files and the network, with `networkTimeoutMilliseconds`
+    off,    ///< none is read: a document that names one is refused
+    local,  ///< files only (file: URIs and paths)
   };
 
   /// Entity references a document may expand (Xerces-C's security manager).
@@ -27,8 +28,6 @@ struct ResourceLimits {
   /// Bytes of a resource read whole (fn:unparsed-text, a document).
   std::uint64_t resourceSize = std::uint64_t{1} << 30;
   ExternalEntities externalEntities = ExternalEntities::local;
-  /// For connecting to a server and for each read from it.
-  unsigned int networkTimeoutMilliseconds = 10000;
   /// Instructions a compiled regular expression may have (its repetitions spelt out).
   std::size_t regexProgramSize = 100000;
   /// Steps the backtracking matcher (patterns with back-references) may take

@@ -83,8 +83,7 @@ InputSource* locate(const XMLCh* href, DynamicContext* context) {
     XMLResourceIdentifier resource(XMLResourceIdentifier::UnKnown, href, nullptr, XMLUni::fgZeroLenString, base);
     if (InputSource* source = resolver->resolveEntity(&resource)) return source;
   }
-  if (ResourceLimits::of(context).externalEntities != ResourceLimits::ExternalEntities::network &&
-      ParserLimits::onTheNetwork(href, base)) {
+  if (ParserLimits::onTheNetwork(href, base)) {
     const std::u16string reason = u"Cannot read unparsed content from " + std::u16string(href) +
                                   u": network access is turned off [err:XTDE1170]";
     VANTOR_RAISE(FunctionException, operation, reason.c_str(), nullptr);
