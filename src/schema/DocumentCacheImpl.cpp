@@ -32,9 +32,11 @@
 #include <xercesc/internal/ReaderMgr.hpp>
 #include <xercesc/internal/XMLReader.hpp>
 #include <xercesc/sax/SAXParseException.hpp>
+#include <xercesc/util/BinInputStream.hpp>
 #include <xercesc/util/Janitor.hpp>
 #include <xercesc/util/StringPool.hpp>
 #include <xercesc/util/XMLEntityResolver.hpp>
+#include <xercesc/util/XMLExceptMsgs.hpp>
 #include <xercesc/util/XMLChar.hpp>
 #include <xercesc/util/XMLResourceIdentifier.hpp>
 #include <xercesc/util/XMLURL.hpp>
@@ -118,6 +120,59 @@ public:
 private:
   T*& slot_;
 };
+
+bool isUTF8Error(unsigned int code) {
+  return code == XMLExcepts::UTF8_FormatError || code == XMLExcepts::UTF8_Invalid_3BytesSeq ||
+         code == XMLExcepts::UTF8_Irregular_3BytesSeq || code == XMLExcepts::UTF8_Invalid_4BytesSeq ||
+         code == XMLExcepts::UTF8_Exceeds_BytesLimit;
+}
+
+// The length of the well-formed UTF-8 sequence at `p` (before `end`), 0 for none.
+std::size_t utf8Length(const XMLByte* p, const XMLByte* end) {
+  const XMLByte first = *p;
+  std::size_t length = first < 0x80 ? 1 : first >= 0xC2 && first <= 0xDF ? 2 : first >= 0xE0 && first <= 0xEF ? 3
+                       : first >= 0xF0 && first <= 0xF4                  ? 4
+                                                                          : 0;
+  if (length == 0 || static_cast<std::size_t>(end - p) < length) return 0;
+  for (std::size_t i = 1; i < length; ++i) {
+    if ((p[i] & 0xC0) != 0x80) return 0;
+  }
+  if ((first == 0xE0 && p[1] < 0xA0) || (first == 0xED && p[1] > 0x9F) || (first == 0xF0 && p[1] < 0x90) ||
+      (first == 0xF4 && p[1] > 0x8F))
+    return 0;
+  return length;
+}
+
+// Xerces-C decodes a whole buffer before it scans any of it, so its reader
+// stands at the buffer's start when a byte does not decode: the line and
+// column of the first byte that is no UTF-8 come from reading the source
+// again. False when it cannot be read again (standard input).
+bool placeInvalidUTF8(const InputSource& source, LocationInfo& where) {
+  AutoDelete<BinInputStream> stream(source.makeStream());
+  if (stream.get() == nullptr) return false;
+  std::string bytes;
+  XMLByte chunk[8192];
+  for (XMLSize_t read; (read = stream->readBytes(chunk, sizeof chunk)) != 0;) bytes.append(reinterpret_cast<char*>(chunk), read);
+  const XMLByte* p = reinterpret_cast<const XMLByte*>(bytes.data());
+  const XMLByte* end = p + bytes.size();
+  unsigned int line = 1;
+  unsigned int column = 1;
+  while (p < end) {
+    const std::size_t length = utf8Length(p, end);
+    if (length == 0) {
+      where.setLocationInfo(source.getSystemId(), line, column);
+      return true;
+    }
+    if (*p == '\n' || (*p == '\r' && (p + 1 == end || p[1] != '\n'))) {
+      ++line;
+      column = 1;
+    } else if (*p != '\r') {
+      ++column;
+    }
+    p += length;
+  }
+  return false;
+}
 
 // `grammar` when it is a schema grammar, else null.
 SchemaGrammar* schemaGrammar(Grammar* grammar) {
@@ -239,6 +294,7 @@ void DocumentCacheImpl::parseDocument(InputSource& source, EventHandler* handler
   // each time; with nothing in the pool there is nothing to find.
   scanner->useCachedGrammarInParse(grammarResolver_->getGrammarPool()->getGrammarEnumerator().hasMoreElements());
   SizeLimitedSource limited(source, ResourceLimits::of(context).resourceSize, u"FODC0002");
+  const SlotScope<const InputSource> sourceScope(source_, &limited);
   try {
     scanner->scanDocument(limited);
   } catch (const SAXParseException& e) {
@@ -659,7 +715,7 @@ InputSource* DocumentCacheImpl::resolveEntity(const XMLCh*, const XMLCh*, const 
   return nullptr;
 }
 
-void DocumentCacheImpl::error(unsigned int, const XMLCh* errDomain, ErrTypes type, const XMLCh* errorText,
+void DocumentCacheImpl::error(unsigned int code, const XMLCh* errDomain, ErrTypes type, const XMLCh* errorText,
                               const XMLCh* systemId, const XMLCh* publicId, XMLFileLoc lineNum, XMLFileLoc colNum) {
   if (XMLString::equals(errDomain, XMLUni::fgValidityDomain) || type == ErrType_Warning) return;
   // The schema validator reports a value its datatype refuses as a plain
@@ -668,5 +724,10 @@ void DocumentCacheImpl::error(unsigned int, const XMLCh* errDomain, ErrTypes typ
   // reports, or faults of a schema the document names: either way the
   // document loads, the nodes the schema cannot type untyped.
   if (handler_ != nullptr && type == ErrType_Error) return;
+  LocationInfo where;
+  if (XMLString::equals(errDomain, XMLUni::fgExceptDomain) && isUTF8Error(code) && source_ != nullptr &&
+      placeInvalidUTF8(*source_, where)) {
+    throw SAXParseException(errorText, publicId, where.getFile(), where.getLine(), where.getColumn(), mm_);
+  }
   throw SAXParseException(errorText, publicId, systemId, lineNum, colNum, mm_);
 }

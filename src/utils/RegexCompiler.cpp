@@ -278,17 +278,19 @@ void RegexCompiler::emitClosure(const Token* token, std::size_t depth) {
   }
 }
 
+std::int32_t RegexCompiler::enterLoop(const Token* body) {
+  if (!guarded(body)) return -1;
+  const std::int32_t reg = static_cast<std::int32_t>(program_.loopRegisters++);
+  put(RegexInstruction::LoopEnter, reg);
+  return reg;
+}
+
 void RegexCompiler::emitStar(const Token* body, bool greedy, std::size_t depth) {
   const std::int32_t loop = here();
   const std::size_t split = put(RegexInstruction::Split);
-  const bool guard = guarded(body);
-  const std::int32_t reg = static_cast<std::int32_t>(program_.loopRegisters);
-  if (guard) {
-    ++program_.loopRegisters;
-    put(RegexInstruction::LoopEnter, reg);
-  }
+  const std::int32_t reg = enterLoop(body);
   emit(body, depth + 1);
-  if (guard) put(RegexInstruction::LoopCheck, reg);
+  if (reg >= 0) put(RegexInstruction::LoopCheck, reg);
   put(RegexInstruction::Jump, loop);
   program_.code[split].x = greedy ? loop + 1 : here();
   program_.code[split].y = greedy ? here() : loop + 1;
@@ -296,16 +298,11 @@ void RegexCompiler::emitStar(const Token* body, bool greedy, std::size_t depth) 
 
 void RegexCompiler::emitPlus(const Token* body, bool greedy, std::size_t depth) {
   const std::int32_t loop = here();
-  const bool guard = guarded(body);
-  const std::int32_t reg = static_cast<std::int32_t>(program_.loopRegisters);
-  if (guard) {
-    ++program_.loopRegisters;
-    put(RegexInstruction::LoopEnter, reg);
-  }
+  const std::int32_t reg = enterLoop(body);
   emit(body, depth + 1);
   const std::size_t split = put(RegexInstruction::Split);
   std::int32_t again = loop;
-  if (guard) {
+  if (reg >= 0) {
     again = here();
     put(RegexInstruction::LoopCheck, reg);
     put(RegexInstruction::Jump, loop);

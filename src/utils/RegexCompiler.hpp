@@ -48,6 +48,9 @@ private:
   void emitPlus(const XERCES_CPP_NAMESPACE::Token* body, bool greedy, std::size_t depth);
   void emitClass(const XERCES_CPP_NAMESPACE::Token* token);
   bool guarded(const XERCES_CPP_NAMESPACE::Token* body) const;
+  /// The loop register that stops empty iterations of `body`, after its
+  /// LoopEnter; -1 when the loop needs none.
+  std::int32_t enterLoop(const XERCES_CPP_NAMESPACE::Token* body);
   std::size_t put(RegexInstruction::Op op, std::int32_t x = 0, std::int32_t y = 0);
   std::int32_t here() const { return static_cast<std::int32_t>(program_.code.size()); }
 

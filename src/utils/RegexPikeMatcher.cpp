@@ -25,36 +25,20 @@ RegexPikeMatcher::RegexPikeMatcher(const RegexProgram& program, const DynamicCon
     if (seen[static_cast<std::size_t>(pc)]) continue;
     seen[static_cast<std::size_t>(pc)] = true;
     const RegexInstruction& in = program.code[static_cast<std::size_t>(pc)];
-    switch (in.op) {
-      case RegexInstruction::Split:
-        walk.push_back(in.y);
-        walk.push_back(in.x);
-        break;
-      case RegexInstruction::Jump:
-        walk.push_back(in.x);
-        break;
-      case RegexInstruction::Save:
-      case RegexInstruction::LoopEnter:
-      case RegexInstruction::LoopCheck:
-        walk.push_back(pc + 1);
-        break;
-      case RegexInstruction::Char:
-      case RegexInstruction::CharFold:
-      case RegexInstruction::Class:
-      case RegexInstruction::NotClass:
-      case RegexInstruction::Any:
-      case RegexInstruction::AnyButLineEnd:
-        starts_.push_back(pc);
-        break;
-      case RegexInstruction::TextStart:
-      case RegexInstruction::TextEnd:
-      case RegexInstruction::LineStart:
-      case RegexInstruction::LineEnd:
-      case RegexInstruction::BackReference:
-      case RegexInstruction::BackReferenceFold:
-      case RegexInstruction::Match:
-        starts_.clear();
-        return;
+    const regex::Role role = regex::roleOf(in.op);
+    if (role == regex::Role::consumes) {
+      starts_.push_back(pc);
+    } else if (role != regex::Role::moves) {
+      // A match that can start at an assertion, or be empty, can start anywhere.
+      starts_.clear();
+      return;
+    } else if (in.op == RegexInstruction::Split) {
+      walk.push_back(in.y);
+      walk.push_back(in.x);
+    } else if (in.op == RegexInstruction::Jump) {
+      walk.push_back(in.x);
+    } else {
+      walk.push_back(pc + 1);
     }
   }
 }
@@ -107,8 +91,7 @@ void RegexPikeMatcher::add(Threads& threads, std::int32_t pc, const XMLCh* text,
         ++at;
       } else if (in.op == RegexInstruction::LoopEnter || in.op == RegexInstruction::LoopCheck) {
         ++at;
-      } else if (in.op == RegexInstruction::TextStart || in.op == RegexInstruction::TextEnd ||
-                 in.op == RegexInstruction::LineStart || in.op == RegexInstruction::LineEnd) {
+      } else if (regex::roleOf(in.op) == regex::Role::asserts) {
         if (!regex::holds(in, text, length, position)) break;
         ++at;
       } else {

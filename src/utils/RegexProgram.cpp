@@ -1,6 +1,8 @@
 // The tests of single instructions that both regular-expression matchers share.
 #include "RegexProgram.hpp"
 
+#include <vantor/exceptions/ExceptionKinds.hpp>
+
 #include <xercesc/util/XMLString.hpp>
 
 #include <algorithm>
@@ -52,62 +54,47 @@ bool regex::equalIgnoringCase(XMLInt32 a, XMLInt32 b) {
   return XMLString::compareNIString(first, second, length) == 0;
 }
 
-bool regex::takes(const RegexProgram& program, const RegexInstruction& in, XMLInt32 c) {
-  switch (in.op) {
+regex::Role regex::roleOf(RegexInstruction::Op op) {
+  switch (op) {
     case RegexInstruction::Char:
-      return c == in.x;
     case RegexInstruction::CharFold:
-      return equalIgnoringCase(c, in.x);
     case RegexInstruction::Class:
-      return inRanges(program, in, c);
     case RegexInstruction::NotClass:
-      return !inRanges(program, in, c);
     case RegexInstruction::Any:
-      return true;
     case RegexInstruction::AnyButLineEnd:
-      return !isLineEnd(c);
-    case RegexInstruction::Split:
-    case RegexInstruction::Jump:
-    case RegexInstruction::Save:
+      return Role::consumes;
     case RegexInstruction::TextStart:
     case RegexInstruction::TextEnd:
     case RegexInstruction::LineStart:
     case RegexInstruction::LineEnd:
-    case RegexInstruction::BackReference:
-    case RegexInstruction::BackReferenceFold:
+      return Role::asserts;
+    case RegexInstruction::Split:
+    case RegexInstruction::Jump:
+    case RegexInstruction::Save:
     case RegexInstruction::LoopEnter:
     case RegexInstruction::LoopCheck:
+      return Role::moves;
+    case RegexInstruction::BackReference:
+    case RegexInstruction::BackReferenceFold:
+      return Role::refers;
     case RegexInstruction::Match:
-      return false;
+      return Role::matches;
   }
-  return false;
+  VANTOR_UNREACHABLE(u"regex::roleOf: unknown instruction");
+}
+
+bool regex::takes(const RegexProgram& program, const RegexInstruction& in, XMLInt32 c) {
+  if (in.op == RegexInstruction::Char) return c == in.x;
+  if (in.op == RegexInstruction::CharFold) return equalIgnoringCase(c, in.x);
+  if (in.op == RegexInstruction::Class) return inRanges(program, in, c);
+  if (in.op == RegexInstruction::NotClass) return !inRanges(program, in, c);
+  if (in.op == RegexInstruction::Any) return true;
+  return in.op == RegexInstruction::AnyButLineEnd && !isLineEnd(c);
 }
 
 bool regex::holds(const RegexInstruction& in, const XMLCh* text, std::size_t length, std::size_t position) {
-  switch (in.op) {
-    case RegexInstruction::TextStart:
-      return position == 0;
-    case RegexInstruction::TextEnd:
-      return position == length;
-    case RegexInstruction::LineStart:
-      return position == 0 || (position < length && text[position - 1] == u'\n');
-    case RegexInstruction::LineEnd:
-      return position == length || text[position] == u'\n';
-    case RegexInstruction::Char:
-    case RegexInstruction::CharFold:
-    case RegexInstruction::Class:
-    case RegexInstruction::NotClass:
-    case RegexInstruction::Any:
-    case RegexInstruction::AnyButLineEnd:
-    case RegexInstruction::Split:
-    case RegexInstruction::Jump:
-    case RegexInstruction::Save:
-    case RegexInstruction::BackReference:
-    case RegexInstruction::BackReferenceFold:
-    case RegexInstruction::LoopEnter:
-    case RegexInstruction::LoopCheck:
-    case RegexInstruction::Match:
-      return false;
-  }
-  return false;
+  if (in.op == RegexInstruction::TextStart) return position == 0;
+  if (in.op == RegexInstruction::TextEnd) return position == length;
+  if (in.op == RegexInstruction::LineStart) return position == 0 || (position < length && text[position - 1] == u'\n');
+  return in.op == RegexInstruction::LineEnd && (position == length || text[position] == u'\n');
 }

@@ -85,6 +85,11 @@ inline XMLInt32 codePointAt(const XMLCh* text, std::size_t length, std::size_t p
   return unit;
 }
 
+/// What an instruction does: read a character, test the position, move
+/// among instructions, compare with a group, or end a match.
+enum class Role { consumes, asserts, moves, refers, matches };
+Role roleOf(RegexInstruction::Op op);
+
 /// Whether the consuming instruction `in` takes the code point `c`.
 bool takes(const RegexProgram& program, const RegexInstruction& in, XMLInt32 c);
 

@@ -30,6 +30,7 @@ protected:
     write("late-error.xq", "1,\n  $nope");
     write("doc.xml", "<list><x>a</x><x>b</x></list>");
     write("bad.xml", "<list>\n<x>a</y></list>");
+    write("bad-utf8.xml", "<list>\n\n<x>\xff</x></list>");
     write("base.xq", "static-base-uri()");
     write("latin1.xq", "xquery version \"1.0\" encoding \"ISO-8859-1\";\n\"caf\xe9\"");
     write("not-utf8.xq", "\"caf\xe9\"");
@@ -163,6 +164,8 @@ const OptionCase optionCases[] = {
     {"a document that does not parse", {"-i", "{dir}/bad.xml", "-q", "."}, "", 1, "",
      "^{dir}/bad.xml:2:[0-9]+: error: "},
     {"a missing document", {"-i", "{dir}/missing.xml", "-q", "."}, "", 1, "", "^{dir}/missing.xml: error: "},
+    {"a byte that is no UTF-8 is placed where it stands", {"-i", "{dir}/bad-utf8.xml", "-q", "."}, "", 1, "",
+     "^{dir}/bad-utf8.xml:3:4: error: invalid byte"},
     {"an output file that cannot be made", {"-o", "{dir}/no/out.xml", "-q", "1"}, "", 1, "",
      "^vantor: cannot create a temporary file beside '{dir}/no/out.xml'"},
 };

@@ -18,6 +18,7 @@
 #include <xercesc/util/XercesDefs.hpp>
 
 XERCES_CPP_NAMESPACE_BEGIN
+class InputSource;
 class XMLAttr;
 class XMLGrammarPool;
 class XMLScanner;
@@ -160,8 +161,9 @@ private:
   XERCES_CPP_NAMESPACE::XMLEntityResolver* entityResolver_ = nullptr;
   /// The limits of the context of the parse under way, and the entity policy.
   ParserLimits parserLimits_;
-  /// The interrupt test of the parse under way; null outside one.
+  /// The interrupt test and the source of the parse under way; null outside one.
   InterruptCounter* interrupt_ = nullptr;
+  const XERCES_CPP_NAMESPACE::InputSource* source_ = nullptr;
   bool doPSVI_ = true;
   LocationInfo location_;
   EventHandler* handler_ = nullptr;
