@@ -220,6 +220,7 @@ TEST(XSLT2Lexer, NamespacesOfTheStylesheetAreGlobalAndThoseBelowItLocal) {
       f.open(stylesheet("<xsl:template match='a' xmlns:p='urn:p' xpath-default-namespace='urn:t'>"
                         "<xsl:sequence select='1'/></xsl:template>"
                         "<xsl:template match='b'/>",
+                        // Declaring xml to its own namespace is well-formed and binds nothing new.
                         " xmlns:s='urn:s' xmlns:xml='http://www.w3.org/XML/1998/namespace' "
                         "xpath-default-namespace='urn:x'"));
   std::vector<std::string> seen;

@@ -2,6 +2,7 @@
 // values, what never becomes an event, and the errors of malformed input.
 #include "parser/StylesheetTestSupport.hpp"
 
+#include <vantor/exceptions/ExceptionKinds.hpp>
 #include <vantor/exceptions/XQException.hpp>
 
 #include <xercesc/framework/MemBufInputSource.hpp>
@@ -203,6 +204,21 @@ TEST(XercesXSLT2Lexer, ExternalEntitiesComeThroughTheContextsResolver) {
             "END_ELEMENT@1:57\n"
             "END_DOCUMENT@1:57\n");
   EXPECT_EQ(entities.systemId, "urn:entity");
+}
+
+TEST(XercesXSLT2Lexer, LongStylesheetsTestForAnInterruptAsTheyAreRead) {
+  StylesheetFixture f;
+  std::string text = "<r>";
+  for (int i = 0; i < 5000; ++i) text += "<a/>";
+  f.open(text + "</r>");
+  f.context.setInterruptHook([] { VANTOR_RAISE(DynamicErrorException, u"test", u"stop [err:FOER0000]", nullptr); });
+  int events = 0;
+  const RaisedError error = raised([&] {
+    yyltype location{};
+    for (;; ++events) f.lexer().nextEvent(&location);
+  });
+  EXPECT_EQ(error.reason, "stop [err:FOER0000]");
+  EXPECT_LT(events, 10000);
 }
 
 }  // namespace
