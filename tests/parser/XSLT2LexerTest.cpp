@@ -5,10 +5,15 @@
 
 #include "parser/XQTokens.hpp"
 
+#include <vantor/context/impl/XQContextImpl.hpp>
+#include <vantor/exceptions/VantorException.hpp>
 #include <vantor/exceptions/XQException.hpp>
 
 #include <xercesc/dom/DOMXPathNSResolver.hpp>
+#include <xercesc/framework/MemBufInputSource.hpp>
+#include <xercesc/util/OutOfMemoryException.hpp>
 
+#include "support/TestConfiguration.hpp"
 #include "support/TestSupport.hpp"
 
 #include <gtest/gtest.h>
@@ -293,6 +298,34 @@ TEST(XSLT2Lexer, ReadingCanStopAfterAnyToken) {
     yystype value{};
     yyltype location{};
     for (std::size_t i = 0; i < stop; ++i) EXPECT_NE(lexer.yylex(&value, &location), 0);
+  }
+}
+
+TEST(XSLT2Lexer, EveryFailedAllocationRaisesOutOfMemoryAndLeaksNothing) {
+  const std::string text = stylesheet(
+      "<xsl:template match='a' xmlns:p='urn:p'><r xmlns:q='urn:q' a='{1}'>t"
+      "<xsl:value-of select='p:x'/></r></xsl:template>");
+  TestConfiguration configuration;
+  for (std::size_t n = 1;; ++n) {
+    SCOPED_TRACE(n);
+    FailingMemoryManager memory;
+    memory.failAt(n);
+    bool completed = false;
+    try {
+      XQContextImpl context(&configuration, VantorEnums::LANG_XSLT, &memory);
+      MemBufInputSource source(reinterpret_cast<const XMLByte*>(text.data()), text.size(), "test.xsl");
+      XercesXSLT2Lexer lexer(&context, source, VantorEnums::LANG_XSLT);
+      yystype value{};
+      yyltype location{};
+      while (lexer.yylex(&value, &location) != 0) {
+      }
+      completed = true;
+    } catch (const VantorException& e) {
+      EXPECT_EQ(e.getCode(), 54);
+    } catch (const OutOfMemoryException&) {
+    }
+    EXPECT_EQ(memory.live(), 0u);
+    if (completed) break;
   }
 }
 
