@@ -3,6 +3,7 @@
 // family are all a bad stylesheet may give; anything else is a fault.
 #include "FuzzDeadline.hpp"
 
+#include "parser/XQTokens.hpp"
 #include "parser/XercesXSLT2Lexer.hpp"
 
 #include <vantor/context/DynamicContext.hpp>
@@ -58,7 +59,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     XercesXSLT2Lexer lexer(context.get(), source, context->getLanguage());
     yystype value{};
     yyltype location{};
-    while (lexer.yylex(&value, &location) != 0) {
+    while (const int token = lexer.yylex(&value, &location)) {
+      if (XQToken::grammarName(token) == nullptr) std::abort();
     }
     // The end is sticky.
     if (lexer.yylex(&value, &location) != 0) std::abort();

@@ -36,6 +36,10 @@ int toInt(XMLFileLoc position) {
   return static_cast<int>(std::min<XMLFileLoc>(position, INT_MAX));
 }
 
+bool isAbsent(const XMLCh* name) {
+  return name == nullptr || *name == 0;
+}
+
 }  // namespace
 
 /// One event the scanner reported and the producer has not finished with.
@@ -193,7 +197,7 @@ void XercesXSLT2Lexer::getValueLocation(yyltype* location) {
 // Queueing
 
 const XMLCh* XercesXSLT2Lexer::pooled(const XMLCh* name) {
-  return name != nullptr && *name != 0 ? mm_->getPooledString(name) : nullptr;
+  return isAbsent(name) ? nullptr : mm_->getPooledString(name);
 }
 
 void XercesXSLT2Lexer::queue(std::unique_ptr<CachedEvent> event) {
@@ -241,8 +245,7 @@ void XercesXSLT2Lexer::startElement(const XMLElementDecl& elemDecl, unsigned int
   enum Kind { DEFAULT_DECLARATION, DECLARATION, SETTING, ORDINARY };
   const auto kindOf = [&](const XMLAttr* attr, const XMLCh* uri) {
     const XMLCh* localname = attr->getName();
-    if (XMLString::equals(localname, XMLUni::fgXMLNSString) && pooled(attr->getPrefix()) == nullptr)
-      return DEFAULT_DECLARATION;
+    if (XMLString::equals(localname, XMLUni::fgXMLNSString) && isAbsent(attr->getPrefix())) return DEFAULT_DECLARATION;
     if (attr->getURIId() == xmlnsId) return DECLARATION;
     if (XMLString::equals(localname, u"xpath-default-namespace") &&
         (xsltElement ? uri == nullptr : XMLString::equals(uri, XSLT_URI)))
