@@ -156,6 +156,7 @@ void XQTypeswitch::typeCases(StaticContext* context) {
   bool allPossiblyUpdating = true;
   default_->staticTyping(operand, context, staticAnalysis_, allPossiblyUpdating, true);
   for (Case* c : cases_) c->staticTyping(operand, context, staticAnalysis_, allPossiblyUpdating, false);
+  if (allPossiblyUpdating) staticAnalysis_.possiblyUpdating(true);
 }
 
 void XQTypeswitch::chooseNow(StaticContext* context) {

@@ -26,6 +26,8 @@ ASTNode* UApplyUpdates::staticTypingImpl(StaticContext*) {
   staticAnalysis_.add(expr_->getStaticAnalysis());
   if (!expr_->getStaticAnalysis().isUpdating()) return substitute(expr_);
   staticAnalysis_.updating(false);
+  // Applying is a side effect: never at compile time.
+  staticAnalysis_.forceNoFolding(true);
   return this;
 }
 

@@ -73,6 +73,8 @@ ASTNode* UTransform::staticTypingImpl(StaticContext* context) {
   const StaticAnalysis& modify = modify_->getStaticAnalysis();
   staticAnalysis_.add(modify);
   staticAnalysis_.updating(false);
+  // Its updates go through the store's factory, which compile time must not call.
+  staticAnalysis_.forceNoFolding(true);
   if (!modify.isUpdating() && !modify.isPossiblyUpdating())
     VANTOR_RAISE(StaticErrorException, u"UTransform::staticTyping",
                  u"The modify expression is not an updating expression [err:XUST0002]", this);
