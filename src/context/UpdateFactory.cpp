@@ -156,9 +156,9 @@ void collectNames(const PendingUpdateList& list, DynamicContext* context, NameMa
       if (addsValue) {
         const bool isRename = update.getType() == PendingUpdate::RENAME;
         for (const Item::Ptr& item : update.getValue()) {
-          ATQNameOrDerived::Ptr name =
-              isRename ? ATQNameOrDerived::Ptr(static_cast<const ATQNameOrDerived*>(item.get()))
-                       : asNode(item)->dmNodeName(context);
+          ATQNameOrDerived::Ptr name = isRename
+                                           ? ATQNameOrDerived::Ptr(static_cast<const ATQNameOrDerived*>(item.get()))
+                                           : asNode(item)->dmNodeName(context);
           entry.added.push_back(AddedName{name, index, &update});
         }
       }

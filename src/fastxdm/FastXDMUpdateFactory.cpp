@@ -19,9 +19,9 @@ FastXDMUpdateFactory::FastXDMUpdateFactory() = default;
 
 FastXDMUpdateFactory::~FastXDMUpdateFactory() = default;
 
-#define VANTOR_REFUSE(operation)                                                  \
+#define VANTOR_REFUSE(operation)                                                       \
   void FastXDMUpdateFactory::operation(const PendingUpdate& update, DynamicContext*) { \
-    refuse(u"FastXDMUpdateFactory::" #operation, &update);                        \
+    refuse(u"FastXDMUpdateFactory::" #operation, &update);                             \
   }
 VANTOR_REFUSE(applyPut)
 VANTOR_REFUSE(applyInsertInto)

@@ -71,7 +71,8 @@ PendingUpdateList FunctionPut::createUpdateList(DynamicContext* context) const {
     const XMLCh* value = documentURI.isEmpty() ? nullptr : documentURI.first()->asString(context);
     if (value != nullptr && *value != 0) text = documentURI.first();
   }
-  if (text.isNull()) VANTOR_RAISE(FunctionException, operation, u"The uri argument to fn:put is empty [err:FOUP0002]", this);
+  if (text.isNull())
+    VANTOR_RAISE(FunctionException, operation, u"The uri argument to fn:put is empty [err:FOUP0002]", this);
   if (baseURI_ == nullptr)
     VANTOR_RAISE(FunctionException, operation, u"Base uri undefined in the static context [err:FONS0005]", this);
   const Item::Ptr uri = resolvedURI(baseURI_, text->asString(context), context);

@@ -18,12 +18,10 @@ ASTNode* UDelete::staticResolution(StaticContext* context) {
 }
 
 ASTNode* UDelete::staticTypingImpl(StaticContext*) {
-  staticAnalysis_.clear();
-  UpdateSupport::addOperand(staticAnalysis_, target_, u"UDelete::staticTyping",
-                            u"It is a static error for the target expression of a delete expression to be an updating "
-                            u"expression [err:XUST0001]",
-                            this);
-  staticAnalysis_.updating(true);
+  UpdateSupport::typeUpdating(staticAnalysis_, u"UDelete::staticTyping", this, target_,
+                              u"It is a static error for the target expression of a delete expression to be an "
+                              u"updating expression [err:XUST0001]",
+                              nullptr, nullptr);
   return this;
 }
 

@@ -9,8 +9,9 @@
 
 XERCES_CPP_NAMESPACE_USE
 
-const UInsertExpression::Form UInsertAsLast::form = {u"as last", u"UInsertAsLast::createUpdateList", u"UInsertAsLast::staticTyping", false,
-                                             PendingUpdate::INSERT_AS_LAST};
+const UInsertExpression::Form UInsertAsLast::form = {u"as last", u"UInsertAsLast::createUpdateList",
+                                                     u"UInsertAsLast::staticTyping", false,
+                                                     PendingUpdate::INSERT_AS_LAST};
 
 UInsertAsLast::UInsertAsLast(ASTNode* source, ASTNode* target, XPath2MemoryManager* mm)
   : UInsertExpression(UINSERT_AS_LAST, form, source, target, mm) {}

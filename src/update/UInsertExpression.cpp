@@ -47,16 +47,12 @@ ASTNode* UInsertExpression::staticResolution(StaticContext* context) {
 }
 
 ASTNode* UInsertExpression::staticTypingImpl(StaticContext*) {
-  staticAnalysis_.clear();
-  UpdateSupport::addOperand(staticAnalysis_, source_, form_.typingOperation,
-                            u"It is a static error for the source expression of an insert expression to be an "
-                            u"updating expression [err:XUST0001]",
-                            this);
-  UpdateSupport::addOperand(staticAnalysis_, target_, form_.typingOperation,
-                            u"It is a static error for the target expression of an insert expression to be an "
-                            u"updating expression [err:XUST0001]",
-                            this);
-  staticAnalysis_.updating(true);
+  UpdateSupport::typeUpdating(staticAnalysis_, form_.typingOperation, this, source_,
+                              u"It is a static error for the source expression of an insert expression to be an "
+                              u"updating expression [err:XUST0001]",
+                              target_,
+                              u"It is a static error for the target expression of an insert expression to be an "
+                              u"updating expression [err:XUST0001]");
   return this;
 }
 
@@ -74,17 +70,14 @@ PendingUpdateList UInsertExpression::createUpdateList(DynamicContext* context) c
         isKind(target, Node::namespace_string))
       raiseWithForm<XPath2TypeMatchException>(
           form_, u"The target node of an insert ",
-          u" expression must be a single element, text, comment, or processing instruction node [err:XUTY0006]",
-          this);
+          u" expression must be a single element, text, comment, or processing instruction node [err:XUTY0006]", this);
     receiver = target->dmParent(context);
     if (receiver.isNull())
-      raiseWithForm<XPath2TypeMatchException>(
-          form_, u"It is a dynamic error if the target expression of an insert ",
-          u" expression does not have a parent [err:XUDY0029]", this);
+      raiseWithForm<XPath2TypeMatchException>(form_, u"It is a dynamic error if the target expression of an insert ",
+                                              u" expression does not have a parent [err:XUDY0029]", this);
   } else if (!isKind(target, Node::element_string) && !isKind(target, Node::document_string)) {
-    raiseWithForm<XPath2TypeMatchException>(
-        form_, u"It is a type error for the target expression of an insert ",
-        u" expression not to be a single element or document [err:XUTY0005]", this);
+    raiseWithForm<XPath2TypeMatchException>(form_, u"It is a type error for the target expression of an insert ",
+                                            u" expression not to be a single element or document [err:XUTY0005]", this);
   }
 
   XMLBuffer form(31, XMLPlatformUtils::fgMemoryManager);
@@ -99,8 +92,9 @@ PendingUpdateList UInsertExpression::createUpdateList(DynamicContext* context) c
       continue;
     }
     if (!others.isEmpty())
-      raiseWithForm<ASTException>(form_, u"Attribute nodes must occur before other nodes in the source expression for an insert ",
-                                  u" expression [err:XUTY0004]", this);
+      raiseWithForm<ASTException>(
+          form_, u"Attribute nodes must occur before other nodes in the source expression for an insert ",
+          u" expression [err:XUTY0004]", this);
     const ATQNameOrDerived::Ptr name = asNode(item)->dmNodeName(context);
     if (!UInsertAsLast::checkNamespaceBinding(name, receiver, context, this))
       raiseBindingConflict(form_.operation, form.getRawBuffer(), name, onParentElement, this);

@@ -16,8 +16,8 @@ const XMLCh wrongTarget[] =
     u"It is a type error for the target expression of a rename expression not to be a single element, attribute or "
     u"processing instruction [err:XUTY0012]";
 
-const StaticType::StaticTypeFlags renameableKinds =
-    static_cast<StaticType::StaticTypeFlags>(StaticType::ELEMENT_TYPE | StaticType::ATTRIBUTE_TYPE | StaticType::PI_TYPE);
+const StaticType::StaticTypeFlags renameableKinds = static_cast<StaticType::StaticTypeFlags>(
+    StaticType::ELEMENT_TYPE | StaticType::ATTRIBUTE_TYPE | StaticType::PI_TYPE);
 
 }  // namespace
 

@@ -30,16 +30,8 @@ ASTNode* UReplace::staticResolution(StaticContext* context) {
 }
 
 ASTNode* UReplace::staticTypingImpl(StaticContext*) {
-  staticAnalysis_.clear();
-  UpdateSupport::addOperand(staticAnalysis_, target_, u"UReplace::staticTyping",
-                            u"It is a static error for the target expression of a replace expression to be an "
-                            u"updating expression [err:XUST0001]",
-                            this);
-  UpdateSupport::addOperand(staticAnalysis_, expr_, u"UReplace::staticTyping",
-                            u"It is a static error for the with expression of a replace expression to be an updating "
-                            u"expression [err:XUST0001]",
-                            this);
-  staticAnalysis_.updating(true);
+  UpdateSupport::typeUpdating(staticAnalysis_, u"UReplace::staticTyping", this, target_,
+                              UpdateSupport::replaceTargetUpdating, expr_, UpdateSupport::replaceWithUpdating);
   return this;
 }
 
@@ -49,12 +41,7 @@ Result UReplace::createResult(DynamicContext*, int) const {
 
 PendingUpdateList UReplace::createUpdateList(DynamicContext* context) const {
   using namespace UpdateSupport;
-  const Node::Ptr node = targetNode(target_, context);
-  if (isKind(node, Node::document_string))
-    VANTOR_RAISE(XPath2TypeMatchException, operation,
-                 u"The target expression of a replace expression does not return a single node that is not a "
-                 u"document node [err:XUTY0008]",
-                 this);
+  const Node::Ptr node = replaceTarget(target_, context, operation, this);
   const Node::Ptr parent = node->dmParent(context);
   if (parent.isNull())
     VANTOR_RAISE(XPath2TypeMatchException, operation,

@@ -64,16 +64,8 @@ ASTNode* UReplaceValueOf::staticResolution(StaticContext* context) {
 }
 
 ASTNode* UReplaceValueOf::staticTypingImpl(StaticContext*) {
-  staticAnalysis_.clear();
-  UpdateSupport::addOperand(staticAnalysis_, target_, u"UReplaceValueOf::staticTyping",
-                            u"It is a static error for the target expression of a replace expression to be an "
-                            u"updating expression [err:XUST0001]",
-                            this);
-  UpdateSupport::addOperand(staticAnalysis_, expr_, u"UReplaceValueOf::staticTyping",
-                            u"It is a static error for the with expression of a replace expression to be an updating "
-                            u"expression [err:XUST0001]",
-                            this);
-  staticAnalysis_.updating(true);
+  UpdateSupport::typeUpdating(staticAnalysis_, u"UReplaceValueOf::staticTyping", this, target_,
+                              UpdateSupport::replaceTargetUpdating, expr_, UpdateSupport::replaceWithUpdating);
   return this;
 }
 
@@ -83,20 +75,15 @@ Result UReplaceValueOf::createResult(DynamicContext*, int) const {
 
 PendingUpdateList UReplaceValueOf::createUpdateList(DynamicContext* context) const {
   using namespace UpdateSupport;
-  const Node::Ptr node = targetNode(target_, context);
-  if (isKind(node, Node::document_string))
-    VANTOR_RAISE(XPath2TypeMatchException, operation,
-                 u"The target expression of a replace expression does not return a single node that is not a "
-                 u"document node [err:XUTY0008]",
-                 this);
+  const Node::Ptr node = replaceTarget(target_, context, operation, this);
   XMLBuffer text(127, XMLPlatformUtils::fgMemoryManager);
   XQDOMConstructor::getStringValue(expr_, text, context);
   if (isKind(node, Node::comment_string)) checkComment(text.getRawBuffer(), this);
   if (isKind(node, Node::processing_instruction_string)) checkInstruction(text.getRawBuffer(), this);
   const Item::Ptr value = context->getItemFactory()->createString(text.getRawBuffer(), context);
   PendingUpdateList updates;
-  updates.addUpdate(PendingUpdate(isKind(node, Node::element_string) ? PendingUpdate::REPLACE_ELEMENT_CONTENT
-                                                                     : PendingUpdate::REPLACE_VALUE,
-                                  node, Sequence(value), this));
+  updates.addUpdate(PendingUpdate(
+      isKind(node, Node::element_string) ? PendingUpdate::REPLACE_ELEMENT_CONTENT : PendingUpdate::REPLACE_VALUE, node,
+      Sequence(value), this));
   return updates;
 }

@@ -25,9 +25,8 @@ const XMLCh err_XUDY0027[] = u"err:XUDY0027";
 const XMLCh onTargetElement[] = u"target element";
 const XMLCh onParentElement[] = u"parent element of the target attribute";
 
-ASTNode* checked(ASTNode* expr, SequenceType::ItemType::ItemTestType test,
-                 SequenceType::OccurrenceIndicator occurrence, const XMLCh* code, const LocationInfo* at,
-                 XPath2MemoryManager* mm) {
+ASTNode* checked(ASTNode* expr, SequenceType::ItemType::ItemTestType test, SequenceType::OccurrenceIndicator occurrence,
+                 const XMLCh* code, const LocationInfo* at, XPath2MemoryManager* mm) {
   SequenceType* type = new (mm) SequenceType(new (mm) SequenceType::ItemType(test), occurrence);
   type->setLocationInfo(at);
   ASTNode* check = new (mm) XQTreatAs(expr, type, mm, code);
@@ -47,6 +46,32 @@ void addOperand(StaticAnalysis& analysis, const ASTNode* operand, const XMLCh* o
                 const LocationInfo* at) {
   analysis.add(operand->getStaticAnalysis());
   if (operand->getStaticAnalysis().isUpdating()) VANTOR_RAISE(StaticErrorException, operation, reason, at);
+}
+
+void typeUpdating(StaticAnalysis& analysis, const XMLCh* operation, const LocationInfo* at, const ASTNode* first,
+                  const XMLCh* firstReason, const ASTNode* second, const XMLCh* secondReason) {
+  analysis.clear();
+  addOperand(analysis, first, operation, firstReason, at);
+  if (second != nullptr) addOperand(analysis, second, operation, secondReason, at);
+  analysis.updating(true);
+}
+
+const XMLCh replaceTargetUpdating[] =
+    u"It is a static error for the target expression of a replace expression to be an updating expression "
+    u"[err:XUST0001]";
+const XMLCh replaceWithUpdating[] =
+    u"It is a static error for the with expression of a replace expression to be an updating expression "
+    u"[err:XUST0001]";
+
+Node::Ptr replaceTarget(const ASTNode* target, DynamicContext* context, const XMLCh* operation,
+                        const LocationInfo* at) {
+  const Node::Ptr node = targetNode(target, context);
+  if (isKind(node, Node::document_string))
+    VANTOR_RAISE(XPath2TypeMatchException, operation,
+                 u"The target expression of a replace expression does not return a single node that is not a "
+                 u"document node [err:XUTY0008]",
+                 at);
+  return node;
 }
 
 Node::Ptr asNode(const Item::Ptr& item) {

@@ -28,9 +28,8 @@ extern const XMLCh err_XUDY0027[];
 
 /// `expr` behind a check of its value against `test` with `occurrence`,
 /// raising `code`; the check and its type are located at `at`.
-ASTNode* checked(ASTNode* expr, SequenceType::ItemType::ItemTestType test,
-                 SequenceType::OccurrenceIndicator occurrence, const XMLCh* code, const LocationInfo* at,
-                 XPath2MemoryManager* mm);
+ASTNode* checked(ASTNode* expr, SequenceType::ItemType::ItemTestType test, SequenceType::OccurrenceIndicator occurrence,
+                 const XMLCh* code, const LocationInfo* at, XPath2MemoryManager* mm);
 /// A target that must be one node: not empty (XUDY0027), then exactly one
 /// node (`code`); returned resolved.
 ASTNode* resolveSingleTarget(ASTNode* target, const XMLCh* code, const LocationInfo* at, StaticContext* context,
@@ -39,6 +38,15 @@ ASTNode* resolveSingleTarget(ASTNode* target, const XMLCh* code, const LocationI
 /// `reason`, naming `operation`.
 void addOperand(StaticAnalysis& analysis, const ASTNode* operand, const XMLCh* operation, const XMLCh* reason,
                 const LocationInfo* at);
+/// The analysis of an update expression over `first` and `second` (which
+/// may be null), each checked with `addOperand`: updating, the empty type.
+void typeUpdating(StaticAnalysis& analysis, const XMLCh* operation, const LocationInfo* at, const ASTNode* first,
+                  const XMLCh* firstReason, const ASTNode* second, const XMLCh* secondReason);
+/// The XUST0001 reasons of replace and replace value of.
+extern const XMLCh replaceTargetUpdating[];
+extern const XMLCh replaceWithUpdating[];
+/// The target node of replace and replace value of: XUTY0008 for a document.
+Node::Ptr replaceTarget(const ASTNode* target, DynamicContext* context, const XMLCh* operation, const LocationInfo* at);
 /// The one node a checked target yields (its first item).
 Node::Ptr targetNode(const ASTNode* target, DynamicContext* context);
 Node::Ptr asNode(const Item::Ptr& item);

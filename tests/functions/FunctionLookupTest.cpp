@@ -143,8 +143,9 @@ TEST_F(FunctionLookupTest, UpdateFunctionsReachOnlyTheTablesThatAskForThem) {
   // fn:put is registered for updating tables from the start.
   VectorOfASTNodes one(1, nullptr, VantorAllocator<ASTNode*>(&mm));
   EXPECT_EQ(plain.lookUpFunction(XQFunction::XMLChFunctionURI, FunctionPut::name, one, &mm), nullptr);
-  EXPECT_NE(dynamic_cast<FunctionPut*>(updating.lookUpFunction(XQFunction::XMLChFunctionURI, FunctionPut::name, one, &mm)),
-            nullptr);
+  EXPECT_NE(
+      dynamic_cast<FunctionPut*>(updating.lookUpFunction(XQFunction::XMLChFunctionURI, FunctionPut::name, one, &mm)),
+      nullptr);
 }
 
 TEST_F(FunctionLookupTest, TerminateDropsTheProcessWideTables) {

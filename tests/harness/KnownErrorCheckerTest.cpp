@@ -136,8 +136,9 @@ TEST_F(KnownErrorCheckerTest, UnexpectedFailuresAndPasses) {
 
 // The states of an update case report one after the other under one name; any failing state fails the case.
 TEST_F(KnownErrorCheckerTest, StatesOfAnUpdateCase) {
-  load("<errors><error id=\"known-late\" reason=\"result failure\" comment=\"not-built: later\"/>"
-       "<error id=\"known-early\" reason=\"result failure\"/></errors>");
+  load(
+      "<errors><error id=\"known-late\" reason=\"result failure\" comment=\"not-built: later\"/>"
+      "<error id=\"known-early\" reason=\"result failure\"/></errors>");
   checker.reportPass(named("known-late"), "");
   checker.reportFail(named("known-late"), "", {}, "");
   checker.reportFail(named("known-early"), "", {}, "");

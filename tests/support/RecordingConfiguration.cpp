@@ -45,9 +45,9 @@ void RecordingUpdateFactory::record(const char* kind, const PendingUpdate& updat
   log_.push_back(describe(kind, update, context));
 }
 
-#define VT_RECORD(operation, kind)                                                          \
+#define VT_RECORD(operation, kind)                                                               \
   void RecordingUpdateFactory::operation(const PendingUpdate& update, DynamicContext* context) { \
-    record(kind, update, context);                                                          \
+    record(kind, update, context);                                                               \
   }
 VT_RECORD(applyPut, "PUT")
 VT_RECORD(applyInsertInto, "INSERT_INTO")

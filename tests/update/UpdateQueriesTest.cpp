@@ -51,8 +51,8 @@ Outcome run(const std::string& query, bool copied = false) {
   WarningRecorder listener;
   Outcome outcome;
   try {
-    DynamicContext* context = Vantor::createContext(
-        static_cast<Vantor::Language>(Vantor::LANG_XQUERY | Vantor::LANG_UPDATE), &configuration);
+    DynamicContext* context =
+        Vantor::createContext(static_cast<Vantor::Language>(Vantor::LANG_XQUERY | Vantor::LANG_UPDATE), &configuration);
     context->setBaseURI(u"file:///d/q.xq");
     context->setMessageListener(&listener);
     AutoDelete<XQQuery> compiled(Vantor::parse(XStr(query.c_str()).str(), context, u"q.xq"));
@@ -93,7 +93,8 @@ struct PrimitiveCase {
 const PrimitiveCase primitiveCases[] = {
     {"insert nodes (attribute z { 3 }, <c/>, 1) into $d/a",
      {"INSERT_ATTRIBUTES <a> @z", "INSERT_INTO <a> <c> text", "complete"}},
-    {"insert nodes (attribute z { 3 }, <c/>) before $d/a/b", {"INSERT_ATTRIBUTES <a> @z", "INSERT_BEFORE <b> <c>", "complete"}},
+    {"insert nodes (attribute z { 3 }, <c/>) before $d/a/b",
+     {"INSERT_ATTRIBUTES <a> @z", "INSERT_BEFORE <b> <c>", "complete"}},
     {"insert node attribute z { 3 } after $d/a/b", {"INSERT_ATTRIBUTES <a> @z", "complete"}},
     {"insert node document { <c/>, <e/> } as first into $d/a", {"INSERT_AS_FIRST <a> <c> <e>", "complete"}},
     {"insert node <c/> as last into $d", {"INSERT_AS_LAST document <c>", "complete"}},
@@ -116,8 +117,7 @@ const PrimitiveCase primitiveCases[] = {
      "delete node $d/a)",
      {"REPLACE_VALUE text \"u\"", "REPLACE_ELEMENT_CONTENT <a> \"v\"", "DELETE <a>", "DELETE <a>", "complete"}},
     // Attribute names are judged on the result.
-    {"(rename node $d/a/@x as 'y', rename node $d/a/@y as 'x')",
-     {"RENAME @x \"y\"", "RENAME @y \"x\"", "complete"}},
+    {"(rename node $d/a/@x as 'y', rename node $d/a/@y as 'x')", {"RENAME @x \"y\"", "RENAME @y \"x\"", "complete"}},
     {"(insert node attribute x { 0 } into $d/a, delete node $d/a/@x)",
      {"INSERT_ATTRIBUTES <a> @x", "DELETE @x", "complete"}},
     {"(replace node $d/a/@x with attribute z { 0 }, insert node attribute x { 0 } into $d/a)",
@@ -202,14 +202,16 @@ TEST(UpdateQueries, TransformsUpdateTheirCopiesOnly) {
       // A distinct copy, left unchanged by an empty modify clause.
       {"copy $c := $d modify () return ($c is $d, count($c/a/@*))", "false 2", {"complete"}},
       {"copy $c := $d/a modify delete node $c/b return name($c)", "a", {"DELETE <b>", "complete"}},
-      {"copy $c := $d/a, $e := $d/a/b modify (rename node $c as 'r', delete node $e) return count(($c, $e))", "2",
+      {"copy $c := $d/a, $e := $d/a/b modify (rename node $c as 'r', delete node $e) return count(($c, $e))",
+       "2",
        {"RENAME <a> \"r\"", "DELETE <b>", "complete"}},
       // An earlier binding used by a later one counts as used.
       {"copy $c := $d/a, $e := $c/b modify delete node $e return local-name($e)", "b", {"DELETE <b>", "complete"}},
       // A binding nothing uses is dropped: its failing expression never runs.
       {"copy $c := $d/a, $u := error() modify delete node $c/b return 1", "1", {"DELETE <b>", "complete"}},
       // The return clause is read lazily after the scope of the copies is gone.
-      {"for $i in 1 to 2 return copy $c := $d/a modify () return <w>{ $c/b }</w>/b/name()", "b b",
+      {"for $i in 1 to 2 return copy $c := $d/a modify () return <w>{ $c/b }</w>/b/name()",
+       "b b",
        {"complete", "complete"}},
   };
   for (const Case& c : cases) {

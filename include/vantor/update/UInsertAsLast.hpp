@@ -18,6 +18,6 @@ public:
   /// binding of the name's prefix that differs from the one in scope on
   /// `node`. A name in no namespace never conflicts; the default namespace
   /// answers a name without a prefix, however "no prefix" is held.
-  static bool checkNamespaceBinding(const ATQNameOrDerived::Ptr& name, const Node::Ptr& node,
-                                    DynamicContext* context, const LocationInfo* location);
+  static bool checkNamespaceBinding(const ATQNameOrDerived::Ptr& name, const Node::Ptr& node, DynamicContext* context,
+                                    const LocationInfo* location);
 };
