@@ -44,10 +44,10 @@
 #include <vantor/operators/XQOperator.hpp>
 #include <vantor/schema/SequenceType.hpp>
 #include <vantor/simple-api/XQQuery.hpp>
+#include <vantor/update/UTransform.hpp>
 #include <vantor/utils/MAPM.hpp>
 #include <vantor/utils/XPath2Utils.hpp>
 #include <vantor/utils/XStr.hpp>
-#include <vantor/update/UTransform.hpp>
 
 #include <xercesc/framework/MemBufFormatTarget.hpp>
 #include <xercesc/util/PlatformUtils.hpp>
