@@ -66,13 +66,14 @@ VT_RECORD(applyReplaceElementContent, "REPLACE_ELEMENT_CONTENT")
 
 void RecordingUpdateFactory::completeUpdate(DynamicContext*) {
   log_.push_back("complete");
+  modes_.push_back(getValidationMode());
 }
 
 RecordingConfiguration::~RecordingConfiguration() = default;
 
 UpdateFactory* RecordingConfiguration::createUpdateFactory(XERCES_CPP_NAMESPACE::MemoryManager* mm) {
   ++factoriesMade;
-  return new (mm) RecordingUpdateFactory(log);
+  return new (mm) RecordingUpdateFactory(log, modes);
 }
 
 }  // namespace vt

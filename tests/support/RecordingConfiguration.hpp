@@ -12,10 +12,12 @@ namespace vt {
 
 /// Each line of `log` is one call: "KIND target value..." for an apply
 /// operation (a node as `<name>`, `@name`, `document`, `text`, `comment` or
-/// `pi name`, an atomic value quoted), then "complete" for `completeUpdate`.
+/// `pi name`, an atomic value quoted), then "complete" for `completeUpdate`,
+/// when the revalidation mode the factory was given is added to `modes`.
 class RecordingUpdateFactory : public UpdateFactory {
 public:
-  explicit RecordingUpdateFactory(std::vector<std::string>& log) : log_(log) {}
+  RecordingUpdateFactory(std::vector<std::string>& log, std::vector<DocumentCacheEnums::ValidationMode>& modes)
+    : log_(log), modes_(modes) {}
   ~RecordingUpdateFactory() override;
 
   void applyPut(const PendingUpdate& update, DynamicContext* context) override;
@@ -40,6 +42,7 @@ private:
   void record(const char* kind, const PendingUpdate& update, const DynamicContext* context);
 
   std::vector<std::string>& log_;
+  std::vector<DocumentCacheEnums::ValidationMode>& modes_;
 };
 
 /// Documents and constructed nodes live in the compact store; updates are
@@ -51,6 +54,7 @@ public:
   UpdateFactory* createUpdateFactory(XERCES_CPP_NAMESPACE::MemoryManager* mm) override;
 
   std::vector<std::string> log;
+  std::vector<DocumentCacheEnums::ValidationMode> modes;
   int factoriesMade = 0;
 };
 

@@ -41,6 +41,7 @@ struct Outcome {
   std::string at;
   std::string reason;
   std::vector<std::string> warnings;
+  std::vector<DocumentCacheEnums::ValidationMode> modes;
   int factories = 0;
 };
 
@@ -74,6 +75,7 @@ Outcome run(const std::string& query, bool copied = false) {
   outcome.log = configuration.log;
   outcome.warnings = listener.warnings;
   outcome.factories = configuration.factoriesMade;
+  outcome.modes = configuration.modes;
   return outcome;
 }
 
@@ -225,6 +227,15 @@ TEST(UpdateQueries, TransformsUpdateTheirCopiesOnly) {
   EXPECT_EQ(outside.code, "XUDY0014");
   EXPECT_EQ(outside.log, Lines());
   EXPECT_EQ(outside.factories, 0);
+}
+
+TEST(UpdateQueries, TheRevalidationDeclarationReachesTheFactory) {
+  typedef std::vector<DocumentCacheEnums::ValidationMode> Modes;
+  EXPECT_EQ(run("declare revalidation strict; delete node ()").modes, Modes{DocumentCacheEnums::VALIDATION_STRICT});
+  EXPECT_EQ(run("declare revalidation skip; copy $c := <a/> modify () return 1").modes,
+            Modes{DocumentCacheEnums::VALIDATION_SKIP});
+  // Without a declaration, the context's mode: lax.
+  EXPECT_EQ(run("delete node ()").modes, Modes{DocumentCacheEnums::VALIDATION_LAX});
 }
 
 TEST(UpdateQueries, PutResolvesAgainstTheStaticBaseURI) {
