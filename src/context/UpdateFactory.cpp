@@ -92,10 +92,15 @@ struct AddedName {
   /// Position in the list; the primitive that added the name.
   std::size_t index;
   const PendingUpdate* update;
+  /// The attribute a rename gives the name to; null for new attributes.
+  Node::Ptr renamed;
 };
 
 struct ElementNames {
+  /// Attributes of the element that lose their name.
   std::set<Node::Ptr, NodeIdentityLess> removed;
+  /// Attributes deleted at the end: a name a rename gives them goes with them.
+  std::set<Node::Ptr, NodeIdentityLess> deleted;
   std::vector<AddedName> added;
 };
 
@@ -104,7 +109,10 @@ typedef std::map<Node::Ptr, ElementNames, NodeIdentityLess> NameMap;
 ElementNames& namesOf(NameMap& names, const Node::Ptr& element, const DynamicContext* context) {
   const auto found = names.find(element);
   if (found != names.end()) return found->second;
-  return names.emplace(element, ElementNames{std::set<Node::Ptr, NodeIdentityLess>(NodeIdentityLess{context}), {}})
+  const NodeIdentityLess less{context};
+  return names
+      .emplace(element, ElementNames{std::set<Node::Ptr, NodeIdentityLess>(less),
+                                     std::set<Node::Ptr, NodeIdentityLess>(less), {}})
       .first->second;
 }
 
@@ -153,13 +161,14 @@ void collectNames(const PendingUpdateList& list, DynamicContext* context, NameMa
     if (element.notNull()) {
       ElementNames& entry = namesOf(names, element, context);
       if (removesTarget) entry.removed.insert(update.getTarget());
+      if (update.getType() == PendingUpdate::DELETE) entry.deleted.insert(update.getTarget());
       if (addsValue) {
         const bool isRename = update.getType() == PendingUpdate::RENAME;
         for (const Item::Ptr& item : update.getValue()) {
           ATQNameOrDerived::Ptr name = isRename
                                            ? ATQNameOrDerived::Ptr(static_cast<const ATQNameOrDerived*>(item.get()))
                                            : asNode(item)->dmNodeName(context);
-          entry.added.push_back(AddedName{name, index, &update});
+          entry.added.push_back(AddedName{name, index, &update, isRename ? update.getTarget() : Node::Ptr()});
         }
       }
     }
@@ -186,18 +195,19 @@ void findClash(const Node::Ptr& element, const ElementNames& names, DynamicConte
     const Node::Ptr attribute = asNode(item);
     if (names.removed.count(attribute) == 0) kept.push_back(attribute->dmNodeName(context));
   }
-  for (std::size_t i = 0; i < names.added.size(); ++i) {
-    const AddedName& candidate = names.added[i];
+  // A renamed attribute that is also deleted takes its new name with it.
+  std::vector<const AddedName*> added;
+  for (const AddedName& name : names.added)
+    if (name.renamed.isNull() || names.deleted.count(name.renamed) == 0) added.push_back(&name);
+  for (std::size_t i = 0; i < added.size(); ++i) {
+    const AddedName& candidate = *added[i];
     if (clash.later != nullptr && clash.later->index <= candidate.index) continue;
     const PendingUpdate* other = nullptr;
     bool clashes = false;
     for (const ATQNameOrDerived::Ptr& name : kept) clashes = clashes || sameName(name, candidate.name);
     // The earlier holder among the added names, if any, is the one warned about.
-    for (std::size_t j = 0; j < names.added.size() && other == nullptr; ++j) {
-      const AddedName& before = names.added[j];
-      if (j == i || before.index > candidate.index || (before.index == candidate.index && j > i)) continue;
-      if (sameName(before.name, candidate.name)) other = before.update;
-    }
+    for (std::size_t j = 0; j < i && other == nullptr; ++j)
+      if (sameName(added[j]->name, candidate.name)) other = added[j]->update;
     if (!clashes && other == nullptr) continue;
     clash.later = &candidate;
     clash.earlier = clashes ? nullptr : other;

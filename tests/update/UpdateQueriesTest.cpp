@@ -125,6 +125,8 @@ const PrimitiveCase primitiveCases[] = {
     {"(replace node $d/a/@x with attribute z { 0 }, insert node attribute x { 0 } into $d/a)",
      {"INSERT_ATTRIBUTES <a> @x", "REPLACE_ATTRIBUTE @x @z", "complete"}},
     {"replace node $d/a/@x with attribute x { 0 }", {"REPLACE_ATTRIBUTE @x @x", "complete"}},
+    // A renamed attribute that the list also deletes leaves no name behind.
+    {"(rename node $d/a/@x as 'y', delete node $d/a/@x)", {"RENAME @x \"y\"", "DELETE @x", "complete"}},
     // An unprefixed attribute name binds no namespace.
     {"(insert node attribute { QName('urn:a', 'p:m') } { 0 } into $d/a, insert node attribute n { 0 } into $d/a)",
      {"INSERT_ATTRIBUTES <a> @p:m", "INSERT_ATTRIBUTES <a> @n", "complete"}},
