@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Sets up the machine, builds Vantor with AddressSanitizer and UBSan, runs every test but the slow ones,
-# then the W3C XQuery Test Suite against its known errors.
+# then the W3C XQuery and XQuery Update Test Suites against their known errors.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${VANTOR_TEST_BUILD_DIR:-$root/build-test}
@@ -42,3 +42,6 @@ ctest --test-dir "$build" --output-on-failure --parallel "$(nproc)" -LE slow
 # The W3C XQuery Test Suite through the driver, failing on any case outside its known errors;
 # a machine without the suite skips it with a message.
 "$root/scripts/xqts.sh"
+
+# The W3C XQuery Update Facility Test Suite the same way, each update case in a scratch directory.
+"$root/scripts/xquts.sh"
