@@ -89,6 +89,10 @@ public:
   ASTNode* optimizeSimpleContent(XQSimpleContent* item) override;
   ASTNode* optimizeCopyOf(XQCopyOf* item) override;
   ASTNode* optimizeCopy(XQCopy* item) override;
+  /// The searched nodes are tokenized from their whole text, so their
+  /// subtrees' values are needed; the selection's expressions are walked
+  /// for the documents they load. The value holds no node.
+  ASTNode* optimizeFTContains(FTContains* item) override;
 
   TupleNode* optimizeForTuple(ForTuple* clause) override;
   TupleNode* optimizeLetTuple(LetTuple* clause) override;
