@@ -3,10 +3,12 @@
 #include <vantor/fulltext/DefaultTokenizer.hpp>
 
 #include <vantor/context/DynamicContext.hpp>
+#include <vantor/events/EventHandler.hpp>
 #include <vantor/memory/XPath2MemoryManager.hpp>
 #include <vantor/utils/UnicodeTransformer.hpp>
 
 #include <cstdint>
+#include <string>
 
 namespace {
 
@@ -81,6 +83,26 @@ private:
   std::uint32_t sentence_ = 0;
 };
 
+/// The text of an element's or a document's descendant text nodes, gathered
+/// from its events into a buffer of its own: the string value the node store
+/// would join and keep in the query's arena for as long as the query runs.
+class TextCollector : public EventHandler {
+public:
+  void startDocumentEvent(const XMLCh*, const XMLCh*) override {}
+  void endDocumentEvent() override {}
+  void startElementEvent(const XMLCh*, const XMLCh*, const XMLCh*) override {}
+  void endElementEvent(const XMLCh*, const XMLCh*, const XMLCh*, const XMLCh*, const XMLCh*) override {}
+  void piEvent(const XMLCh*, const XMLCh*) override {}
+  void textEvent(const XMLCh* value) override { text.append(value); }
+  void textEvent(const XMLCh* chars, unsigned int length) override { text.append(chars, length); }
+  void commentEvent(const XMLCh*) override {}
+  void attributeEvent(const XMLCh*, const XMLCh*, const XMLCh*, const XMLCh*, const XMLCh*, const XMLCh*) override {}
+  void namespaceEvent(const XMLCh*, const XMLCh*) override {}
+  void endEvent() override {}
+
+  std::u16string text;
+};
+
 }  // namespace
 
 DefaultTokenizer::DefaultTokenizer() = default;
@@ -88,7 +110,13 @@ DefaultTokenizer::DefaultTokenizer() = default;
 DefaultTokenizer::~DefaultTokenizer() = default;
 
 TokenStream::Ptr DefaultTokenizer::tokenize(const Node::Ptr& node, DynamicContext* context) const {
-  return tokenize(node->dmStringValue(context), context->getMemoryManager());
+  const XMLCh* kind = node->dmNodeKind();
+  if (kind != Node::element_string && kind != Node::document_string)
+    return tokenize(node->dmStringValue(context), context->getMemoryManager());
+  // Searching many nodes must not grow the arena by their texts.
+  TextCollector collector;
+  node->generateEvents(&collector, context, /*preserveNS=*/false, /*preserveType=*/false);
+  return tokenize(collector.text.c_str(), context->getMemoryManager());
 }
 
 TokenStream::Ptr DefaultTokenizer::tokenize(const XMLCh* text, XPath2MemoryManager* mm) const {

@@ -10,25 +10,11 @@
 
 #include <utility>
 
-FTAnd::FTAnd(XPath2MemoryManager* mm) : FTSelection(AND, mm), args_(VantorAllocator<FTSelection*>(mm)) {}
+FTAnd::FTAnd(XPath2MemoryManager* mm) : FTCombination(AND, mm) {}
 
-FTAnd::FTAnd(FTSelection* left, FTSelection* right, XPath2MemoryManager* mm) : FTAnd(mm) {
-  args_.push_back(left);
-  args_.push_back(right);
-}
+FTAnd::FTAnd(FTSelection* left, FTSelection* right, XPath2MemoryManager* mm) : FTCombination(AND, left, right, mm) {}
 
 FTAnd::~FTAnd() = default;
-
-FTSelection* FTAnd::staticResolution(StaticContext* context) {
-  for (FTSelection*& arg : args_) arg = arg->staticResolution(context);
-  return this;
-}
-
-FTSelection* FTAnd::staticTypingImpl(StaticContext*) {
-  staticAnalysis_.clear();
-  for (const FTSelection* arg : args_) staticAnalysis_.add(arg->getStaticAnalysis());
-  return this;
-}
 
 FTSelection* FTAnd::optimize(FTContext* context) const {
   XPath2MemoryManager* mm = context->context->getMemoryManager();
@@ -38,9 +24,7 @@ FTSelection* FTAnd::optimize(FTContext* context) const {
     if (optimized == nullptr) return nullptr;
     all->addArgument(optimized);
   }
-  if (all->args_.empty()) return nullptr;
-  if (all->args_.size() == 1) return all->args_.front();
-  return finishRewrite(all);
+  return collapse(all);
 }
 
 AllMatchesPtr FTAnd::execute(FTContext* context) const {

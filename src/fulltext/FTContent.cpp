@@ -11,17 +11,6 @@ FTContent::FTContent(Type type, XPath2MemoryManager* mm) : FTOption(CONTENT, mm)
 
 FTContent::~FTContent() = default;
 
-FTSelection* FTContent::staticResolution(StaticContext* context) {
-  argument_ = argument_->staticResolution(context);
-  return this;
-}
-
-FTSelection* FTContent::staticTypingImpl(StaticContext*) {
-  staticAnalysis_.clear();
-  staticAnalysis_.add(argument_->getStaticAnalysis());
-  return this;
-}
-
 FTSelection* FTContent::optimize(FTContext* context) const {
   FTSelection* argument = argument_->optimize(context);
   if (argument == nullptr) return nullptr;

@@ -13,15 +13,14 @@ FTDistance::FTDistance(const FTRange& range, FTUnit unit, XPath2MemoryManager* m
 FTDistance::~FTDistance() = default;
 
 FTSelection* FTDistance::staticResolution(StaticContext* context) {
-  argument_ = argument_->staticResolution(context);
+  FTOption::staticResolution(context);
   range_.distance = resolveInteger(range_.distance, context);
   if (range_.distance2 != nullptr) range_.distance2 = resolveInteger(range_.distance2, context);
   return this;
 }
 
-FTSelection* FTDistance::staticTypingImpl(StaticContext*) {
-  staticAnalysis_.clear();
-  staticAnalysis_.add(argument_->getStaticAnalysis());
+FTSelection* FTDistance::staticTypingImpl(StaticContext* context) {
+  FTOption::staticTypingImpl(context);
   staticAnalysis_.add(range_.distance->getStaticAnalysis());
   if (range_.distance2 != nullptr) staticAnalysis_.add(range_.distance2->getStaticAnalysis());
   return this;

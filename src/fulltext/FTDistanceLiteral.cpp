@@ -17,17 +17,6 @@ FTDistanceLiteral::FTDistanceLiteral(FTSelection* argument, FTRange::Type type, 
 
 FTDistanceLiteral::~FTDistanceLiteral() = default;
 
-FTSelection* FTDistanceLiteral::staticResolution(StaticContext* context) {
-  argument_ = argument_->staticResolution(context);
-  return this;
-}
-
-FTSelection* FTDistanceLiteral::staticTypingImpl(StaticContext*) {
-  staticAnalysis_.clear();
-  staticAnalysis_.add(argument_->getStaticAnalysis());
-  return this;
-}
-
 FTSelection* FTDistanceLiteral::optimize(FTContext* context) const {
   XPath2MemoryManager* mm = context->context->getMemoryManager();
   return optimizeFilter(context, [this, mm](FTSelection* argument) {

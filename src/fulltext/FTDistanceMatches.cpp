@@ -1,16 +1,13 @@
 // Distance checks between neighbouring occurrences, and the excludes in range.
 #include "FTDistanceMatches.hpp"
 
-#include <vantor/context/DynamicContext.hpp>
-
 #include <algorithm>
-#include <cassert>
 #include <cstddef>
 #include <utility>
 
 FTDistanceMatches::FTDistanceMatches(const LocationInfo* location, std::int64_t distance, FTOption::FTUnit unit,
                                      AllMatchesPtr argument)
-  : AllMatches(location), distance_(distance), unit_(unit), arg_(std::move(argument)) {}
+  : FTFilterMatches(location, std::move(argument)), distance_(distance), unit_(unit) {}
 
 FTDistanceMatches::~FTDistanceMatches() = default;
 
@@ -41,32 +38,11 @@ bool FTDistanceMatches::passes(const StringMatches& includes) const {
   return true;
 }
 
-bool FTDistanceMatches::next(DynamicContext* context) {
-  excludes_.clear();
-  while (arg_ != nullptr) {
-    if (!arg_->next(context)) {
-      arg_.reset();
-      return false;
-    }
-    if (passes(arg_->getStringIncludes())) return true;
-    context->testInterrupt();
-  }
-  return false;
-}
-
-const StringMatches& FTDistanceMatches::getStringIncludes() {
-  assert(arg_ != nullptr && "arg_");
-  return arg_->getStringIncludes();
-}
-
-const StringMatches& FTDistanceMatches::getStringExcludes() {
-  assert(arg_ != nullptr && "arg_");
-  if (!excludes_.empty()) return excludes_;
-  const StringMatches& includes = arg_->getStringIncludes();
-  for (const StringMatch& e : arg_->getStringExcludes()) {
+void FTDistanceMatches::selectExcludes(const StringMatches& includes, const StringMatches& excludes,
+                                       StringMatches& out) const {
+  for (const StringMatch& e : excludes) {
     const bool near = std::any_of(includes.begin(), includes.end(),
                                   [&](const StringMatch& i) { return distanceMatches(distance(e, i, unit_)); });
-    if (near) excludes_.push_back(e);
+    if (near) out.push_back(e);
   }
-  return excludes_;
 }

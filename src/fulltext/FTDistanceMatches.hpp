@@ -1,7 +1,8 @@
 // The distance filter's streams: one per range type, differing only in the test.
 #pragma once
 
-#include <vantor/fulltext/AllMatches.hpp>
+#include "FTFilterMatches.hpp"
+
 #include <vantor/fulltext/FTOption.hpp>
 
 #include <cstdint>
@@ -10,14 +11,10 @@
 /// order, all lie a distance in range apart; a match of fewer than two
 /// includes passes. Distances are signed: two occurrences on one token are
 /// -1 words apart. An exclude is kept when one include lies in range of it.
-class FTDistanceMatches : public AllMatches {
+class FTDistanceMatches : public FTFilterMatches {
 public:
   FTDistanceMatches(const LocationInfo* location, std::int64_t distance, FTOption::FTUnit unit, AllMatchesPtr argument);
   ~FTDistanceMatches() override;
-
-  bool next(DynamicContext* context) override;
-  const StringMatches& getStringIncludes() override;
-  const StringMatches& getStringExcludes() override;
 
   /// Whether `distance` is in the range.
   virtual bool distanceMatches(std::int64_t distance) const = 0;
@@ -26,14 +23,13 @@ public:
   static std::int64_t distance(const StringMatch& a, const StringMatch& b, FTOption::FTUnit unit);
 
 protected:
+  bool passes(const StringMatches& includes) const override;
+  void selectExcludes(const StringMatches& includes, const StringMatches& excludes, StringMatches& out) const override;
+
   std::int64_t distance_;
 
 private:
-  bool passes(const StringMatches& includes) const;
-
   FTOption::FTUnit unit_;
-  AllMatchesPtr arg_;
-  StringMatches excludes_;
 };
 
 /// "exactly n".

@@ -13,6 +13,17 @@ FTOption::FTOption(Type type, XPath2MemoryManager* mm) : FTSelection(type, mm) {
 
 FTOption::~FTOption() = default;
 
+FTSelection* FTOption::staticResolution(StaticContext* context) {
+  argument_ = argument_->staticResolution(context);
+  return this;
+}
+
+FTSelection* FTOption::staticTypingImpl(StaticContext*) {
+  staticAnalysis_.clear();
+  staticAnalysis_.add(argument_->getStaticAnalysis());
+  return this;
+}
+
 void FTOption::setArgument(FTSelection* argument) {
   argument_ = argument;
 }

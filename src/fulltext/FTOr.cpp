@@ -10,25 +10,11 @@
 
 #include <utility>
 
-FTOr::FTOr(XPath2MemoryManager* mm) : FTSelection(OR, mm), args_(VantorAllocator<FTSelection*>(mm)) {}
+FTOr::FTOr(XPath2MemoryManager* mm) : FTCombination(OR, mm) {}
 
-FTOr::FTOr(FTSelection* left, FTSelection* right, XPath2MemoryManager* mm) : FTOr(mm) {
-  args_.push_back(left);
-  args_.push_back(right);
-}
+FTOr::FTOr(FTSelection* left, FTSelection* right, XPath2MemoryManager* mm) : FTCombination(OR, left, right, mm) {}
 
 FTOr::~FTOr() = default;
-
-FTSelection* FTOr::staticResolution(StaticContext* context) {
-  for (FTSelection*& arg : args_) arg = arg->staticResolution(context);
-  return this;
-}
-
-FTSelection* FTOr::staticTypingImpl(StaticContext*) {
-  staticAnalysis_.clear();
-  for (const FTSelection* arg : args_) staticAnalysis_.add(arg->getStaticAnalysis());
-  return this;
-}
 
 FTSelection* FTOr::optimize(FTContext* context) const {
   XPath2MemoryManager* mm = context->context->getMemoryManager();
@@ -36,9 +22,7 @@ FTSelection* FTOr::optimize(FTContext* context) const {
   for (const FTSelection* arg : args_) {
     if (FTSelection* optimized = arg->optimize(context)) kept->addArgument(optimized);
   }
-  if (kept->args_.empty()) return nullptr;
-  if (kept->args_.size() == 1) return kept->args_.front();
-  return finishRewrite(kept);
+  return collapse(kept);
 }
 
 AllMatchesPtr FTOr::execute(FTContext* context) const {

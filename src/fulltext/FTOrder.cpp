@@ -17,17 +17,6 @@ FTOrder::FTOrder(FTSelection* argument, XPath2MemoryManager* mm) : FTOption(ORDE
 
 FTOrder::~FTOrder() = default;
 
-FTSelection* FTOrder::staticResolution(StaticContext* context) {
-  argument_ = argument_->staticResolution(context);
-  return this;
-}
-
-FTSelection* FTOrder::staticTypingImpl(StaticContext*) {
-  staticAnalysis_.clear();
-  staticAnalysis_.add(argument_->getStaticAnalysis());
-  return this;
-}
-
 FTSelection* FTOrder::optimize(FTContext* context) const {
   XPath2MemoryManager* mm = context->context->getMemoryManager();
   return optimizeFilter(context, [mm](FTSelection* argument) { return new (mm) FTOrder(argument, mm); });

@@ -1,11 +1,7 @@
 // Order checks over the argument's matches, and the excludes that keep their place.
 #include "FTOrderMatches.hpp"
 
-#include <vantor/context/DynamicContext.hpp>
-
-#include <cassert>
 #include <cstddef>
-#include <utility>
 
 namespace {
 
@@ -13,13 +9,6 @@ namespace {
 bool outOfOrder(const StringMatch& a, const StringMatch& b) {
   return (a.queryPos > b.queryPos && a.tokenInfo.position < b.tokenInfo.position) ||
          (a.queryPos < b.queryPos && a.tokenInfo.position > b.tokenInfo.position);
-}
-
-bool inOrder(const StringMatches& includes) {
-  for (std::size_t i = 0; i < includes.size(); ++i)
-    for (std::size_t j = i + 1; j < includes.size(); ++j)
-      if (outOfOrder(includes[i], includes[j])) return false;
-  return true;
 }
 
 /// An exclude stands in order with an include when it would not break the order beside it.
@@ -30,35 +19,18 @@ bool sameOrder(const StringMatch& e, const StringMatch& i) {
 
 }  // namespace
 
-FTOrderMatches::FTOrderMatches(const LocationInfo* location, AllMatchesPtr argument)
-  : AllMatches(location), arg_(std::move(argument)) {}
-
 FTOrderMatches::~FTOrderMatches() = default;
 
-bool FTOrderMatches::next(DynamicContext* context) {
-  excludes_.clear();
-  while (arg_ != nullptr) {
-    if (!arg_->next(context)) {
-      arg_.reset();
-      return false;
-    }
-    if (inOrder(arg_->getStringIncludes())) return true;
-    context->testInterrupt();
-  }
-  return false;
+bool FTOrderMatches::passes(const StringMatches& includes) const {
+  for (std::size_t i = 0; i < includes.size(); ++i)
+    for (std::size_t j = i + 1; j < includes.size(); ++j)
+      if (outOfOrder(includes[i], includes[j])) return false;
+  return true;
 }
 
-const StringMatches& FTOrderMatches::getStringIncludes() {
-  assert(arg_ != nullptr && "arg_");
-  return arg_->getStringIncludes();
-}
-
-const StringMatches& FTOrderMatches::getStringExcludes() {
-  assert(arg_ != nullptr && "arg_");
-  if (!excludes_.empty()) return excludes_;
-  const StringMatches& includes = arg_->getStringIncludes();
-  for (const StringMatch& e : arg_->getStringExcludes())
+void FTOrderMatches::selectExcludes(const StringMatches& includes, const StringMatches& excludes,
+                                    StringMatches& out) const {
+  for (const StringMatch& e : excludes)
     for (const StringMatch& i : includes)
-      if (sameOrder(e, i)) excludes_.push_back(e);
-  return excludes_;
+      if (sameOrder(e, i)) out.push_back(e);
 }

@@ -9,17 +9,6 @@ FTScope::FTScope(Type type, FTUnit unit, XPath2MemoryManager* mm) : FTOption(SCO
 
 FTScope::~FTScope() = default;
 
-FTSelection* FTScope::staticResolution(StaticContext* context) {
-  argument_ = argument_->staticResolution(context);
-  return this;
-}
-
-FTSelection* FTScope::staticTypingImpl(StaticContext*) {
-  staticAnalysis_.clear();
-  staticAnalysis_.add(argument_->getStaticAnalysis());
-  return this;
-}
-
 FTSelection* FTScope::optimize(FTContext* context) const {
   XPath2MemoryManager* mm = context->context->getMemoryManager();
   return optimizeFilter(context, [this, mm](FTSelection* argument) {

@@ -13,14 +13,13 @@ FTWindow::FTWindow(ASTNode* expr, FTUnit unit, XPath2MemoryManager* mm)
 FTWindow::~FTWindow() = default;
 
 FTSelection* FTWindow::staticResolution(StaticContext* context) {
-  argument_ = argument_->staticResolution(context);
+  FTOption::staticResolution(context);
   expr_ = resolveInteger(expr_, context);
   return this;
 }
 
-FTSelection* FTWindow::staticTypingImpl(StaticContext*) {
-  staticAnalysis_.clear();
-  staticAnalysis_.add(argument_->getStaticAnalysis());
+FTSelection* FTWindow::staticTypingImpl(StaticContext* context) {
+  FTOption::staticTypingImpl(context);
   staticAnalysis_.add(expr_->getStaticAnalysis());
   return this;
 }

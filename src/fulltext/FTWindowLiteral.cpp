@@ -13,17 +13,6 @@ FTWindowLiteral::FTWindowLiteral(FTSelection* argument, std::int64_t distance, F
 
 FTWindowLiteral::~FTWindowLiteral() = default;
 
-FTSelection* FTWindowLiteral::staticResolution(StaticContext* context) {
-  argument_ = argument_->staticResolution(context);
-  return this;
-}
-
-FTSelection* FTWindowLiteral::staticTypingImpl(StaticContext*) {
-  staticAnalysis_.clear();
-  staticAnalysis_.add(argument_->getStaticAnalysis());
-  return this;
-}
-
 FTSelection* FTWindowLiteral::optimize(FTContext* context) const {
   XPath2MemoryManager* mm = context->context->getMemoryManager();
   return optimizeFilter(

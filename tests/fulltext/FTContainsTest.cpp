@@ -63,18 +63,19 @@ private:
   StringMatches excludes_;
 };
 
-/// A selection whose every node yields the same matches.
+/// A selection whose every node yields the same matches. It lives in the
+/// arena, which runs no destructor, so the matches stay the test's.
 class CannedSelection : public FTSelection {
 public:
-  CannedSelection(std::vector<CannedMatch> matches, XPath2MemoryManager* mm)
-    : FTSelection(WORD, mm), matches_(std::move(matches)) {}
+  CannedSelection(const std::vector<CannedMatch>* matches, XPath2MemoryManager* mm)
+    : FTSelection(WORD, mm), matches_(matches) {}
   FTSelection* staticResolution(StaticContext*) override { return this; }
   FTSelection* staticTypingImpl(StaticContext*) override { return this; }
   FTSelection* optimize(FTContext*) const override { return const_cast<CannedSelection*>(this); }
-  AllMatchesPtr execute(FTContext*) const override { return std::make_unique<CannedMatches>(matches_); }
+  AllMatchesPtr execute(FTContext*) const override { return std::make_unique<CannedMatches>(*matches_); }
 
 private:
-  std::vector<CannedMatch> matches_;
+  const std::vector<CannedMatch>* matches_;
 };
 
 struct ScanCase {
@@ -99,9 +100,9 @@ const ScanCase scanCases[] = {
 
 class FTContainsTest : public DocumentFixture {
 protected:
-  bool contains(ASTNode* searched, std::vector<CannedMatch> matches) {
+  bool contains(ASTNode* searched, const std::vector<CannedMatch>& matches) {
     XPath2MemoryManager* mm = context.getMemoryManager();
-    FTContains* node = new (mm) FTContains(searched, new (mm) CannedSelection(std::move(matches), mm), nullptr, mm);
+    FTContains* node = new (mm) FTContains(searched, new (mm) CannedSelection(&matches, mm), nullptr, mm);
     return node->boolResult(&context) == BoolResult::True;
   }
 };

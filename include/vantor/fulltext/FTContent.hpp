@@ -13,8 +13,6 @@ public:
   ~FTContent() override;
   static bool isInstance(const FTSelection* selection) { return selection->getType() == CONTENT; }
 
-  FTSelection* staticResolution(StaticContext* context) override;
-  FTSelection* staticTypingImpl(StaticContext* context) override;
   /// A word is not unwrapped. "entire content" becomes consecutive words
   /// ("exactly 0 words") at start and at end.
   FTSelection* optimize(FTContext* context) const override;

@@ -17,8 +17,6 @@ public:
   ~FTDistanceLiteral() override;
   static bool isInstance(const FTSelection* selection) { return selection->getType() == DISTANCE_LITERAL; }
 
-  FTSelection* staticResolution(StaticContext* context) override;
-  FTSelection* staticTypingImpl(StaticContext* context) override;
   FTSelection* optimize(FTContext* context) const override;
   /// "exactly" runs here; the other range types come with the full-text filters.
   AllMatchesPtr execute(FTContext* context) const override;

@@ -19,6 +19,10 @@ public:
   ~FTOption() override;
   static bool isInstance(const FTSelection* selection) { return selection->getType() >= ORDER; }
 
+  /// The argument; filters with expressions add theirs.
+  FTSelection* staticResolution(StaticContext* context) override;
+  FTSelection* staticTypingImpl(StaticContext* context) override;
+
   FTSelection* getArgument() const { return argument_; }
   virtual void setArgument(FTSelection* argument);
 

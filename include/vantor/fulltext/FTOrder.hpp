@@ -11,8 +11,6 @@ public:
   ~FTOrder() override;
   static bool isInstance(const FTSelection* selection) { return selection->getType() == ORDER; }
 
-  FTSelection* staticResolution(StaticContext* context) override;
-  FTSelection* staticTypingImpl(StaticContext* context) override;
   FTSelection* optimize(FTContext* context) const override;
   AllMatchesPtr execute(FTContext* context) const override;
 };

@@ -13,8 +13,6 @@ public:
   ~FTScope() override;
   static bool isInstance(const FTSelection* selection) { return selection->getType() == SCOPE; }
 
-  FTSelection* staticResolution(StaticContext* context) override;
-  FTSelection* staticTypingImpl(StaticContext* context) override;
   FTSelection* optimize(FTContext* context) const override;
   AllMatchesPtr execute(FTContext* context) const override;
 

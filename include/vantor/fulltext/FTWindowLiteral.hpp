@@ -12,8 +12,6 @@ public:
   ~FTWindowLiteral() override;
   static bool isInstance(const FTSelection* selection) { return selection->getType() == WINDOW_LITERAL; }
 
-  FTSelection* staticResolution(StaticContext* context) override;
-  FTSelection* staticTypingImpl(StaticContext* context) override;
   FTSelection* optimize(FTContext* context) const override;
   AllMatchesPtr execute(FTContext* context) const override;
 
