@@ -11,6 +11,7 @@
 
 #include <vantor/ast/ASTNode.hpp>
 #include <vantor/context/DynamicContext.hpp>
+#include <vantor/exceptions/ExceptionKinds.hpp>
 #include <vantor/fulltext/FTAnd.hpp>
 #include <vantor/fulltext/FTContext.hpp>
 #include <vantor/fulltext/FTDistanceLiteral.hpp>
@@ -205,27 +206,33 @@ FTSelection* phrasesOf(const FTWords* at, const Result& strings, FTContext* cont
 
 FTSelection* FTWords::optimize(FTContext* context) const {
   if (!expr_->isConstant()) return const_cast<FTWords*>(this);
-  const Result strings = expr_->createResult(context->context, 0);
-  FTSelection* rewritten = nullptr;
+  try {
+    const Result strings = expr_->createResult(context->context, 0);
+    FTSelection* rewritten = rewrite(strings, context);
+    return rewritten != nullptr ? rewritten->optimize(context) : const_cast<FTWords*>(this);
+  } catch (const XPath2TypeMatchException&) {
+    // Strings that are no strings are an error of the query as written.
+    throw;
+  } catch (const XQException&) {
+    // Any other error is raised when, and only if, the selection runs.
+    return const_cast<FTWords*>(this);
+  }
+}
+
+FTSelection* FTWords::rewrite(const Result& strings, FTContext* context) const {
   switch (option_) {
     case ANY:
-      rewritten = optimizeAny(strings, context);
-      break;
+      return optimizeAny(strings, context);
     case ANY_WORD:
-      rewritten = optimizeAnyWord(strings, context);
-      break;
+      return optimizeAnyWord(strings, context);
     case ALL:
-      rewritten = optimizeAll(strings, context);
-      break;
+      return optimizeAll(strings, context);
     case ALL_WORDS:
-      rewritten = optimizeAllWords(strings, context);
-      break;
+      return optimizeAllWords(strings, context);
     case PHRASE:
-      rewritten = optimizePhrase(strings, context);
-      break;
+      return optimizePhrase(strings, context);
   }
-  if (rewritten == nullptr) return const_cast<FTWords*>(this);
-  return rewritten->optimize(context);
+  return nullptr;
 }
 
 FTSelection* FTWords::optimizeAnyWord(const Result& strings, FTContext* context) const {

@@ -29,6 +29,8 @@ public:
   FTSelection* staticResolution(StaticContext* context) override;
   FTSelection* staticTypingImpl(StaticContext* context) override;
   /// Itself unless the strings are constant; then the rewrite into words.
+  /// Strings that are not strings raise XPTY0004 here; any other error of
+  /// theirs is left for evaluation.
   FTSelection* optimize(FTContext* context) const override;
   AllMatchesPtr execute(FTContext* context) const override;
 
@@ -54,6 +56,9 @@ public:
   void setCaseOption(StaticContext::FTCaseOption option) { caseOption_ = option; }
 
 private:
+  /// The rewrite for the option; null for an option outside the list.
+  FTSelection* rewrite(const Result& strings, FTContext* context) const;
+
   ASTNode* expr_;
   FTAnyallOption option_;
   StaticContext::FTCaseOption caseOption_ = CASE_UNSET;
