@@ -120,8 +120,9 @@ TEST_F(FTContainsTest, ItemsThatAreNoNodesAreRefusedWhenReached) {
   const Item::Ptr number = context.getItemFactory()->createInteger(3, &context);
   const std::vector<CannedMatch> any{{{}, {}}};
   EXPECT_TRUE(contains(bound({Item::Ptr(document), number}, StaticType(StaticType::ITEM_TYPE, 0, 2)), any));
-  const RaisedError error = raised(
-      [&] { contains(bound({number, Item::Ptr(document)}, StaticType(StaticType::ITEM_TYPE, 0, 2)), any); });
+  const RaisedError error = raised([&] {
+    contains(bound({number, Item::Ptr(document)}, StaticType(StaticType::ITEM_TYPE, 0, 2)), any);
+  });
   EXPECT_EQ(error.code, "XPTY0004");
   EXPECT_EQ(error.reason, "The argument to ftcontains contains non nodes [err:XPTY0004]");
   EXPECT_FALSE(contains(bound({}, StaticType()), any));

@@ -63,10 +63,10 @@ public:
 
 TEST(FullTextGrammar, OptionsTakenAsTheEngineDoesThemWarnOnceEach) {
   RecordingListener listener;
-  AutoDelete<XQQuery> query(compile(
-      "<a/> contains text 'a' using stemming using thesaurus default using diacritics insensitive"
-      " using language 'fr' using no stemming using no thesaurus using diacritics sensitive using no wildcards",
-      &listener));
+  AutoDelete<XQQuery> query(
+      compile("<a/> contains text 'a' using stemming using thesaurus default using diacritics insensitive"
+              " using language 'fr' using no stemming using no thesaurus using diacritics sensitive using no wildcards",
+              &listener));
   EXPECT_EQ(listener.warnings,
             (std::vector<std::string>{
                 "\"using stemming\" is taken as \"no stemming\": words match only as they are written @30",

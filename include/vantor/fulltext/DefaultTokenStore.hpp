@@ -20,8 +20,8 @@ class DefaultTokenStore : public TokenStore {
 public:
   /// The store of `node`'s tokens as `tokenizer` gives them.
   DefaultTokenStore(const Node::Ptr& node, const Tokenizer* tokenizer, DynamicContext* context);
-  /// A store without tokens: every lookup finds nothing. `mm` is not used;
-  /// it is there for applications that build their stores alike.
+  /// A store without tokens, for applications: every lookup finds nothing.
+  /// `mm` is where lookups map the case of words beyond ASCII.
   explicit DefaultTokenStore(XPath2MemoryManager* mm);
   ~DefaultTokenStore() override;
 
