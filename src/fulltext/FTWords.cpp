@@ -5,8 +5,7 @@
 #include "CombinedMatches.hpp"
 #include "FTConjunctionMatches.hpp"
 #include "FTDisjunctionMatches.hpp"
-#include "FTDistanceMatches.hpp"
-#include "FTOrderMatches.hpp"
+#include "FTPhraseMatches.hpp"
 #include "FTStringSearchMatches.hpp"
 
 #include <vantor/ast/ASTNode.hpp>
@@ -45,16 +44,6 @@ template <class Each>
 void forEachString(const Result& strings, FTContext* context, Each each) {
   for (Item::Ptr item = strings->next(context->context); item.notNull(); item = strings->next(context->context))
     each(item->asString(context->context));
-}
-
-/// The phrase filter over a conjunction of `streams`: the words in query
-/// order with no word between neighbours. A single word needs no filter.
-AllMatchesPtr phrase(MatchStreams streams, const LocationInfo* location) {
-  const bool single = streams.size() == 1;
-  AllMatchesPtr words = combinedMatches<FTConjunctionMatches>(std::move(streams), location);
-  if (words == nullptr || single) return words;
-  AllMatchesPtr ordered = std::make_unique<FTOrderMatches>(location, std::move(words));
-  return std::make_unique<FTDistanceExactlyMatches>(location, 0, FTOption::WORDS, std::move(ordered));
 }
 
 }  // namespace
@@ -98,6 +87,23 @@ MatchStreams allSearches(const FTWords* words, const Result& strings, FTContext*
   return streams;
 }
 
+void addWords(const FTWords* words, const XMLCh* text, FTContext* context, FTPhraseMatches& phrase) {
+  forEachWord(text, context, [&](const XMLCh* word) { phrase.addWord(word, words->getCaseOption(), context); });
+}
+
+/// A phrase without words has no match.
+AllMatchesPtr phraseOrNothing(std::unique_ptr<FTPhraseMatches> phrase) {
+  if (phrase->empty()) return nullptr;
+  return phrase;
+}
+
+/// The phrase of the words of one string.
+AllMatchesPtr phraseOf(const FTWords* words, const XMLCh* text, FTContext* context) {
+  auto phrase = std::make_unique<FTPhraseMatches>(words);
+  addWords(words, text, context, *phrase);
+  return phraseOrNothing(std::move(phrase));
+}
+
 }  // namespace
 
 AllMatchesPtr FTWords::execute(FTContext* context) const {
@@ -126,16 +132,16 @@ AllMatchesPtr FTWords::executeAllWords(const Result& strings, FTContext* context
 }
 
 AllMatchesPtr FTWords::executePhrase(const Result& strings, FTContext* context) const {
-  return phrase(allSearches(this, strings, context), this);
+  auto phrase = std::make_unique<FTPhraseMatches>(this);
+  forEachString(strings, context, [&](const XMLCh* text) { addWords(this, text, context, *phrase); });
+  return phraseOrNothing(std::move(phrase));
 }
 
 AllMatchesPtr FTWords::executeAny(const Result& strings, FTContext* context) const {
   MatchStreams phrases;
   forEachString(strings, context, [&](const XMLCh* text) {
-    MatchStreams words;
-    searches(this, text, context, words);
     // A string without words is passed over.
-    if (AllMatchesPtr one = phrase(std::move(words), this)) phrases.push_back(std::move(one));
+    if (AllMatchesPtr one = phraseOf(this, text, context)) phrases.push_back(std::move(one));
   });
   return combinedMatches<FTDisjunctionMatches>(std::move(phrases), this);
 }
@@ -144,9 +150,7 @@ AllMatchesPtr FTWords::executeAll(const Result& strings, FTContext* context) con
   MatchStreams phrases;
   bool wordless = false;
   forEachString(strings, context, [&](const XMLCh* text) {
-    MatchStreams words;
-    searches(this, text, context, words);
-    AllMatchesPtr one = phrase(std::move(words), this);
+    AllMatchesPtr one = phraseOf(this, text, context);
     wordless = wordless || one == nullptr;
     phrases.push_back(std::move(one));
   });

@@ -4,6 +4,12 @@
 #include "fulltext/FTDisjunctionMatches.hpp"
 #include "fulltext/FTDistanceMatches.hpp"
 #include "fulltext/FTOrderMatches.hpp"
+#include "fulltext/FTPhraseMatches.hpp"
+#include "fulltext/FTStringSearchMatches.hpp"
+#include "fulltext/TokenizerSupport.hpp"
+
+#include <vantor/fulltext/DefaultTokenStore.hpp>
+#include <vantor/fulltext/FTContext.hpp>
 
 #include "support/DocumentFixture.hpp"
 
@@ -109,6 +115,44 @@ TEST_F(MatchStreamsTest, APhraseNeedsItsWordsInOrderAndAdjacent) {
   EXPECT_EQ(phrase({3, 4}, {3, 4}, &context), std::vector<std::string>{"3/0 4/1"});
   // A combination that fails is passed over for the next one.
   EXPECT_EQ(phrase({7, 1}, {2}, &context), std::vector<std::string>{"1/0 2/1"});
+}
+
+TEST_F(MatchStreamsTest, APhraseStreamGivesWhatTheFiltersOverTheConjunctionGive) {
+  struct PhraseCase {
+    const char16_t* text;
+    std::vector<const char16_t*> words;
+  };
+  const PhraseCase cases[] = {
+      {u"a a a b a a", {u"a", u"a"}},
+      {u"web site web web site site", {u"web", u"site"}},
+      {u"x y z x y z", {u"x", u"y", u"z"}},
+      {u"x y z x y z", {u"z", u"x"}},
+      {u"b a", {u"a", u"b"}},
+      {u"one", {u"one"}},
+      {u"A a a", {u"a", u"A"}},
+  };
+  const auto search = [&](const TokenStore::Ptr& store) {
+    FTContext search;
+    search.tokenStore = store;
+    search.context = &context;
+    return search;
+  };
+  for (const PhraseCase& c : cases) {
+    SCOPED_TRACE(utf8(c.text));
+    const TextTokenizer text(c.text);
+    const TokenStore::Ptr store(new DefaultTokenStore(Node::Ptr(), &text, &context));
+    FTContext byPosition = search(store);
+    FTPhraseMatches phrase(nullptr);
+    for (const char16_t* word : c.words) phrase.addWord(word, StaticContext::FT_CASE_INSENSITIVE, &byPosition);
+    FTContext byCombination = search(store);
+    auto words = std::make_unique<FTConjunctionMatches>(nullptr);
+    for (const char16_t* word : c.words)
+      words->addMatches(
+          std::make_unique<FTStringSearchMatches>(nullptr, word, StaticContext::FT_CASE_INSENSITIVE, &byCombination));
+    auto ordered = std::make_unique<FTOrderMatches>(nullptr, std::move(words));
+    FTDistanceExactlyMatches adjacent(nullptr, 0, FTOption::WORDS, std::move(ordered));
+    EXPECT_EQ(drain(phrase, &context), drain(adjacent, &context));
+  }
 }
 
 TEST_F(MatchStreamsTest, WordDistancesAreSigned) {

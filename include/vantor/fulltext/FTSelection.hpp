@@ -98,3 +98,13 @@ template <class T>
 T* ftCastIf(FTSelection* selection) {
   return selection != nullptr && T::isInstance(selection) ? static_cast<T*>(selection) : nullptr;
 }
+
+template <class T>
+const T* ftCast(const FTSelection* selection) {
+  return ftCast<T>(const_cast<FTSelection*>(selection));
+}
+
+template <class T>
+const T* ftCastIf(const FTSelection* selection) {
+  return ftCastIf<T>(const_cast<FTSelection*>(selection));
+}
