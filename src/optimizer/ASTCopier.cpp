@@ -56,6 +56,20 @@
 #include <vantor/ast/XQVariable.hpp>
 #include <vantor/context/DynamicContext.hpp>
 #include <vantor/exceptions/XQException.hpp>
+#include <vantor/fulltext/FTAnd.hpp>
+#include <vantor/fulltext/FTContains.hpp>
+#include <vantor/fulltext/FTContent.hpp>
+#include <vantor/fulltext/FTDistance.hpp>
+#include <vantor/fulltext/FTDistanceLiteral.hpp>
+#include <vantor/fulltext/FTMildnot.hpp>
+#include <vantor/fulltext/FTOr.hpp>
+#include <vantor/fulltext/FTOrder.hpp>
+#include <vantor/fulltext/FTScope.hpp>
+#include <vantor/fulltext/FTUnaryNot.hpp>
+#include <vantor/fulltext/FTWindow.hpp>
+#include <vantor/fulltext/FTWindowLiteral.hpp>
+#include <vantor/fulltext/FTWord.hpp>
+#include <vantor/fulltext/FTWords.hpp>
 #include <vantor/functions/FunctionSignature.hpp>
 #include <vantor/functions/RegExpFunction.hpp>
 #include <vantor/functions/XQFunction.hpp>
@@ -555,6 +569,109 @@ ASTNode* ASTCopier::optimizePartialApply(XQPartialApply* item) {
   return finish(
       ASTVisitor::optimizePartialApply(make<XQPartialApply>(item->getExpression(), copyList(item->getArguments()))),
       item);
+}
+
+// Full-text containment and selections: each selection made again from its
+// source's fields, then the default walk of the new one copies what it holds.
+
+ASTNode* ASTCopier::optimizeFTContains(FTContains* item) {
+  return finish(
+      ASTVisitor::optimizeFTContains(make<FTContains>(item->getArgument(), item->getSelection(), item->getIgnore())),
+      item);
+}
+
+FTSelection* ASTCopier::finishSelection(FTSelection* copy, const FTSelection* source) {
+  copy->setLocationInfo(source);
+  copy->getStaticAnalysis().copy(source->getStaticAnalysis());
+  return copy;
+}
+
+FTSelection* ASTCopier::optimizeUnknownFTSelection(FTSelection* selection) {
+  return selection;
+}
+
+namespace {
+
+/// The filter `copy` over the source filter's argument, which the walk then copies.
+template <class T>
+T* over(T* copy, const FTOption* source) {
+  copy->setArgument(source->getArgument());
+  return copy;
+}
+
+}  // namespace
+
+FTSelection* ASTCopier::optimizeFTOr(FTOr* selection) {
+  FTOr* copy = make<FTOr>();
+  // Assigned element-wise: the list keeps the copy's memory manager.
+  copy->getArguments().assign(selection->getArguments().begin(), selection->getArguments().end());
+  return finishSelection(ASTVisitor::optimizeFTOr(copy), selection);
+}
+
+FTSelection* ASTCopier::optimizeFTAnd(FTAnd* selection) {
+  FTAnd* copy = make<FTAnd>();
+  // Assigned element-wise: the list keeps the copy's memory manager.
+  copy->getArguments().assign(selection->getArguments().begin(), selection->getArguments().end());
+  return finishSelection(ASTVisitor::optimizeFTAnd(copy), selection);
+}
+
+FTSelection* ASTCopier::optimizeFTMildnot(FTMildnot* selection) {
+  return finishSelection(
+      ASTVisitor::optimizeFTMildnot(make<FTMildnot>(selection->getLeft(), selection->getRight())), selection);
+}
+
+FTSelection* ASTCopier::optimizeFTUnaryNot(FTUnaryNot* selection) {
+  return finishSelection(ASTVisitor::optimizeFTUnaryNot(make<FTUnaryNot>(selection->getArgument())), selection);
+}
+
+FTSelection* ASTCopier::optimizeFTWords(FTWords* selection) {
+  FTWords* copy = make<FTWords>(selection->getExpr(), selection->getOption());
+  copy->setCaseOption(selection->getCaseOption());
+  return finishSelection(ASTVisitor::optimizeFTWords(copy), selection);
+}
+
+FTSelection* ASTCopier::optimizeFTWord(FTWord* selection) {
+  return finishSelection(make<FTWord>(selection->getWord(), selection->getCaseOption()), selection);
+}
+
+FTSelection* ASTCopier::optimizeFTOrder(FTOrder* selection) {
+  return finishSelection(ASTVisitor::optimizeFTOrder(over(make<FTOrder>(), selection)), selection);
+}
+
+FTSelection* ASTCopier::optimizeFTDistance(FTDistance* selection) {
+  return finishSelection(
+      ASTVisitor::optimizeFTDistance(over(make<FTDistance>(selection->getRange(), selection->getUnit()), selection)),
+      selection);
+}
+
+FTSelection* ASTCopier::optimizeFTDistanceLiteral(FTDistanceLiteral* selection) {
+  return finishSelection(ASTVisitor::optimizeFTDistanceLiteral(make<FTDistanceLiteral>(
+                             selection->getArgument(), selection->getRangeType(), selection->getDistance(),
+                             selection->getDistance2(), selection->getUnit())),
+                         selection);
+}
+
+FTSelection* ASTCopier::optimizeFTScope(FTScope* selection) {
+  return finishSelection(
+      ASTVisitor::optimizeFTScope(over(make<FTScope>(selection->getScopeType(), selection->getUnit()), selection)),
+      selection);
+}
+
+FTSelection* ASTCopier::optimizeFTContent(FTContent* selection) {
+  return finishSelection(ASTVisitor::optimizeFTContent(over(make<FTContent>(selection->getContentType()), selection)),
+                         selection);
+}
+
+FTSelection* ASTCopier::optimizeFTWindow(FTWindow* selection) {
+  return finishSelection(
+      ASTVisitor::optimizeFTWindow(over(make<FTWindow>(selection->getExpr(), selection->getUnit()), selection)),
+      selection);
+}
+
+FTSelection* ASTCopier::optimizeFTWindowLiteral(FTWindowLiteral* selection) {
+  return finishSelection(ASTVisitor::optimizeFTWindowLiteral(make<FTWindowLiteral>(
+                             selection->getArgument(), selection->getDistance(), selection->getUnit())),
+                         selection);
 }
 
 // User-function definitions (the held definitions of inline functions and

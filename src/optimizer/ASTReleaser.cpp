@@ -10,6 +10,7 @@
 #include <vantor/ast/XQPartialApply.hpp>
 #include <vantor/ast/XQTypeswitch.hpp>
 #include <vantor/exceptions/XQException.hpp>
+#include <vantor/fulltext/FTSelection.hpp>
 #include <vantor/functions/FunctionSignature.hpp>
 #include <vantor/functions/XQFunction.hpp>
 #include <vantor/functions/XQUserFunction.hpp>
@@ -61,6 +62,19 @@ ASTNode* ASTReleaser::optimizeFunction(XQFunction* item) {
 
 TupleNode* ASTReleaser::optimizeTupleNode(TupleNode* clause) {
   if (clause != nullptr) clause->release();
+  return nullptr;
+}
+
+FTSelection* ASTReleaser::optimizeFTSelection(FTSelection* selection) {
+  if (selection == nullptr) return nullptr;
+  if (static_cast<unsigned int>(selection->getType()) >= static_cast<unsigned int>(FTSelection::TYPE_COUNT) || depth() >= maxDepth)
+    return selection;
+  ASTVisitor::optimizeFTSelection(selection);
+  XPath2MemoryManager* mm = selection->getMemoryManager();
+  selection->getStaticAnalysis().release();
+  // The destructor gives back the argument list of a disjunction or conjunction.
+  selection->~FTSelection();
+  mm->deallocate(selection);
   return nullptr;
 }
 

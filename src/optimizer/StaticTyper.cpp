@@ -22,10 +22,15 @@
 #include <vantor/context/AutoContextItemTypeReset.hpp>
 #include <vantor/context/AutoMessageListenerReset.hpp>
 #include <vantor/context/AutoNodeSetOrderingReset.hpp>
+#include <vantor/context/CompileTimeContext.hpp>
 #include <vantor/context/DynamicContext.hpp>
 #include <vantor/context/StaticContext.hpp>
 #include <vantor/context/VariableTypeStore.hpp>
 #include <vantor/exceptions/XQException.hpp>
+#include <vantor/fulltext/DefaultTokenizer.hpp>
+#include <vantor/fulltext/FTContains.hpp>
+#include <vantor/fulltext/FTContext.hpp>
+#include <vantor/fulltext/FTSelection.hpp>
 #include <vantor/functions/FunctionSignature.hpp>
 #include <vantor/functions/XQUserFunction.hpp>
 #include <vantor/functions/XQUserFunctionInstance.hpp>
@@ -243,6 +248,29 @@ TupleNode* StaticTyper::optimizeTupleNode(TupleNode* clause) {
   TupleNode* walked = ASTVisitor::optimizeTupleNode(clause);
   if (walked == clause && tupleSetup_) return clause->staticTypingImpl(context_);
   return walked;
+}
+
+FTSelection* StaticTyper::optimizeFTSelection(FTSelection* selection) {
+  FTSelection* walked = ASTVisitor::optimizeFTSelection(selection);
+  if (walked == selection) return selection->staticTypingImpl(context_);
+  return walked;
+}
+
+ASTNode* StaticTyper::optimizeFTContains(FTContains* item) {
+  item->setArgument(optimize(item->getArgument()));
+  if (item->getSelection() != nullptr) {
+    item->setSelection(optimizeFTSelection(item->getSelection()));
+    if (context_ != nullptr) {
+      const CompileTimeContext compileTime(context_);
+      const DefaultTokenizer tokenizer;
+      FTContext optimizing;
+      optimizing.tokenizer = &tokenizer;
+      optimizing.context = compileTime.get();
+      item->setSelection(item->getSelection()->optimize(&optimizing));
+    }
+  }
+  if (item->getIgnore() != nullptr) item->setIgnore(optimize(item->getIgnore()));
+  return item;
 }
 
 namespace {
