@@ -5,8 +5,11 @@
 #include <vantor/ast/ASTNode.hpp>
 #include <vantor/ast/StaticAnalysis.hpp>
 #include <vantor/ast/TupleNode.hpp>
+#include <vantor/ast/XQApplyTemplates.hpp>
+#include <vantor/ast/XQCallTemplate.hpp>
 #include <vantor/ast/XQFunctionDeref.hpp>
 #include <vantor/ast/XQInlineFunction.hpp>
+#include <vantor/ast/XQMap.hpp>
 #include <vantor/ast/XQPartialApply.hpp>
 #include <vantor/ast/XQTypeswitch.hpp>
 #include <vantor/exceptions/XQException.hpp>
@@ -107,5 +110,37 @@ ASTNode* ASTReleaser::optimizeFunctionDeref(XQFunctionDeref* item) {
 ASTNode* ASTReleaser::optimizePartialApply(XQPartialApply* item) {
   ASTVisitor::optimizePartialApply(item);
   releaseList(item->getArguments(), item->getMemoryManager());
+  return item;
+}
+
+// XSLT instructions.
+
+namespace {
+
+void releaseArguments(VectorOfTemplateArguments* arguments, XPath2MemoryManager* mm) {
+  if (arguments == nullptr) return;
+  for (XQTemplateArgument* argument : *arguments) argument->release();
+  arguments->~VectorOfTemplateArguments();
+  mm->deallocate(arguments);
+}
+
+}  // namespace
+
+ASTNode* ASTReleaser::optimizeCallTemplate(XQCallTemplate* item) {
+  ASTVisitor::optimizeCallTemplate(item);
+  releaseArguments(item->getArguments(), item->getMemoryManager());
+  item->setArguments(nullptr);
+  return item;
+}
+
+ASTNode* ASTReleaser::optimizeApplyTemplates(XQApplyTemplates* item) {
+  ASTVisitor::optimizeApplyTemplates(item);
+  releaseArguments(item->getArguments(), item->getMemoryManager());
+  return item;
+}
+
+ASTNode* ASTReleaser::optimizeMap(XQMap* item) {
+  ASTVisitor::optimizeMap(item);
+  item->getVarSRC().release();
   return item;
 }

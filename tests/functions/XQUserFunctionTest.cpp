@@ -388,6 +388,9 @@ TEST_F(TemplateModeTest, ATemplateModeAcceptsTheRequestedMode) {
   EXPECT_TRUE(byDefault->equals(nullptr));
   EXPECT_FALSE(a->equals(nullptr));
   EXPECT_TRUE(all->equals(a));
+  // #all serves an apply-templates without mode too.
+  EXPECT_TRUE(all->equals(nullptr));
+  EXPECT_TRUE(all->equals(byDefault));
   EXPECT_TRUE(a->equals(current));
   EXPECT_TRUE(a->equals(alsoA));
   EXPECT_FALSE(a->equals(b));

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <vantor/ast/ASTNode.hpp>
+#include <vantor/ast/XQTemplateArgument.hpp>
 #include <vantor/optimizer/ASTVisitor.hpp>
 
 class DynamicContext;
@@ -63,6 +64,9 @@ private:
   ASTNode* finish(ASTNode* copy, const ASTNode* source);
   /// A new list in the target memory manager holding `list`'s entries; null for null.
   VectorOfASTNodes* copyList(const VectorOfASTNodes* list);
+  /// New arguments with the same names, types, analyses and values (which
+  /// the walk then replaces by their copies); null for null.
+  VectorOfTemplateArguments* copyArguments(const VectorOfTemplateArguments* arguments);
   /// Takes over `source`'s location and tuple-count estimate; returns `copy`.
   template <class T>
   T* finishClause(T* copy, const TupleNode* source);
