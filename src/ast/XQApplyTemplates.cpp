@@ -319,7 +319,27 @@ ASTNode* XQApplyTemplates::staticTypingImpl(StaticContext* context) {
     }
     rules_.assign(candidates_);
   }
-  XQTemplateArgument::typeCall(staticAnalysis_, candidates_, args_, select_);
+  // The built-in rules make text nodes and, through an element or a
+  // document, may apply any template of the mode.
+  const bool builtInRecursion = selected.containsType(StaticType::ELEMENT_TYPE | StaticType::DOCUMENT_TYPE);
+  const bool builtInText =
+      builtInRecursion || selected.containsType(StaticType::TEXT_TYPE | StaticType::ATTRIBUTE_TYPE);
+  UserFunctions reached(candidates_.begin(), candidates_.end(), VantorAllocator<XQUserFunction*>(getMemoryManager()));
+  if (builtInRecursion && context != nullptr) {
+    for (XQUserFunction* tp : context->getTemplateRules()) {
+      if (tp->getPattern() != nullptr && acceptsMode(tp, mode_)) reached.push_back(tp);
+    }
+  }
+  XQTemplateArgument::typeCall(staticAnalysis_, reached, args_, select_);
+  StaticType& type = staticAnalysis_.getStaticType();
+  if (builtInText) {
+    type |= StaticType(StaticType::TEXT_TYPE, 0, 1);
+    staticAnalysis_.creative(true);
+  }
+  // Every selected node adds its template's items, in no node order.
+  type.multiply(0, StaticType::UNLIMITED);
+  staticAnalysis_.setProperties(0);
+  staticAnalysis_.forceNoFolding(true);
   return this;
 }
 

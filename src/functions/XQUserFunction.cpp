@@ -360,6 +360,8 @@ void XQUserFunction::staticTyping(StaticContext* context, StaticTyper* typer) {
 void XQUserFunction::typeBody(StaticContext* context, StaticTyper* typer) {
   StaticType contextItemType;
   if (pattern_ != nullptr && !pattern_->empty()) {
+    // A pattern is tried on one node of any kind.
+    AutoContextItemTypeReset candidate(context, StaticType(StaticType::NODE_TYPE, 1, 1));
     for (ASTNode*& pattern : *pattern_) {
       pattern = pattern->staticTyping(context, typer);
       if (&pattern == &pattern_->front())

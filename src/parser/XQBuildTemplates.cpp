@@ -6,6 +6,7 @@
 
 #include <vantor/ast/XQApplyTemplates.hpp>
 #include <vantor/ast/XQCallTemplate.hpp>
+#include <vantor/ast/XQFunctionConversion.hpp>
 #include <vantor/memory/XPath2MemoryManager.hpp>
 #include <vantor/schema/SequenceType.hpp>
 
@@ -55,8 +56,11 @@ ASTNode* applyTemplates(XQParserArgs* args, const yyltype& at, ASTNode* select, 
 
 XQTemplateArgument* templateArgument(XQParserArgs* args, const yyltype& at, const XMLCh* name, SequenceType* type,
                                      ASTNode* value) {
-  ASTNode* converted = type->convertFunctionArg(value, args->context, false, type);
-  return make<XQTemplateArgument>(args, at, name, converted, memory(args));
+  // The type resolves later, and with it the conversion.
+  XPath2MemoryManager* mm = memory(args);
+  ASTNode* converted = new (mm) XQFunctionConversion(value, type, mm);
+  converted->setLocationInfo(type);
+  return make<XQTemplateArgument>(args, at, name, converted, mm);
 }
 
 VectorOfTemplateArguments* templateArgumentList(XQParserArgs* args, XQTemplateArgument* first) {
