@@ -3,6 +3,9 @@
 #include <vantor/ast/XQApplyTemplates.hpp>
 
 #include <vantor/ast/StaticType.hpp>
+#include <vantor/ast/XQDocumentOrder.hpp>
+#include <vantor/ast/XQEffectiveBooleanValue.hpp>
+#include <vantor/ast/XQPredicate.hpp>
 #include <vantor/ast/XQStep.hpp>
 #include <vantor/ast/XQTreatAs.hpp>
 #include <vantor/axis/NodeTest.hpp>
@@ -14,9 +17,12 @@
 #include <vantor/events/SequenceBuilder.hpp>
 #include <vantor/exceptions/ExceptionKinds.hpp>
 #include <vantor/functions/FunctionSignature.hpp>
+#include <vantor/functions/XQFunction.hpp>
+#include <vantor/functions/sequence/FunctionNot.hpp>
 #include <vantor/functions/XQUserFunction.hpp>
 #include <vantor/memory/AutoDelete.hpp>
 #include <vantor/memory/XPath2MemoryManager.hpp>
+#include <vantor/operators/Union.hpp>
 #include <vantor/runtime/ClosureResult.hpp>
 #include <vantor/runtime/ResultBufferImpl.hpp>
 #include <vantor/runtime/ResultImpl.hpp>
@@ -244,11 +250,78 @@ bool TemplateRuleList::usesContextSize() const {
   return usesContextSize_ == 2;
 }
 
+namespace {
+
+bool passesSelfTest(const XQStep* step, const Node::Ptr& node, DynamicContext* context) {
+  return step->getNodeTest() == nullptr || step->getNodeTest()->filterNode(node, context);
+}
+
+/// A step on `axis` whose test is a wildcard of any kind (`kind` null) or of one kind.
+bool isWildStep(const ASTNode* expression, XQStep::Axis axis, const XMLCh* kind) {
+  const XQStep* step = astCastIf<XQStep>(expression);
+  if (step == nullptr || step->getAxis() != axis || step->getNodeTest() == nullptr) return false;
+  const NodeTest* test = step->getNodeTest();
+  if (test->hasItemType() || !test->getNameWildcard() || !test->getNamespaceWildcard()) return false;
+  if (kind == nullptr) return test->getTypeWildcard() && !test->getHasChildren();
+  return !test->getTypeWildcard() && test->getNodeType() == kind;
+}
+
+/// not(self::attribute() | self::namespace-node()), as resolution leaves it.
+bool isChildKindCheck(const ASTNode* predicate) {
+  const XQFunction* call = astCastIf<XQFunction>(predicate);
+  if (call == nullptr || call->getFunctionName() != FunctionNot::name || call->getArguments().size() != 1) return false;
+  const ASTNode* operand = call->getArguments()[0];
+  if (const XQEffectiveBooleanValue* ebv = astCastIf<XQEffectiveBooleanValue>(operand)) operand = ebv->getExpression();
+  if (const XQDocumentOrder* order = astCastIf<XQDocumentOrder>(operand)) operand = order->getExpression();
+  const XQOperator* both = astCastIf<XQOperator>(operand);
+  return both != nullptr && both->getOperatorName() == Union::name && both->getArguments().size() == 2 &&
+         isWildStep(both->getArguments()[0], XQStep::SELF, Node::attribute_string) &&
+         isWildStep(both->getArguments()[1], XQStep::SELF, Node::namespace_string);
+}
+
+/// Asked through the root: a store may find a parent only by a walk.
+bool hasParent(const Node::Ptr& node, const DynamicContext* context) {
+  return !node->root(context)->equals(node);
+}
+
+/// The conditions the compiled kind tests of children and a leading "//"
+/// put on the candidate itself, answered without evaluating them. Returns
+/// false when `predicate` is no such condition.
+bool cheapCondition(const ASTNode* predicate, const Node::Ptr& node, const DynamicContext* context, bool& holds) {
+  if (isWildStep(predicate, XQStep::PARENT, nullptr)) {
+    holds = hasParent(node, context);
+    return true;
+  }
+  if (isWildStep(predicate, XQStep::ANCESTOR, Node::document_string)) {
+    const Node::Ptr root = node->root(context);
+    holds = root->dmNodeKind() == Node::document_string && !root->equals(node);
+    return true;
+  }
+  if (isChildKindCheck(predicate)) {
+    holds = node->dmNodeKind() != Node::attribute_string && node->dmNodeKind() != Node::namespace_string;
+    return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 bool TemplateRuleList::matches(const ASTNode* pattern, const Node::Ptr& node, DynamicContext* context) {
-  // A lone self step, the commonest pattern, asks its test straight away.
-  if (const XQStep* step = astCastIf<XQStep>(pattern)) {
-    if (step->getAxis() == XQStep::SELF)
-      return step->getNodeTest() == nullptr || step->getNodeTest()->filterNode(node, context);
+  // Every compiled pattern but an id() one tests the candidate with a self
+  // step innermost: that test, asked straight away, turns most nodes down.
+  const ASTNode* inner = pattern;
+  while (const XQPredicate* predicate = astCastIf<XQPredicate>(inner)) inner = predicate->getExpression();
+  const XQStep* step = astCastIf<XQStep>(inner);
+  if (step != nullptr && step->getAxis() == XQStep::SELF) {
+    if (!passesSelfTest(step, node, context)) return false;
+    bool cheap = true;
+    bool holds = true;
+    for (const ASTNode* level = pattern; cheap && holds && level != inner;) {
+      const XQPredicate* predicate = static_cast<const XQPredicate*>(level);
+      cheap = cheapCondition(predicate->getPredicate(), node, context, holds);
+      level = predicate->getExpression();
+    }
+    if (cheap) return holds;
   }
   Result result = pattern->createResult(context, 0);
   return result->next(context).notNull();
