@@ -2,7 +2,12 @@
 // stretches and their focus, the groups, flag and pattern errors, nesting.
 #include <vantor/ast/XQAnalyzeString.hpp>
 
+#include <vantor/optimizer/ASTToXML.hpp>
+
 #include "ExpressionTest.hpp"
+#include "support/TreeParts.hpp"
+
+#include <set>
 
 namespace vt {
 namespace {
@@ -103,6 +108,17 @@ TEST_F(AnalyzeStringTest, BadPatternsAndFlagsFailWhenFirstRead) {
     else
       EXPECT_EQ(error.code, "XTDE1140");
   }
+}
+
+TEST_F(AnalyzeStringTest, ACopyRunsAlikeAndSharesNoNode) {
+  ASTNode* source = build.compile(analyze(build.string("abcab"), "b", "i", focus("[", "]"), focus("(", ")")));
+  ASTNode* copy = source->copy(&context);
+  const std::set<const void*> sourceParts = treeParts(source);
+  for (const void* part : treeParts(copy)) EXPECT_EQ(sourceParts.count(part), 0u);
+  ASTToXML writer;
+  EXPECT_EQ(writer.print(copy, dynamic.get()), writer.print(source, dynamic.get()));
+  EXPECT_EQ(eval(copy), eval(source));
+  copy->release();
 }
 
 TEST_F(AnalyzeStringTest, TheTypeIsBothContentsAnyNumberOfTimes) {

@@ -12,6 +12,8 @@
 #include "support/TestExpressions.hpp"
 #include "support/TreeParts.hpp"
 
+#include <set>
+
 namespace vt {
 namespace {
 
@@ -121,7 +123,8 @@ TEST_F(MapTest, ACopyRunsAlikeAndSharesNoNode) {
                                                       build.op<Plus>({build.variable("x"), build.integer("1")})))}) {
     source = build.compile(source);
     ASTNode* copy = source->copy(&context);
-    for (const void* part : treeParts(copy)) EXPECT_EQ(treeParts(source).count(part), 0u);
+    const std::set<const void*> sourceParts = treeParts(source);
+    for (const void* part : treeParts(copy)) EXPECT_EQ(sourceParts.count(part), 0u);
     ASTToXML writer;
     EXPECT_EQ(writer.print(copy, dynamic.get()), writer.print(source, dynamic.get()));
     EXPECT_EQ(eval(copy), eval(source));
