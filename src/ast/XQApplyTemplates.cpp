@@ -18,8 +18,8 @@
 #include <vantor/exceptions/ExceptionKinds.hpp>
 #include <vantor/functions/FunctionSignature.hpp>
 #include <vantor/functions/XQFunction.hpp>
-#include <vantor/functions/sequence/FunctionNot.hpp>
 #include <vantor/functions/XQUserFunction.hpp>
+#include <vantor/functions/sequence/FunctionNot.hpp>
 #include <vantor/memory/AutoDelete.hpp>
 #include <vantor/memory/XPath2MemoryManager.hpp>
 #include <vantor/operators/Union.hpp>
