@@ -138,6 +138,7 @@ void TestSuiteParser::clearCaseInputs() {
   testCase.outputFiles.clear();
   testCase.modules.clear();
   testCase.expectedErrors.clear();
+  testCase.auxURIs.clear();
   compareMethod.clear();
   variableName.clear();
   scratchURL = XMLURL();
@@ -236,6 +237,9 @@ bool TestSuiteParser::startCaseElement(const std::string& name, const Attributes
   } else if (name == "input-file" || name == "input-URI") {
     startCollecting();
     variableName = attribute(attributes, u"variable");
+  } else if (name == "aux-URI") {
+    startCollecting();
+    variableName = attribute(attributes, u"role");
   } else if (name == "param") {
     startCollecting();
     variableName = attribute(attributes, u"qname");
@@ -315,6 +319,9 @@ void TestSuiteParser::endElement(const XMLCh*, const XMLCh* localname, const XML
     variableName.clear();
   } else if (name == "input-URI") {
     testCase.inputURIs[variableName] = finishCollecting();
+    variableName.clear();
+  } else if (name == "aux-URI") {
+    testCase.auxURIs.emplace_back(variableName, finishCollecting());
     variableName.clear();
   } else if (name == "param") {
     testCase.params[variableName] = finishCollecting();

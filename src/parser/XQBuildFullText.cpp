@@ -148,6 +148,10 @@ void ftThesaurusURI(XQParserArgs* args, const yyltype& at) {
   raise(args, at, "FTThesaurusOption names a thesaurus that is not known [err:FTST0018]");
 }
 
+void ftScoreVar(XQParserArgs* args, const yyltype& at) {
+  raise(args, at, "FTScoreVar is not supported: scores are not computed [err:FTST0014]");
+}
+
 void ftWildcards(XQParserArgs* args, const yyltype& at) {
   raise(args, at, "FTWildCardOption is not supported: wildcards would be searched as letters");
 }

@@ -54,6 +54,9 @@ void ftOptionTaken(XQParserArgs* args, const yyltype& at, FTOptionTaken option);
 [[noreturn]] void ftStopWords(XQParserArgs* args, const yyltype& at);
 /// A thesaurus named by a URI: FTST0018 at its "at", as no such thesaurus is known.
 [[noreturn]] void ftThesaurusURI(XQParserArgs* args, const yyltype& at);
+/// A score variable of "for" or "let": FTST0014 at "score", as no
+/// scores are computed that it could be bound to.
+[[noreturn]] void ftScoreVar(XQParserArgs* args, const yyltype& at);
 /// "using wildcards": a syntax error at "wildcards", as the patterns would be searched as letters.
 [[noreturn]] void ftWildcards(XQParserArgs* args, const yyltype& at);
 /// "declare ft-option": its case option (when it has one) becomes the default of the module.

@@ -1051,7 +1051,6 @@ ForBindingList:
   | ForBindingList COMMA ForBinding { $$ = XQBuild::attach($1, $3); }
   ;
 
-/* A score variable is read and not bound. */
 ForBinding:
     DOLLAR VarName TypeDeclaration PositionalVar FTScoreVar IN ExprSingle {
       $$ = XQBuild::forBinding(ARGS, @1, @3, $2, $3, $4, $7);
@@ -1065,7 +1064,7 @@ PositionalVar:
 
 FTScoreVar:
     %empty { $$ = nullptr; }
-  | SCORE DOLLAR VarName { $$ = $3; }
+  | SCORE DOLLAR VarName { $$ = nullptr; XQBuild::ftScoreVar(ARGS, @1); }
   ;
 
 LetClause:
@@ -1077,10 +1076,9 @@ LetBindingList:
   | LetBindingList COMMA LetBinding { $$ = XQBuild::attach($1, $3); }
   ;
 
-/* The score form never evaluates its expression. */
 LetBinding:
     DOLLAR VarName TypeDeclaration COLON_EQUALS ExprSingle { $$ = XQBuild::letBinding(ARGS, @1, @3, $2, $3, $5); }
-  | SCORE DOLLAR VarName COLON_EQUALS ExprSingle { $$ = XQBuild::letScore(ARGS, @1, $3); }
+  | SCORE DOLLAR VarName COLON_EQUALS ExprSingle { $$ = nullptr; XQBuild::ftScoreVar(ARGS, @1); }
   ;
 
 WhereClause:

@@ -188,8 +188,9 @@ Sequence loadDocument(DynamicContext* context, const std::string& url) {
 
 }  // namespace
 
-CaseEvaluator::CaseEvaluator(std::map<std::string, std::vector<std::string>> schemaLocations, bool update)
-  : schemaLocations_(std::move(schemaLocations)), update_(update) {}
+CaseEvaluator::CaseEvaluator(std::map<std::string, std::vector<std::string>> schemaLocations,
+                             Vantor::Language language)
+  : schemaLocations_(std::move(schemaLocations)), language_(language) {}
 
 TestOutcome CaseEvaluator::evaluate(const TestCase& testCase, const TestCaseInputs& inputs) const {
   try {
@@ -213,8 +214,7 @@ std::set<std::string> CaseEvaluator::typedNamespaces(const TestCaseInputs& input
 }
 
 TestOutcome CaseEvaluator::run(const TestCase& testCase, const TestCaseInputs& inputs) const {
-  const Vantor::Language language =
-      update_ ? static_cast<Vantor::Language>(Vantor::LANG_XQUERY | Vantor::LANG_UPDATE) : Vantor::LANG_XQUERY;
+  const Vantor::Language language = language_;
   CatalogModuleResolver modules(inputs.modules);
   CatalogSchemaResolver schemas(schemaLocations_);
   CatalogCollectionResolver collections(inputs);

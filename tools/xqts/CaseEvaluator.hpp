@@ -2,6 +2,7 @@
 #pragma once
 
 #include <vantor/harness/CatalogTestRunner.hpp>
+#include <vantor/simple-api/Vantor.hpp>
 
 #include <map>
 #include <set>
@@ -21,8 +22,9 @@
 class CaseEvaluator {
 public:
   /// `schemaLocations`: target namespace to the schema files of the catalog.
-  /// With `update`, queries are compiled with the Update bit.
-  explicit CaseEvaluator(std::map<std::string, std::vector<std::string>> schemaLocations, bool update = false);
+  /// Queries are compiled as `language` (with the Update or Full-Text bit for those suites).
+  explicit CaseEvaluator(std::map<std::string, std::vector<std::string>> schemaLocations,
+                         Vantor::Language language = Vantor::LANG_XQUERY);
 
   /// The serialised result, or the error message (which carries the code);
   /// a Failure for an exception from outside the query-error family. Never
@@ -35,5 +37,5 @@ private:
   std::set<std::string> typedNamespaces(const TestCaseInputs& inputs) const;
 
   std::map<std::string, std::vector<std::string>> schemaLocations_;
-  bool update_;
+  Vantor::Language language_;
 };
