@@ -1331,21 +1331,22 @@ FTBigUnit:
   | PARAGRAPH { $$ = FTOption::PARAGRAPHS; }
   ;
 
-/* Match options: the value is the case mode a case option sets (the last
-   one of a list), 0 for none; the other options act when they are read. */
+/* Match options: the value is the case mode a case option sets, 0 for none,
+   with a bit for each other group written; the other options act when they
+   are read. */
 FTMatchOptions:
     USING FTMatchOption { $$ = $2; }
-  | FTMatchOptions USING FTMatchOption { $$ = $3 != 0 ? $3 : $1; }
+  | FTMatchOptions USING FTMatchOption { $$ = XQBuild::ftMatchOptionList(ARGS, @3, $1, $3); }
   ;
 
 FTMatchOption:
     FTCaseOption
-  | FTDiacriticsOption { $$ = 0; }
-  | FTStemOption { $$ = 0; }
-  | FTThesaurusOption { $$ = 0; }
-  | FTStopWordOption { $$ = 0; }
-  | FTLanguageOption { $$ = 0; }
-  | FTWildCardOption { $$ = 0; }
+  | FTDiacriticsOption { $$ = XQBuild::FT_DIACRITICS_GROUP; }
+  | FTStemOption { $$ = XQBuild::FT_STEMMING_GROUP; }
+  | FTThesaurusOption { $$ = XQBuild::FT_THESAURUS_GROUP; }
+  | FTStopWordOption { $$ = XQBuild::FT_STOP_WORDS_GROUP; }
+  | FTLanguageOption { $$ = XQBuild::FT_LANGUAGE_GROUP; }
+  | FTWildCardOption { $$ = XQBuild::FT_WILDCARDS_GROUP; }
   | FTExtensionOption { $$ = 0; }
   ;
 
@@ -1433,7 +1434,7 @@ FTWildCardOption:
 
 /* An extension option no one here knows is ignored, as the language has it. */
 FTExtensionOption:
-    OPTION QNameValue StringLiteral
+    OPTION QNameValue StringLiteral { XQBuild::optionURI(ARGS, @2, $2); }
   ;
 
 RangeExpr:
