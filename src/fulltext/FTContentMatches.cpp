@@ -15,6 +15,7 @@ FTContentMatches::~FTContentMatches() = default;
 bool FTContentMatches::next(DynamicContext* context) {
   includes_.clear();
   while (arg_ != nullptr) {
+    context->testInterrupt();
     if (!arg_->next(context)) {
       arg_.reset();
       return false;
@@ -24,7 +25,6 @@ bool FTContentMatches::next(DynamicContext* context) {
       mark(includes_);
       return true;
     }
-    context->testInterrupt();
   }
   return false;
 }

@@ -29,7 +29,8 @@ void FTMildnotMatches::drainRight(DynamicContext* context) {
 bool FTMildnotMatches::next(DynamicContext* context) {
   if (left_ == nullptr) return false;
   if (!drained_) drainRight(context);
-  while (left_->next(context)) {
+  // Many left matches may be dropped in a row: let a long search be stopped.
+  for (context->testInterrupt(); left_->next(context); context->testInterrupt()) {
     if (!left_->getStringExcludes().empty())
       VANTOR_RAISE(XPath2ErrorException, u"FTMildnotMatches::next",
                    u"Invalid expression on the left-hand side of a not-in [err:FTDY0017]", this);
@@ -38,7 +39,6 @@ bool FTMildnotMatches::next(DynamicContext* context) {
       return excluded_.count(include.tokenInfo.position) != 0;
     });
     if (clear) return true;
-    context->testInterrupt();
   }
   left_.reset();
   return false;
