@@ -3,6 +3,8 @@
 
 #include <vantor/harness/CatalogTestRunner.hpp>
 
+class VantorConfiguration;
+
 #include <map>
 #include <set>
 #include <string>
@@ -20,8 +22,9 @@
 /// for the query when the query does not import it itself.
 class CaseEvaluator {
 public:
-  /// `schemaLocations`: target namespace to the schema files of the catalog.
-  explicit CaseEvaluator(std::map<std::string, std::vector<std::string>> schemaLocations);
+  /// `schemaLocations`: target namespace to the schema files of the catalog;
+  /// `configuration` (not owned; null for the default) chooses the node store.
+  CaseEvaluator(std::map<std::string, std::vector<std::string>> schemaLocations, VantorConfiguration* configuration);
 
   /// The serialised result, or the error message (which carries the code);
   /// a Failure for an exception from outside the query-error family. Never raises.
@@ -33,4 +36,5 @@ private:
   std::set<std::string> typedNamespaces(const TestCaseInputs& inputs) const;
 
   std::map<std::string, std::vector<std::string>> schemaLocations_;
+  VantorConfiguration* configuration_;
 };

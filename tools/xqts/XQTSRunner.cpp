@@ -36,7 +36,8 @@ bool fileExists(const std::string& url) {
 
 }  // namespace
 
-XQTSRunner::XQTSRunner(CaseRecorder* recorder) : CatalogTestRunner(recorder), recorder(recorder) {
+XQTSRunner::XQTSRunner(CaseRecorder* recorder, VantorConfiguration* configuration)
+  : CatalogTestRunner(recorder), recorder(recorder), configuration(configuration) {
   recorder->setSelection([this](const TestCase& testCase) { return isSelected(testCase); });
 }
 
@@ -59,7 +60,7 @@ void XQTSRunner::runCase(const TestCase& testCase, const TestCaseInputs& inputs)
 }
 
 TestOutcome XQTSRunner::evaluate(const TestCase& testCase, const TestCaseInputs& inputs) {
-  return CaseEvaluator(getSchemaLocations()).evaluate(testCase, inputs);
+  return CaseEvaluator(getSchemaLocations(), configuration).evaluate(testCase, inputs);
 }
 
 TestOutcome XQTSRunner::evaluateJob(std::size_t index) {
