@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Sets up the machine, builds Vantor with AddressSanitizer and UBSan, runs every test but the slow ones,
-# then the W3C XQuery Test Suite against its known errors.
+# then the W3C XQuery Test Suite against its known errors, on the compact and the DOM node store.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${VANTOR_TEST_BUILD_DIR:-$root/build-test}
@@ -33,5 +33,7 @@ python3 "$root/scripts/xqt_corpus.py" "$root/tests/queries" "$queries"
 ctest --test-dir "$build" --output-on-failure --parallel "$(nproc)" -LE slow
 
 # The W3C XQuery Test Suite through the driver, failing on any case outside its known errors;
-# a machine without the suite skips it with a message.
+# a machine without the suite skips it with a message. Then the whole suite again on the DOM
+# node store, against the same known errors.
 "$root/scripts/xqts.sh"
+"$root/scripts/xqts.sh" --store dom
