@@ -1,6 +1,7 @@
 // Cost of the DOM store on the XMark document: its load against Xerces-C's
 // own XercesDOMParser on the same bytes (interleaved in one run, the compact
-// store's load beside them), count(//*) against that load, and the twenty
+// store's load beside them), count(//*) against that load, the growth of a
+// document-order sort of n, 2n, 4n and 8n shuffled siblings, and the twenty
 // XMark queries on both stores over the whole document.
 // Usage: vantor_xerces_store_bench FILE [ROUNDS] [QUERY_DIR], FILE an
 // unpacked XMark document (auction-0.1.xml), QUERY_DIR the q1.xq ... q20.xq
@@ -12,6 +13,7 @@
 #include <vantor/fastxdm/FastXDMConfiguration.hpp>
 #include <vantor/items/Node.hpp>
 #include <vantor/memory/AutoDelete.hpp>
+#include <vantor/runtime/Sequence.hpp>
 #include <vantor/schema/DocumentCache.hpp>
 #include <vantor/simple-api/Vantor.hpp>
 #include <vantor/simple-api/XQQuery.hpp>
@@ -27,6 +29,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <random>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -118,6 +121,27 @@ Run runQuery(Store& store, const std::string& text, const Node::Ptr& document, i
   return run;
 }
 
+// Sorts `n` shuffled sibling elements of one constructed tree of `store`
+// into document order; the median time of `rounds` sorts.
+double sortSiblings(Store& store, int n, int rounds) {
+  const std::string text = "<r>{for $i in 1 to " + std::to_string(n) + " return <c/>}</r>/c";
+  DynamicContext* context = Vantor::createContext(Vantor::LANG_XQUERY, store.configuration);
+  AutoDelete<XQQuery> query(Vantor::parse(XStr(text.c_str()).str(), context));
+  AutoDelete<DynamicContext> dynamic(query->createDynamicContext());
+  const Sequence siblings = query->execute(dynamic.get())->toSequence(dynamic.get());
+  std::vector<Item::Ptr> shuffled(siblings.begin(), siblings.end());
+  std::vector<double> times;
+  for (int round = 0; round < rounds; ++round) {
+    std::shuffle(shuffled.begin(), shuffled.end(), std::mt19937(round));
+    Sequence sorted(dynamic->getMemoryManager());
+    for (const Item::Ptr& item : shuffled) sorted.addItem(item);
+    const auto start = std::chrono::steady_clock::now();
+    sorted.sortIntoDocumentOrder(dynamic.get());
+    times.push_back(seconds(start));
+  }
+  return median(times);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -174,6 +198,11 @@ int main(int argc, char** argv) {
     const Run count = runQuery(dom, "count(//*)", domDocument, rounds);
     std::printf("count(//*), DOM store  %.3f s   ratio to its load %.2f (target <= 0.5)%s\n", count.seconds,
                 count.seconds / domTime, count.failed ? (" failed: " + count.error).c_str() : "");
+
+    std::printf("\nDocument-order sort of n shuffled siblings (ms; each doubling should stay within about 2.3x):\n");
+    std::printf("| n | compact | DOM |\n|---:|---:|---:|\n");
+    for (int n = 4000; n <= 32000; n *= 2)
+      std::printf("| %d | %.1f | %.1f |\n", n, sortSiblings(compact, n, rounds) * 1e3, sortSiblings(dom, n, rounds) * 1e3);
 
     std::printf("\nXMark queries over the whole document (median of %d runs each, ms):\n", rounds);
     std::printf("| query | compact | DOM | DOM/compact |\n|---|---:|---:|---:|\n");

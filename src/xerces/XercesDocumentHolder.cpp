@@ -2,10 +2,13 @@
 // resolver that names it forgets its URI.
 #include <vantor/xerces/XercesDocumentHolder.hpp>
 
+#include "xerces/XercesDocumentOrder.hpp"
+
 #include <vantor/exceptions/XQException.hpp>
 #include <vantor/xerces/XercesURIResolver.hpp>
 
 #include <xercesc/dom/DOMDocument.hpp>
+#include <xercesc/dom/impl/DOMDocumentImpl.hpp>
 
 #include <atomic>
 
@@ -20,4 +23,11 @@ XercesDocumentHolder::XercesDocumentHolder(DOMDocument* document) : document_(do
 XercesDocumentHolder::~XercesDocumentHolder() {
   if (namedBy_ != nullptr) namedBy_->forget(this);
   document_->release();
+}
+
+XercesDocumentOrder* XercesDocumentHolder::getOrder() const {
+  if (order_.get() == nullptr) {
+    if (const auto* impl = dynamic_cast<const DOMDocumentImpl*>(document_)) order_.set(new XercesDocumentOrder(impl));
+  }
+  return order_.get();
 }

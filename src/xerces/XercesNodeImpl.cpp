@@ -7,6 +7,7 @@
 #include "fastxdm/FastXDMNames.hpp"
 #include "fastxdm/StoreSupport.hpp"
 #include "xerces/NodeStoreRank.hpp"
+#include "xerces/XercesDocumentOrder.hpp"
 #include "xerces/XercesTypedValue.hpp"
 
 #include <vantor/axis/NodeTest.hpp>
@@ -363,11 +364,22 @@ bool XercesNodeImpl::lessThan(const Node::Ptr& other, const DynamicContext*) con
   const auto* theirs = static_cast<const DOMNode*>(other->getInterface(XercesConfiguration::gXerces));
   if (theirs == nullptr) return nodestore::DOM < nodestore::rankOf(other.get());
   if (theirs == node_) return false;
-  const DOMNode* myDocument = documentOf(node_);
-  const DOMNode* theirDocument = documentOf(theirs);
-  if (myDocument != theirDocument) {
-    const auto* node = static_cast<const XercesNodeImpl*>(other->getInterface(Item::gVantor));
-    return documentKey(holder_.get(), myDocument) < documentKey(node->holder_.get(), theirDocument);
+  const auto* node = static_cast<const XercesNodeImpl*>(other->getInterface(Item::gVantor));
+  const XercesDocumentHolder* mine = holder_.get();
+  const XercesDocumentHolder* their = node->holder_.get();
+  // A holder holds one document, so two holders tell two documents apart
+  // without asking the DOM.
+  if (mine != nullptr && their != nullptr && mine != their) return mine->getSerial() < their->getSerial();
+  if (mine == nullptr || their == nullptr) {
+    const DOMNode* myDocument = documentOf(node_);
+    const DOMNode* theirDocument = documentOf(theirs);
+    if (myDocument != theirDocument) return documentKey(mine, myDocument) < documentKey(their, theirDocument);
+  }
+  // Either node's holder serves, so both orders of a comparison take one
+  // way; an application's DOM has no holder to keep positions in.
+  const XercesDocumentHolder* holder = mine != nullptr ? mine : their;
+  if (holder != nullptr) {
+    if (XercesDocumentOrder* order = holder->getOrder()) return order->before(node_, theirs);
   }
   return (node_->compareDocumentPosition(theirs) & DOMNode::DOCUMENT_POSITION_FOLLOWING) != 0;
 }

@@ -14,6 +14,7 @@
 #include "xerces/DOMStoreTest.hpp"
 
 #include <xercesc/dom/DOMDocument.hpp>
+#include <xercesc/dom/DOMElement.hpp>
 #include <xercesc/dom/DOMNode.hpp>
 #include <xercesc/framework/MemBufInputSource.hpp>
 #include <xercesc/util/PlatformUtils.hpp>
@@ -119,6 +120,36 @@ TEST_F(XercesNodeTest, IdentityIsTheDOMNodes) {
   EXPECT_TRUE(a1->lessThan(b, &context));
   EXPECT_FALSE(b->lessThan(a1, &context));
   EXPECT_FALSE(a1->equals(b));
+}
+
+// The store numbers the children of a parent once instead of scanning the
+// siblings between two nodes at each comparison; a changed document is
+// numbered again.
+TEST_F(XercesNodeTest, DocumentOrderIsTheTreeOrderAndFollowsChanges) {
+  const Node::Ptr doc = parse("<r xmlns:p='urn:p'><a x='1' y='2'><b/>t</a><c><d/></c></r>");
+  std::vector<Node::Ptr> walk;
+  for (const Node::Ptr& node : nodes(doc->getAxisResult(X::DESCENDANT_OR_SELF, nullptr, &context, nullptr))) {
+    walk.push_back(node);
+    for (X::Axis axis : {X::NAMESPACE, X::ATTRIBUTE}) {
+      std::vector<Node::Ptr> owned = nodes(node->getAxisResult(axis, nullptr, &context, nullptr));
+      // Namespace nodes of one element come in an order of their own.
+      std::sort(owned.begin(), owned.end(), [&](const Node::Ptr& a, const Node::Ptr& b) { return a->lessThan(b, &context); });
+      walk.insert(walk.end(), owned.begin(), owned.end());
+    }
+  }
+  ASSERT_EQ(walk.size(), 19u);
+  for (std::size_t i = 0; i < walk.size(); ++i)
+    for (std::size_t j = 0; j < walk.size(); ++j)
+      EXPECT_EQ(walk[i]->lessThan(walk[j], &context), i < j) << label(walk[i]) << " against " << label(walk[j]);
+
+  // A new first child of r comes before a, which was numbered first.
+  const Node::Ptr r = find(doc, X::CHILD, "r");
+  const Node::Ptr a = find(r, X::CHILD, "a");
+  DOMNode* rDOM = const_cast<DOMNode*>(domOf(r));
+  DOMNode* added = rDOM->insertBefore(rDOM->getOwnerDocument()->createElement(u"new"), rDOM->getFirstChild());
+  const Node::Ptr first = dom.createNode(added, &context);
+  EXPECT_TRUE(first->lessThan(a, &context));
+  EXPECT_FALSE(a->lessThan(first, &context));
 }
 
 // The order of nodes of two stores once came from root objects made afresh

@@ -1,6 +1,7 @@
 // The counted owner of one DOM document of the DOM store.
 #pragma once
 
+#include <vantor/memory/AutoDelete.hpp>
 #include <vantor/memory/ReferenceCounted.hpp>
 
 #include <xercesc/util/XercesDefs.hpp>
@@ -11,6 +12,7 @@ XERCES_CPP_NAMESPACE_BEGIN
 class DOMDocument;
 XERCES_CPP_NAMESPACE_END
 
+class XercesDocumentOrder;
 class XercesURIResolver;
 
 /// Keeps a DOM document alive while anything counts it: every
@@ -34,12 +36,16 @@ public:
   /// Holders are numbered as they are made, so separate trees come in
   /// document order in the order they were made.
   std::uint64_t getSerial() const { return serial_; }
+  /// The document order of the document's nodes, made on first use; null
+  /// for a document that is no Xerces-C document implementation.
+  XercesDocumentOrder* getOrder() const;
 
 private:
   friend class XercesURIResolver;
 
   XERCES_CPP_NAMESPACE::DOMDocument* document_;
   std::uint64_t serial_;
+  mutable AutoDelete<XercesDocumentOrder> order_;
   /// The resolver whose URI table names this holder, or null. Back link, not
   /// owning: the resolver clears it when it is destroyed first.
   mutable XercesURIResolver* namedBy_ = nullptr;
