@@ -202,7 +202,8 @@ int main(int argc, char** argv) {
     std::printf("\nDocument-order sort of n shuffled siblings (ms; each doubling should stay within about 2.3x):\n");
     std::printf("| n | compact | DOM |\n|---:|---:|---:|\n");
     for (int n = 4000; n <= 32000; n *= 2)
-      std::printf("| %d | %.1f | %.1f |\n", n, sortSiblings(compact, n, rounds) * 1e3, sortSiblings(dom, n, rounds) * 1e3);
+      std::printf("| %d | %.1f | %.1f |\n", n, sortSiblings(compact, n, rounds) * 1e3,
+                  sortSiblings(dom, n, rounds) * 1e3);
 
     std::printf("\nXMark queries over the whole document (median of %d runs each, ms):\n", rounds);
     std::printf("| query | compact | DOM | DOM/compact |\n|---|---:|---:|---:|\n");
@@ -220,8 +221,7 @@ int main(int argc, char** argv) {
         continue;
       }
       std::printf("| q%d | %.1f | %.1f | %.2f%s |\n", q, onCompact.seconds * 1e3, onDOM.seconds * 1e3,
-                  onDOM.seconds / onCompact.seconds,
-                  onCompact.events != onDOM.events ? " (the results differ)" : "");
+                  onDOM.seconds / onCompact.seconds, onCompact.events != onDOM.events ? " (the results differ)" : "");
       std::fflush(stdout);
     }
   }

@@ -117,7 +117,11 @@ TestedName testedName(const DOMNode* node) {
 
 Axis::Axis(const LocationInfo* location, const DOMNode* contextNode, const Node::Ptr& contextItem,
            const NodeTest* nodeTest, const AxisNodeFactory* factory)
-  : ResultImpl(location), contextItem_(contextItem), factory_(factory), contextNode_(contextNode), nodeTest_(nodeTest) {}
+  : ResultImpl(location),
+    contextItem_(contextItem),
+    factory_(factory),
+    contextNode_(contextNode),
+    nodeTest_(nodeTest) {}
 
 Axis::~Axis() = default;
 

@@ -53,16 +53,16 @@ protected:
   bool firstCall_ = true;
 };
 
-#define VANTOR_DOM_AXIS(Name, Fields)                                                                               \
-  class Name : public Axis {                                                                                         \
-  public:                                                                                                            \
+#define VANTOR_DOM_AXIS(Name, Fields)                                                                                  \
+  class Name : public Axis {                                                                                           \
+  public:                                                                                                              \
     Name(const LocationInfo* location, const XERCES_CPP_NAMESPACE::DOMNode* contextNode, const Node::Ptr& contextItem, \
-         const NodeTest* nodeTest, const AxisNodeFactory* factory)                                                   \
-      : Axis(location, contextNode, contextItem, nodeTest, factory) {}                                               \
-    const XERCES_CPP_NAMESPACE::DOMNode* nextNode(DynamicContext* context) override;                                 \
-                                                                                                                     \
-  private:                                                                                                           \
-    Fields                                                                                                           \
+         const NodeTest* nodeTest, const AxisNodeFactory* factory)                                                     \
+      : Axis(location, contextNode, contextItem, nodeTest, factory) {}                                                 \
+    const XERCES_CPP_NAMESPACE::DOMNode* nextNode(DynamicContext* context) override;                                   \
+                                                                                                                       \
+  private:                                                                                                             \
+    Fields                                                                                                             \
   };
 
 VANTOR_DOM_AXIS(AncestorAxis, const XERCES_CPP_NAMESPACE::DOMNode* cursor_ = nullptr;)

@@ -37,4 +37,4 @@ private:
 /// null unless `element` is an element. `prefix` is null for the default
 /// namespace.
 const XERCES_CPP_NAMESPACE::DOMNode* createNamespaceNode(const XMLCh* prefix, const XMLCh* uri,
-                                                        const XERCES_CPP_NAMESPACE::DOMNode* element);
+                                                         const XERCES_CPP_NAMESPACE::DOMNode* element);

@@ -76,7 +76,8 @@ DOMLSOutput* VantorImplementation::createLSOutput(MemoryManager* const mm) {
 // Each feature is asked once with every version that follows it and once
 // without a version.
 DOMImplementation* VantorImplementation::getDOMImplementation(const XMLCh* features) const {
-  XMLStringTokenizer tokens(features != nullptr ? features : XMLUni::fgZeroLenString, XMLPlatformUtils::fgMemoryManager);
+  XMLStringTokenizer tokens(features != nullptr ? features : XMLUni::fgZeroLenString,
+                            XMLPlatformUtils::fgMemoryManager);
   const XMLCh* feature = nullptr;
   while (feature != nullptr || tokens.hasMoreTokens()) {
     if (feature == nullptr) feature = tokens.nextToken();

@@ -22,7 +22,8 @@ namespace simpletype {
 DatatypeValidator* acceptingMember(DatatypeValidator* validator, const XMLCh* text, const XMLCh* operation) {
   while (validator->getType() == DatatypeValidator::Union) {
     DatatypeValidator* accepted = nullptr;
-    RefVectorOf<DatatypeValidator>* members = static_cast<UnionDatatypeValidator*>(validator)->getMemberTypeValidators();
+    RefVectorOf<DatatypeValidator>* members =
+        static_cast<UnionDatatypeValidator*>(validator)->getMemberTypeValidators();
     for (XMLSize_t m = 0; members != nullptr && m < members->size() && accepted == nullptr; ++m) {
       try {
         members->elementAt(m)->validate(text, nullptr, XMLPlatformUtils::fgMemoryManager);

@@ -18,7 +18,7 @@ namespace simpletype {
 /// unions; `validator` itself when it is no union. A text that no member
 /// accepts raises `ItemException` from `operation`.
 XERCES_CPP_NAMESPACE::DatatypeValidator* acceptingMember(XERCES_CPP_NAMESPACE::DatatypeValidator* validator,
-                                                        const XMLCh* text, const XMLCh* operation);
+                                                         const XMLCh* text, const XMLCh* operation);
 
 /// One item per whitespace-separated token of `text`, typed by the list's
 /// item type (the accepting member of a union item type), in the context's

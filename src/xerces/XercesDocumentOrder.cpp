@@ -60,7 +60,8 @@ const XercesDocumentOrder::Place& XercesDocumentOrder::placeOf(const DOMNode* no
   const DOMNode* parent = node->getParentNode();
   if (parent == nullptr) return places_[node] = Place{nullptr, 0};
   std::uint32_t n = 0;
-  for (const DOMNode* c = parent->getFirstChild(); c != nullptr; c = c->getNextSibling()) places_[c] = Place{parent, n++};
+  for (const DOMNode* c = parent->getFirstChild(); c != nullptr; c = c->getNextSibling())
+    places_[c] = Place{parent, n++};
   return places_[node];
 }
 

@@ -88,9 +88,8 @@ const XMLCh* elementBase(const DOMNode* element, const DynamicContext* context) 
     const XMLCh* value = static_cast<const DOMElement*>(above)->getAttributeNS(XMLUni::fgXMLURIName, u"base");
     if (!isEmpty(value)) bases.push_back(value);
   }
-  const XMLCh* base = above != nullptr && above->getNodeType() == DOMNode::DOCUMENT_NODE
-                          ? documentBase(above, context)
-                          : context->getBaseURI();
+  const XMLCh* base = above != nullptr && above->getNodeType() == DOMNode::DOCUMENT_NODE ? documentBase(above, context)
+                                                                                         : context->getBaseURI();
   for (auto value = bases.rbegin(); value != bases.rend(); ++value)
     base = storesupport::resolveAgainst(base, *value, context->getMemoryManager());
   return base;
@@ -140,7 +139,8 @@ void reportInScopeBindings(const DOMNode* element, EventHandler* events) {
 void attributeEvents(const DOMNode* attr, EventHandler* events, bool preserveNS, bool outermost, bool preserveType) {
   if (isNamespaceDeclaration(attr)) {
     const XMLCh* prefix = declaredPrefix(attr);
-    if (preserveNS && !outermost && !isXmlPrefix(prefix)) events->namespaceEvent(prefix, nullIfEmpty(attr->getNodeValue()));
+    if (preserveNS && !outermost && !isXmlPrefix(prefix))
+      events->namespaceEvent(prefix, nullIfEmpty(attr->getNodeValue()));
     return;
   }
   const XMLCh* typeURI = SchemaSymbols::fgURI_SCHEMAFORSCHEMA;

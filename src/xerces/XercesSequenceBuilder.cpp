@@ -52,9 +52,8 @@ DOMDocumentImpl* documentOf(const DOMNode* node) {
 // Type information with its names pooled in `document`, so it outlives the
 // strings of the event that carried it.
 DOMTypeInfoImpl* typeInfo(DOMDocumentImpl* document, const XMLCh* typeURI, const XMLCh* typeName, bool valid) {
-  DOMTypeInfoImpl* info = new (static_cast<DOMDocument*>(document))
-      DOMTypeInfoImpl(typeURI != nullptr ? document->getPooledString(typeURI) : nullptr,
-                      document->getPooledString(typeName));
+  DOMTypeInfoImpl* info = new (static_cast<DOMDocument*>(document)) DOMTypeInfoImpl(
+      typeURI != nullptr ? document->getPooledString(typeURI) : nullptr, document->getPooledString(typeName));
   if (valid) info->setNumericProperty(DOMPSVITypeInfo::PSVI_Validity, PSVIItem::VALIDITY_VALID);
   return info;
 }
@@ -180,9 +179,9 @@ void XercesSequenceBuilder::namespaceEvent(const XMLCh* prefix, const XMLCh* uri
     return;
   }
   DOMElement* element = openElement(u"a namespace");
-  DOMAttr* attr =
-      document_->createAttributeNS(XMLUni::fgXMLNSURIName, qualifiedName(isEmpty(prefix) ? nullptr : XMLUni::fgXMLNSString,
-                                                                         isEmpty(prefix) ? XMLUni::fgXMLNSString : prefix));
+  DOMAttr* attr = document_->createAttributeNS(XMLUni::fgXMLNSURIName,
+                                               qualifiedName(isEmpty(prefix) ? nullptr : XMLUni::fgXMLNSString,
+                                                             isEmpty(prefix) ? XMLUni::fgXMLNSString : prefix));
   attr->setValue(uri != nullptr ? uri : XMLUni::fgZeroLenString);
   element->getAttributes()->setNamedItemNS(attr);
   current_ = attr;
@@ -219,8 +218,10 @@ void XercesSequenceBuilder::piEvent(const XMLCh* target, const XMLCh* value) {
 
 void XercesSequenceBuilder::atomicItemEvent(AnyAtomicTypeEnums::AtomicObjectType type, const XMLCh* value,
                                             const XMLCh* typeURI, const XMLCh* typeName) {
-  if (parent_ != nullptr) vantorRaiseInternal(u"XercesSequenceBuilder: an atomic value inside a node", __FILE__, __LINE__);
-  seq_.addItem(Item::Ptr(context_->getItemFactory()->createDerivedFromAtomicType(type, typeURI, typeName, value, context_)));
+  if (parent_ != nullptr)
+    vantorRaiseInternal(u"XercesSequenceBuilder: an atomic value inside a node", __FILE__, __LINE__);
+  seq_.addItem(
+      Item::Ptr(context_->getItemFactory()->createDerivedFromAtomicType(type, typeURI, typeName, value, context_)));
 }
 
 void XercesSequenceBuilder::endEvent() {}

@@ -78,8 +78,8 @@ const DOMTypeInfo* schemaTypeInfo(const DOMNode* node) {
 
 // The DTD type an attribute carries without a schema type.
 const XMLCh* tokenizedType(const XMLCh* name) {
-  static const XMLCh* const types[] = {XMLUni::fgIDString,       XMLUni::fgIDRefString,    XMLUni::fgIDRefsString,
-                                       XMLUni::fgEntityString,   XMLUni::fgEntitiesString, XMLUni::fgNmTokenString,
+  static const XMLCh* const types[] = {XMLUni::fgIDString,      XMLUni::fgIDRefString,    XMLUni::fgIDRefsString,
+                                       XMLUni::fgEntityString,  XMLUni::fgEntitiesString, XMLUni::fgNmTokenString,
                                        XMLUni::fgNmTokensString};
   for (const XMLCh* type : types)
     if (sameName(name, type)) return type;
@@ -181,7 +181,8 @@ private:
 };
 
 Sequence untypedAtomic(const XMLCh* text, const DynamicContext* context) {
-  return Sequence(Item::Ptr(context->getItemFactory()->createUntypedAtomic(text, context)), context->getMemoryManager());
+  return Sequence(Item::Ptr(context->getItemFactory()->createUntypedAtomic(text, context)),
+                  context->getMemoryManager());
 }
 
 // The type names stay with the items, so they are pooled where the items live.

@@ -216,8 +216,7 @@ Outcome run(const QueryCase& c, const std::string& file, Mode mode, Store store,
   NoticingConfiguration<XercesConfiguration> dom;
   VantorConfiguration* configuration = store == Store::DOM ? static_cast<VantorConfiguration*>(&dom) : &compact;
   try {
-    DynamicContext* staticContext =
-        Vantor::createContext(static_cast<Vantor::Language>(c.language), configuration);
+    DynamicContext* staticContext = Vantor::createContext(static_cast<Vantor::Language>(c.language), configuration);
     {
       AutoDelete<DynamicContext> guard(staticContext);
       declareBindings(c, staticContext);

@@ -96,12 +96,8 @@ TEST_F(XercesAxisTest, NamespaceDeclarationsAreNoAttributes) {
     Labels expected;
   };
   const Named named[] = {
-      {nullptr, u"x", {"@x"}},
-      {nullptr, u"xmlnsfoo", {"@xmlnsfoo"}},
-      {u"urn:p", u"y", {"@y"}},
-      {nullptr, u"y", {}},
-      {nullptr, u"xmlns", {}},
-      {XMLUni::fgXMLNSURIName, u"q", {}},
+      {nullptr, u"x", {"@x"}}, {nullptr, u"xmlnsfoo", {"@xmlnsfoo"}}, {u"urn:p", u"y", {"@y"}}, {nullptr, u"y", {}},
+      {nullptr, u"xmlns", {}}, {XMLUni::fgXMLNSURIName, u"q", {}},
   };
   for (const Named& n : named) {
     SCOPED_TRACE(vt::utf8(n.name));

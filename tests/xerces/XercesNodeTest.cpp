@@ -96,15 +96,14 @@ TEST_F(XercesNodeTest, BaseURIsFollowXmlBaseFromTheDocumentDown) {
 }
 
 TEST_F(XercesNodeTest, EntityContentAndNamespacesStreamAsTheAxesSeeThem) {
-  const Node::Ptr doc =
-      applicationFromText("<!DOCTYPE r [<!ENTITY e '<b>in</b>'>]>"
-                          "<r xmlns='urn:d' xmlns:n='urn:n'><n:c xmlns:m='urn:m' m:a='1'>&e;<m:d xmlns:k='urn:k'/></n:c></r>");
+  const Node::Ptr doc = applicationFromText(
+      "<!DOCTYPE r [<!ENTITY e '<b>in</b>'>]>"
+      "<r xmlns='urn:d' xmlns:n='urn:n'><n:c xmlns:m='urn:m' m:a='1'>&e;<m:d xmlns:k='urn:k'/></n:c></r>");
   const Node::Ptr c = find(find(doc, X::CHILD, "r"), X::CHILD, "n:c");
-  EXPECT_EQ(events(c, false), (Labels{"<n:c{urn:n}", "@m:a{urn:m}=1", "<b{urn:d}", "text:in", "</b", "<m:d{urn:m}",
-                                      "</m:d", "</n:c"}));
-  EXPECT_EQ(events(c, true), (Labels{"<n:c{urn:n}", "@m:a{urn:m}=1", "xmlns:n=urn:n", "xmlns:m=urn:m",
-                                     "xmlns=urn:d", "<b{urn:d}", "text:in", "</b", "<m:d{urn:m}", "xmlns:k=urn:k",
-                                     "</m:d", "</n:c"}));
+  EXPECT_EQ(events(c, false),
+            (Labels{"<n:c{urn:n}", "@m:a{urn:m}=1", "<b{urn:d}", "text:in", "</b", "<m:d{urn:m}", "</m:d", "</n:c"}));
+  EXPECT_EQ(events(c, true), (Labels{"<n:c{urn:n}", "@m:a{urn:m}=1", "xmlns:n=urn:n", "xmlns:m=urn:m", "xmlns=urn:d",
+                                     "<b{urn:d}", "text:in", "</b", "<m:d{urn:m}", "xmlns:k=urn:k", "</m:d", "</n:c"}));
   // Inside the entity reference the bindings of the elements around it are still in scope.
   EXPECT_EQ(serialise(find(c, X::CHILD, "b")), "<b xmlns=\"urn:d\" xmlns:n=\"urn:n\" xmlns:m=\"urn:m\">in</b>");
 }
@@ -133,7 +132,8 @@ TEST_F(XercesNodeTest, DocumentOrderIsTheTreeOrderAndFollowsChanges) {
     for (X::Axis axis : {X::NAMESPACE, X::ATTRIBUTE}) {
       std::vector<Node::Ptr> owned = nodes(node->getAxisResult(axis, nullptr, &context, nullptr));
       // Namespace nodes of one element come in an order of their own.
-      std::sort(owned.begin(), owned.end(), [&](const Node::Ptr& a, const Node::Ptr& b) { return a->lessThan(b, &context); });
+      std::sort(owned.begin(), owned.end(),
+                [&](const Node::Ptr& a, const Node::Ptr& b) { return a->lessThan(b, &context); });
       walk.insert(walk.end(), owned.begin(), owned.end());
     }
   }

@@ -54,8 +54,10 @@ protected:
     builder.endEvent();
     std::vector<Node::Ptr> out;
     for (const Item::Ptr& item : builder.getSequence()) {
-      if (item->isNode()) out.push_back(Node::Ptr(static_cast<const Node*>(item.get())));
-      else atomics.push_back(item);
+      if (item->isNode())
+        out.push_back(Node::Ptr(static_cast<const Node*>(item.get())));
+      else
+        atomics.push_back(item);
     }
     return out;
   }
@@ -168,7 +170,8 @@ TEST_F(XercesSequenceBuilderTest, AnnotationsReadBackAsTheyWereGiven) {
   const std::vector<Node::Ptr> made = build([](XercesSequenceBuilder& b) {
     b.startElementEvent(nullptr, nullptr, u"e");
     b.attributeEvent(nullptr, nullptr, u"plain", u"1", nullptr, nullptr);
-    b.attributeEvent(nullptr, nullptr, u"typed", u"1", SchemaSymbols::fgURI_SCHEMAFORSCHEMA, SchemaSymbols::fgDT_INTEGER);
+    b.attributeEvent(nullptr, nullptr, u"typed", u"1", SchemaSymbols::fgURI_SCHEMAFORSCHEMA,
+                     SchemaSymbols::fgDT_INTEGER);
     b.endElementEvent(nullptr, nullptr, u"e", nullptr, nullptr);
     b.startElementEvent(nullptr, nullptr, u"f");
     b.endElementEvent(nullptr, nullptr, u"f", SchemaSymbols::fgURI_SCHEMAFORSCHEMA, SchemaSymbols::fgDT_STRING);
@@ -232,9 +235,9 @@ TEST_F(XercesSequenceBuilderTest, AnUnfinishedTreeGoesWithTheBuilder) {
 
 TEST_F(XercesSequenceBuilderTest, DocumentInsertionKeepsItsChecks) {
   const Node::Ptr made = build([](XercesSequenceBuilder& b) {
-    b.startDocumentEvent(nullptr, nullptr);
-    b.endDocumentEvent();
-  }).at(0);
+                           b.startDocumentEvent(nullptr, nullptr);
+                           b.endDocumentEvent();
+                         }).at(0);
   DOMDocument* document = documentOf(made);
   const Node::Ptr elsewhere = element([](XercesSequenceBuilder&) {});
   DOMDocument* other = documentOf(elsewhere);

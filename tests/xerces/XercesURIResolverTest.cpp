@@ -100,8 +100,8 @@ TEST_F(XercesURIResolverTest, AProjectedLoadServesOnlyItsOwnProjection) {
   NodeTest rTest(Node::element_string, nullptr, u"R");
   AutoDelete<QueryPathNode> tree(new (context.getMemoryManager())
                                      QueryPathNode(nullptr, QueryPathNode::ROOT, context.getMemoryManager()));
-  tree->appendChild(new (context.getMemoryManager()) QueryPathNode(&rTest, QueryPathNode::CHILD,
-                                                                   context.getMemoryManager()));
+  tree->appendChild(new (context.getMemoryManager())
+                        QueryPathNode(&rTest, QueryPathNode::CHILD, context.getMemoryManager()));
   const Node::Ptr projected = doc(u"app.xml", tree.get());
   EXPECT_TRUE(doc(u"app.xml", tree.get())->equals(projected));
   // The projection kept only the root element: a request without it reads the whole document.

@@ -83,8 +83,8 @@ public:
   /// namespace declarations below it as they occur; without, no namespace
   /// event goes out at all. Without `preserveType` elements are xs:untyped
   /// and attributes xs:untypedAtomic.
-  static void generateEvents(const XERCES_CPP_NAMESPACE::DOMNode* node, EventHandler* events,
-                             bool preserveNamespaces, bool preserveType);
+  static void generateEvents(const XERCES_CPP_NAMESPACE::DOMNode* node, EventHandler* events, bool preserveNamespaces,
+                             bool preserveType);
 
 private:
   const XERCES_CPP_NAMESPACE::DOMNode* node_;

@@ -19,7 +19,8 @@ namespace {
 
 DOMDocumentImpl* documentImpl(DOMDocument* document) {
   DOMDocumentImpl* impl = dynamic_cast<DOMDocumentImpl*>(document);
-  if (impl == nullptr) vantorRaiseInternal(u"XPathNamespaceImpl: the document is not a Xerces-C document", __FILE__, __LINE__);
+  if (impl == nullptr)
+    vantorRaiseInternal(u"XPathNamespaceImpl: the document is not a Xerces-C document", __FILE__, __LINE__);
   return impl;
 }
 
@@ -88,8 +89,8 @@ XPathNamespaceImpl::~XPathNamespaceImpl() = default;
 XPathNamespaceImpl* XPathNamespaceImpl::create(const XMLCh* prefix, const XMLCh* uri, DOMElement* owner,
                                                DOMDocument* document) {
   DOMDocumentImpl* impl = documentImpl(document);
-  void* storage = impl->allocate(sizeof(XPathNamespaceImpl),
-                                 static_cast<DOMMemoryManager::NodeObjectType>(XPATH_NAMESPACE_OBJECT));
+  void* storage =
+      impl->allocate(sizeof(XPathNamespaceImpl), static_cast<DOMMemoryManager::NodeObjectType>(XPATH_NAMESPACE_OBJECT));
   return new (storage) XPathNamespaceImpl(prefix, uri, owner, document);
 }
 

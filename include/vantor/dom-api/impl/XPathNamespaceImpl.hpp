@@ -19,8 +19,7 @@ XERCES_CPP_NAMESPACE_END
 /// parent, siblings or children; changing it raises `DOMException`. In
 /// document order it comes right after its owner element, before the
 /// element's attributes and children.
-class XPathNamespaceImpl : public XERCES_CPP_NAMESPACE::DOMXPathNamespace,
-                           public XERCES_CPP_NAMESPACE::HasDOMNodeImpl {
+class XPathNamespaceImpl : public XERCES_CPP_NAMESPACE::DOMXPathNamespace, public XERCES_CPP_NAMESPACE::HasDOMNodeImpl {
 public:
   /// The object type under which these nodes are allocated from, and
   /// released to, a document's node memory.
