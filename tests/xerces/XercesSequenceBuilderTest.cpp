@@ -150,6 +150,18 @@ TEST_F(XercesSequenceBuilderTest, AttributesReplaceAndNamespacesBecomeDeclaratio
   EXPECT_EQ(serialise(e), "<e a=\"2\" xmlns:p=\"urn:p\"/>");
 }
 
+// An attribute's namespace needs a prefix: an unprefixed one must not be
+// taken for a default namespace binding of its element.
+TEST_F(XercesSequenceBuilderTest, AnUnprefixedAttributeBindsNoNamespace) {
+  const Node::Ptr e = element(
+      [](XercesSequenceBuilder& b) { b.attributeEvent(nullptr, u"urn:x", u"a", u"1", nullptr, nullptr); });
+  EXPECT_EQ(labels(e->dmNamespaceNodes(&context, nullptr)),
+            (Labels{"#ns:xml=http://www.w3.org/XML/1998/namespace"}));
+  const std::string text = serialise(e);
+  EXPECT_EQ(text.find("xmlns=\""), std::string::npos) << text;
+  EXPECT_NE(text.find("=\"urn:x\""), std::string::npos) << text;
+}
+
 TEST_F(XercesSequenceBuilderTest, ATopLevelNamespaceEventMakesAParentlessNamespaceNode) {
   const std::vector<Node::Ptr> made = build([](XercesSequenceBuilder& b) { b.namespaceEvent(u"p", u"urn:p"); });
   ASSERT_EQ(made.size(), 1u);
