@@ -2,13 +2,15 @@
 // becomes a test <area>_<file>.<case>, compiled through the facade, run with
 // partial evaluation on and off, on a deep copy of the compiled tree and with
 // document projection off (all must agree) and serialised. A case that reads
-// or builds nodes also runs on the DOM store, and must agree there too.
+// or builds nodes also runs on the DOM store, and must agree there too
+// (updating cases once the DOM store applies updates).
 // VANTOR_QUERY_STORE=dom runs every case on the DOM store alone (with a
 // gtest filter, a file), =compact on the compact store alone.
 #include "QueryFile.hpp"
 
 #include <vantor/context/DynamicContext.hpp>
 #include <vantor/context/ItemFactory.hpp>
+#include <vantor/context/VantorEnums.hpp>
 #include <vantor/context/VariableTypeStore.hpp>
 #include <vantor/ast/StaticAnalysis.hpp>
 #include <vantor/ast/StaticType.hpp>
@@ -327,7 +329,9 @@ public:
     const Outcome copied = run(case_, file_, Mode::COPIED, primary);
     const Outcome unprojected = run(case_, file_, Mode::UNPROJECTED, primary);
     const int line = case_.line;
-    if (stores.compact && stores.dom && madeNodes) {
+    // Until the DOM store applies updates, updating cases are the compact store's.
+    const bool updating = (case_.language & VantorEnums::LANG_UPDATE) != 0;
+    if (stores.compact && stores.dom && madeNodes && !updating) {
       const Outcome onDOM = run(case_, file_, Mode::DEFAULT, Store::DOM);
       if (!sameAcrossStores(folded, onDOM))
         ADD_FAILURE_AT(file_.c_str(), line) << "the DOM store changes the outcome: " << describe(folded)

@@ -24,10 +24,13 @@ class CaseEvaluator {
 public:
   /// `schemaLocations`: target namespace to the schema files of the catalog;
   /// `configuration` (not owned; null for the default) chooses the node store.
-  CaseEvaluator(std::map<std::string, std::vector<std::string>> schemaLocations, VantorConfiguration* configuration);
+  /// With `update`, queries are compiled with the Update bit.
+  CaseEvaluator(std::map<std::string, std::vector<std::string>> schemaLocations, VantorConfiguration* configuration,
+                bool update = false);
 
   /// The serialised result, or the error message (which carries the code);
-  /// a Failure for an exception from outside the query-error family. Never raises.
+  /// a Failure for an exception from outside the query-error family. Never
+  /// raises.
   TestOutcome evaluate(const TestCase& testCase, const TestCaseInputs& inputs) const;
 
 private:
@@ -37,4 +40,5 @@ private:
 
   std::map<std::string, std::vector<std::string>> schemaLocations_;
   VantorConfiguration* configuration_;
+  bool update_;
 };
