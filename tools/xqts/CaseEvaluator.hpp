@@ -4,6 +4,8 @@
 #include <vantor/harness/CatalogTestRunner.hpp>
 #include <vantor/simple-api/Vantor.hpp>
 
+class VantorConfiguration;
+
 #include <map>
 #include <set>
 #include <string>
@@ -21,10 +23,11 @@
 /// for the query when the query does not import it itself.
 class CaseEvaluator {
 public:
-  /// `schemaLocations`: target namespace to the schema files of the catalog.
+  /// `schemaLocations`: target namespace to the schema files of the catalog;
+  /// `configuration` (not owned; null for the default) chooses the node store.
   /// Queries are compiled as `language` (with the Update or Full-Text bit for those suites).
-  explicit CaseEvaluator(std::map<std::string, std::vector<std::string>> schemaLocations,
-                         Vantor::Language language = Vantor::LANG_XQUERY);
+  CaseEvaluator(std::map<std::string, std::vector<std::string>> schemaLocations, VantorConfiguration* configuration,
+                Vantor::Language language = Vantor::LANG_XQUERY);
 
   /// The serialised result, or the error message (which carries the code);
   /// a Failure for an exception from outside the query-error family. Never
@@ -37,5 +40,6 @@ private:
   std::set<std::string> typedNamespaces(const TestCaseInputs& inputs) const;
 
   std::map<std::string, std::vector<std::string>> schemaLocations_;
+  VantorConfiguration* configuration_;
   Vantor::Language language_;
 };

@@ -74,7 +74,8 @@ std::string fullTextReason(const TestCase& testCase, const std::vector<std::stri
 
 }  // namespace
 
-XQTSRunner::XQTSRunner(CaseRecorder* recorder) : CatalogTestRunner(recorder), recorder(recorder) {
+XQTSRunner::XQTSRunner(CaseRecorder* recorder, VantorConfiguration* configuration)
+  : CatalogTestRunner(recorder), recorder(recorder), configuration(configuration) {
   recorder->setSelection([this](const TestCase& testCase) { return isSelected(testCase); });
 }
 
@@ -120,7 +121,7 @@ void XQTSRunner::runCase(const TestCase& testCase, const TestCaseInputs& inputs)
 }
 
 TestOutcome XQTSRunner::evaluate(const TestCase& testCase, const TestCaseInputs& inputs) {
-  return CaseEvaluator(getSchemaLocations(), language()).evaluate(testCase, inputs);
+  return CaseEvaluator(getSchemaLocations(), configuration, language()).evaluate(testCase, inputs);
 }
 
 TestOutcome XQTSRunner::evaluateJob(std::size_t index) {
@@ -139,7 +140,7 @@ TestOutcome XQTSRunner::evaluateState(std::size_t index) {
   std::sort(order.begin(), order.end());
   ScratchDirectory scratch;
   if (!scratch.isReady()) return {TestOutcome::Failure, "No scratch directory could be made for the case"};
-  const CaseEvaluator evaluator(getSchemaLocations(), language());
+  const CaseEvaluator evaluator(getSchemaLocations(), configuration, language());
   TestOutcome outcome{TestOutcome::Skip, std::string()};
   for (const auto& state : order) {
     const Job& step = jobs[state.second];
