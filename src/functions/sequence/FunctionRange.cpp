@@ -152,3 +152,19 @@ Result FunctionRange::createResult(DynamicContext* context, int) const {
   if (integers && toInt64(first, from) && toInt64(last.floor(), to)) return Result(new Int64RangeResult(from, to, this));
   return Result(new ExactRangeResult(first, last, integers, this));
 }
+
+const FunctionRange* FunctionRange::asRange(const ASTNode* node) {
+  if (node->getType() != FUNCTION) return nullptr;
+  return dynamic_cast<const FunctionRange*>(node);
+}
+
+MAPM FunctionRange::length(DynamicContext* context) const {
+  const Item::Ptr firstItem = getParamNumber(1, context)->next(context);
+  if (firstItem.isNull()) return MAPM();
+  const Item::Ptr lastItem = getParamNumber(2, context)->next(context);
+  if (lastItem.isNull()) return MAPM();
+  const MAPM& first = numberOf(firstItem)->asMAPM();
+  const MAPM& last = numberOf(lastItem)->asMAPM();
+  if (first > last) return MAPM();
+  return (last - first).floor() + 1;
+}
