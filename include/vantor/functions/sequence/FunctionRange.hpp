@@ -31,4 +31,8 @@ public:
   /// How many values the range has, from its ends alone (their errors are
   /// the range's); a count needs no more.
   MAPM length(DynamicContext* context) const;
+
+private:
+  /// Reads both ends; false when either is empty or the first is the greater.
+  bool readEnds(DynamicContext* context, Item::Ptr& firstItem, Item::Ptr& lastItem) const;
 };
