@@ -43,45 +43,6 @@ private:
   AutoVariableStoreReset variables_;
 };
 
-/// The body's lazy result together with the scope it was made in: the
-/// closure falls back on that scope for what it did not capture, so the
-/// scope lives exactly as long as the closure. The body is pulled long after
-/// the call returned, so a module's document cache is installed per pull.
-class FunctionBodyResult : public ResultImpl {
-public:
-  FunctionBodyResult(const LocationInfo* location, std::unique_ptr<VarStoreImpl> scope, DocumentCache* documents)
-    : ResultImpl(location), scope_(std::move(scope)), documents_(documents) {}
-  void setBody(Result body) { body_ = std::move(body); }
-  RefCountPointer<const Item> next(DynamicContext* context) override {
-    const AutoDocumentCacheReset documents(context, documents_);
-    return body_->next(context);
-  }
-
-private:
-  std::unique_ptr<VarStoreImpl> scope_;
-  DocumentCache* documents_;
-  Result body_;  // destroyed before the scope
-};
-
-/// The push-side twin of `FunctionBodyResult`.
-class FunctionBodyEvents : public EventGenerator {
-public:
-  FunctionBodyEvents(std::unique_ptr<VarStoreImpl> scope, DocumentCache* documents)
-    : scope_(std::move(scope)), documents_(documents) {}
-  void setBody(const Ptr& body) { body_ = body; }
-  Ptr generateEvents(EventHandler* handler, DynamicContext* context) override {
-    const AutoDocumentCacheReset documents(context, documents_);
-    // The closure hands back itself while it has work left.
-    if (body_->generateEvents(handler, context).isNull()) return Ptr();
-    return Ptr(this);
-  }
-
-private:
-  std::unique_ptr<VarStoreImpl> scope_;
-  DocumentCache* documents_;
-  Ptr body_;  // destroyed before the scope
-};
-
 bool hasBody(const XQUserFunction* function) {
   return function->getFunctionBody() != nullptr;
 }
@@ -194,13 +155,9 @@ Result XQUserFunctionInstance::createResult(DynamicContext* context, int) const 
   if (!hasBody(function_)) return function_->getExternalFunction()->execute(this, context);
   CallStackGuard::check(this);
   std::unique_ptr<VarStoreImpl> scope(makeScope(context));
-  const VarStoreImpl* bodyScope = scope.get();
-  FunctionBodyResult* result = new FunctionBodyResult(this, std::move(scope), function_->getModuleDocumentCache());
-  Result owner(result);
-  BodyScope settings(context, function_, bodyScope);
-  // The parameters live in the scope the result owns: the body reads them there.
-  result->setBody(ClosureResult::createInScope(function_->getFunctionBody(), context, bodyScope));
-  return owner;
+  BodyScope settings(context, function_, scope.get());
+  return ClosureResult::createForCall(function_->getFunctionBody(), context, std::move(scope),
+                                      function_->getModuleDocumentCache(), this);
 }
 
 EventGenerator::Ptr XQUserFunctionInstance::generateEvents(EventHandler* events, DynamicContext* context,
@@ -209,13 +166,10 @@ EventGenerator::Ptr XQUserFunctionInstance::generateEvents(EventHandler* events,
   context->testInterrupt();
   CallStackGuard::check(this);
   std::unique_ptr<VarStoreImpl> scope(makeScope(context));
-  const VarStoreImpl* bodyScope = scope.get();
-  FunctionBodyEvents* generator = new FunctionBodyEvents(std::move(scope), function_->getModuleDocumentCache());
-  EventGenerator::Ptr owner(generator);
-  BodyScope settings(context, function_, bodyScope);
-  generator->setBody(
-      EventGenerator::Ptr(new ClosureEventGenerator(function_->getFunctionBody(), context, preserveNS, preserveType)));
-  return owner;
+  BodyScope settings(context, function_, scope.get());
+  return EventGenerator::Ptr(new ClosureEventGenerator(function_->getFunctionBody(), context, preserveNS,
+                                                       preserveType, std::move(scope),
+                                                       function_->getModuleDocumentCache(), this));
 }
 
 PendingUpdateList XQUserFunctionInstance::createUpdateList(DynamicContext* context) const {

@@ -21,6 +21,7 @@
 #include <vantor/items/ATQNameOrDerived.hpp>
 #include <vantor/items/AnyAtomicType.hpp>
 #include <vantor/memory/XPath2MemoryManager.hpp>
+#include <vantor/runtime/ClosureResult.hpp>
 #include <vantor/runtime/ResultBufferImpl.hpp>
 #include <vantor/schema/SequenceType.hpp>
 #include <vantor/utils/XPath2Utils.hpp>
@@ -193,7 +194,10 @@ Result FunctionRefImpl::execute(const VectorOfResults& args, DynamicContext* con
     scope.arguments().setVar(parameter->getURI(), parameter->getName(), args[i], ResultBufferImpl::UNLIMITED_COUNT);
   }
   AutoVariableStoreReset callScope(context, &scope);
-  return instance_->createResult(context, 0);
+  // A declared function's call is lazy and a closure already; an inlined
+  // body is made one, so that a tail call through items nests nothing.
+  if (instance_->getType() == ASTNode::USER_FUNCTION) return instance_->createResult(context, 0);
+  return ClosureResult::createForCall(instance_, context, nullptr, nullptr, location);
 }
 
 FunctionRef::Ptr FunctionRefImpl::partialApply(const Result& argument, unsigned int argumentNumber,
