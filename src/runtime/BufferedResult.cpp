@@ -37,6 +37,16 @@ void BufferedResult::skip(unsigned int count, DynamicContext*) {
   position_ = count < end_ - position_ ? position_ + count : end_;
 }
 
+bool BufferedResult::countRemaining(unsigned long long& count, DynamicContext* context) {
+  unsigned long long uncached = 0;
+  Result& source = impl_->getSource();
+  if (!source.isNull() && !source->countRemaining(uncached, context)) return false;
+  const unsigned long long total = impl_->getCachedCount() + uncached;
+  const unsigned long long end = end_ == ResultBufferImpl::NO_END || end_ > total ? total : end_;
+  count = end > position_ ? end - position_ : 0;
+  return true;
+}
+
 void BufferedResult::toResultBuffer(unsigned int readCount, ResultBuffer& into) {
   impl_->increaseMaxReadCount(readCount);
   into = ResultBuffer(impl_.get(), position_, end_);

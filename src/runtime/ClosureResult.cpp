@@ -37,6 +37,39 @@ Result ClosureResult::createForCall(const ASTNode* body, DynamicContext* context
   return Result(new ClosureResult(body, context, std::move(scope), documents, call));
 }
 
+bool ClosureResult::handOver(Result& owner, DynamicContext* context) {
+  if (callBody_ != nullptr) CallStackGuard::check(this);
+  Result rest;
+  {
+    const ClosureScope scope(context, capture_);
+    while (dynamic_cast<LazyCreateResult*>(result_.get()) != nullptr) result_->nextOrTail(result_, context);
+    ClosureResult* closure = dynamic_cast<ClosureResult*>(result_.get());
+    if (closure == nullptr) return false;
+    closure->capture_.takeOver(capture_);
+    rest = result_;
+  }
+  owner = rest;
+  return true;
+}
+
+ClosureResult* ClosureResult::settle(ClosureResult* first, Result& owner, DynamicContext* context) {
+  ClosureResult* current = first;
+  while (current->handOver(owner, context)) current = static_cast<ClosureResult*>(owner.get());
+  return current;
+}
+
+void ClosureResult::skip(unsigned int count, DynamicContext* context) {
+  ClosureResult* current = settle(this, owner(), context);
+  const ClosureScope scope(context, current->capture_);
+  current->result_->skip(count, context);
+}
+
+bool ClosureResult::countRemaining(unsigned long long& count, DynamicContext* context) {
+  ClosureResult* current = settle(this, owner(), context);
+  const ClosureScope scope(context, current->capture_);
+  return current->result_->countRemaining(count, context);
+}
+
 bool ClosureResult::isCallOf(const Result& result, const ASTNode* body) {
   const ClosureResult* closure = dynamic_cast<const ClosureResult*>(result.get());
   return closure != nullptr && closure->callBody_ == body;

@@ -19,6 +19,7 @@ public:
   RefCountPointer<const Item> nextOrTail(Result& tail, DynamicContext* context) override;
   /// Moves the position; nothing is read.
   void skip(unsigned int count, DynamicContext* context) override;
+  bool countRemaining(unsigned long long& count, DynamicContext* context) override;
   /// Shares this reader's buffer from its current position to its end; the reader stays usable.
   void toResultBuffer(unsigned int readCount, ResultBuffer& into) override;
   /// Moves the end to at most `count` items past the position.

@@ -45,10 +45,20 @@ public:
   static bool isCallOf(const Result& result, const ASTNode* body);
 
   RefCountPointer<const Item> nextOrTail(Result& tail, DynamicContext* context) override;
+  /// Both pass on to what the closure wraps, through any chain of tail calls in a loop.
+  void skip(unsigned int count, DynamicContext* context) override;
+  bool countRemaining(unsigned long long& count, DynamicContext* context) override;
 
 private:
   ClosureResult(const ASTNode* body, DynamicContext* context, std::unique_ptr<VarStoreImpl> scope,
                 DocumentCache* documents, const LocationInfo* call);
+
+  /// Creates the wrapped result if that is still to come; when it is a
+  /// closure, hands it over to `owner` (this closure's owner, which deletes
+  /// this one) and returns true.
+  bool handOver(Result& owner, DynamicContext* context);
+  /// The closure that `owner` holds after every hand-over from `first`.
+  static ClosureResult* settle(ClosureResult* first, Result& owner, DynamicContext* context);
 
   ClosureCapture capture_;
   Result result_;

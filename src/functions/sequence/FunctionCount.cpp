@@ -9,6 +9,8 @@
 #include <vantor/items/ATDecimalOrDerived.hpp>
 #include <vantor/utils/MAPM.hpp>
 
+#include <climits>
+
 const XMLCh FunctionCount::name[] = u"count";
 const char FunctionCount::signature[] = "($arg as item()*) as xs:integer";
 
@@ -37,7 +39,12 @@ ASTNode* FunctionCount::staticTypingImpl(StaticContext* context) {
 
 Sequence FunctionCount::createSequence(DynamicContext* context, int) const {
   Result items = getParamNumber(1, context);
+  unsigned long long known = 0;
   long long count = 0;
-  while (items->next(context).notNull()) ++count;
+  if (items->countRemaining(known, context) && known <= static_cast<unsigned long long>(LLONG_MAX)) {
+    count = static_cast<long long>(known);
+  } else {
+    while (items->next(context).notNull()) ++count;
+  }
   return Sequence(context->getItemFactory()->createInteger(MAPM(count), context), context->getMemoryManager());
 }

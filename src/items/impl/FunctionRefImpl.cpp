@@ -6,6 +6,7 @@
 #include "functions/CallStackGuard.hpp"
 
 #include <vantor/ast/ASTNode.hpp>
+#include <vantor/ast/StaticAnalysis.hpp>
 #include <vantor/ast/XQCastAs.hpp>
 #include <vantor/ast/XQVariable.hpp>
 #include <vantor/context/AutoVariableStoreReset.hpp>
@@ -195,8 +196,11 @@ Result FunctionRefImpl::execute(const VectorOfResults& args, DynamicContext* con
   }
   AutoVariableStoreReset callScope(context, &scope);
   // A declared function's call is lazy and a closure already; an inlined
-  // body is made one, so that a tail call through items nests nothing.
-  if (instance_->getType() == ASTNode::USER_FUNCTION) return instance_->createResult(context, 0);
+  // body that reads its parameters is made one, so that a tail call through
+  // items nests nothing.
+  const StaticAnalysis& body = instance_->getStaticAnalysis();
+  if (instance_->getType() == ASTNode::USER_FUNCTION || !(body.isVariableUsed() || body.areContextFlagsUsed()))
+    return instance_->createResult(context, 0);
   return ClosureResult::createForCall(instance_, context, nullptr, nullptr, location);
 }
 
