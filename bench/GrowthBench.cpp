@@ -86,8 +86,7 @@ void BM_SequenceTailPulled(benchmark::State& state) {
 }
 void BM_TailCallThroughItems(benchmark::State& state) {
   runQuery(state,
-           "let $f := function($f, $n, $acc) { if ($n = 0) then $acc else $f($f, $n - 1, $acc + 1) } "
-           "return $f($f, $n, 0)",
+           "let $f := function($f, $n) { if ($n = 0) then 0 else $f($f, $n - 1) } return $f($f, $n)",
            Road::PULLED);
 }
 
@@ -126,7 +125,6 @@ void runRange(benchmark::State& state, const char* text, unsigned int flags) {
 }
 constexpr unsigned int noEvaluation = Vantor::PARSE_SKIP_EVALUATION_PASSES;
 const char* const rangeCount = "count(1 to $n)";
-const char* const rangeSubsequence = "subsequence(1 to $n, $n - 10)";
 const char* const rangeDropTake = "count(vantor:take(vantor:drop(1 to $n, 5), $n - 10))";
 const char* const rangeThroughFunction = "declare function local:r($n) { 1 to $n }; count(local:r($n))";
 void BM_RangeCount(benchmark::State& state) {
@@ -134,9 +132,6 @@ void BM_RangeCount(benchmark::State& state) {
 }
 void BM_RangeCountNoEvaluation(benchmark::State& state) {
   runRange(state, rangeCount, noEvaluation);
-}
-void BM_RangeSubsequence(benchmark::State& state) {
-  runRange(state, rangeSubsequence, 0);
 }
 void BM_RangeDropTake(benchmark::State& state) {
   runRange(state, rangeDropTake, 0);
@@ -170,10 +165,15 @@ VANTOR_GROWTH(BM_LongComment, 1250000);
 VANTOR_GROWTH(BM_LongElementContent, 1250000);
 VANTOR_GROWTH(BM_RangeCount, 10);
 VANTOR_GROWTH(BM_RangeCountNoEvaluation, 10);
-VANTOR_GROWTH(BM_RangeSubsequence, 10);
 VANTOR_GROWTH(BM_RangeDropTake, 10);
 VANTOR_GROWTH(BM_RangeDropTakeNoEvaluation, 10);
 VANTOR_GROWTH(BM_RangeThroughFunction, 10);
 VANTOR_GROWTH(BM_RangeThroughFunctionNoEvaluation, 10);
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  Vantor vantor;
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

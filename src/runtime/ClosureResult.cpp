@@ -38,7 +38,7 @@ Result ClosureResult::createForCall(const ASTNode* body, DynamicContext* context
 }
 
 bool ClosureResult::handOver(Result& owner, DynamicContext* context) {
-  if (callBody_ != nullptr) CallStackGuard::check(this);
+  CallStackGuard::check(this);
   Result rest;
   {
     const ClosureScope scope(context, capture_);
@@ -77,8 +77,9 @@ bool ClosureResult::isCallOf(const Result& result, const ASTNode* body) {
 
 Item::Ptr ClosureResult::nextOrTail(Result& tail, DynamicContext* context) {
   context->testInterrupt();
-  // A call's body may be read long after the call, nested in whatever reads it.
-  if (callBody_ != nullptr) CallStackGuard::check(this);
+  // A closure may be read long after it was made, nested in whatever reads
+  // it: a call's body, or a lazy argument of the call before.
+  CallStackGuard::check(this);
   Result rest;
   {
     const ClosureScope scope(context, capture_);

@@ -15,8 +15,8 @@ class VarStoreImpl;
 
 /// Wraps an iterator with the captured context item, position, size and the
 /// values of the variables the expression uses. Each pull tests for an
-/// interrupt, installs what was captured, pulls, and restores the context's
-/// own focus and store, also when an error passes. Continuations the wrapped
+/// interrupt and for the stack room left, installs what was captured, pulls,
+/// and restores the context's own focus and store, also when an error passes. Continuations the wrapped
 /// iterator hands over to stay inside the closure, so they too run with what
 /// was captured, and whatever they keep of the captured store stays alive;
 /// a continuation that is itself a closure replaces this one instead, so a
@@ -35,9 +35,8 @@ public:
   /// The result of a function call at `call`: `body` created on the first
   /// pull in `scope`, the call's parameters, which must be the context's
   /// store now and which the result owns from here; with a null scope the
-  /// variables `body` uses are captured from the context's store. `documents` (may be
-  /// null) is installed on each pull, and each pull checks the stack room
-  /// left, as a call nesting the reader's evaluation.
+  /// variables `body` uses are captured from the context's store.
+  /// `documents` (may be null) is installed on each pull.
   static Result createForCall(const ASTNode* body, DynamicContext* context, std::unique_ptr<VarStoreImpl> scope,
                               DocumentCache* documents, const LocationInfo* call);
 
