@@ -29,7 +29,7 @@ FunctionCodepointsToString::FunctionCodepointsToString(const VectorOfASTNodes& a
 FunctionCodepointsToString::~FunctionCodepointsToString() = default;
 
 Sequence FunctionCodepointsToString::createSequence(DynamicContext* context, int) const {
-  // Read item by item: a bad code point ends a huge range at once.
+  // Read item by item: a code point out of range ends a huge range at once.
   Result codepoints = getParamNumber(1, context);
   XMLBuffer buffer(1023, context->getMemoryManager());
   while (const Item::Ptr item = codepoints->next(context)) {
@@ -43,17 +43,15 @@ Sequence FunctionCodepointsToString::createSequence(DynamicContext* context, int
     // Surrogate code points are refused one by one, so that two of them can never pair up.
     if (codepoint > 0x10FFFF || (codepoint >= 0xD800 && codepoint <= 0xDFFF))
       VANTOR_RAISE(XPath2ErrorException, u"FunctionCodepointsToString::createSequence", invalidCharacter, this);
-    XMLCh units[2] = {static_cast<XMLCh>(codepoint), 0};
-    XMLSize_t length = 1;
-    if (codepoint >= 0x10000) {
-      units[0] = static_cast<XMLCh>(0xD7C0 + (codepoint >> 10));
-      units[1] = static_cast<XMLCh>(0xDC00 | (codepoint & 0x3FF));
-      length = 2;
+    if (codepoint < 0x10000) {
+      buffer.append(static_cast<XMLCh>(codepoint));
+    } else {
+      buffer.append(static_cast<XMLCh>(0xD7C0 + (codepoint >> 10)));
+      buffer.append(static_cast<XMLCh>(0xDC00 | (codepoint & 0x3FF)));
     }
-    if (hasNonXMLCharacter(units, length))
-      VANTOR_RAISE(XPath2ErrorException, u"FunctionCodepointsToString::createSequence", invalidCharacter, this);
-    buffer.append(units, length);
   }
+  if (hasNonXMLCharacter(buffer.getRawBuffer(), buffer.getLen()))
+    VANTOR_RAISE(XPath2ErrorException, u"FunctionCodepointsToString::createSequence", invalidCharacter, this);
   return Sequence(context->getItemFactory()->createString(buffer.getRawBuffer(), context),
                   context->getMemoryManager());
 }
