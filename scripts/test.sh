@@ -15,20 +15,25 @@ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
   -DVANTOR_SANITIZE=ON -DVANTOR_WERROR=ON -DVANTOR_BUILD_TESTS=ON -DVANTOR_BUILD_BENCH=ON
 cmake --build "$build" --parallel "$(nproc)"
 
-# One minute of each fuzzer (document bytes, query text), built with clang in a directory of its own.
+# One minute of each fuzzer (document bytes, query text, stylesheet bytes), built with clang in a directory of its own.
 fuzz_build=${VANTOR_FUZZ_BUILD_DIR:-$root/build-fuzz}
 CC=clang-14 CXX=clang++-14 cmake -S "$root" -B "$fuzz_build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DVANTOR_FUZZ=ON -DVANTOR_BUILD_TESTS=OFF
-cmake --build "$fuzz_build" --parallel "$(nproc)" --target vantor_document_fuzzer vantor_query_fuzzer
+cmake --build "$fuzz_build" --parallel "$(nproc)" --target vantor_document_fuzzer vantor_query_fuzzer \
+  vantor_stylesheet_fuzzer
 corpus=$(mktemp -d)
 queries=$(mktemp -d)
-trap 'rm -rf "$corpus" "$queries"' EXIT
+stylesheets=$(mktemp -d)
+trap 'rm -rf "$corpus" "$queries" "$stylesheets"' EXIT
 cp "$root"/fuzz/corpus/document/* "$corpus"/
 "$fuzz_build/fuzz/vantor_document_fuzzer" -max_len=4096 -timeout=10 -max_total_time=60 \
   -artifact_prefix="$fuzz_build/" "$corpus"
 python3 "$root/scripts/xqt_corpus.py" "$root/tests/queries" "$queries"
 "$fuzz_build/fuzz/vantor_query_fuzzer" -max_len=2048 -timeout=10 -max_total_time=60 \
   -artifact_prefix="$fuzz_build/" "$queries"
+cp "$root"/fuzz/corpus/stylesheet/* "$stylesheets"/
+"$fuzz_build/fuzz/vantor_stylesheet_fuzzer" -max_len=4096 -timeout=10 -max_total_time=60 \
+  -artifact_prefix="$fuzz_build/" "$stylesheets"
 
 ctest --test-dir "$build" --output-on-failure --parallel "$(nproc)" -LE slow
 
