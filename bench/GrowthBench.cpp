@@ -1,5 +1,6 @@
 // Growth of costs that once grew faster than the work: recursion streamed and
-// pulled, tail calls through function items, long tokens, and huge ranges.
+// pulled, tail calls through function items, long tokens, long operator
+// chains, and huge ranges.
 // Each family runs at n, 2n, 4n and 8n; linear work keeps each doubling
 // within about 2.3 times, and work that needs no reading stays flat.
 #include <vantor/context/DynamicContext.hpp>
@@ -110,6 +111,37 @@ void BM_LongElementContent(benchmark::State& state) {
   runLexer(state, "string-length(<a>", "</a>)");
 }
 
+// A chain of n operators through first operands, compiled and run, with $x
+// bound to 1 so that nothing folds.
+void runChain(benchmark::State& state, const char* before, const char* first, const char* next, const char* after) {
+  std::string text = "declare variable $x external; ";
+  text += before;
+  text += first;
+  for (long long i = 1; i < state.range(0); ++i) text += next;
+  text += after;
+  for (auto _ : state) {
+    AutoDelete<XQQuery> query(compile(text));
+    AutoDelete<DynamicContext> context(query->createDynamicContext());
+    context->setExternalVariable(nullptr, u"x", Result(context->getItemFactory()->createInteger(1, context.get())));
+    Result result = query->execute(context.get());
+    while (Item::Ptr item = result->next(context.get())) benchmark::DoNotOptimize(item);
+  }
+  state.counters["ns/n"] = benchmark::Counter(1e-9 * static_cast<double>(state.iterations() * state.range(0)),
+                                              benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+void BM_AdditionChain(benchmark::State& state) {
+  runChain(state, "", "$x", " + $x", "");
+}
+void BM_OrOfComparisonsChain(benchmark::State& state) {
+  runChain(state, "", "$x = 0", " or $x = 0", "");
+}
+void BM_UnionChain(benchmark::State& state) {
+  runChain(state, "count(", "<a/>", " | <a/>", ")");
+}
+void BM_ExceptChain(benchmark::State& state) {
+  runChain(state, "let $a := (<a/>, <b/>) return count(", "$a", " except $a[2]", ")");
+}
+
 // The argument is the range's length in units of 10^8, so that it doubles
 // from 10^9 to 8 * 10^9 items; none of them is read.
 void runRange(benchmark::State& state, const char* text, unsigned int flags) {
@@ -163,6 +195,10 @@ VANTOR_GROWTH(BM_TailCallThroughItems, 125000);
 VANTOR_GROWTH(BM_LongStringLiteral, 1250000);
 VANTOR_GROWTH(BM_LongComment, 1250000);
 VANTOR_GROWTH(BM_LongElementContent, 1250000);
+VANTOR_GROWTH(BM_AdditionChain, 5000);
+VANTOR_GROWTH(BM_OrOfComparisonsChain, 5000);
+VANTOR_GROWTH(BM_UnionChain, 5000);
+VANTOR_GROWTH(BM_ExceptChain, 5000);
 VANTOR_GROWTH(BM_RangeCount, 10);
 VANTOR_GROWTH(BM_RangeCountNoEvaluation, 10);
 VANTOR_GROWTH(BM_RangeDropTake, 10);
