@@ -70,6 +70,12 @@ bool ClosureResult::countRemaining(unsigned long long& count, DynamicContext* co
   return current->result_->countRemaining(count, context);
 }
 
+ResultImpl* ClosureResult::copyRemaining(DynamicContext* context) {
+  ClosureResult* current = settle(this, owner(), context);
+  const ClosureScope scope(context, current->capture_);
+  return current->result_->copyRemaining(context);
+}
+
 bool ClosureResult::isCallOf(const Result& result, const ASTNode* body) {
   const ClosureResult* closure = dynamic_cast<const ClosureResult*>(result.get());
   return closure != nullptr && closure->callBody_ == body;

@@ -26,3 +26,9 @@ bool LazyCreateResult::countRemaining(unsigned long long& count, DynamicContext*
   owner = expression_->createResult(context, 0);
   return owner->countRemaining(count, context);
 }
+
+ResultImpl* LazyCreateResult::copyRemaining(DynamicContext* context) {
+  Result& owner = this->owner();
+  owner = expression_->createResult(context, 0);
+  return owner->copyRemaining(context);
+}

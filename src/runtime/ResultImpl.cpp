@@ -49,6 +49,10 @@ bool ResultImpl::countRemaining(unsigned long long&, DynamicContext*) {
   return false;
 }
 
+ResultImpl* ResultImpl::copyRemaining(DynamicContext*) {
+  return nullptr;
+}
+
 void ResultImpl::skip(unsigned int count, DynamicContext* context) {
   if (count == 0) return;
   Result& owner = this->owner();

@@ -47,6 +47,7 @@ public:
   /// Both pass on to what the closure wraps, through any chain of tail calls in a loop.
   void skip(unsigned int count, DynamicContext* context) override;
   bool countRemaining(unsigned long long& count, DynamicContext* context) override;
+  ResultImpl* copyRemaining(DynamicContext* context) override;
 
 private:
   ClosureResult(const ASTNode* body, DynamicContext* context, std::unique_ptr<VarStoreImpl> scope,

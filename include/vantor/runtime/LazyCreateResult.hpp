@@ -15,6 +15,7 @@ public:
   RefCountPointer<const Item> nextOrTail(Result& tail, DynamicContext* context) override;
   void skip(unsigned int count, DynamicContext* context) override;
   bool countRemaining(unsigned long long& count, DynamicContext* context) override;
+  ResultImpl* copyRemaining(DynamicContext* context) override;
 
 private:
   const ASTNode* expression_;

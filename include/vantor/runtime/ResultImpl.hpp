@@ -42,6 +42,10 @@ public:
   /// known without reading them (a range, a materialised sequence); returns
   /// false otherwise. Reads nothing, but may create what a pull would.
   virtual bool countRemaining(unsigned long long& count, DynamicContext* context);
+  /// A new iterator over the items still to come, independent of this one,
+  /// when making it costs nothing (a range); null otherwise. Reads nothing,
+  /// but may create what a pull would.
+  virtual ResultImpl* copyRemaining(DynamicContext* context);
 
   /// The `Result` that owns this iterator, or null. Back link, not owning.
   Result* getOwner() const { return owner_; }

@@ -61,6 +61,12 @@ public:
     return true;
   }
 
+  ResultImpl* copyRemaining(DynamicContext*) override {
+    Int64RangeResult* copy = new Int64RangeResult(next_, last_, this);
+    copy->done_ = done_;
+    return copy;
+  }
+
   void skip(unsigned int count, DynamicContext*) override {
     if (done_ || count == 0) return;
     const unsigned long long left = static_cast<unsigned long long>(last_) - static_cast<unsigned long long>(next_);
@@ -95,6 +101,8 @@ public:
   void skip(unsigned int count, DynamicContext*) override {
     if (next_ <= last_) next_ += MAPM(static_cast<long long>(count));
   }
+
+  ResultImpl* copyRemaining(DynamicContext*) override { return new ExactRangeResult(next_, last_, integers_, this); }
 
   bool countRemaining(unsigned long long& count, DynamicContext*) override {
     if (next_ > last_) {
