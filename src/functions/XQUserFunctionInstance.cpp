@@ -27,6 +27,25 @@
 
 namespace {
 
+/// A function other than a template runs in the default mode, also while
+/// its lazy result is read; a template keeps the mode it was applied in.
+class AutoDefaultMode {
+public:
+  AutoDefaultMode(DynamicContext* context, bool keep)
+    : context_(context), saved_(keep ? nullptr : context->getCurrentMode()) {
+    if (saved_ != nullptr) context_->setCurrentMode(nullptr);
+  }
+  ~AutoDefaultMode() {
+    if (saved_ != nullptr) context_->setCurrentMode(saved_);
+  }
+  AutoDefaultMode(const AutoDefaultMode&) = delete;
+  AutoDefaultMode& operator=(const AutoDefaultMode&) = delete;
+
+private:
+  DynamicContext* context_;
+  const TemplateMode* saved_;
+};
+
 /// The settings a function body is evaluated under, from the call's
 /// creation of its result to the end of that creation. The document cache
 /// of an imported module's function stays owned by the module's context.
@@ -34,11 +53,13 @@ class BodyScope {
 public:
   BodyScope(DynamicContext* context, const XQUserFunction* function, const VarStoreImpl* scope)
     : groups_(context, function->isTemplate() ? context->getRegexGroupStore() : nullptr),
+      mode_(context, function->isTemplate()),
       documents_(context, function->getModuleDocumentCache()),
       variables_(context, scope) {}
 
 private:
   AutoRegexGroupStoreReset groups_;
+  AutoDefaultMode mode_;
   AutoDocumentCacheReset documents_;
   AutoVariableStoreReset variables_;
 };
@@ -157,7 +178,7 @@ Result XQUserFunctionInstance::createResult(DynamicContext* context, int) const 
   std::unique_ptr<VarStoreImpl> scope(makeScope(context));
   BodyScope settings(context, function_, scope.get());
   return ClosureResult::createForCall(function_->getFunctionBody(), context, std::move(scope),
-                                      function_->getModuleDocumentCache(), this);
+                                      function_->getModuleDocumentCache(), this, !function_->isTemplate());
 }
 
 EventGenerator::Ptr XQUserFunctionInstance::generateEvents(EventHandler* events, DynamicContext* context,
@@ -169,7 +190,8 @@ EventGenerator::Ptr XQUserFunctionInstance::generateEvents(EventHandler* events,
   BodyScope settings(context, function_, scope.get());
   return EventGenerator::Ptr(new ClosureEventGenerator(function_->getFunctionBody(), context, preserveNS,
                                                        preserveType, std::move(scope),
-                                                       function_->getModuleDocumentCache(), this));
+                                                       function_->getModuleDocumentCache(), this,
+                                                       !function_->isTemplate()));
 }
 
 PendingUpdateList XQUserFunctionInstance::createUpdateList(DynamicContext* context) const {

@@ -5,15 +5,20 @@
 #include <vantor/ast/ASTNode.hpp>
 #include <vantor/ast/StaticAnalysis.hpp>
 #include <vantor/ast/TupleNode.hpp>
+#include <vantor/ast/XQApplyTemplates.hpp>
+#include <vantor/ast/XQCallTemplate.hpp>
 #include <vantor/ast/XQFunctionDeref.hpp>
 #include <vantor/ast/XQInlineFunction.hpp>
+#include <vantor/ast/XQMap.hpp>
 #include <vantor/ast/XQPartialApply.hpp>
 #include <vantor/ast/XQTypeswitch.hpp>
 #include <vantor/exceptions/XQException.hpp>
+#include <vantor/fulltext/FTSelection.hpp>
 #include <vantor/functions/FunctionSignature.hpp>
 #include <vantor/functions/XQFunction.hpp>
 #include <vantor/functions/XQUserFunction.hpp>
 #include <vantor/memory/XPath2MemoryManager.hpp>
+#include <vantor/update/UTransform.hpp>
 
 ASTReleaser::ASTReleaser() : ASTVisitor(nullptr) {}
 
@@ -70,6 +75,19 @@ TupleNode* ASTReleaser::optimizeTupleNode(TupleNode* clause) {
   return nullptr;
 }
 
+FTSelection* ASTReleaser::optimizeFTSelection(FTSelection* selection) {
+  if (selection == nullptr) return nullptr;
+  if (static_cast<unsigned int>(selection->getType()) >= static_cast<unsigned int>(FTSelection::TYPE_COUNT) || depth() >= maxDepth)
+    return selection;
+  ASTVisitor::optimizeFTSelection(selection);
+  XPath2MemoryManager* mm = selection->getMemoryManager();
+  selection->getStaticAnalysis().release();
+  // The destructor gives back the argument list of a disjunction or conjunction.
+  selection->~FTSelection();
+  mm->deallocate(selection);
+  return nullptr;
+}
+
 ASTNode* ASTReleaser::optimizeTypeswitch(XQTypeswitch* item) {
   item->setExpression(optimize(item->getExpression()));
   // A typeswitch that gave its place to one of its cases has taken it out.
@@ -114,5 +132,51 @@ ASTNode* ASTReleaser::optimizeFunctionDeref(XQFunctionDeref* item) {
 ASTNode* ASTReleaser::optimizePartialApply(XQPartialApply* item) {
   ASTVisitor::optimizePartialApply(item);
   releaseList(item->getArguments(), item->getMemoryManager());
+  return item;
+}
+
+ASTNode* ASTReleaser::optimizeUTransform(UTransform* item) {
+  ASTVisitor::optimizeUTransform(item);
+  VectorOfCopyBinding* bindings = item->getBindings();
+  if (bindings == nullptr) return item;
+  for (CopyBinding* binding : *bindings) {
+    binding->getVarSRC().release();
+    delete binding;
+  }
+  bindings->~VectorOfCopyBinding();
+  item->getMemoryManager()->deallocate(bindings);
+  item->setBindings(nullptr);
+  return item;
+}
+
+// XSLT instructions.
+
+namespace {
+
+void releaseArguments(VectorOfTemplateArguments* arguments, XPath2MemoryManager* mm) {
+  if (arguments == nullptr) return;
+  for (XQTemplateArgument* argument : *arguments) argument->release();
+  arguments->~VectorOfTemplateArguments();
+  mm->deallocate(arguments);
+}
+
+}  // namespace
+
+ASTNode* ASTReleaser::optimizeCallTemplate(XQCallTemplate* item) {
+  ASTVisitor::optimizeCallTemplate(item);
+  releaseArguments(item->getArguments(), item->getMemoryManager());
+  item->setArguments(nullptr);
+  return item;
+}
+
+ASTNode* ASTReleaser::optimizeApplyTemplates(XQApplyTemplates* item) {
+  ASTVisitor::optimizeApplyTemplates(item);
+  releaseArguments(item->getArguments(), item->getMemoryManager());
+  return item;
+}
+
+ASTNode* ASTReleaser::optimizeMap(XQMap* item) {
+  ASTVisitor::optimizeMap(item);
+  item->getVarSRC().release();
   return item;
 }

@@ -21,6 +21,7 @@ class FTSelection;
 class FunctionSignature;
 class NodeTest;
 class QualifiedName;
+class TemplateMode;
 class TupleNode;
 class XQTemplateArgument;
 class XQUserFunction;
@@ -52,7 +53,12 @@ struct yystype {
     VectorOfSequenceTypes* sequenceTypes;
     std::vector<ArgumentSpec*, VantorAllocator<ArgumentSpec*>>* argSpecs;
     std::vector<const XMLCh*, VantorAllocator<const XMLCh*>>* strings;
+    std::vector<CopyBinding*, VantorAllocator<CopyBinding*>>* copyBindings;
     XQTypeswitch::Cases* cases;
+    /// Templates: one mode, a modes list and a with-param list.
+    TemplateMode* mode;
+    std::vector<TemplateMode*, VantorAllocator<TemplateMode*>>* modes;
+    std::vector<XQTemplateArgument*, VantorAllocator<XQTemplateArgument*>>* templateArguments;
     bool boolean;
     std::int64_t integer;
   };

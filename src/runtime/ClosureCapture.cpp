@@ -14,13 +14,14 @@ ClosureCapture::ClosureCapture(const StaticAnalysis& analysis, DynamicContext* c
 }
 
 ClosureCapture::ClosureCapture(const StaticAnalysis& analysis, DynamicContext* context,
-                               std::unique_ptr<VarStoreImpl> scope, DocumentCache* documents)
+                               std::unique_ptr<VarStoreImpl> scope, DocumentCache* documents, bool defaultMode)
   : contextItem_(context->getContextItem()),
     contextPosition_(context->getContextPosition()),
     contextSize_(context->getContextSize()),
     scope_(std::move(scope)),
     varStore_(context->getMemoryManager(), scope_.get()),
-    documents_(documents) {
+    documents_(documents),
+    defaultMode_(defaultMode) {
   if (scope_ == nullptr) {
     varStore_.cacheVariableStore(analysis, context->getVariableStore());
     return;
@@ -45,4 +46,5 @@ void ClosureCapture::takeOver(const ClosureCapture& outer) {
   }
   last->setParent(parent);
   if (documents_ == nullptr) documents_ = outer.documents_;
+  defaultMode_ = defaultMode_ || outer.defaultMode_;
 }

@@ -14,9 +14,10 @@ ClosureEventGenerator::ClosureEventGenerator(const ASTNode* expression, DynamicC
 
 ClosureEventGenerator::ClosureEventGenerator(const ASTNode* body, DynamicContext* context, bool preserveNS,
                                              bool preserveType, std::unique_ptr<VarStoreImpl> scope,
-                                             DocumentCache* documents, const LocationInfo* call)
+                                             DocumentCache* documents, const LocationInfo* call,
+                                             bool defaultMode)
   : ASTNodeEventGenerator(body, preserveNS, preserveType),
-    capture_(body->getStaticAnalysis(), context, std::move(scope), documents),
+    capture_(body->getStaticAnalysis(), context, std::move(scope), documents, defaultMode),
     call_(call) {}
 
 ClosureEventGenerator::~ClosureEventGenerator() = default;

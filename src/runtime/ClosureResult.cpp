@@ -14,9 +14,9 @@ ClosureResult::ClosureResult(const StaticAnalysis& analysis, DynamicContext* con
   : ResultImpl(iterator), capture_(analysis, context), result_(iterator) {}
 
 ClosureResult::ClosureResult(const ASTNode* body, DynamicContext* context, std::unique_ptr<VarStoreImpl> scope,
-                             DocumentCache* documents, const LocationInfo* call)
+                             DocumentCache* documents, const LocationInfo* call, bool defaultMode)
   : ResultImpl(call),
-    capture_(body->getStaticAnalysis(), context, std::move(scope), documents),
+    capture_(body->getStaticAnalysis(), context, std::move(scope), documents, defaultMode),
     result_(new LazyCreateResult(body)),
     callBody_(body) {}
 
@@ -33,8 +33,8 @@ Result ClosureResult::create(const ASTNode* expression, DynamicContext* context)
 }
 
 Result ClosureResult::createForCall(const ASTNode* body, DynamicContext* context, std::unique_ptr<VarStoreImpl> scope,
-                                    DocumentCache* documents, const LocationInfo* call) {
-  return Result(new ClosureResult(body, context, std::move(scope), documents, call));
+                                    DocumentCache* documents, const LocationInfo* call, bool defaultMode) {
+  return Result(new ClosureResult(body, context, std::move(scope), documents, call, defaultMode));
 }
 
 bool ClosureResult::handOver(Result& owner, DynamicContext* context) {

@@ -12,4 +12,5 @@ ClosureScope::ClosureScope(DynamicContext* context, const ClosureCapture& captur
   context->setContextSize(capture.contextSize_);
   // Most closures are not a module function's body: they leave the cache alone.
   if (capture.documents_ != nullptr) documents_.emplace(context, capture.documents_);
+  if (capture.defaultMode_ && context->getCurrentMode() != nullptr) mode_.emplace(context, nullptr);
 }

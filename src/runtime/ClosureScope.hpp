@@ -2,6 +2,7 @@
 #pragma once
 
 #include <vantor/context/AutoContextInfoReset.hpp>
+#include <vantor/context/AutoCurrentModeReset.hpp>
 #include <vantor/context/AutoDocumentCacheReset.hpp>
 #include <vantor/context/AutoVariableStoreReset.hpp>
 
@@ -10,8 +11,8 @@
 class ClosureCapture;
 class DynamicContext;
 
-/// Installs a capture's context item, position, size, variable store and
-/// document cache for its lifetime; then gives the context its own back, the
+/// Installs a capture's context item, position, size, variable store,
+/// document cache and template mode for its lifetime; then gives the context its own back, the
 /// store first, also when an exception passes.
 class ClosureScope {
 public:
@@ -24,4 +25,5 @@ private:
   AutoContextInfoReset focus_;
   AutoVariableStoreReset store_;
   std::optional<AutoDocumentCacheReset> documents_;
+  std::optional<AutoCurrentModeReset> mode_;
 };

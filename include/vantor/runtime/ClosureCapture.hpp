@@ -24,9 +24,10 @@ public:
   /// A function body's capture: `scope`, the call's parameters and the
   /// context's store now, is owned and read in place; what it does not bind
   /// is captured (everything, for a null scope). `documents` (null: the
-  /// context's) is installed on each run.
+  /// context's) is installed on each run; so is the default template mode
+  /// when `defaultMode` is set (the body of a function other than a template).
   ClosureCapture(const StaticAnalysis& analysis, DynamicContext* context, std::unique_ptr<VarStoreImpl> scope,
-                 DocumentCache* documents);
+                 DocumentCache* documents, bool defaultMode);
   ~ClosureCapture();
   ClosureCapture(const ClosureCapture&) = delete;
   ClosureCapture& operator=(const ClosureCapture&) = delete;
@@ -34,7 +35,8 @@ public:
   /// Makes this capture, taken while `outer` was installed, independent of
   /// `outer`, so that it can finish `outer`'s work after `outer` is gone: the
   /// bindings it would read through `outer`'s stores become its own, and
-  /// `outer`'s document cache stays in force where it has none of its own.
+  /// `outer`'s document cache and default mode stay in force where it has
+  /// none of its own.
   /// A tail call thus costs no stack and keeps no chain of callers alive.
   void takeOver(const ClosureCapture& outer);
 
@@ -49,4 +51,5 @@ private:
   std::unique_ptr<VarStoreImpl> scope_;
   VarStoreImpl varStore_;
   DocumentCache* documents_ = nullptr;
+  bool defaultMode_ = false;
 };

@@ -24,9 +24,11 @@ public:
   /// The events of a function call at `call`: `body` generated in `scope`,
   /// the call's parameters, which must be the context's store now and which
   /// the generator owns from here. `documents` (may be null) is installed on
-  /// each run, and each run checks the stack room left.
+  /// each run, and the default template mode with `defaultMode`; each run
+  /// checks the stack room left.
   ClosureEventGenerator(const ASTNode* body, DynamicContext* context, bool preserveNS, bool preserveType,
-                        std::unique_ptr<VarStoreImpl> scope, DocumentCache* documents, const LocationInfo* call);
+                        std::unique_ptr<VarStoreImpl> scope, DocumentCache* documents, const LocationInfo* call,
+                        bool defaultMode);
   ~ClosureEventGenerator() override;
 
   /// Generates `expression`'s first events now, in the context as it is, and

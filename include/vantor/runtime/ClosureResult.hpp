@@ -36,9 +36,10 @@ public:
   /// pull in `scope`, the call's parameters, which must be the context's
   /// store now and which the result owns from here; with a null scope the
   /// variables `body` uses are captured from the context's store.
-  /// `documents` (may be null) is installed on each pull.
+  /// `documents` (may be null) is installed on each pull, and the default
+  /// template mode with `defaultMode`.
   static Result createForCall(const ASTNode* body, DynamicContext* context, std::unique_ptr<VarStoreImpl> scope,
-                              DocumentCache* documents, const LocationInfo* call);
+                              DocumentCache* documents, const LocationInfo* call, bool defaultMode);
 
   /// Whether `result` is a call's result from `createForCall` with `body`.
   static bool isCallOf(const Result& result, const ASTNode* body);
@@ -51,7 +52,7 @@ public:
 
 private:
   ClosureResult(const ASTNode* body, DynamicContext* context, std::unique_ptr<VarStoreImpl> scope,
-                DocumentCache* documents, const LocationInfo* call);
+                DocumentCache* documents, const LocationInfo* call, bool defaultMode);
 
   /// Creates the wrapped result if that is still to come; when it is a
   /// closure, hands it over to `owner` (this closure's owner, which deletes

@@ -5,6 +5,7 @@
 #include "functions/LiteralFolding.hpp"
 
 #include <vantor/context/DynamicContext.hpp>
+#include <vantor/context/InterruptCounter.hpp>
 #include <vantor/context/ItemFactory.hpp>
 #include <vantor/items/ATDecimalOrDerived.hpp>
 #include <vantor/utils/MAPM.hpp>
@@ -44,7 +45,11 @@ Sequence FunctionCount::createSequence(DynamicContext* context, int) const {
   if (items->countRemaining(known, context) && known <= static_cast<unsigned long long>(LLONG_MAX)) {
     count = static_cast<long long>(known);
   } else {
-    while (items->next(context).notNull()) ++count;
+    InterruptCounter interrupt(context);
+    while (items->next(context).notNull()) {
+      ++count;
+      interrupt.step();
+    }
   }
   return Sequence(context->getItemFactory()->createInteger(MAPM(count), context), context->getMemoryManager());
 }

@@ -201,7 +201,7 @@ Result FunctionRefImpl::execute(const VectorOfResults& args, DynamicContext* con
   const StaticAnalysis& body = instance_->getStaticAnalysis();
   if (instance_->getType() == ASTNode::USER_FUNCTION || !(body.isVariableUsed() || body.areContextFlagsUsed()))
     return instance_->createResult(context, 0);
-  return ClosureResult::createForCall(instance_, context, nullptr, nullptr, location);
+  return ClosureResult::createForCall(instance_, context, nullptr, nullptr, location, false);
 }
 
 FunctionRef::Ptr FunctionRefImpl::partialApply(const Result& argument, unsigned int argumentNumber,
