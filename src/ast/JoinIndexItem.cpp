@@ -18,11 +18,19 @@ bool isNumberType(AnyAtomicType::AtomicObjectType type) {
   return type == AnyAtomicType::AOT_DECIMAL || type == AnyAtomicType::AOT_DOUBLE;
 }
 
-// The value as the comparison promotes it to xs:double; false for an
-// untyped text that is no number (the comparison would raise FORG0001).
+// A double for the value such that values the comparison finds equal get
+// equal doubles and order is kept: untyped texts become xs:double, and a
+// finite double goes through xs:decimal first, since it meets a decimal as
+// that decimal. False for an untyped text that is no number (the comparison
+// would raise FORG0001).
 bool numberOf(const AnyAtomicType::Ptr& value, const DynamicContext* context, double& out) {
   try {
-    const AnyAtomicType::Ptr number = value->castAs(AnyAtomicType::AOT_DOUBLE, context);
+    AnyAtomicType::Ptr number = value;
+    if (number->getPrimitiveTypeIndex() == AnyAtomicType::AOT_UNTYPED_ATOMIC)
+      number = number->castAs(AnyAtomicType::AOT_DOUBLE, context);
+    const Numeric* numeric = static_cast<const Numeric*>(number.get());
+    if (number->getPrimitiveTypeIndex() == AnyAtomicType::AOT_DOUBLE && !numeric->isNaN() && !numeric->isInfinite())
+      number = number->castAs(AnyAtomicType::AOT_DECIMAL, context);
     out = static_cast<const Numeric*>(number.get())->asDouble();
     return true;
   } catch (XQException&) {
@@ -98,6 +106,12 @@ void JoinIndexItem::add(const Item::Ptr& item, Keys keys, const DynamicContext* 
   }
   items_.push_back(item);
   keys_.push_back(std::move(keys));
+}
+
+bool JoinIndexItem::hasKeys() const {
+  for (const Keys& keys : keys_)
+    if (!keys.empty()) return true;
+  return false;
 }
 
 void JoinIndexItem::seal() {

@@ -42,6 +42,8 @@ public:
   /// comparison, ascending.
   std::vector<uint32_t> matches(const Keys& probe, DynamicContext* context, const LocationInfo* location) const;
   const Item::Ptr& itemAt(uint32_t position) const { return items_[position]; }
+  /// Whether some item has a key value at all.
+  bool hasKeys() const;
 
   bool isNode() const override;
   bool isAtomicValue() const override;

@@ -25,19 +25,29 @@ public:
   }
 
 private:
+  // The sides are evaluated in the comparison's order, and an empty first
+  // side spares the second, so that the same errors surface as in a loop.
   void probe(DynamicContext* context) {
     probed_ = true;
+    JoinIndexItem::Ptr index;
+    if (join_->isKeyFirst()) {
+      index = buildIndex(context);
+      if (!index->hasKeys()) return;
+    }
     JoinIndexItem::Keys values;
     Result probe = join_->getProbe()->createResult(context, 0);
     while (const Item::Ptr value = probe->next(context))
       values.emplace_back(static_cast<const AnyAtomicType*>(value.get()));
-    // As in the comparison, an empty side spares the other.
     if (values.empty()) return;
+    index_ = index.isNull() ? buildIndex(context) : index;
+    matches_ = index_->matches(values, context, join_);
+  }
+
+  JoinIndexItem::Ptr buildIndex(DynamicContext* context) const {
     const Item::Ptr item = join_->getIndex()->createResult(context, 0)->next(context);
     if (item.isNull() || item->getInterface(JoinIndexItem::gJoinIndex) == nullptr)
       vantorRaiseInternal(u"XQJoinProbe: the hidden variable holds no join index", __FILE__, __LINE__);
-    index_ = JoinIndexItem::Ptr(static_cast<const JoinIndexItem*>(item.get()));
-    matches_ = index_->matches(values, context, join_);
+    return JoinIndexItem::Ptr(static_cast<const JoinIndexItem*>(item.get()));
   }
 
   const XQJoinProbe* join_;
@@ -49,8 +59,8 @@ private:
 
 }  // namespace
 
-XQJoinProbe::XQJoinProbe(ASTNode* index, ASTNode* probe, XPath2MemoryManager* mm)
-  : ASTNodeImpl(JOIN_PROBE, mm), index_(index), probe_(probe) {}
+XQJoinProbe::XQJoinProbe(ASTNode* index, ASTNode* probe, bool keyFirst, XPath2MemoryManager* mm)
+  : ASTNodeImpl(JOIN_PROBE, mm), index_(index), probe_(probe), keyFirst_(keyFirst) {}
 
 XQJoinProbe::~XQJoinProbe() = default;
 

@@ -398,7 +398,7 @@ ASTNode* ASTCopier::optimizeJoinIndex(XQJoinIndex* item) {
 }
 
 ASTNode* ASTCopier::optimizeJoinProbe(XQJoinProbe* item) {
-  return finish(ASTVisitor::optimizeJoinProbe(make<XQJoinProbe>(item->getIndex(), item->getProbe())), item);
+  return finish(ASTVisitor::optimizeJoinProbe(make<XQJoinProbe>(item->getIndex(), item->getProbe(), item->isKeyFirst())), item);
 }
 
 // Built-in calls are made again through the function table, so that each

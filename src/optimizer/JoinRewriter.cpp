@@ -39,7 +39,7 @@ public:
   ASTNode* optimize(ASTNode* node) override {
     if (found_) return node;
     const StaticAnalysis& analysis = node->getStaticAnalysis();
-    if (analysis.isCreative() || analysis.isUpdating() || analysis.isPossiblyUpdating()) {
+    if (analysis.isCreative() || analysis.isUpdating()) {
       found_ = true;
       return node;
     }
@@ -276,7 +276,7 @@ ASTNode* JoinRewriter::rewrite(XQReturn* flwor) {
     reference->setLocationInfo(comparison);
     reference->getStaticAnalysis().variableUsed(joinURI, name);
     reference->getStaticAnalysis().getStaticType() = index->getStaticAnalysis().getStaticType();
-    XQJoinProbe* join = new (mm) XQJoinProbe(reference, probe, mm);
+    XQJoinProbe* join = new (mm) XQJoinProbe(reference, probe, firstReads, mm);
     join->setLocationInfo(comparison);
     join->getStaticAnalysis().getStaticType() = loop->getExpression()->getStaticAnalysis().getStaticType();
     join->getStaticAnalysis().getStaticType().setCardinality(0, join->getStaticAnalysis().getStaticType().getMax());

@@ -8,10 +8,12 @@
 /// the comparison's other operand, atomized. Yields, in their original order
 /// and once each, the indexed items for which the general comparison of
 /// their key with the probe is true, raising what that comparison raises.
-/// An empty probe yields nothing without building the index.
+/// The two sides are evaluated in the comparison's order (`keyFirst`: the
+/// index's key was its first operand), and an empty first side spares the
+/// second, as in the loop the join replaces.
 class XQJoinProbe : public ASTNodeImpl {
 public:
-  XQJoinProbe(ASTNode* index, ASTNode* probe, XPath2MemoryManager* mm);
+  XQJoinProbe(ASTNode* index, ASTNode* probe, bool keyFirst, XPath2MemoryManager* mm);
   ~XQJoinProbe() override;
 
   static bool isInstance(const ASTNode* node) { return node->getType() == JOIN_PROBE; }
@@ -27,8 +29,10 @@ public:
   void setIndex(ASTNode* index) { index_ = index; }
   ASTNode* getProbe() const { return probe_; }
   void setProbe(ASTNode* probe) { probe_ = probe; }
+  bool isKeyFirst() const { return keyFirst_; }
 
 private:
   ASTNode* index_;
   ASTNode* probe_;
+  bool keyFirst_;
 };
