@@ -222,18 +222,28 @@ JoinRewriter::Target JoinRewriter::findTarget(const StaticAnalysis& build) const
 }
 
 ASTNode* JoinRewriter::rewrite(XQReturn* flwor) {
-  // The shape: the context clause, `for $t in E` without a position, then where clauses.
-  TupleNode* last = flwor->getParent();
-  std::vector<TupleNode*> clauses;
-  for (TupleNode* clause = last; clause != nullptr; clause = clause->getParent()) clauses.insert(clauses.begin(), clause);
-  if (clauses.size() < 3 || clauses[0]->getType() != TupleNode::CONTEXT_TUPLE ||
-      clauses[1]->getType() != TupleNode::FOR)
-    return flwor;
-  ForTuple* loop = static_cast<ForTuple*>(clauses[1]);
-  if (loop->getVarName() == nullptr || loop->getPosName() != nullptr || hasSideEffects(loop->getExpression()))
-    return flwor;
+  // Each loop of the chain in turn; one may follow another, whose clauses
+  // are then in scope of the hoisted index as an outer chain's would be.
+  for (std::size_t at = 1;; ++at) {
+    std::vector<TupleNode*> clauses;
+    for (TupleNode* clause = flwor->getParent(); clause != nullptr; clause = clause->getParent())
+      clauses.insert(clauses.begin(), clause);
+    if (at >= clauses.size()) return flwor;
+    if (clauses[at]->getType() != TupleNode::FOR) continue;
+    frames_.push_back(Frame{Frame::CHAIN, flwor, clauses[at]});
+    const bool joined = rewriteLoop(flwor, clauses, at);
+    frames_.pop_back();
+    // A hidden let may have gone in before the loop.
+    if (joined) ++at;
+  }
+}
 
-  for (std::size_t i = 2; i < clauses.size() && clauses[i]->getType() == TupleNode::WHERE; ++i) {
+bool JoinRewriter::rewriteLoop(XQReturn* flwor, const std::vector<TupleNode*>& clauses, std::size_t at) {
+  ForTuple* loop = static_cast<ForTuple*>(clauses[at]);
+  if (loop->getVarName() == nullptr || loop->getPosName() != nullptr || hasSideEffects(loop->getExpression()))
+    return false;
+
+  for (std::size_t i = at + 1; i < clauses.size() && clauses[i]->getType() == TupleNode::WHERE; ++i) {
     WhereTuple* where = static_cast<WhereTuple*>(clauses[i]);
     GeneralComp* comparison = const_cast<GeneralComp*>(asGeneralComp(where->getExpression()));
     if (comparison == nullptr || !isJoinComparison(comparison)) continue;
@@ -292,7 +302,7 @@ ASTNode* JoinRewriter::rewrite(XQReturn* flwor) {
     while (comparison->getNumArgs() != 0) comparison->removeArgument(comparison->getNumArgs() - 1);
     where->setParent(nullptr);
     where->release();
-    return flwor;
+    return true;
   }
-  return flwor;
+  return false;
 }

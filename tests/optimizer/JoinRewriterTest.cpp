@@ -33,6 +33,7 @@ const ShapeCase shapeCases[] = {
     {"order-comparison", "for $p in $d/p return count(for $s in $d/s where $p/@id > number($s/@b) return $s)", 1},
     {"join-beside-a-filter",
      "for $p in $d/p return count(for $s in $d/s where $s/@t = 'y' and $s/@b = $p/@id return $s)", 1},
+    {"two-for-clauses-of-one-chain", "for $p in $d/p for $s in $d/s where $s/@b = $p/@id return string($s/@t)", 1},
     {"nested-joins-both-hoisted",
      "for $p in $d/p return for $s in $d/s where $s/@b = $p/@id "
      "return count(for $q in $d/p where $q/@id = $s/@b return $q)",
@@ -41,7 +42,7 @@ const ShapeCase shapeCases[] = {
      "for $p in $d/p return count(for $s in $d/s where ($s/@b, $p/@id)[1] = '1' return $s)", 0},
     {"inner-side-reads-the-outer-variable",
      "for $p in $d/p return count(for $s in $d/s[@b = $p/@id] where $s/@t = $p/@id return $s)", 0},
-    {"no-loop-to-leave", "count(for $s in $d/s where $s/@b = $d/p[1]/@id return $s)", 0},
+    {"no-loop-to-leave", "return count(for $s in $d/s where $s/@b = $d/p[1]/@id return $s)", 0},
     {"positional-variable", "for $p in $d/p return count(for $s at $i in $d/s where $s/@b = $p/@id return $i)", 0},
     {"not-equal", "for $p in $d/p return count(for $s in $d/s where $s/@b != $p/@id return $s)", 0},
     {"trace-in-the-key",
@@ -49,7 +50,9 @@ const ShapeCase shapeCases[] = {
     {"constructed-key",
      "for $p in $d/p return count(for $s in $d/s where <k>{string($s/@b)}</k> = $p/@id return $s)", 0},
     {"inside-an-inline-function",
-     "for $p in $d/p return function() { count(for $s in $d/s where $s/@b = $p/@id return $s) }()", 0},
+     "let $f := function($q) { count(for $s in $d/s where $s/@b = $q/@id return $s) } "
+     "for $p in $d/p return $f($p)",
+     0},
     {"inner-side-on-the-focus-of-a-predicate",
      "for $p in $d/p return count($d/p[count(for $s in ../s where $s/@b = $p/@id return $s) > 1])", 0},
 };

@@ -4,6 +4,7 @@
 
 #include <vantor/optimizer/ASTVisitor.hpp>
 
+#include <cstddef>
 #include <vector>
 
 class DynamicContext;
@@ -58,6 +59,8 @@ private:
   /// clause binding what `build` reads, that leaves at least one for loop.
   Target findTarget(const StaticAnalysis& build) const;
   ASTNode* rewrite(XQReturn* flwor);
+  /// Tries the loop `clauses[at]` of `flwor` (its clauses first to last).
+  bool rewriteLoop(XQReturn* flwor, const std::vector<TupleNode*>& clauses, std::size_t at);
 
   DynamicContext* context_;
   std::vector<Frame> frames_;
