@@ -85,8 +85,8 @@ const XMLCh* const kindNames[] = {
     u"NamespaceBinding", u"FunctionConversion", u"SimpleContent", u"AnalyzeString", u"CallTemplate",
     u"ApplyTemplates", u"InlineFunction", u"FunctionRef", u"FunctionDeref", u"PartialApply", u"CopyOf", u"Copy",
     u"Map",
-    u"JoinIndex", u"JoinProbe",
     u"",  // DEBUG_HOOK: writes the wrapped expression alone
+    u"JoinIndex", u"JoinProbe",
 };
 
 constexpr int kindCount = 0
