@@ -75,6 +75,7 @@ JoinIndexItem::~JoinIndexItem() = default;
 
 void JoinIndexItem::add(const Item::Ptr& item, Keys keys, const DynamicContext* context) {
   const uint32_t position = static_cast<uint32_t>(items_.size());
+  double low = std::nan(""), high = std::nan("");
   for (const AnyAtomicType::Ptr& key : keys) {
     const AnyAtomicType::AtomicObjectType type = key->getPrimitiveTypeIndex();
     double number = 0;
@@ -85,7 +86,9 @@ void JoinIndexItem::add(const Item::Ptr& item, Keys keys, const DynamicContext* 
         continue;
       }
       hasNumber_ = true;
-      if (!std::isnan(number)) ordered_.emplace_back(number, position);
+      if (std::isnan(number)) continue;
+      low = std::isnan(low) ? number : std::min(low, number);
+      high = std::isnan(high) ? number : std::max(high, number);
       continue;
     }
     if (type == AnyAtomicType::AOT_UNTYPED_ATOMIC || type == AnyAtomicType::AOT_STRING) {
@@ -106,16 +109,16 @@ void JoinIndexItem::add(const Item::Ptr& item, Keys keys, const DynamicContext* 
   }
   items_.push_back(item);
   keys_.push_back(std::move(keys));
+  if (operation_ != GeneralComp::EQUAL) {
+    low_.push_back(low);
+    high_.push_back(high);
+  }
 }
 
 bool JoinIndexItem::hasKeys() const {
   for (const Keys& keys : keys_)
     if (!keys.empty()) return true;
   return false;
-}
-
-void JoinIndexItem::seal() {
-  std::sort(ordered_.begin(), ordered_.end());
 }
 
 bool JoinIndexItem::pairMeets(const AnyAtomicType::Ptr& key, const AnyAtomicType::Ptr& value,
@@ -198,32 +201,35 @@ std::vector<uint32_t> JoinIndexItem::matches(const Keys& probe, DynamicContext* 
     return found;
   }
 
-  // Seen from the key: key `relation` value.
+  return ordered(probe, context, location);
+}
+
+std::vector<uint32_t> JoinIndexItem::ordered(const Keys& probe, DynamicContext* context,
+                                             const LocationInfo* location) const {
+  // Seen from the key: key `relation` value. Some key is below some value
+  // when the least key is below the greatest value, and so on.
   const GeneralComp::ComparisonOperation relation = keyFirst_ ? operation_ : mirrored(operation_);
-  std::vector<uint32_t> ties;
+  const bool below = relation == GeneralComp::LESS_THAN || relation == GeneralComp::LESS_THAN_EQUAL;
+  double bound = std::nan("");
   for (const AnyAtomicType::Ptr& value : probe) {
     double number = 0;
     if (!numberOf(value, context, number) || std::isnan(number)) continue;
-    const auto low = std::lower_bound(ordered_.begin(), ordered_.end(), std::make_pair(number, uint32_t(0)));
-    auto high = low;
-    while (high != ordered_.end() && high->first == number) ++high;
-    // Rounding to double keeps order, so only keys that meet the value as
-    // doubles need the exact comparison.
-    for (auto tie = low; tie != high; ++tie) ties.push_back(tie->second);
-    const bool below = relation == GeneralComp::LESS_THAN || relation == GeneralComp::LESS_THAN_EQUAL;
-    if (below) {
-      for (auto entry = ordered_.begin(); entry != low; ++entry) found.push_back(entry->second);
-    } else {
-      for (auto entry = high; entry != ordered_.end(); ++entry) found.push_back(entry->second);
-    }
+    if (std::isnan(bound) || (below ? number > bound : number < bound)) bound = number;
   }
-  sortUnique(found);
-  sortUnique(ties);
-  std::vector<uint32_t> exact;
-  std::set_difference(ties.begin(), ties.end(), found.begin(), found.end(), std::back_inserter(exact));
-  for (uint32_t position : exact)
-    if (itemMeets(position, probe, context, location)) found.push_back(position);
-  sortUnique(found);
+  std::vector<uint32_t> found;
+  if (std::isnan(bound)) return found;
+  // Rounding to double keeps order, so only an item whose bound key meets
+  // the value as a double needs the exact comparison. Scanning in order
+  // keeps the items' order without a sort.
+  const std::vector<double>& keys = below ? low_ : high_;
+  for (uint32_t position = 0; position < keys.size(); ++position) {
+    if ((position & 0xfff) == 0) context->testInterrupt();
+    const double key = keys[position];
+    if (below ? key < bound : key > bound)
+      found.push_back(position);
+    else if (key == bound && itemMeets(position, probe, context, location))
+      found.push_back(position);
+  }
   return found;
 }
 

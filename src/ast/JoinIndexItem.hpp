@@ -1,5 +1,5 @@
 // The index a value join builds over its inner sequence: the items in order,
-// their atomized keys, and look-ups by text, by number and by numeric order.
+// their atomized keys, and look-ups by text, by number and by numeric bounds.
 #pragma once
 
 #include <vantor/items/AnyAtomicType.hpp>
@@ -9,7 +9,6 @@
 #include <cstdint>
 #include <string>
 #include <unordered_map>
-#include <utility>
 #include <vector>
 
 class Collation;
@@ -35,8 +34,6 @@ public:
 
   /// Appends the next item of the inner sequence with its key values.
   void add(const Item::Ptr& item, Keys keys, const DynamicContext* context);
-  /// Sorts the ordered look-up; called once, after the last `add`.
-  void seal();
 
   /// The positions of the items whose keys meet some of `probe` under the
   /// comparison, ascending.
@@ -65,6 +62,7 @@ private:
   /// False when some pair of `value` and a key could raise or needs a rule the tables lack.
   bool canLookUp(const AnyAtomicType::Ptr& value, const DynamicContext* context) const;
   void lookUp(const AnyAtomicType::Ptr& value, const DynamicContext* context, std::vector<uint32_t>& out) const;
+  std::vector<uint32_t> ordered(const Keys& probe, DynamicContext* context, const LocationInfo* location) const;
 
   GeneralComp::ComparisonOperation operation_;
   bool keyFirst_;
@@ -73,8 +71,10 @@ private:
   std::vector<Keys> keys_;
   std::unordered_map<std::u16string, std::vector<uint32_t>> byText_;
   std::unordered_map<double, std::vector<uint32_t>> byNumber_;
-  // (value, position) by value, for the order comparisons.
-  std::vector<std::pair<double, uint32_t>> ordered_;
+  // For the order comparisons: each item's least and greatest key as a
+  // double (NaN when it has no key that is a number).
+  std::vector<double> low_;
+  std::vector<double> high_;
   bool hasString_ = false;
   bool hasUntyped_ = false;
   bool hasNumber_ = false;

@@ -58,7 +58,6 @@ public:
         keys.emplace_back(static_cast<const AnyAtomicType*>(value.get()));
       index->add(item, std::move(keys), context);
     }
-    index->seal();
     return held;
   }
 

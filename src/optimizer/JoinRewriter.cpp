@@ -228,7 +228,7 @@ ASTNode* JoinRewriter::rewrite(XQReturn* flwor) {
     std::vector<TupleNode*> clauses;
     for (TupleNode* clause = flwor->getParent(); clause != nullptr; clause = clause->getParent())
       clauses.insert(clauses.begin(), clause);
-    if (at >= clauses.size()) return flwor;
+    if (at >= clauses.size()) return withoutIdentityLoop(flwor, clauses);
     if (clauses[at]->getType() != TupleNode::FOR) continue;
     frames_.push_back(Frame{Frame::CHAIN, flwor, clauses[at]});
     const bool joined = rewriteLoop(flwor, clauses, at);
@@ -236,6 +236,22 @@ ASTNode* JoinRewriter::rewrite(XQReturn* flwor) {
     // A hidden let may have gone in before the loop.
     if (joined) ++at;
   }
+}
+
+// `for $t in probe return $t` is the probe itself, which a consumer then
+// reads without a tuple per match.
+ASTNode* JoinRewriter::withoutIdentityLoop(XQReturn* flwor, const std::vector<TupleNode*>& clauses) {
+  if (clauses.size() != 2 || clauses[1]->getType() != TupleNode::FOR) return flwor;
+  ForTuple* loop = static_cast<ForTuple*>(clauses[1]);
+  const XQVariable* result = astCastIf<XQVariable>(flwor->getExpression());
+  if (loop->getExpression()->getType() != ASTNode::JOIN_PROBE || result == nullptr || result->getGlobal() != nullptr ||
+      !XMLString::equals(result->getName(), loop->getVarName()) ||
+      !XMLString::equals(result->getURI(), loop->getVarURI()))
+    return flwor;
+  ASTNode* probe = loop->getExpression();
+  loop->setExpression(nullptr);
+  flwor->release();
+  return probe;
 }
 
 bool JoinRewriter::rewriteLoop(XQReturn* flwor, const std::vector<TupleNode*>& clauses, std::size_t at) {

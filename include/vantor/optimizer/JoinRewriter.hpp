@@ -59,6 +59,7 @@ private:
   /// clause binding what `build` reads, that leaves at least one for loop.
   Target findTarget(const StaticAnalysis& build) const;
   ASTNode* rewrite(XQReturn* flwor);
+  ASTNode* withoutIdentityLoop(XQReturn* flwor, const std::vector<TupleNode*>& clauses);
   /// Tries the loop `clauses[at]` of `flwor` (its clauses first to last).
   bool rewriteLoop(XQReturn* flwor, const std::vector<TupleNode*>& clauses, std::size_t at);
 
