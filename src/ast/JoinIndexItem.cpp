@@ -157,17 +157,11 @@ bool JoinIndexItem::canLookUp(const AnyAtomicType::Ptr& value, const DynamicCont
   double number = 0;
   if (operation_ != GeneralComp::EQUAL)
     return isNumberType(type) || (type == AnyAtomicType::AOT_UNTYPED_ATOMIC && numberOf(value, context, number));
-  switch (type) {
-    case AnyAtomicType::AOT_UNTYPED_ATOMIC:
-      return !hasNumber_ || numberOf(value, context, number);
-    case AnyAtomicType::AOT_STRING:
-      return !hasNumber_;
-    case AnyAtomicType::AOT_DECIMAL:
-    case AnyAtomicType::AOT_DOUBLE:
-      return !hasString_ && !hasUntypedNotNumber_;
-    default:
-      return false;
-  }
+  // An untyped value meets a number as xs:double, a string raises against
+  // one, and a number raises against a string or a text that is no number.
+  if (type == AnyAtomicType::AOT_UNTYPED_ATOMIC) return !hasNumber_ || numberOf(value, context, number);
+  if (type == AnyAtomicType::AOT_STRING) return !hasNumber_;
+  return isNumberType(type) && !hasString_ && !hasUntypedNotNumber_;
 }
 
 void JoinIndexItem::lookUp(const AnyAtomicType::Ptr& value, const DynamicContext* context,

@@ -21,6 +21,8 @@
 
 #include <xercesc/util/XMLString.hpp>
 
+#include <algorithm>
+#include <iterator>
 #include <string>
 
 XERCES_CPP_NAMESPACE_USE
@@ -29,6 +31,24 @@ namespace {
 
 const XMLCh joinURI[] = u"http://vantor.invalid/join";
 const XMLCh codepoint[] = u"http://www.w3.org/2005/xpath-functions/collation/codepoint";
+
+template <std::size_t N>
+bool isOneOf(ASTNode::whichType kind, const ASTNode::whichType (&kinds)[N]) {
+  return std::find(std::begin(kinds), std::end(kinds), kind) != std::end(kinds);
+}
+
+// Calls whose bodies the pass cannot see.
+const ASTNode::whichType opaqueKinds[] = {ASTNode::FUNCTION_CALL,   ASTNode::USER_FUNCTION, ASTNode::FUNCTION_DEREF,
+                                          ASTNode::PARTIAL_APPLY,   ASTNode::INLINE_FUNCTION, ASTNode::FUNCTION_REF,
+                                          ASTNode::DEBUG_HOOK};
+// Nodes that give their operands another focus.
+const ASTNode::whichType focusKinds[] = {ASTNode::NAVIGATION, ASTNode::PREDICATE};
+// Nodes that bind variables or a focus of their own, or make closures: no
+// index inside them is hoisted past them.
+const ASTNode::whichType barrierKinds[] = {
+    ASTNode::QUANTIFIED,     ASTNode::TYPESWITCH,      ASTNode::INLINE_FUNCTION, ASTNode::UTRANSFORM,
+    ASTNode::MAP,            ASTNode::ANALYZE_STRING,  ASTNode::APPLY_TEMPLATES, ASTNode::CALL_TEMPLATE,
+    ASTNode::FUNCTION_COERCION, ASTNode::USER_FUNCTION};
 
 /// Whether evaluating a subtree more or fewer times, or earlier, could be
 /// seen: trace output, calls the pass cannot look into, updates. Errors
@@ -43,25 +63,12 @@ public:
       found_ = true;
       return node;
     }
-    switch (node->getType()) {
-      case ASTNode::FUNCTION: {
-        const XQFunction* call = static_cast<const XQFunction*>(node);
-        if (!XMLString::equals(call->getFunctionURI(), XQFunction::XMLChFunctionURI) ||
-            XMLString::equals(call->getFunctionName(), u"trace"))
-          found_ = true;
-        break;
-      }
-      case ASTNode::FUNCTION_CALL:
-      case ASTNode::USER_FUNCTION:
-      case ASTNode::FUNCTION_DEREF:
-      case ASTNode::PARTIAL_APPLY:
-      case ASTNode::INLINE_FUNCTION:
-      case ASTNode::FUNCTION_REF:
-      case ASTNode::DEBUG_HOOK:
-        found_ = true;
-        break;
-      default:
-        break;
+    if (node->getType() == ASTNode::FUNCTION) {
+      const XQFunction* call = static_cast<const XQFunction*>(node);
+      found_ = !XMLString::equals(call->getFunctionURI(), XQFunction::XMLChFunctionURI) ||
+               XMLString::equals(call->getFunctionName(), u"trace");
+    } else {
+      found_ = isOneOf(node->getType(), opaqueKinds);
     }
     if (found_) return node;
     return ASTVisitor::optimize(node);
@@ -133,24 +140,9 @@ JoinRewriter::JoinRewriter(DynamicContext* context, Optimizer* parent) : ASTVisi
 JoinRewriter::~JoinRewriter() = default;
 
 ASTNode* JoinRewriter::optimize(ASTNode* node) {
-  switch (node->getType()) {
-    case ASTNode::NAVIGATION:
-    case ASTNode::PREDICATE:
-      return walkIn(Frame::FOCUS, node);
-    case ASTNode::QUANTIFIED:
-    case ASTNode::TYPESWITCH:
-    case ASTNode::INLINE_FUNCTION:
-    case ASTNode::UTRANSFORM:
-    case ASTNode::MAP:
-    case ASTNode::ANALYZE_STRING:
-    case ASTNode::APPLY_TEMPLATES:
-    case ASTNode::CALL_TEMPLATE:
-    case ASTNode::FUNCTION_COERCION:
-    case ASTNode::USER_FUNCTION:
-      return walkIn(Frame::BARRIER, node);
-    default:
-      return ASTVisitor::optimize(node);
-  }
+  if (isOneOf(node->getType(), focusKinds)) return walkIn(Frame::FOCUS, node);
+  if (isOneOf(node->getType(), barrierKinds)) return walkIn(Frame::BARRIER, node);
+  return ASTVisitor::optimize(node);
 }
 
 ASTNode* JoinRewriter::optimizeUnknown(ASTNode* node) {
@@ -201,6 +193,7 @@ ASTNode* JoinRewriter::optimizeReturn(XQReturn* item) {
 JoinRewriter::Target JoinRewriter::findTarget(const StaticAnalysis& build) const {
   Target best;
   bool leftLoop = false;
+  std::vector<OrderByTuple*> sorts;
   for (auto frame = frames_.rbegin(); frame != frames_.rend(); ++frame) {
     if (frame->kind == Frame::BARRIER) break;
     if (frame->kind == Frame::FOCUS) {
@@ -211,12 +204,13 @@ JoinRewriter::Target JoinRewriter::findTarget(const StaticAnalysis& build) const
     TupleNode* clause = child != nullptr ? child->getParent() : frame->flwor->getParent();
     for (; clause->getType() != TupleNode::CONTEXT_TUPLE; child = clause, clause = clause->getParent()) {
       if (binds(clause, build)) {
-        if (leftLoop) return Target{frame->flwor, clause, child};
+        if (leftLoop) return Target{frame->flwor, clause, child, sorts};
         return best;
       }
       if (clause->getType() == TupleNode::FOR) leftLoop = true;
+      if (clause->getType() == TupleNode::ORDER_BY) sorts.push_back(static_cast<OrderByTuple*>(clause));
     }
-    if (leftLoop) best = Target{frame->flwor, clause, child};
+    if (leftLoop) best = Target{frame->flwor, clause, child, sorts};
   }
   return best;
 }
@@ -297,6 +291,7 @@ bool JoinRewriter::rewriteLoop(XQReturn* flwor, const std::vector<TupleNode*>& c
       target.child->setParent(let);
     else
       target.flwor->setParent(let);
+    for (OrderByTuple* sort : target.sorts) sort->getUsedSRC().variableUsed(joinURI, name);
 
     XQVariable* reference = new (mm) XQVariable(joinURI, name, mm);
     reference->setLocationInfo(comparison);

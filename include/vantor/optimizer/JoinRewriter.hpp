@@ -50,6 +50,9 @@ private:
     XQReturn* flwor = nullptr;
     TupleNode* parent = nullptr;
     TupleNode* child = nullptr;
+    /// The order-by clauses between the let and the probe: they keep only
+    /// the variables they are told are read after them.
+    std::vector<OrderByTuple*> sorts;
   };
 
   ASTNode* walkIn(Frame::Kind kind, ASTNode* node);
