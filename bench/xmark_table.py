@@ -16,10 +16,15 @@ import time
 
 def target_for(query):
     if 8 <= query <= 10:
-        return 8
+        return 3.5
     if query in (11, 12):
-        return 40
+        return 10
     return 3
+
+
+# The value joins: time at factor 1 within this multiple of the time at 0.1.
+JOIN_QUERIES = range(8, 13)
+JOIN_GROWTH = 12
 
 
 def run(command, timeout):
@@ -75,6 +80,7 @@ def main():
     args = parser.parse_args()
     queries = [int(q) for q in args.only.split(",") if q] or range(1, 21)
 
+    times = {}
     print("| query | factor | vantor (s) | SAX2 scan (s) | ratio | target | peak RSS / document | note |")
     print("|---|---|---|---|---|---|---|---|")
     for spec in args.documents:
@@ -84,13 +90,28 @@ def main():
             elapsed, scan, peak, note = measure(args, document, query)
             target = target_for(query)
             if elapsed is None:
-                print("| q%d | %s | | %.3f | | %d× | | %s |" % (query, factor, scan, target, note))
+                print("| q%d | %s | | %.3f | | %g× | | %s |" % (query, factor, scan, target, note))
             else:
                 ratio = elapsed / scan
                 mark = "" if ratio <= target else "misses"
-                print("| q%d | %s | %.3f | %.3f | %.1f× | %d× | %.2f× | %s |"
+                print("| q%d | %s | %.3f | %.3f | %.1f× | %g× | %.2f× | %s |"
                       % (query, factor, elapsed, scan, ratio, target, peak / size, mark))
+                times[(query, factor)] = elapsed
             sys.stdout.flush()
+    print_join_growth(times, queries)
+
+
+def print_join_growth(times, queries):
+    """The joins' growth from factor 0.1 to 1, where both were measured."""
+    rows = [q for q in queries if q in JOIN_QUERIES and (q, "0.1") in times and (q, "1") in times]
+    if not rows:
+        return
+    print()
+    print("| query | time at 1 / time at 0.1 | target | note |")
+    print("|---|---|---|---|")
+    for query in rows:
+        growth = times[(query, "1")] / times[(query, "0.1")]
+        print("| q%d | %.1f× | ≤ %d× | %s |" % (query, growth, JOIN_GROWTH, "" if growth <= JOIN_GROWTH else "misses"))
 
 
 if __name__ == "__main__":

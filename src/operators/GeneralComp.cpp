@@ -5,6 +5,7 @@
 
 #include <vantor/ast/XQAtomize.hpp>
 #include <vantor/context/AutoNodeSetOrderingReset.hpp>
+#include <vantor/context/Collation.hpp>
 #include <vantor/context/DynamicContext.hpp>
 #include <vantor/context/StaticContext.hpp>
 #include <vantor/operators/Equals.hpp>
@@ -25,6 +26,29 @@ AnyAtomicType::Ptr atomic(const Item::Ptr& item) {
 
 bool isUntyped(const AnyAtomicType::Ptr& value) {
   return value->getPrimitiveTypeIndex() == AnyAtomicType::AOT_UNTYPED_ATOMIC;
+}
+
+bool isText(const AnyAtomicType::Ptr& value) {
+  const AnyAtomicType::AtomicObjectType type = value->getPrimitiveTypeIndex();
+  return type == AnyAtomicType::AOT_UNTYPED_ATOMIC || type == AnyAtomicType::AOT_STRING;
+}
+
+bool holds(GeneralComp::ComparisonOperation operation, int order) {
+  switch (operation) {
+    case GeneralComp::EQUAL:
+      return order == 0;
+    case GeneralComp::NOT_EQUAL:
+      return order != 0;
+    case GeneralComp::LESS_THAN:
+      return order < 0;
+    case GeneralComp::LESS_THAN_EQUAL:
+      return order <= 0;
+    case GeneralComp::GREATER_THAN:
+      return order > 0;
+    case GeneralComp::GREATER_THAN_EQUAL:
+      return order >= 0;
+  }
+  VANTOR_UNREACHABLE(u"GeneralComp::compare of an unknown operation");
 }
 
 AnyAtomicType::Ptr castToPrimitive(const AnyAtomicType::Ptr& value, AnyAtomicType::AtomicObjectType type,
@@ -102,6 +126,12 @@ BoolResult GeneralComp::boolResult(DynamicContext* context) const {
 bool GeneralComp::compare(ComparisonOperation operation, AnyAtomicType::Ptr first, AnyAtomicType::Ptr second,
                           Collation* collation, DynamicContext* context, bool xpath1compat,
                           const LocationInfo* location) {
+  // Untyped values and strings meet as strings: their texts as they stand,
+  // without casting either (the cast would not change the text).
+  if (isText(first) && isText(second)) {
+    if (collation == nullptr) collation = context->getDefaultCollation(location);
+    return holds(operation, collation->compare(first->asString(context), second->asString(context)));
+  }
   if (isUntyped(first)) {
     if (second->isNumericValue()) {
       first = toDouble(first, context);

@@ -34,6 +34,8 @@
 #include <vantor/ast/XQElementConstructor.hpp>
 #include <vantor/ast/XQIf.hpp>
 #include <vantor/ast/XQLiteral.hpp>
+#include <vantor/ast/XQJoinIndex.hpp>
+#include <vantor/ast/XQJoinProbe.hpp>
 #include <vantor/ast/XQMap.hpp>
 #include <vantor/ast/XQNameExpression.hpp>
 #include <vantor/ast/XQNamespaceBinding.hpp>
@@ -386,6 +388,17 @@ ASTNode* ASTCopier::optimizeMap(XQMap* item) {
   XQMap* copy = make<XQMap>(item->getLeft(), item->getRight(), item->getURI(), item->getName());
   copy->getVarSRC().copy(item->getVarSRC());
   return finish(ASTVisitor::optimizeMap(copy), item);
+}
+
+ASTNode* ASTCopier::optimizeJoinIndex(XQJoinIndex* item) {
+  XQJoinIndex* copy = make<XQJoinIndex>(item->getBuild(), item->getVarURI(), item->getVarName(), item->getKey(),
+                                        item->getOperation(), item->isKeyFirst(), item->getCollation());
+  copy->getVarSRC().copy(item->getVarSRC());
+  return finish(ASTVisitor::optimizeJoinIndex(copy), item);
+}
+
+ASTNode* ASTCopier::optimizeJoinProbe(XQJoinProbe* item) {
+  return finish(ASTVisitor::optimizeJoinProbe(make<XQJoinProbe>(item->getIndex(), item->getProbe(), item->isKeyFirst())), item);
 }
 
 // Built-in calls are made again through the function table, so that each

@@ -9,6 +9,7 @@
 #include <vantor/ast/XQCallTemplate.hpp>
 #include <vantor/ast/XQFunctionDeref.hpp>
 #include <vantor/ast/XQInlineFunction.hpp>
+#include <vantor/ast/XQJoinIndex.hpp>
 #include <vantor/ast/XQMap.hpp>
 #include <vantor/ast/XQPartialApply.hpp>
 #include <vantor/ast/XQTypeswitch.hpp>
@@ -177,6 +178,12 @@ ASTNode* ASTReleaser::optimizeApplyTemplates(XQApplyTemplates* item) {
 
 ASTNode* ASTReleaser::optimizeMap(XQMap* item) {
   ASTVisitor::optimizeMap(item);
+  item->getVarSRC().release();
+  return item;
+}
+
+ASTNode* ASTReleaser::optimizeJoinIndex(XQJoinIndex* item) {
+  ASTVisitor::optimizeJoinIndex(item);
   item->getVarSRC().release();
   return item;
 }

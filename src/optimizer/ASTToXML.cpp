@@ -20,6 +20,7 @@
 #include <vantor/ast/XQFunctionRef.hpp>
 #include <vantor/ast/XQInlineFunction.hpp>
 #include <vantor/ast/XQLiteral.hpp>
+#include <vantor/ast/XQJoinIndex.hpp>
 #include <vantor/ast/XQMap.hpp>
 #include <vantor/ast/XQNumericLiteral.hpp>
 #include <vantor/ast/XQOrderingChange.hpp>
@@ -88,6 +89,7 @@ const XMLCh* const kindNames[] = {
     u"ApplyTemplates", u"InlineFunction", u"FunctionRef", u"FunctionDeref", u"PartialApply", u"CopyOf", u"Copy",
     u"Map",
     u"",  // DEBUG_HOOK: writes the wrapped expression alone
+    u"JoinIndex", u"JoinProbe",
 };
 
 constexpr int kindCount = 0
@@ -582,6 +584,13 @@ ASTNode* ASTToXML::optimizeApplyTemplates(XQApplyTemplates* item) {
   if (item->getArguments() != nullptr)
     for (XQTemplateArgument* argument : *item->getArguments()) optimizeTemplateArgument(argument);
   return item;
+}
+
+ASTNode* ASTToXML::optimizeJoinIndex(XQJoinIndex* item) {
+  typeAttribute(u"name", item->getVarURI(), item->getVarName());
+  attribute(u"comparison", lookUp(comparisonNames, item->getOperation(), u""));
+  attribute(u"key", item->isKeyFirst() ? u"first" : u"second");
+  return ASTVisitor::optimizeJoinIndex(item);
 }
 
 ASTNode* ASTToXML::optimizeMap(XQMap* item) {

@@ -12,6 +12,8 @@
 #include <vantor/ast/XQApplyTemplates.hpp>
 #include <vantor/ast/XQAtomize.hpp>
 #include <vantor/ast/XQCallTemplate.hpp>
+#include <vantor/ast/XQJoinIndex.hpp>
+#include <vantor/ast/XQJoinProbe.hpp>
 #include <vantor/ast/XQMap.hpp>
 #include <vantor/ast/XQTemplateArgument.hpp>
 #include <vantor/ast/XQContentSequence.hpp>
@@ -506,6 +508,18 @@ ASTNode* ASTVisitor::optimizeApplyTemplates(XQApplyTemplates* item) {
 ASTNode* ASTVisitor::optimizeMap(XQMap* item) {
   item->setLeft(optimize(item->getLeft()));
   item->setRight(optimize(item->getRight()));
+  return item;
+}
+
+ASTNode* ASTVisitor::optimizeJoinIndex(XQJoinIndex* item) {
+  item->setBuild(optimize(item->getBuild()));
+  item->setKey(optimize(item->getKey()));
+  return item;
+}
+
+ASTNode* ASTVisitor::optimizeJoinProbe(XQJoinProbe* item) {
+  item->setIndex(optimize(item->getIndex()));
+  item->setProbe(optimize(item->getProbe()));
   return item;
 }
 

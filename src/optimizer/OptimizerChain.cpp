@@ -3,6 +3,7 @@
 #include <vantor/optimizer/OptimizerChain.hpp>
 
 #include <vantor/context/DynamicContext.hpp>
+#include <vantor/optimizer/JoinRewriter.hpp>
 #include <vantor/optimizer/PartialEvaluator.hpp>
 #include <vantor/optimizer/QueryPathTreeGenerator.hpp>
 #include <vantor/optimizer/StaticResolver.hpp>
@@ -45,6 +46,8 @@ Optimizer* createOptimizerChain(DynamicContext* context, unsigned int flags) {
     append<StaticTyper>(chain, context);
     static_cast<StaticTyper*>(chain.get())->setDeferTypeMismatches(true);
     append<QueryPathTreeGenerator>(chain, context);
+    // After projection, which then sees the tree as written.
+    append<JoinRewriter>(chain, context);
   }
   return chain.release();
 }

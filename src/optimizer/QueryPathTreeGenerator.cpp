@@ -230,6 +230,8 @@ bool hasRule(ASTNode::whichType kind) {
     case ASTNode::FUNCTION_DEREF:
     case ASTNode::PARTIAL_APPLY:
     case ASTNode::MAP:
+    case ASTNode::JOIN_INDEX:
+    case ASTNode::JOIN_PROBE:
       return false;
   }
   return false;

@@ -14,6 +14,7 @@
 #include <vantor/ast/XQEffectiveBooleanValue.hpp>
 #include <vantor/ast/XQFunctionCoercion.hpp>
 #include <vantor/ast/XQInlineFunction.hpp>
+#include <vantor/ast/XQJoinIndex.hpp>
 #include <vantor/ast/XQMap.hpp>
 #include <vantor/ast/XQNamespaceBinding.hpp>
 #include <vantor/ast/XQNav.hpp>
@@ -462,6 +463,19 @@ ASTNode* StaticTyper::optimizeMap(XQMap* item) {
   BlockScope scope(context_, item->getVarSRC());
   scope.declare(item->getURI(), item->getName());
   item->setRight(optimize(item->getRight()));
+  return item;
+}
+
+ASTNode* StaticTyper::optimizeJoinIndex(XQJoinIndex* item) {
+  item->setBuild(optimize(item->getBuild()));
+  setVariable(item->getVarSRC(), oneItemOf(item->getBuild()), allNodeOrderProperties);
+  if (context_ == nullptr) {
+    item->setKey(optimize(item->getKey()));
+    return item;
+  }
+  BlockScope scope(context_, item->getVarSRC());
+  scope.declare(item->getVarURI(), item->getVarName());
+  item->setKey(optimize(item->getKey()));
   return item;
 }
 

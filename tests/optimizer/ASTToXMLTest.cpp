@@ -40,7 +40,8 @@ TEST(ASTToXML, EveryKindClauseAndSelectionTypeHasAName) {
       {ASTNode::ORDERING_CHANGE, "Ordered"}, {ASTNode::DOCUMENT_ORDER, "DocumentOrder"},
       {ASTNode::EBV, "EffectiveBooleanValue"}, {ASTNode::UAPPLY_UPDATES, "UApplyUpdates"},
       {ASTNode::RETURN, "Return"},           {ASTNode::MAP, "Map"},
-      {ASTNode::DEBUG_HOOK, ""},             {59, "Unknown"},
+      {ASTNode::DEBUG_HOOK, ""},             {ASTNode::JOIN_INDEX, "JoinIndex"},
+      {ASTNode::JOIN_PROBE, "JoinProbe"},    {61, "Unknown"},
       {-1, "Unknown"},
   };
   for (const NameCase& c : kinds) {

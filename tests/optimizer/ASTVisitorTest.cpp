@@ -29,7 +29,8 @@ TEST(ASTVisitor, KindNamesComeFromTheListOfKinds) {
   EXPECT_EQ(ASTVisitor::kindName(ASTNode::LITERAL), "LITERAL (XQLiteral)");
   EXPECT_EQ(ASTVisitor::kindName(ASTNode::OPERATOR), "OPERATOR (XQOperator)");
   EXPECT_EQ(ASTVisitor::kindName(ASTNode::DEBUG_HOOK), "DEBUG_HOOK (ASTDebugHook)");
-  EXPECT_EQ(ASTVisitor::kindName(59), "kind 59");
+  EXPECT_EQ(ASTVisitor::kindName(ASTNode::JOIN_PROBE), "JOIN_PROBE (XQJoinProbe)");
+  EXPECT_EQ(ASTVisitor::kindName(61), "kind 61");
   EXPECT_EQ(ASTVisitor::kindName(-1), "kind -1");
 }
 

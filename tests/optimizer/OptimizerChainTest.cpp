@@ -2,6 +2,7 @@
 // last pass deletes the chain, and the parse flags choose the passes.
 #include <vantor/optimizer/OptimizerChain.hpp>
 
+#include <vantor/optimizer/JoinRewriter.hpp>
 #include <vantor/optimizer/Optimizer.hpp>
 #include <vantor/optimizer/PartialEvaluator.hpp>
 #include <vantor/optimizer/QueryPathTreeGenerator.hpp>
@@ -135,6 +136,8 @@ std::vector<std::string> passesOf(const Optimizer* last) {
       passes.insert(passes.begin(), "StaticTyper");
     else if (dynamic_cast<const QueryPathTreeGenerator*>(pass) != nullptr)
       passes.insert(passes.begin(), "QueryPathTreeGenerator");
+    else if (dynamic_cast<const JoinRewriter*>(pass) != nullptr)
+      passes.insert(passes.begin(), "JoinRewriter");
     else
       passes.insert(passes.begin(), typeid(*pass).name());
   }
@@ -148,7 +151,7 @@ TEST(OptimizerChain, FlagsChooseThePasses) {
   };
   const std::vector<std::string> resolveAndType = {"StaticResolver", "StaticTyper"};
   const std::vector<std::string> evaluated = {"StaticResolver", "StaticTyper", "PartialEvaluator", "StaticTyper",
-                                             "QueryPathTreeGenerator"};
+                                             "QueryPathTreeGenerator", "JoinRewriter"};
   // The debug hooks are not built yet.
   const FlagsCase cases[] = {
       {0x1, {}},

@@ -54,6 +54,7 @@ public:
   ASTNode* optimizeApplyTemplates(XQApplyTemplates* item) override;
   /// Also gives back the bound variable's analysis.
   ASTNode* optimizeMap(XQMap* item) override;
+  ASTNode* optimizeJoinIndex(XQJoinIndex* item) override;
 
 private:
   std::unordered_set<const void*> released_;

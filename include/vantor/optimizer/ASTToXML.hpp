@@ -125,6 +125,7 @@ public:
   ASTNode* optimizeApplyTemplates(XQApplyTemplates* item) override;
   /// "name" of the bound variable, when there is one.
   ASTNode* optimizeMap(XQMap* item) override;
+  ASTNode* optimizeJoinIndex(XQJoinIndex* item) override;
   /// "FunctionDefinition" or "TemplateDefinition" with "name" and
   /// "signature": the match patterns in "Pattern", then the body.
   XQUserFunction* optimizeFunctionDef(XQUserFunction* function) override;

@@ -93,6 +93,7 @@ public:
   /// The left operand, then the right one with one left item as its context
   /// item or, for a map binding a variable, as that variable in a scope of its own.
   ASTNode* optimizeMap(XQMap* item) override;
+  ASTNode* optimizeJoinIndex(XQJoinIndex* item) override;
   /// Input, regex and flags, then both contents with one xs:string as context item.
   ASTNode* optimizeAnalyzeString(XQAnalyzeString* item) override;
 
