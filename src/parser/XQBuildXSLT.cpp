@@ -225,6 +225,9 @@ void xsltFunction(XQParserArgs* args, XSLTAttributes* attributes, VectorOfArgume
   if (attributes->localName == nullptr)
     raise(args, attributes->at, "The xsl:function declaration does not have a {}name attribute");
   XPath2MemoryManager* mm = memory(args);
+  if (params != nullptr) {
+    for (ArgumentSpec* param : *params) param->setDefaultValue(nullptr);
+  }
   FunctionSignature* signature = new (mm) FunctionSignature(params, attributes->type, mm);
   XQUserFunction* function = make<XQUserFunction>(args, attributes->at, nullptr, signature, body, true, mm);
   function->setURINameHash(attributes->uri, attributes->localName);
@@ -232,7 +235,6 @@ void xsltFunction(XQParserArgs* args, XSLTAttributes* attributes, VectorOfArgume
 }
 
 ArgumentSpec* xsltParam(XQParserArgs* args, XSLTAttributes* attributes, XQSequence* content) {
-  (void)content;
   requireName(args, attributes, "The xsl:param instruction does not have a {}name attribute");
   XPath2MemoryManager* mm = memory(args);
   SequenceType* type = attributes->type;
@@ -244,6 +246,15 @@ ArgumentSpec* xsltParam(XQParserArgs* args, XSLTAttributes* attributes, XQSequen
   ArgumentSpec* param = make<ArgumentSpec>(args, attributes->at, nullptr, type, mm);
   param->setURI(mm->getPooledString(attributes->uri));
   param->setName(mm->getPooledString(attributes->localName));
+  // A template's parameter that is not required has a default; a function's never (its declaration drops it).
+  if (!attributes->required) {
+    ASTNode* value = variableValueXSLT(attributes->at, args, attributes->select, content, attributes->type);
+    if (value == nullptr) {
+      raise(args, attributes->at,
+            "The xsl:param instruction has both a select attribute and a sequence constructor [err:XTSE0620]");
+    }
+    param->setDefaultValue(value);
+  }
   return param;
 }
 
