@@ -247,7 +247,12 @@ ArgumentSpec* xsltParam(XQParserArgs* args, XSLTAttributes* attributes, XQSequen
   param->setURI(mm->getPooledString(attributes->uri));
   param->setName(mm->getPooledString(attributes->localName));
   // A template's parameter that is not required has a default; a function's never (its declaration drops it).
-  if (!attributes->required) {
+  // A type that needs an item and nothing to give one: a call must supply
+  // the value, as for a required parameter.
+  const bool emptyCannotMatch = attributes->type != nullptr && attributes->select == nullptr && isEmpty(content) &&
+                                (attributes->type->getOccurrenceIndicator() == SequenceType::OCCURS_ONCE ||
+                                 attributes->type->getOccurrenceIndicator() == SequenceType::OCCURS_ONE_OR_MORE);
+  if (!attributes->required && !emptyCannotMatch) {
     ASTNode* value = variableValueXSLT(attributes->at, args, attributes->select, content, attributes->type);
     if (value == nullptr) {
       raise(args, attributes->at,
