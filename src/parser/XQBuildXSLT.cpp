@@ -129,9 +129,7 @@ ASTNode* xsltAVTString(XQParserArgs* args, const yyltype& attrAt, const yyltype&
   return xsltBind(args, attrAt, make<XQSimpleContent>(args, valueAt, parts, memory(args)));
 }
 
-void xsltPriority(XQParserArgs* args, const yyltype& at, XSLTAttributes* attributes, XMLCh sign, const XMLCh* number) {
-  (void)args;
-  (void)at;
+void xsltPriority(XSLTAttributes* attributes, XMLCh sign, const XMLCh* number) {
   attributes->priority = std::strtod(UTF8Str(number).str(), nullptr);
   if (sign == u'-') attributes->priority = -attributes->priority;
   attributes->hasPriority = true;
@@ -338,8 +336,7 @@ VectorOfASTNodes* xsltLiteralAttribute(XQParserArgs* args, const yyltype& at, Ve
   return attributes;
 }
 
-VectorOfASTNodes* xsltLiteralNamespace(XQParserArgs* args, VectorOfASTNodes* attributes, ASTNode* declaration) {
-  (void)args;
+VectorOfASTNodes* xsltLiteralNamespace(VectorOfASTNodes* attributes, ASTNode* declaration) {
   attributes->insert(attributes->begin(), declaration);
   return attributes;
 }
@@ -434,16 +431,15 @@ ASTNode* xsltIf(XQParserArgs* args, const yyltype& at, ASTNode* test, XQSequence
   return make<XQIf>(args, at, test, content, emptySequenceAt(args, at), memory(args));
 }
 
-ASTNode* xsltWhen(XQParserArgs* args, ASTNode* first, ASTNode* when) {
-  (void)args;
+ASTNode* xsltWhen(ASTNode* first, ASTNode* when) {
   XQIf* last = static_cast<XQIf*>(first);
   while (last->getWhenFalse() != nullptr) last = static_cast<XQIf*>(last->getWhenFalse());
   last->setWhenFalse(when);
   return first;
 }
 
-ASTNode* xsltChoose(XQParserArgs* args, ASTNode* whens, XQSequence* otherwise) {
-  xsltWhen(args, whens, otherwise);
+ASTNode* xsltChoose(ASTNode* whens, XQSequence* otherwise) {
+  xsltWhen(whens, otherwise);
   return whens;
 }
 

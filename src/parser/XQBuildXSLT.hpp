@@ -59,7 +59,7 @@ void xsltName(XQParserArgs* args, const yyltype& at, XSLTAttributes* attributes,
 /// An attribute value template given as a name or namespace: its string, bound.
 ASTNode* xsltAVTString(XQParserArgs* args, const yyltype& attrAt, const yyltype& valueAt, VectorOfASTNodes* parts);
 /// A priority, with an optional sign ('-' or '+', 0 for none) before the number.
-void xsltPriority(XQParserArgs* args, const yyltype& at, XSLTAttributes* attributes, XMLCh sign, const XMLCh* number);
+void xsltPriority(XSLTAttributes* attributes, XMLCh sign, const XMLCh* number);
 TemplateMode* xsltMode(XQParserArgs* args, const yyltype& at, TemplateMode::State state, const XMLCh* qname = nullptr);
 /// An attribute value template's parts: a literal or a bound expression appended.
 VectorOfASTNodes* xsltAVTText(XQParserArgs* args, const yyltype& at, VectorOfASTNodes* parts, const XMLCh* text);
@@ -89,7 +89,7 @@ void xsltImportSchema(XQParserArgs* args, XSLTAttributes* attributes);
 /// Namespace declarations first, in reverse document order, then the attributes.
 VectorOfASTNodes* xsltLiteralAttribute(XQParserArgs* args, const yyltype& at, VectorOfASTNodes* attributes,
                                        ASTNode* name, VectorOfASTNodes* value);
-VectorOfASTNodes* xsltLiteralNamespace(XQParserArgs* args, VectorOfASTNodes* attributes, ASTNode* declaration);
+VectorOfASTNodes* xsltLiteralNamespace(VectorOfASTNodes* attributes, ASTNode* declaration);
 ASTNode* xsltLiteralElement(XQParserArgs* args, const yyltype& at, ASTNode* name, VectorOfASTNodes* attributes,
                             XQSequence* content);
 
@@ -108,8 +108,8 @@ VectorOfTemplateArguments* xsltWithParamList(XQParserArgs* args, VectorOfTemplat
                                              XQTemplateArgument* argument);
 ASTNode* xsltIf(XQParserArgs* args, const yyltype& at, ASTNode* test, XQSequence* content);
 /// Appends `when` at the end of the chain of conditionals starting at `first`.
-ASTNode* xsltWhen(XQParserArgs* args, ASTNode* first, ASTNode* when);
-ASTNode* xsltChoose(XQParserArgs* args, ASTNode* whens, XQSequence* otherwise);
+ASTNode* xsltWhen(ASTNode* first, ASTNode* when);
+ASTNode* xsltChoose(ASTNode* whens, XQSequence* otherwise);
 ASTNode* xsltAnalyzeString(XQParserArgs* args, XSLTAttributes* attributes, XQSequence* matching,
                            XQSequence* nonMatching);
 ASTNode* xsltVariable(XQParserArgs* args, XSLTAttributes* attributes, XQSequence* content);

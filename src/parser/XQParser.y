@@ -558,9 +558,9 @@ TemplateAttrs_XSLT:
     XSLT_TEMPLATE { $$ = XQBuild::xsltAttributes(ARGS, @1); }
   | TemplateAttrs_XSLT ATTR_MATCH Pattern { $1->patterns = $3; $$ = $1; }
   | TemplateAttrs_XSLT ATTR_NAME { XQBuild::xsltName(ARGS, @2, $1, $2); $$ = $1; }
-  | TemplateAttrs_XSLT ATTR_PRIORITY Number_XSLT { XQBuild::xsltPriority(ARGS, @3, $1, 0, $3); $$ = $1; }
-  | TemplateAttrs_XSLT ATTR_PRIORITY MINUS Number_XSLT { XQBuild::xsltPriority(ARGS, @3, $1, u'-', $4); $$ = $1; }
-  | TemplateAttrs_XSLT ATTR_PRIORITY PLUS Number_XSLT { XQBuild::xsltPriority(ARGS, @3, $1, u'+', $4); $$ = $1; }
+  | TemplateAttrs_XSLT ATTR_PRIORITY Number_XSLT { XQBuild::xsltPriority($1, 0, $3); $$ = $1; }
+  | TemplateAttrs_XSLT ATTR_PRIORITY MINUS Number_XSLT { XQBuild::xsltPriority($1, u'-', $4); $$ = $1; }
+  | TemplateAttrs_XSLT ATTR_PRIORITY PLUS Number_XSLT { XQBuild::xsltPriority($1, u'+', $4); $$ = $1; }
   | TemplateAttrs_XSLT ATTR_MODE TemplateModes_XSLT { $1->modes = $3; $$ = $1; }
   | TemplateAttrs_XSLT ATTR_AS SequenceType { $1->type = $3; $$ = $1; }
   ;
@@ -651,7 +651,7 @@ LiteralResultElementAttrs_XSLT:
   | LiteralResultElementAttrs_XSLT XSLT_ATTR_NAME AttrValueTemplate_XSLT {
       $$ = XQBuild::xsltLiteralAttribute(ARGS, @2, $1, $<astNode>2, $3);
     }
-  | LiteralResultElementAttrs_XSLT XSLT_XMLNS_ATTR { $$ = XQBuild::xsltLiteralNamespace(ARGS, $1, $<astNode>2); }
+  | LiteralResultElementAttrs_XSLT XSLT_XMLNS_ATTR { $$ = XQBuild::xsltLiteralNamespace($1, $<astNode>2); }
   ;
 
 AttrValueTemplate_XSLT:
@@ -684,7 +684,7 @@ Instruction_XSLT:
   | XSLT_IF ATTR_TEST Expr SequenceConstructor_XSLT XSLT_END_ELEMENT {
       $$ = XQBuild::xsltIf(ARGS, @1, XQBuild::xsltBind(ARGS, @2, $3), $4);
     }
-  | XSLT_CHOOSE WhenList_XSLT Otherwise_XSLT XSLT_END_ELEMENT { $$ = XQBuild::xsltChoose(ARGS, $2, $3); }
+  | XSLT_CHOOSE WhenList_XSLT Otherwise_XSLT XSLT_END_ELEMENT { $$ = XQBuild::xsltChoose($2, $3); }
   | AnalyzeStringAttrs_XSLT MatchingSubstring_XSLT NonMatchingSubstring_XSLT XSLT_END_ELEMENT {
       $$ = XQBuild::xsltAnalyzeString(ARGS, $1, $2, $3);
     }
@@ -744,7 +744,7 @@ WithParamAttrs_XSLT:
 
 WhenList_XSLT:
     When_XSLT
-  | WhenList_XSLT When_XSLT { $$ = XQBuild::xsltWhen(ARGS, $1, $2); }
+  | WhenList_XSLT When_XSLT { $$ = XQBuild::xsltWhen($1, $2); }
   ;
 
 When_XSLT:
