@@ -81,8 +81,8 @@ ASTNode* simpleContent(XQParserArgs* args, const XSLTAttributes* attributes, XQS
   return make<XQSimpleContent>(args, attributes->at, value, separator, memory(args));
 }
 
-/// An instruction that takes either a select or content: null when it has
-/// neither, XPST0003-style `both` at the start tag when it has both.
+/// The value of an instruction that takes a select or content: null when it
+/// has neither; `both` raised at the start tag when it has both.
 ASTNode* selectOrContent(XQParserArgs* args, const XSLTAttributes* attributes, XQSequence* content,
                          const char* both) {
   if (isEmpty(content)) return attributes->select;
