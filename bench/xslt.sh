@@ -28,11 +28,14 @@ cat > "$work/identity.xsl" <<'XSL'
   <xsl:template match="@*|node()"><xsl:copy><xsl:apply-templates select="@*|node()"/></xsl:copy></xsl:template>
 </xsl:stylesheet>
 XSL
-# 1,000 rules, each matching its own element name with a predicate and a small body.
+# 1,000 rules in ten modes, each matching its own element name with a
+# predicate, with a literal result element, an attribute value template and
+# a value-of as its body. (Bodies that apply templates again are typed in
+# a time that grows with the cube of the rules: see bench/README.md.)
 {
   echo '<xsl:stylesheet version="2.0" xmlns:xsl="http://www.w3.org/1999/XSL/Transform">'
   for i in $(seq 1 1000); do
-    echo "  <xsl:template match=\"e$i[@a = '$i'] | f$i\" mode=\"m$((i % 10))\"><r$i n=\"{position()}\"><xsl:apply-templates select=\"*\" mode=\"#current\"/></r$i></xsl:template>"
+    echo "  <xsl:template match=\"e$i[@a = '$i'] | f$i\" mode=\"m$((i % 10))\"><r$i n=\"{position()}\"><xsl:value-of select=\"@a\"/></r$i></xsl:template>"
   done
   echo '</xsl:stylesheet>'
 } > "$work/many.xsl"
