@@ -218,7 +218,7 @@ TestOutcome CaseEvaluator::runStylesheet(const TestCase& testCase, const TestCas
   CatalogSchemaResolver schemas(schemaLocations_);
   CatalogCollectionResolver collections(inputs);
   const std::unique_ptr<XQQuery> stylesheet =
-      compile(testCase.queryURL, &modules, &schemas, static_cast<Vantor::Language>(Vantor::LANG_XSLT));
+      compile(testCase.queryURL, configuration_, &modules, &schemas, static_cast<Vantor::Language>(Vantor::LANG_XSLT));
   const std::unique_ptr<DynamicContext> context(stylesheet->createDynamicContext());
   prepareContext(context.get(), &collections);
   for (const auto& [name, value] : testCase.params) {
