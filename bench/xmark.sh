@@ -24,36 +24,17 @@ else
 fi
 rounds=${VANTOR_XMARK_ROUNDS:-5}
 
-xmark=${VANTOR_XMARK_DIR:-}
-if [ -z "$xmark" ]; then
-  for candidate in "$root/../shared/bench/xmark" "$root/../../shared/bench/xmark"; do
-    if [ -f "$candidate/q1.xq" ]; then xmark=$(cd "$candidate" && pwd); break; fi
-  done
-fi
-if [ -z "$xmark" ]; then
-  echo "xmark.sh: no XMark directory; set VANTOR_XMARK_DIR" >&2
-  exit 2
-fi
+. "$root/bench/xmark_documents.sh"
+find_xmark
 
 "$root/scripts/setup.sh"
 export CCACHE_BASEDIR=$root
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVANTOR_BUILD_TESTS=OFF -DVANTOR_BUILD_BENCH=ON >/dev/null
 cmake --build "$build" --parallel "$(nproc)" --target vantor_program vantor_sax_scan >/dev/null
 
-# The gzipped documents are unpacked into a scratch directory, never beside the originals.
-scratch=${TMPDIR:-/tmp}/vantor-xmark
 documents=()
 for factor in $factors; do
-  document=$xmark/auction-$factor.xml
-  if [ ! -f "$document" ] && [ -f "$document.gz" ]; then
-    mkdir -p "$scratch"
-    if [ ! -f "$scratch/auction-$factor.xml" ]; then
-      gunzip -c "$document.gz" > "$scratch/auction-$factor.xml.part"
-      mv "$scratch/auction-$factor.xml.part" "$scratch/auction-$factor.xml"
-    fi
-    document=$scratch/auction-$factor.xml
-  fi
-  documents+=("$factor=$document")
+  documents+=("$factor=$(xmark_document "$factor")")
 done
 
 only=$(echo "${VANTOR_XMARK_QUERIES:-}" | tr -s ' ' ',')

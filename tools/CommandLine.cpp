@@ -10,7 +10,8 @@ namespace {
 const char usage[] =
     "Usage: vantor [options] QUERY-FILE\n"
     "       vantor [options] -q QUERY-TEXT\n"
-    "Runs an XQuery (or XPath) query and writes its result as XML.\n"
+    "       vantor --xslt [options] -i SOURCE STYLESHEET\n"
+    "Runs an XQuery (or XPath) query or an XSLT 2.0 stylesheet and writes its result as XML.\n"
     "QUERY-FILE may be - for standard input.\n"
     "\n"
     "Input:\n"
@@ -26,6 +27,10 @@ const char usage[] =
     "      --xpath           the query is XPath, not XQuery\n"
     "      --xquery3         the 3.0 level of the language\n"
     "      --fulltext        the Full-Text extension (\"contains text\")\n"
+    "      --xslt            the query is an XSLT 2.0 stylesheet; -i gives the source document\n"
+    "                        and -v, -e, -d bind its global xsl:params\n"
+    "      --template QNAME  start the stylesheet at this named template (prefix as bound\n"
+    "                        on the stylesheet element)\n"
     "\n"
     "Output:\n"
     "  -o, --output FILE     write the result to FILE, replaced only when the query succeeds\n"
@@ -59,7 +64,7 @@ const OptionSpec options[] = {
     {nullptr, "--encoding", true}, {nullptr, "--xml-version", true}, {nullptr, "--declaration", false},
     {nullptr, "--plan", false},   {nullptr, "--no-optimize", false}, {nullptr, "--timing", false},
     {nullptr, "--repeat", true},  {"-h", "--help", false},       {nullptr, "--version", false},
-    {nullptr, "--fulltext", false},
+    {nullptr, "--fulltext", false}, {nullptr, "--xslt", false},  {nullptr, "--template", true},
     {nullptr, "--network", false}, {nullptr, "--network-timeout", true},
 };
 
@@ -146,6 +151,11 @@ void apply(CommandLine& line, const OptionSpec& spec, const std::string& written
     line.xquery3 = true;
   } else if (name == "--fulltext") {
     line.fulltext = true;
+  } else if (name == "--xslt") {
+    line.xslt = true;
+  } else if (name == "--template") {
+    if (argument.empty()) throw UsageError(written + " needs a template name");
+    line.templateName = argument;
   } else if (name == "--output") {
     if (argument.empty()) throw UsageError(written + " needs a file name");
     line.outputFile = argument;
@@ -184,6 +194,8 @@ void checkComplete(const CommandLine& line, const std::vector<std::string>& posi
   if (!line.haveQueryText && positional.empty()) throw UsageError("no query given");
   if (line.queryFile == "-" && line.contextFile == "-")
     throw UsageError("the query and the context document cannot both come from standard input");
+  if (!line.templateName.empty() && !line.xslt) throw UsageError("--template needs --xslt");
+  if (line.xslt && line.xpath) throw UsageError("--xslt and --xpath cannot be combined");
 }
 
 }  // namespace

@@ -37,6 +37,10 @@ struct CommandLine {
   bool xpath = false;
   bool xquery3 = false;
   bool fulltext = false;
+  /// The query is an XSLT 2.0 stylesheet; -v, -e and -d bind its global parameters.
+  bool xslt = false;
+  /// --template: the lexical QName of the named template to start at.
+  std::string templateName;
   /// Empty for standard output.
   std::string outputFile;
   std::string encoding = "UTF-8";

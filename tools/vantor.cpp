@@ -1,5 +1,5 @@
-// The vantor command-line program: compiles an XQuery or XPath query, runs
-// it over a document and writes the result as XML.
+// The vantor command-line program: compiles an XQuery or XPath query or an
+// XSLT stylesheet, runs it over a document and writes the result as XML.
 #include "CommandLine.hpp"
 #include "Interrupt.hpp"
 #include "LargeStack.hpp"
@@ -17,6 +17,8 @@
 #include <vantor/events/NSFixupFilter.hpp>
 #include <vantor/exceptions/VantorException.hpp>
 #include <vantor/exceptions/XQException.hpp>
+#include <vantor/functions/VantorFunction.hpp>
+#include <vantor/items/ATQNameOrDerived.hpp>
 #include <vantor/items/AnyAtomicType.hpp>
 #include <vantor/items/Node.hpp>
 #include <vantor/memory/AutoDelete.hpp>
@@ -39,6 +41,7 @@
 #include <xercesc/util/OutOfMemoryException.hpp>
 #include <xercesc/util/TransService.hpp>
 #include <xercesc/util/XMLException.hpp>
+#include <xercesc/util/XMLString.hpp>
 #include <xercesc/util/XMLURL.hpp>
 
 #include <chrono>
@@ -125,6 +128,7 @@ void printQueryError(const XQException& e, const std::string& fallbackFile) {
 
 VantorEnums::Language languageOf(const CommandLine& line) {
   unsigned int language = line.xpath ? VantorEnums::LANG_XPATH : VantorEnums::LANG_XQUERY;
+  if (line.xslt) language |= VantorEnums::LANG_XSLT;
   if (line.xquery3) language |= VantorEnums::LANG_LEVEL_3;
   if (line.fulltext) language |= VantorEnums::LANG_FULL_TEXT;
   return static_cast<VantorEnums::Language>(language);
@@ -150,6 +154,8 @@ private:
   void declareVariables(DynamicContext* staticContext);
   void loadDocuments();
   void bindVariables(DynamicContext* context) const;
+  /// --template: $vantor:name holds the template's expanded name.
+  void bindTemplateName(DynamicContext* context) const;
   void execute(OutputTarget& output);
   void runOnce(EventHandler* events, bool withOutput) const;
   std::unique_ptr<OutputTarget> openOutput() const;
@@ -233,8 +239,10 @@ void Program::compile() {
 }
 
 // Declared in the static context, so a query may use the variables without
-// declaring them (XPath has no prolog to do so).
+// declaring them (XPath has no prolog to do so). A stylesheet declares its
+// own parameters.
 void Program::declareVariables(DynamicContext* staticContext) {
+  if (line_.xslt) return;
   XPath2MemoryManager* mm = staticContext->getMemoryManager();
   for (const VariableOption& variable : line_.variables) {
     // The store keeps a reference: the analysis lives in the context's arena.
@@ -313,9 +321,25 @@ void Program::bindVariables(DynamicContext* context) const {
   }
 }
 
+void Program::bindTemplateName(DynamicContext* context) const {
+  if (line_.templateName.empty()) return;
+  const XStr qname(line_.templateName.c_str());
+  const XMLCh* lexical = qname.str();
+  const int colon = XMLString::indexOf(lexical, u':');
+  XPath2MemoryManager* mm = context->getMemoryManager();
+  const XMLCh* prefix = colon < 0 ? nullptr : mm->getPooledString(lexical, static_cast<unsigned int>(colon));
+  // The stylesheet element's namespaces are the static context's.
+  const XMLCh* uri = prefix == nullptr ? nullptr : query_->getStaticContext()->getUriBoundToPrefix(prefix, nullptr);
+  const XMLCh* local = colon < 0 ? lexical : lexical + colon + 1;
+  context->setExternalVariable(
+      VantorFunction::XMLChFunctionURI, u"name",
+      Result(Item::Ptr(context->getItemFactory()->createQName(uri, prefix, local, context))));
+}
+
 void Program::runOnce(EventHandler* events, bool withOutput) const {
   AutoDelete<DynamicContext> context(query_->createDynamicContext());
   bindVariables(context.get());
+  bindTemplateName(context.get());
   if (contextItem_.notNull()) {
     context->setContextItem(contextItem_);
     context->setContextPosition(1);

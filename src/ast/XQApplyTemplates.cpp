@@ -63,6 +63,18 @@ void raiseMissingParameter(const ArgumentSpec* parameter, const LocationInfo* lo
   VANTOR_RAISE(StaticErrorException, resolution, reason.getRawBuffer(), location);
 }
 
+/// Whether some parameter of `tp` takes its default because no argument names it.
+bool usesDefaults(const XQUserFunction* tp, const VectorOfTemplateArguments* arguments) {
+  const VectorOfArgumentSpecs* parameters = tp->getSignature()->getArgSpecs();
+  if (parameters == nullptr) return false;
+  for (const ArgumentSpec* parameter : *parameters) {
+    if (parameter->getDefaultValue() != nullptr &&
+        XQTemplateArgument::find(arguments, parameter->getURI(), parameter->getName()) == nullptr)
+      return true;
+  }
+  return false;
+}
+
 /// A template instance's result together with the store its arguments
 /// were bound in, which lives as long as the result.
 class ScopedTemplateResult : public ResultImpl {
@@ -433,15 +445,45 @@ Result XQApplyTemplates::executeTemplate(const XQUserFunction* tp, const VectorO
                                          const VariableStore* scope, DynamicContext* context,
                                          const LocationInfo* location) {
   std::unique_ptr<VarStoreImpl> local;
-  if (scope == nullptr) local.reset(new VarStoreImpl(context->getMemoryManager(), context->getVariableStore()));
+  if (scope == nullptr || usesDefaults(tp, arguments)) {
+    local.reset(new VarStoreImpl(context->getMemoryManager(), scope != nullptr ? scope : context->getVariableStore()));
+  }
+  // Defaults see the globals and the parameters bound before them, never the caller's variables.
+  std::unique_ptr<VarStoreImpl> earlier;
   if (const VectorOfArgumentSpecs* parameters = tp->getSignature()->getArgSpecs()) {
     for (const ArgumentSpec* parameter : *parameters) {
       const XQTemplateArgument* argument =
           XQTemplateArgument::find(arguments, parameter->getURI(), parameter->getName());
-      if (argument == nullptr) raiseMissingParameter(parameter, location);
-      if (local != nullptr)
-        local->setVar(parameter->getURI(), parameter->getName(), argument->getValue()->createResult(context, 0),
-                      ResultBufferImpl::UNLIMITED_COUNT);
+      if (argument == nullptr && parameter->getDefaultValue() == nullptr) raiseMissingParameter(parameter, location);
+      if (local == nullptr) continue;
+      Result value;
+      if (argument != nullptr) {
+        // Arguments already in the shared scope stay there.
+        if (scope != nullptr) {
+          if (earlier != nullptr)
+            earlier->setVar(parameter->getURI(), parameter->getName(), scope->getVar(parameter->getURI(), parameter->getName()),
+                            ResultBufferImpl::UNLIMITED_COUNT);
+          continue;
+        }
+        value = argument->getValue()->createResult(context, 0);
+      } else {
+        if (earlier == nullptr) {
+          earlier.reset(new VarStoreImpl(context->getMemoryManager(), context->getGlobalVariableStore()));
+          for (const ArgumentSpec* before : *parameters) {
+            if (before == parameter) break;
+            earlier->setVar(before->getURI(), before->getName(), local->getVar(before->getURI(), before->getName()),
+                            ResultBufferImpl::UNLIMITED_COUNT);
+          }
+        }
+        const AutoVariableStoreReset defaults(context, earlier.get());
+        value = parameter->getDefaultValue()->createResult(context, 0);
+        // Read now, while the focus is the template's.
+        value = Result(value->toSequence(context));
+      }
+      local->setVar(parameter->getURI(), parameter->getName(), value, ResultBufferImpl::UNLIMITED_COUNT);
+      if (earlier != nullptr)
+        earlier->setVar(parameter->getURI(), parameter->getName(), local->getVar(parameter->getURI(), parameter->getName()),
+                        ResultBufferImpl::UNLIMITED_COUNT);
     }
   }
   if (local == nullptr) {

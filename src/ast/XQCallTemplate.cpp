@@ -92,9 +92,14 @@ ASTNode* XQCallTemplate::resolveCall(StaticContext* context) {
   XPath2MemoryManager* mm = context->getMemoryManager();
   VectorOfASTNodes values{VantorAllocator<ASTNode*>(mm)};
   std::vector<bool> used(args_ == nullptr ? 0 : args_->size(), false);
+  bool defaults = false;
   if (const VectorOfArgumentSpecs* parameters = tp->getSignature()->getArgSpecs()) {
     for (const ArgumentSpec* parameter : *parameters) {
       const XQTemplateArgument* argument = XQTemplateArgument::find(args_, parameter->getURI(), parameter->getName());
+      if (argument == nullptr && parameter->getDefaultValue() != nullptr) {
+        defaults = true;
+        continue;
+      }
       if (argument == nullptr) {
         raiseNamed(u"No value is specified for the template parameter ", parameter->getURI(), parameter->getName(),
                    u" [err:XTSE0690]", this);
@@ -108,6 +113,13 @@ ASTNode* XQCallTemplate::resolveCall(StaticContext* context) {
     const XQTemplateArgument* extra = (*args_)[i];
     raiseNamed(u"The template does not have a parameter named ", extra->getURI(), extra->getName(), u" [err:XTSE0680]",
                extra);
+  }
+  // A default is evaluated apart from the caller's variables: the call stays one by name.
+  if (defaults) {
+    if (args_ != nullptr) {
+      for (XQTemplateArgument* argument : *args_) argument->setValue(argument->getValue()->staticResolution(context));
+    }
+    return this;
   }
   ASTNode* call = tp->createInstance(values, mm);
   call->setLocationInfo(this);
@@ -139,6 +151,11 @@ ASTNode* XQCallTemplate::staticTypingImpl(StaticContext* context) {
 }
 
 Result XQCallTemplate::createResult(DynamicContext* context, int) const {
+  if (nameExpr_ == nullptr) {
+    const XQUserFunction* tp = context->lookUpNamedTemplate(uri_, name_);
+    if (tp == nullptr) raiseUndefined(uri_, name_, this);
+    return XQApplyTemplates::executeTemplate(tp, args_, nullptr, context, this);
+  }
   Result name = nameExpr_->createResult(context, 0);
   const Item::Ptr item = name->next(context);
   // The name expression gives exactly one xs:QName.

@@ -5,6 +5,7 @@
 #include <vantor/ast/ASTNode.hpp>
 #include <vantor/context/StaticContext.hpp>
 #include <vantor/exceptions/ExceptionKinds.hpp>
+#include <vantor/functions/FunctionSignature.hpp>
 #include <vantor/functions/XQUserFunction.hpp>
 #include <vantor/memory/XPath2MemoryManager.hpp>
 #include <vantor/utils/XPath2NSUtils.hpp>
@@ -75,6 +76,13 @@ void XQTemplateArgument::typeCall(StaticAnalysis& analysis, const UserFunctions&
       analysis.setProperties(analysis.getProperties() & body.getProperties());
     }
     analysis.add(body);
+    if (const VectorOfArgumentSpecs* parameters = tp->getSignature()->getArgSpecs()) {
+      for (const ArgumentSpec* parameter : *parameters) {
+        if (parameter->getDefaultValue() != nullptr) analysis.add(parameter->getDefaultValue()->getStaticAnalysis());
+      }
+      // Every parameter is bound by the call, from an argument or its default.
+      for (const ArgumentSpec* parameter : *parameters) analysis.removeVariable(parameter->getURI(), parameter->getName());
+    }
   }
   if (arguments != nullptr) {
     for (const XQTemplateArgument* argument : *arguments) analysis.removeVariable(argument->uri_, argument->name_);

@@ -244,6 +244,12 @@ RefCountPointer<const Item> FastXDMNamespaceAxis::next(DynamicContext* context) 
   for (;;) {
     switch (state_) {
       case ELEMENT_NAME: {
+        // Finding each ancestor is a walk back over the document: skipped
+        // when no ancestor can bind anything.
+        if (done_.empty() && document->usesNoNamespace()) {
+          state_ = XML;
+          break;
+        }
         state_ = ATTRIBUTES;
         attr_ = document->firstAttribute(element_);
         const FastXDMDocument::Name& name = document->elementName(element_);

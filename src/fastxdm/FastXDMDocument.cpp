@@ -439,6 +439,14 @@ const FastXDMDocument::Namespace* FastXDMDocument::firstNamespace(const Node* el
                           [](const Namespace& n, std::uint32_t o) { return n.owner < o; });
 }
 
+bool FastXDMDocument::usesNoNamespace() const {
+  if (numNamespaces_ != 0) return false;
+  for (const Name& name : names_) {
+    if (name.uri != nullptr) return false;
+  }
+  return true;
+}
+
 const FastXDMDocument::Node* FastXDMDocument::parent(const Node* node) const {
   const std::uint32_t level = node->level();
   if (level == 0) return nullptr;

@@ -54,6 +54,7 @@ ArgumentSpec::ArgumentSpec(const ArgumentSpec* other, XPath2MemoryManager* mm)
     name_(other->name_),
     used_(other->used_),
     type_(other->type_),
+    defaultValue_(other->defaultValue_),
     staticAnalysis_(mm) {}
 
 ArgumentSpec::~ArgumentSpec() = default;

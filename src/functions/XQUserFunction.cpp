@@ -297,6 +297,11 @@ void XQUserFunction::staticResolutionStage2(StaticContext* context) {
     for (ASTNode*& pattern : *pattern_) pattern = pattern->staticResolution(context);
   }
   if (templateInstance_ != nullptr) templateInstance_ = templateInstance_->staticResolution(context);
+  if (const VectorOfArgumentSpecs* specs = signature_->getArgSpecs()) {
+    for (ArgumentSpec* spec : *specs) {
+      if (spec->getDefaultValue() != nullptr) spec->setDefaultValue(spec->getDefaultValue()->staticResolution(context));
+    }
+  }
   if (body_ != nullptr) body_ = body_->staticResolution(context);
 }
 
@@ -377,12 +382,18 @@ void XQUserFunction::typeBody(StaticContext* context, StaticTyper* typer) {
     return;
   }
   AutoVariableTypeScope scope(context, isGlobal_);
+  AutoContextItemTypeReset focus(context, contextItemType);
   if (const VectorOfArgumentSpecs* specs = signature_->getArgSpecs()) {
     VariableTypeStore* store = context->getVariableTypeStore();
-    for (const ArgumentSpec* spec : *specs)
+    for (ArgumentSpec* spec : *specs) {
+      // A default sees the parameters before its own.
+      if (spec->getDefaultValue() != nullptr) {
+        staticTypeFunctionCalls(spec->getDefaultValue(), context, typer);
+        spec->setDefaultValue(spec->getDefaultValue()->staticTyping(context, typer));
+      }
       store->declareVar(spec->getURI(), spec->getName(), spec->getStaticAnalysis());
+    }
   }
-  AutoContextItemTypeReset focus(context, contextItemType);
   body_ = body_->staticTyping(context, typer);
 }
 

@@ -334,6 +334,11 @@ ASTNode* ASTCopier::optimizeNamespaceBinding(XQNamespaceBinding* item) {
 }
 
 ASTNode* ASTCopier::optimizeSimpleContent(XQSimpleContent* item) {
+  if (item->isSeparated()) {
+    return finish(ASTVisitor::optimizeSimpleContent(
+                      make<XQSimpleContent>(item->getChildren()[0], item->getChildren()[1])),
+                  item);
+  }
   return finish(ASTVisitor::optimizeSimpleContent(make<XQSimpleContent>(&item->getChildren())), item);
 }
 

@@ -23,6 +23,7 @@
 #include "parser/XQBuildProlog.hpp"
 #include "parser/XQBuildTemplates.hpp"
 #include "parser/XQBuildUpdate.hpp"
+#include "parser/XQBuildXSLT.hpp"
 
 #include <vantor/functions/XQUserFunction.hpp>
 
@@ -470,6 +471,21 @@ static void yyerror(yyltype*, void* args, const char* message) {
 %type <astNode> CallTemplateExpr ApplyTemplatesExpr
 %type <astNodes> Pattern PatternStepPredicateList
 %type <astNode> PathPattern RelativePathPattern PatternStep PathPatternStart IdKeyPattern IdKeyValue PatternAxis
+/* Stylesheets. */
+%type <xsltAttributes> TemplateAttrs_XSLT FunctionAttrs_XSLT ParamAttrs_XSLT VariableAttrs_XSLT ImportSchemaAttrs_XSLT
+%type <xsltAttributes> ValueOfAttrs_XSLT ApplyTemplatesAttrs_XSLT CallTemplateAttrs_XSLT WithParamAttrs_XSLT
+%type <xsltAttributes> AnalyzeStringAttrs_XSLT CommentAttrs_XSLT PIAttrs_XSLT AttributeAttrs_XSLT NamespaceAttrs_XSLT
+%type <xsltAttributes> ElementAttrs_XSLT CopyOfAttrs_XSLT CopyAttrs_XSLT ForEachAttrs_XSLT
+%type <xsltSequence> SequenceConstructor_XSLT Otherwise_XSLT MatchingSubstring_XSLT NonMatchingSubstring_XSLT
+%type <modes> TemplateModes_XSLT
+%type <mode> ApplyTemplatesMode_XSLT
+%type <argSpecs> ParamList_XSLT
+%type <argSpec> Param_XSLT
+%type <templateArguments> WithParamList_XSLT
+%type <templateArgument> WithParam_XSLT
+%type <astNodes> LiteralResultElementAttrs_XSLT AttrValueTemplate_XSLT
+%type <astNode> LiteralResultElement_XSLT Instruction_XSLT TextNode_XSLT When_XSLT WhenList_XSLT
+%type <str> Number_XSLT
 
 %%
 
@@ -483,6 +499,7 @@ Start:
   | LANG_FUNCDECL XQueryBuiltinNamespaces FunctionDeclaration Separator { ARGS->function = $3; }
   | LANG_FUNCSIG FunctionSignatureBody { ARGS->signature = $2; }
   | LANG_DELAYEDMODULE DelayedModuleDecl DelayedFunctions { XQBuild::delayedModuleEnd(ARGS); }
+  | LANG_XSLT2 Stylesheet_XSLT { XQBuild::xsltEntryPoint(ARGS, @2); }
   ;
 
 /* The delayed-module entry mode: a module declaration and function
@@ -502,6 +519,320 @@ XPathBuiltinNamespaces:
 
 XQueryBuiltinNamespaces:
     %empty { XQBuild::bindBuiltinNamespaces(ARGS, /*xpath=*/false); }
+  ;
+
+/* Stylesheets: declarations, instructions, literal result elements and
+   attribute value templates, as the stylesheet reader delivers them. Each
+   element's attributes fill a record; its end tag builds the nodes. */
+
+Stylesheet_XSLT:
+    XSLT_STYLESHEET StylesheetAttrs_XSLT StylesheetContent_XSLT XSLT_END_ELEMENT
+  | LiteralResultElement_XSLT { XQBuild::xsltSimplifiedStylesheet(ARGS, @1, $1); }
+  ;
+
+StylesheetAttrs_XSLT:
+    %empty
+  | StylesheetAttrs_XSLT ATTR_VERSION
+  | StylesheetAttrs_XSLT ATTR_EXCLUDE_RESULT_PREFIXES
+  ;
+
+StylesheetContent_XSLT:
+    %empty
+  | StylesheetContent_XSLT TemplateAttrs_XSLT ParamList_XSLT SequenceConstructor_XSLT XSLT_END_ELEMENT {
+      XQBuild::xsltTemplate(ARGS, $2, $3, $4);
+    }
+  | StylesheetContent_XSLT FunctionAttrs_XSLT ParamList_XSLT SequenceConstructor_XSLT XSLT_END_ELEMENT {
+      XQBuild::xsltFunction(ARGS, $2, $3, $4);
+    }
+  | StylesheetContent_XSLT ParamAttrs_XSLT SequenceConstructor_XSLT XSLT_END_ELEMENT {
+      XQBuild::xsltGlobalParam(ARGS, $2, $3);
+    }
+  | StylesheetContent_XSLT VariableAttrs_XSLT SequenceConstructor_XSLT XSLT_END_ELEMENT {
+      XQBuild::xsltGlobalVariable(ARGS, $2, $3);
+    }
+  | StylesheetContent_XSLT XSLT_OUTPUT OutputAttrs_XSLT XSLT_END_ELEMENT
+  | StylesheetContent_XSLT ImportSchemaAttrs_XSLT XSLT_END_ELEMENT { XQBuild::xsltImportSchema(ARGS, $2); }
+  ;
+
+TemplateAttrs_XSLT:
+    XSLT_TEMPLATE { $$ = XQBuild::xsltAttributes(ARGS, @1); }
+  | TemplateAttrs_XSLT ATTR_MATCH Pattern { $1->patterns = $3; $$ = $1; }
+  | TemplateAttrs_XSLT ATTR_NAME { XQBuild::xsltName(ARGS, @2, $1, $2); $$ = $1; }
+  | TemplateAttrs_XSLT ATTR_PRIORITY Number_XSLT { XQBuild::xsltPriority($1, 0, $3); $$ = $1; }
+  | TemplateAttrs_XSLT ATTR_PRIORITY MINUS Number_XSLT { XQBuild::xsltPriority($1, u'-', $4); $$ = $1; }
+  | TemplateAttrs_XSLT ATTR_PRIORITY PLUS Number_XSLT { XQBuild::xsltPriority($1, u'+', $4); $$ = $1; }
+  | TemplateAttrs_XSLT ATTR_MODE TemplateModes_XSLT { $1->modes = $3; $$ = $1; }
+  | TemplateAttrs_XSLT ATTR_AS SequenceType { $1->type = $3; $$ = $1; }
+  ;
+
+Number_XSLT:
+    INTEGER_NUMBER | DECIMAL_NUMBER | DOUBLE_NUMBER
+  ;
+
+TemplateModes_XSLT:
+    %empty { $$ = XQBuild::newList<XQUserFunction::ModeList>(ARGS); }
+  | TemplateModes_XSLT QNAME { $1->push_back(XQBuild::xsltMode(ARGS, @2, TemplateMode::MODE_NAMED, $2)); $$ = $1; }
+  | TemplateModes_XSLT HASH_DEFAULT { $1->push_back(XQBuild::xsltMode(ARGS, @2, TemplateMode::MODE_DEFAULT)); $$ = $1; }
+  | TemplateModes_XSLT HASH_ALL { $1->push_back(XQBuild::xsltMode(ARGS, @2, TemplateMode::MODE_ALL)); $$ = $1; }
+  ;
+
+FunctionAttrs_XSLT:
+    XSLT_FUNCTION { $$ = XQBuild::xsltAttributes(ARGS, @1); }
+  | FunctionAttrs_XSLT ATTR_NAME { XQBuild::xsltName(ARGS, @2, $1, $2); $$ = $1; }
+  | FunctionAttrs_XSLT ATTR_AS SequenceType { $1->type = $3; $$ = $1; }
+  | FunctionAttrs_XSLT ATTR_OVERRIDE
+  ;
+
+ParamList_XSLT:
+    %empty { $$ = XQBuild::newList<VectorOfArgumentSpecs>(ARGS); }
+  | ParamList_XSLT Param_XSLT { $$ = XQBuild::xsltParamList(ARGS, $1, $2); }
+  ;
+
+Param_XSLT:
+    ParamAttrs_XSLT SequenceConstructor_XSLT XSLT_END_ELEMENT { $$ = XQBuild::xsltParam(ARGS, $1, $2); }
+  ;
+
+ParamAttrs_XSLT:
+    XSLT_PARAM { $$ = XQBuild::xsltAttributes(ARGS, @1); }
+  | ParamAttrs_XSLT ATTR_NAME { XQBuild::xsltName(ARGS, @2, $1, $2); $$ = $1; }
+  | ParamAttrs_XSLT ATTR_SELECT Expr { $1->select = XQBuild::xsltBind(ARGS, @2, $3); $$ = $1; }
+  | ParamAttrs_XSLT ATTR_AS SequenceType { $1->type = $3; $$ = $1; }
+  | ParamAttrs_XSLT ATTR_REQUIRED { $1->required = $<boolean>2; $$ = $1; }
+  | ParamAttrs_XSLT ATTR_TUNNEL { $1->tunnel = $<boolean>2; $$ = $1; }
+  ;
+
+VariableAttrs_XSLT:
+    XSLT_VARIABLE { $$ = XQBuild::xsltAttributes(ARGS, @1); }
+  | VariableAttrs_XSLT ATTR_NAME { XQBuild::xsltName(ARGS, @2, $1, $2); $$ = $1; }
+  | VariableAttrs_XSLT ATTR_SELECT Expr { $1->select = XQBuild::xsltBind(ARGS, @2, $3); $$ = $1; }
+  | VariableAttrs_XSLT ATTR_AS SequenceType { $1->type = $3; $$ = $1; }
+  ;
+
+/* xsl:output is accepted and ignored but for the method's form. */
+OutputAttrs_XSLT:
+    %empty
+  | OutputAttrs_XSLT ATTR_NAME
+  | OutputAttrs_XSLT ATTR_METHOD OutputMethod_XSLT
+  | OutputAttrs_XSLT ATTR_CDATA_SECTION_ELEMENTS QNames_XSLT
+  | OutputAttrs_XSLT ATTR_USE_CHARACTER_MAPS QNames_XSLT
+  | OutputAttrs_XSLT ATTR_BYTE_ORDER_MARK | OutputAttrs_XSLT ATTR_DOCTYPE_PUBLIC
+  | OutputAttrs_XSLT ATTR_DOCTYPE_SYSTEM | OutputAttrs_XSLT ATTR_ENCODING
+  | OutputAttrs_XSLT ATTR_ESCAPE_URI_ATTRIBUTES | OutputAttrs_XSLT ATTR_INCLUDE_CONTENT_TYPE
+  | OutputAttrs_XSLT ATTR_INDENT | OutputAttrs_XSLT ATTR_MEDIA_TYPE
+  | OutputAttrs_XSLT ATTR_NORMALIZATION_FORM | OutputAttrs_XSLT ATTR_OMIT_XML_DECLARATION
+  | OutputAttrs_XSLT ATTR_STANDALONE | OutputAttrs_XSLT ATTR_UNDECLARE_PREFIXES
+  | OutputAttrs_XSLT ATTR_VERSION
+  ;
+
+OutputMethod_XSLT:
+    XML | HTML | XHTML | TEXT
+  | QNAME { XQBuild::xsltOutputMethod(ARGS, @1, $1); }
+  ;
+
+QNames_XSLT:
+    %empty
+  | QNames_XSLT QNAME
+  ;
+
+ImportSchemaAttrs_XSLT:
+    XSLT_IMPORT_SCHEMA { $$ = XQBuild::xsltAttributes(ARGS, @1); }
+  | ImportSchemaAttrs_XSLT ATTR_NAMESPACE_STR { $1->schemaNamespace = $2; $$ = $1; }
+  | ImportSchemaAttrs_XSLT ATTR_SCHEMA_LOCATION { $1->schemaLocation = $2; $$ = $1; }
+  ;
+
+LiteralResultElement_XSLT:
+    XSLT_ELEMENT_NAME LiteralResultElementAttrs_XSLT SequenceConstructor_XSLT XSLT_END_ELEMENT {
+      $$ = XQBuild::xsltLiteralElement(ARGS, @1, $<astNode>1, $2, $3);
+    }
+  ;
+
+LiteralResultElementAttrs_XSLT:
+    %empty { $$ = XQBuild::newList<VectorOfASTNodes>(ARGS); }
+  | LiteralResultElementAttrs_XSLT XSLT_ATTR_NAME AttrValueTemplate_XSLT {
+      $$ = XQBuild::xsltLiteralAttribute(ARGS, @2, $1, $<astNode>2, $3);
+    }
+  | LiteralResultElementAttrs_XSLT XSLT_XMLNS_ATTR { $$ = XQBuild::xsltLiteralNamespace($1, $<astNode>2); }
+  ;
+
+AttrValueTemplate_XSLT:
+    %empty { $$ = XQBuild::newList<VectorOfASTNodes>(ARGS); }
+  | AttrValueTemplate_XSLT LBRACE Expr RBRACE { $$ = XQBuild::xsltAVTExpr(ARGS, @2, $1, $3); }
+  | AttrValueTemplate_XSLT QUOT_ATTR_CONTENT { $$ = XQBuild::xsltAVTText(ARGS, @2, $1, $2); }
+  ;
+
+/* Sequence constructors. An xsl:variable takes the siblings after it as its scope. */
+
+SequenceConstructor_XSLT:
+    %empty { $$ = XQBuild::xsltSequence(ARGS, @$); }
+  | SequenceConstructor_XSLT TextNode_XSLT { $$ = XQBuild::xsltAppendText(ARGS, @1, $1, $2); }
+  | SequenceConstructor_XSLT LiteralResultElement_XSLT { $$ = XQBuild::xsltAppend(ARGS, $1, $2); }
+  | SequenceConstructor_XSLT Instruction_XSLT { $$ = XQBuild::xsltAppend(ARGS, $1, $2); }
+  ;
+
+TextNode_XSLT:
+    XSLT_TEXT_NODE { $$ = $<astNode>1; }
+  | XSLT_WS_TEXT_NODE { $$ = $<astNode>1; }
+  ;
+
+Instruction_XSLT:
+    ValueOfAttrs_XSLT SequenceConstructor_XSLT XSLT_END_ELEMENT { $$ = XQBuild::xsltValueOf(ARGS, $1, $2); }
+  | XSLT_TEXT TextNode_XSLT XSLT_END_ELEMENT { $$ = XQBuild::xsltText(ARGS, @1, $2); }
+  | XSLT_TEXT XSLT_END_ELEMENT { $$ = XQBuild::xsltText(ARGS, @1, nullptr); }
+  | ApplyTemplatesAttrs_XSLT WithParamList_XSLT XSLT_END_ELEMENT { $$ = XQBuild::xsltApplyTemplates(ARGS, $1, $2); }
+  | CallTemplateAttrs_XSLT WithParamList_XSLT XSLT_END_ELEMENT { $$ = XQBuild::xsltCallTemplate(ARGS, $1, $2); }
+  | XSLT_SEQUENCE ATTR_SELECT Expr XSLT_END_ELEMENT { $$ = XQBuild::xsltBind(ARGS, @2, $3); }
+  | XSLT_IF ATTR_TEST Expr SequenceConstructor_XSLT XSLT_END_ELEMENT {
+      $$ = XQBuild::xsltIf(ARGS, @1, XQBuild::xsltBind(ARGS, @2, $3), $4);
+    }
+  | XSLT_CHOOSE WhenList_XSLT Otherwise_XSLT XSLT_END_ELEMENT { $$ = XQBuild::xsltChoose($2, $3); }
+  | AnalyzeStringAttrs_XSLT MatchingSubstring_XSLT NonMatchingSubstring_XSLT XSLT_END_ELEMENT {
+      $$ = XQBuild::xsltAnalyzeString(ARGS, $1, $2, $3);
+    }
+  | VariableAttrs_XSLT SequenceConstructor_XSLT XSLT_END_ELEMENT { $$ = XQBuild::xsltVariable(ARGS, $1, $2); }
+  | CommentAttrs_XSLT SequenceConstructor_XSLT XSLT_END_ELEMENT { $$ = XQBuild::xsltComment(ARGS, $1, $2); }
+  | PIAttrs_XSLT SequenceConstructor_XSLT XSLT_END_ELEMENT { $$ = XQBuild::xsltPI(ARGS, $1, $2); }
+  | XSLT_DOCUMENT SequenceConstructor_XSLT XSLT_END_ELEMENT { $$ = XQBuild::xsltDocument(ARGS, @1, $2); }
+  | AttributeAttrs_XSLT SequenceConstructor_XSLT XSLT_END_ELEMENT { $$ = XQBuild::xsltAttribute(ARGS, $1, $2); }
+  | NamespaceAttrs_XSLT SequenceConstructor_XSLT XSLT_END_ELEMENT { $$ = XQBuild::xsltNamespace(ARGS, $1, $2); }
+  | ElementAttrs_XSLT SequenceConstructor_XSLT XSLT_END_ELEMENT { $$ = XQBuild::xsltElement(ARGS, $1, $2); }
+  | CopyOfAttrs_XSLT XSLT_END_ELEMENT { $$ = XQBuild::xsltCopyOf(ARGS, $1); }
+  | CopyAttrs_XSLT SequenceConstructor_XSLT XSLT_END_ELEMENT { $$ = XQBuild::xsltCopy(ARGS, $1, $2); }
+  | ForEachAttrs_XSLT SequenceConstructor_XSLT XSLT_END_ELEMENT { $$ = XQBuild::xsltForEach(ARGS, $1, $2); }
+  ;
+
+ValueOfAttrs_XSLT:
+    XSLT_VALUE_OF { $$ = XQBuild::xsltAttributes(ARGS, @1); }
+  | ValueOfAttrs_XSLT ATTR_SELECT Expr { $1->select = XQBuild::xsltBind(ARGS, @2, $3); $$ = $1; }
+  | ValueOfAttrs_XSLT ATTR_SEPARATOR AttrValueTemplate_XSLT {
+      $1->separator = XQBuild::xsltAVTString(ARGS, @2, @3, $3); $$ = $1;
+    }
+  ;
+
+ApplyTemplatesAttrs_XSLT:
+    XSLT_APPLY_TEMPLATES { $$ = XQBuild::xsltAttributes(ARGS, @1); }
+  | ApplyTemplatesAttrs_XSLT ATTR_SELECT Expr { $1->select = XQBuild::xsltBind(ARGS, @2, $3); $$ = $1; }
+  | ApplyTemplatesAttrs_XSLT ATTR_MODE ApplyTemplatesMode_XSLT { $1->mode = $3; $$ = $1; }
+  ;
+
+ApplyTemplatesMode_XSLT:
+    QNAME { $$ = XQBuild::xsltMode(ARGS, @1, TemplateMode::MODE_NAMED, $1); }
+  | HASH_DEFAULT { $$ = XQBuild::xsltMode(ARGS, @1, TemplateMode::MODE_DEFAULT); }
+  | HASH_CURRENT { $$ = XQBuild::xsltMode(ARGS, @1, TemplateMode::MODE_CURRENT); }
+  ;
+
+CallTemplateAttrs_XSLT:
+    XSLT_CALL_TEMPLATE { $$ = XQBuild::xsltAttributes(ARGS, @1); }
+  | CallTemplateAttrs_XSLT ATTR_NAME { XQBuild::xsltName(ARGS, @2, $1, $2); $$ = $1; }
+  ;
+
+WithParamList_XSLT:
+    %empty { $$ = XQBuild::newList<VectorOfTemplateArguments>(ARGS); }
+  | WithParamList_XSLT WithParam_XSLT { $$ = XQBuild::xsltWithParamList(ARGS, $1, $2); }
+  ;
+
+WithParam_XSLT:
+    WithParamAttrs_XSLT SequenceConstructor_XSLT XSLT_END_ELEMENT { $$ = XQBuild::xsltWithParam(ARGS, $1, $2); }
+  ;
+
+WithParamAttrs_XSLT:
+    XSLT_WITH_PARAM { $$ = XQBuild::xsltAttributes(ARGS, @1); }
+  | WithParamAttrs_XSLT ATTR_NAME { XQBuild::xsltName(ARGS, @2, $1, $2); $$ = $1; }
+  | WithParamAttrs_XSLT ATTR_SELECT Expr { $1->select = XQBuild::xsltBind(ARGS, @2, $3); $$ = $1; }
+  | WithParamAttrs_XSLT ATTR_AS SequenceType { $1->type = $3; $$ = $1; }
+  | WithParamAttrs_XSLT ATTR_TUNNEL
+  ;
+
+WhenList_XSLT:
+    When_XSLT
+  | WhenList_XSLT When_XSLT { $$ = XQBuild::xsltWhen($1, $2); }
+  ;
+
+When_XSLT:
+    XSLT_WHEN ATTR_TEST Expr SequenceConstructor_XSLT XSLT_END_ELEMENT {
+      $$ = XQBuild::ifExpr(ARGS, @1, XQBuild::xsltBind(ARGS, @2, $3), $4, nullptr);
+    }
+  ;
+
+Otherwise_XSLT:
+    %empty { $$ = XQBuild::xsltSequence(ARGS, @$); }
+  | XSLT_OTHERWISE SequenceConstructor_XSLT XSLT_END_ELEMENT { $$ = $2; }
+  ;
+
+AnalyzeStringAttrs_XSLT:
+    XSLT_ANALYZE_STRING { $$ = XQBuild::xsltAttributes(ARGS, @1); }
+  | AnalyzeStringAttrs_XSLT ATTR_SELECT Expr { $1->select = XQBuild::xsltBind(ARGS, @2, $3); $$ = $1; }
+  | AnalyzeStringAttrs_XSLT ATTR_REGEX AttrValueTemplate_XSLT { $1->regex = XQBuild::xsltAVTString(ARGS, @2, @3, $3); $$ = $1; }
+  | AnalyzeStringAttrs_XSLT ATTR_FLAGS AttrValueTemplate_XSLT { $1->flags = XQBuild::xsltAVTString(ARGS, @2, @3, $3); $$ = $1; }
+  ;
+
+MatchingSubstring_XSLT:
+    %empty { $$ = nullptr; }
+  | XSLT_MATCHING_SUBSTRING SequenceConstructor_XSLT XSLT_END_ELEMENT { $$ = $2; }
+  ;
+
+NonMatchingSubstring_XSLT:
+    %empty { $$ = nullptr; }
+  | XSLT_NON_MATCHING_SUBSTRING SequenceConstructor_XSLT XSLT_END_ELEMENT { $$ = $2; }
+  ;
+
+CommentAttrs_XSLT:
+    XSLT_COMMENT { $$ = XQBuild::xsltAttributes(ARGS, @1); }
+  | CommentAttrs_XSLT ATTR_SELECT Expr { $1->select = XQBuild::xsltBind(ARGS, @2, $3); $$ = $1; }
+  ;
+
+PIAttrs_XSLT:
+    XSLT_PI { $$ = XQBuild::xsltAttributes(ARGS, @1); }
+  | PIAttrs_XSLT ATTR_NAME AttrValueTemplate_XSLT { $1->nameValue = XQBuild::xsltAVTString(ARGS, @2, @3, $3); $$ = $1; }
+  | PIAttrs_XSLT ATTR_SELECT Expr { $1->select = XQBuild::xsltBind(ARGS, @2, $3); $$ = $1; }
+  ;
+
+AttributeAttrs_XSLT:
+    XSLT_ATTRIBUTE { $$ = XQBuild::xsltAttributes(ARGS, @1); }
+  | AttributeAttrs_XSLT ATTR_NAME AttrValueTemplate_XSLT {
+      $1->nameValue = XQBuild::xsltAVTString(ARGS, @2, @3, $3); $$ = $1;
+    }
+  | AttributeAttrs_XSLT ATTR_NAMESPACE_AVT AttrValueTemplate_XSLT {
+      $1->namespaceValue = XQBuild::xsltAVTString(ARGS, @2, @3, $3); $$ = $1;
+    }
+  | AttributeAttrs_XSLT ATTR_SELECT Expr { $1->select = XQBuild::xsltBind(ARGS, @2, $3); $$ = $1; }
+  | AttributeAttrs_XSLT ATTR_SEPARATOR AttrValueTemplate_XSLT {
+      $1->separator = XQBuild::xsltAVTString(ARGS, @2, @3, $3); $$ = $1;
+    }
+  ;
+
+NamespaceAttrs_XSLT:
+    XSLT_NAMESPACE { $$ = XQBuild::xsltAttributes(ARGS, @1); }
+  | NamespaceAttrs_XSLT ATTR_NAME AttrValueTemplate_XSLT {
+      $1->nameValue = XQBuild::xsltAVTString(ARGS, @2, @3, $3); $$ = $1;
+    }
+  | NamespaceAttrs_XSLT ATTR_SELECT Expr { $1->select = XQBuild::xsltBind(ARGS, @2, $3); $$ = $1; }
+  ;
+
+ElementAttrs_XSLT:
+    XSLT_ELEMENT { $$ = XQBuild::xsltAttributes(ARGS, @1); }
+  | ElementAttrs_XSLT ATTR_NAME AttrValueTemplate_XSLT {
+      $1->nameValue = XQBuild::xsltAVTString(ARGS, @2, @3, $3); $$ = $1;
+    }
+  | ElementAttrs_XSLT ATTR_NAMESPACE_AVT AttrValueTemplate_XSLT {
+      $1->namespaceValue = XQBuild::xsltAVTString(ARGS, @2, @3, $3); $$ = $1;
+    }
+  ;
+
+CopyOfAttrs_XSLT:
+    XSLT_COPY_OF { $$ = XQBuild::xsltAttributes(ARGS, @1); }
+  | CopyOfAttrs_XSLT ATTR_SELECT Expr { $1->select = XQBuild::xsltBind(ARGS, @2, $3); $$ = $1; }
+  | CopyOfAttrs_XSLT ATTR_COPY_NAMESPACES { $1->copyNamespaces = $<boolean>2; $$ = $1; }
+  ;
+
+CopyAttrs_XSLT:
+    XSLT_COPY { $$ = XQBuild::xsltAttributes(ARGS, @1); }
+  | CopyAttrs_XSLT ATTR_COPY_NAMESPACES { $1->copyNamespaces = $<boolean>2; $$ = $1; }
+  | CopyAttrs_XSLT ATTR_INHERIT_NAMESPACES { $1->inheritNamespaces = $<boolean>2; $$ = $1; }
+  ;
+
+ForEachAttrs_XSLT:
+    XSLT_FOR_EACH { $$ = XQBuild::xsltAttributes(ARGS, @1); }
+  | ForEachAttrs_XSLT ATTR_SELECT Expr { $1->select = XQBuild::xsltBind(ARGS, @2, $3); $$ = $1; }
   ;
 
 /* Modules and the prolog. Every declaration takes effect when its rule is

@@ -14,6 +14,7 @@ class FunctionSignature;
 class Lexer;
 class StaticContext;
 class XQQuery;
+class XQSequence;
 class XQUserFunction;
 
 /// Built by each caller of the parser on its own stack, for one parse. It
@@ -46,6 +47,9 @@ struct XQParserArgs {
   /// The default priority of each match pattern built, by its top node, for
   /// the template that takes the pattern; a pattern not listed has 0.5.
   std::vector<std::pair<const ASTNode*, double>> patternPriorities;
+  /// Stylesheets: each xsl:variable read so far (its return node) with the
+  /// sequence of the siblings after it, which are its scope.
+  std::vector<std::pair<const ASTNode*, XQSequence*>> variableScopes;
 };
 
 /// Splits `qname` at its first colon and resolves the prefix: in the lexer's

@@ -23,8 +23,10 @@ class NodeTest;
 class QualifiedName;
 class TemplateMode;
 class TupleNode;
+class XQSequence;
 class XQTemplateArgument;
 class XQUserFunction;
+struct XSLTAttributes;
 
 /// The value of one grammar symbol: three 64-bit words. The first carries the
 /// value of every symbol; the other two only the bounds of a full-text range
@@ -59,6 +61,9 @@ struct yystype {
     TemplateMode* mode;
     std::vector<TemplateMode*, VantorAllocator<TemplateMode*>>* modes;
     std::vector<XQTemplateArgument*, VantorAllocator<XQTemplateArgument*>>* templateArguments;
+    /// Stylesheets: an element's attributes so far, and a sequence constructor.
+    XSLTAttributes* xsltAttributes;
+    XQSequence* xsltSequence;
     bool boolean;
     std::int64_t integer;
   };

@@ -6,6 +6,7 @@
 #include "parser/XQParser.hpp"
 #include "parser/XQParserArgs.hpp"
 #include "parser/XQTokens.hpp"
+#include "parser/XercesXSLT2Lexer.hpp"
 
 #include <vantor/ast/XQGlobalVariable.hpp>
 #include <vantor/context/DynamicContext.hpp>
@@ -24,9 +25,11 @@
 #include <vantor/utils/XPath2Utils.hpp>
 
 #include <xercesc/framework/LocalFileInputSource.hpp>
+#include <xercesc/framework/MemBufInputSource.hpp>
 #include <xercesc/framework/URLInputSource.hpp>
 #include <xercesc/framework/XMLBuffer.hpp>
 #include <xercesc/util/XMLException.hpp>
+#include <xercesc/util/XMLUni.hpp>
 #include <xercesc/util/XMLURL.hpp>
 
 XERCES_CPP_NAMESPACE_USE
@@ -56,6 +59,19 @@ void checkDepth(XQQuery* query) {
   walker.optimize(query);
 }
 
+bool isStylesheet(const DynamicContext* context) {
+  return context != nullptr && (context->getLanguage() & VantorEnums::LANG_XSLT) != 0;
+}
+
+/// The compile road after the parse: names, the depth check and the passes.
+void finishCompile(XQQuery* query, DynamicContext* context, unsigned int flags) {
+  for (XQUserFunction* function : query->getFunctions()) function->resolveName(context);
+  for (XQGlobalVariable* variable : query->getVariables()) variable->resolveName(context);
+  checkDepth(query);
+  AutoDelete<Optimizer> chain(Vantor::createOptimizer(context, flags));
+  if (chain.get() != nullptr) chain->startOptimize(query);
+}
+
 }  // namespace
 
 Vantor::Vantor(MemoryManager* mm) {
@@ -77,6 +93,13 @@ DynamicContext* Vantor::createContext(Language language, VantorConfiguration* co
 XQQuery* Vantor::parse(const XMLCh* query, DynamicContext* context, const XMLCh* queryFile, unsigned int flags,
                        MemoryManager* mm, XQQuery* result) {
   if (context == nullptr && result != nullptr) context = result->getStaticContext();
+  if (isStylesheet(context)) {
+    // The reader takes bytes: the text as UTF-16, in place.
+    MemBufInputSource source(reinterpret_cast<const XMLByte*>(query), XMLString::stringLen(query) * sizeof(XMLCh),
+                             queryFile, /*adoptBuffer=*/false, mm);
+    source.setEncoding(XMLUni::fgUTF16EncodingString);
+    return parse(source, context, flags, mm, result);
+  }
   bool contextOwned = (flags & PARSE_CONTEXT_NOT_ADOPTED) == 0;
   // An adopted context is ours from here, so that no failure leaves its owner in doubt.
   AutoDelete<DynamicContext> adopted(contextOwned && result == nullptr ? context : nullptr);
@@ -106,19 +129,44 @@ XQQuery* Vantor::parse(const XMLCh* query, DynamicContext* context, const XMLCh*
     XQParserArgs args(&lexer, context, result);
     XQParser::yyparse(&args);
   }
-  for (XQUserFunction* function : result->getFunctions()) function->resolveName(context);
-  for (XQGlobalVariable* variable : result->getVariables()) variable->resolveName(context);
-  checkDepth(result);
-
-  AutoDelete<Optimizer> chain(createOptimizer(context, flags));
-  if (chain.get() != nullptr) chain->startOptimize(result);
-
+  finishCompile(result, context, flags);
   newQuery.release();
   return result;
 }
 
+namespace {
+
+/// The stylesheet road: the reader over the source's events; no query text is kept.
+XQQuery* compileStylesheet(const InputSource& source, DynamicContext* context, unsigned int flags, MemoryManager* mm,
+                           XQQuery* result) {
+  AutoDelete<DynamicContext> adopted((flags & Vantor::PARSE_CONTEXT_NOT_ADOPTED) == 0 && result == nullptr ? context : nullptr);
+  AutoDelete<XQQuery> newQuery;
+  if (result == nullptr) {
+    newQuery.set(new (mm) XQQuery(context, adopted.get() != nullptr, nullptr, mm));
+    result = newQuery.get();
+    adopted.release();
+  }
+  if (source.getSystemId() != nullptr) result->setFile(source.getSystemId());
+  if ((flags & Vantor::PARSE_SKIP_BUILTIN_MODULES) == 0) {
+    BuiltInModules::core->importModuleInto(result);
+    BuiltInModules::fn->importModuleInto(result);
+  }
+  {
+    XercesXSLT2Lexer lexer(context, source, context->getLanguage());
+    XQParserArgs args(&lexer, context, result);
+    XQParser::yyparse(&args);
+  }
+  finishCompile(result, context, flags);
+  newQuery.release();
+  return result;
+}
+
+}  // namespace
+
 XQQuery* Vantor::parse(const InputSource& querySource, DynamicContext* context, unsigned int flags,
                        MemoryManager* mm, XQQuery* result) {
+  if (context == nullptr && result != nullptr) context = result->getStaticContext();
+  if (isStylesheet(context)) return compileStylesheet(querySource, context, flags, mm, result);
   // A context adopted by the call goes with a failed read, as it would with a failed compile.
   AutoDelete<DynamicContext> adopted((flags & PARSE_CONTEXT_NOT_ADOPTED) == 0 && result == nullptr ? context : nullptr);
   XMLBuffer text(1023, XMLPlatformUtils::fgMemoryManager);

@@ -145,6 +145,10 @@ private:
       fail(number, "unknown language word " + bad);
       return BAD;
     }
+    if (startsWith(text, "template ")) {
+      current_.templateName = text.substr(9);
+      return HANDLED;
+    }
     if (startsWith(text, "bind ")) {
       std::istringstream in(text.substr(5));
       QueryBinding binding;

@@ -26,6 +26,8 @@ struct QueryCase {
   /// The `language` words as language bits.
   unsigned int language = 0;
   std::vector<QueryBinding> bindings;
+  /// `template <name>`: a stylesheet starts at this named template.
+  std::string templateName;
   /// `plan`: the expected block is the query plan of the parsed tree (no
   /// pass run), not the result; nothing is evaluated.
   bool plan = false;

@@ -239,7 +239,8 @@ Outcome run(const QueryCase& c, const std::string& file, Mode mode, Store store,
     }
     AutoDelete<DynamicContext> context(query->createDynamicContext());
     prepare(c, *query, context.get());
-    Result result = query->execute(context.get());
+    Result result = c.templateName.empty() ? query->execute(context.get())
+                                           : query->execute(XStr(c.templateName.c_str()).str(), context.get());
     const char* separator = "";
     for (Item::Ptr item = result->next(context.get()); item.notNull(); item = result->next(context.get())) {
       outcome.text += separator + serialise(item, context.get());

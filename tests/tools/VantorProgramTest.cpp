@@ -35,6 +35,18 @@ protected:
     write("base.xq", "static-base-uri()");
     write("latin1.xq", "xquery version \"1.0\" encoding \"ISO-8859-1\";\n\"caf\xe9\"");
     write("not-utf8.xq", "\"caf\xe9\"");
+    // Stylesheets.
+    const std::string xsl = "<xsl:stylesheet version=\"2.0\" xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\"";
+    write("identity.xsl", xsl + ">\n<xsl:template match=\"@*|node()\">"
+                                 "<xsl:copy><xsl:apply-templates select=\"@*|node()\"/></xsl:copy></xsl:template>\n"
+                                 "</xsl:stylesheet>");
+    write("params.xsl", xsl + " xmlns:xs=\"http://www.w3.org/2001/XMLSchema\" xmlns:s=\"urn:s\">\n"
+                               "<xsl:param name=\"n\" as=\"xs:integer\" select=\"1\"/>\n"
+                               "<xsl:param name=\"d\" select=\"()\"/>\n"
+                               "<xsl:template match=\"/\"><r n=\"{$n + 1}\" d=\"{count($d//x)}\"/></xsl:template>\n"
+                               "<xsl:template name=\"s:start\"><start n=\"{$n}\"/></xsl:template>\n"
+                               "</xsl:stylesheet>");
+    write("bad.xsl", xsl + ">\n<xsl:template match=\"/\">\n  <xsl:value-of/>\n</xsl:template>\n</xsl:stylesheet>");
   }
   void TearDown() override { fs::remove_all(dir_); }
 
@@ -177,6 +189,34 @@ const OptionCase optionCases[] = {
      "^{dir}/bad-utf8.xml:3:4: error: invalid byte"},
     {"an output file that cannot be made", {"-o", "{dir}/no/out.xml", "-q", "1"}, "", 1, "",
      "^vantor: cannot create a temporary file beside '{dir}/no/out.xml'"},
+    // Stylesheets.
+    {"the identity transform", {"--xslt", "-i", "{dir}/doc.xml", "{dir}/identity.xsl"}, "", 0,
+     "<list><x>a</x><x>b</x></list>", nullptr},
+    {"a stylesheet from standard input", {"--xslt", "-i", "{dir}/doc.xml", "-"},
+     "<r xsl:version=\"2.0\" xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\"><xsl:value-of select=\"//x\"/></r>",
+     0, "<r>a b</r>", nullptr},
+    {"a stylesheet given with -q", {"--xslt", "-i", "{dir}/doc.xml", "-q",
+     "<r xsl:version=\"2.0\" xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\"><xsl:value-of select=\"count(//x)\"/></r>"},
+     "", 0, "<r>2</r>", nullptr},
+    {"parameters keep their defaults", {"--xslt", "-i", "{dir}/doc.xml", "{dir}/params.xsl"}, "", 0,
+     "<r n=\"2\" d=\"0\"/>", nullptr},
+    {"-v converts to the parameter's type, -d binds a document",
+     {"--xslt", "-i", "{dir}/doc.xml", "-v", "n=41", "-d", "d={dir}/doc.xml", "{dir}/params.xsl"}, "", 0,
+     "<r n=\"42\" d=\"2\"/>", nullptr},
+    {"-e binds a parameter", {"--xslt", "-i", "{dir}/doc.xml", "-e", "n=2 * 5", "{dir}/params.xsl"}, "", 0,
+     "<r n=\"11\" d=\"0\"/>", nullptr},
+    {"a value the parameter's type refuses", {"--xslt", "-i", "{dir}/doc.xml", "-v", "n=x", "{dir}/params.xsl"}, "",
+     1, "", "^{dir}/params.xsl:2:[0-9]+: error FORG0001: "},
+    {"--template starts at a named template, its prefix bound on the stylesheet",
+     {"--xslt", "--template", "s:start", "{dir}/params.xsl"}, "", 0, "<start n=\"1\"/>", nullptr},
+    {"--template with an unbound prefix", {"--xslt", "--template", "q:start", "{dir}/params.xsl"}, "", 1, "",
+     "error XPST0081: No namespace for prefix 'q'"},
+    {"without a source the rules need a context item", {"--xslt", "{dir}/params.xsl"}, "", 1, "",
+     "^{dir}/params.xsl:1:[0-9]+: error XPDY0002: "},
+    {"a stylesheet error at its file, line and column", {"--xslt", "-i", "{dir}/doc.xml", "{dir}/bad.xsl"}, "", 1, "",
+     "^{dir}/bad.xsl:3:18: error XTSE0870: The xsl:value-of instruction has neither a select attribute nor a "
+     "sequence constructor\n$"},
+    {"--template needs --xslt", {"--template", "t", "-q", "1"}, "", 2, "", "^vantor: --template needs --xslt"},
 };
 
 TEST_F(ProgramTest, OptionsMessagesAndExitStatuses) {
@@ -204,7 +244,8 @@ TEST_F(ProgramTest, OptionsMessagesAndExitStatuses) {
 TEST_F(ProgramTest, HelpAndVersionSayWhatTheyShould) {
   const ProgramRun help = run({"--help"});
   EXPECT_EQ(help.out.rfind("Usage: vantor [options] QUERY-FILE\n", 0), 0u) << help.out;
-  for (const char* option : {"--context", "-v NAME=VALUE", "--xpath", "--fulltext", "--output", "--plan", "--repeat"})
+  for (const char* option :
+       {"--context", "-v NAME=VALUE", "--xpath", "--fulltext", "--xslt", "--template", "--output", "--plan", "--repeat"})
     EXPECT_NE(help.out.find(option), std::string::npos) << option;
   EXPECT_TRUE(std::regex_match(run({"--version"}).out, std::regex("vantor [0-9]+\\.[0-9]+\\.[0-9]+\n")));
 }
@@ -231,6 +272,13 @@ TEST_F(ProgramTest, OutputFileIsReplacedOnlyWhenTheQuerySucceeds) {
   EXPECT_EQ(r.status, 1) << r.err;
   EXPECT_EQ(read("out.xml"), "<x>a</x>");
   EXPECT_EQ(entries(), files);
+
+  // A stylesheet that fails to compile, or while it runs.
+  r = run({"--xslt", "-o", "{dir}/out.xml", "-i", "{dir}/doc.xml", "{dir}/bad.xsl"});
+  EXPECT_EQ(r.status, 1) << r.err;
+  r = run({"--xslt", "-o", "{dir}/out.xml", "-i", "{dir}/doc.xml", "-v", "n=x", "{dir}/params.xsl"});
+  EXPECT_EQ(r.status, 1) << r.err;
+  EXPECT_EQ(read("out.xml"), "<x>a</x>");
 }
 
 TEST_F(ProgramTest, OutputFileIsWrittenThroughALink) {

@@ -213,7 +213,33 @@ std::set<std::string> CaseEvaluator::typedNamespaces(const TestCaseInputs& input
   return namespaces;
 }
 
+TestOutcome CaseEvaluator::runStylesheet(const TestCase& testCase, const TestCaseInputs& inputs) const {
+  CatalogModuleResolver modules(inputs.modules);
+  CatalogSchemaResolver schemas(schemaLocations_);
+  CatalogCollectionResolver collections(inputs);
+  const std::unique_ptr<XQQuery> stylesheet =
+      compile(testCase.queryURL, configuration_, &modules, &schemas, static_cast<Vantor::Language>(Vantor::LANG_XSLT));
+  const std::unique_ptr<DynamicContext> context(stylesheet->createDynamicContext());
+  prepareContext(context.get(), &collections);
+  for (const auto& [name, value] : testCase.params) {
+    const Item::Ptr untyped = context->getItemFactory()->createUntypedAtomic(XStr(value.c_str()).str(), context.get());
+    context->setExternalVariable(nullptr, XStr(name.c_str()).str(), Result(untyped));
+  }
+  if (!inputs.contextItem.empty()) {
+    const Sequence source = loadDocument(context.get(), inputs.contextItem);
+    if (source.isEmpty()) return {TestOutcome::Failure, "No resolver loaded the source document " + inputs.contextItem};
+    context->setContextItem(source.first());
+    context->setContextPosition(1);
+    context->setContextSize(1);
+  }
+  if (testCase.templateName.empty())
+    return {TestOutcome::Result, serializeResult(stylesheet->execute(context.get()), context.get())};
+  const XStr name(testCase.templateName.c_str());
+  return {TestOutcome::Result, serializeResult(stylesheet->execute(name.str(), context.get()), context.get())};
+}
+
 TestOutcome CaseEvaluator::run(const TestCase& testCase, const TestCaseInputs& inputs) const {
+  if (testCase.xslt) return runStylesheet(testCase, inputs);
   const Vantor::Language language = language_;
   CatalogModuleResolver modules(inputs.modules);
   CatalogSchemaResolver schemas(schemaLocations_);

@@ -20,7 +20,8 @@ class VantorConfiguration;
 /// import without a usable location finds the catalog's schema of that
 /// namespace (documents read after it are validated against it). A document
 /// the catalog ties to a schema is read validated: its schema is imported
-/// for the query when the query does not import it itself.
+/// for the query when the query does not import it itself. An XSLT case
+/// compiles its stylesheet instead of a query.
 class CaseEvaluator {
 public:
   /// `schemaLocations`: target namespace to the schema files of the catalog;
@@ -36,6 +37,9 @@ public:
 
 private:
   TestOutcome run(const TestCase& testCase, const TestCaseInputs& inputs) const;
+  /// A stylesheet (its URL the base URI) over its source document, its
+  /// parameters bound as untyped values, from its entry template if it names one.
+  TestOutcome runStylesheet(const TestCase& testCase, const TestCaseInputs& inputs) const;
   /// The target namespaces of the schemas of the case's documents.
   std::set<std::string> typedNamespaces(const TestCaseInputs& inputs) const;
 

@@ -8,6 +8,7 @@
 #include <vantor/harness/TestCase.hpp>
 
 #include <algorithm>
+#include <cctype>
 #include <string>
 #include <utility>
 #include <vector>
@@ -36,6 +37,26 @@ bool notApplicableUpdateGroup(const std::string& group) {
       group.compare(group.size() - unsupported.size(), unsupported.size(), unsupported) == 0)
     return true;
   return std::find(std::begin(putGroups), std::end(putGroups), group) != std::end(putGroups);
+}
+
+/// The first element of the XSLT namespace in `stylesheet` outside the
+/// subset the engine builds, or "" when there is none. Elements are found
+/// by the usual "xsl:" prefix.
+std::string unsupportedInstruction(const std::string& stylesheet) {
+  static const char* const subset[] = {
+      "stylesheet", "transform", "template", "function", "value-of", "text", "apply-templates", "call-template",
+      "with-param", "sequence", "param", "choose", "when", "otherwise", "if", "variable", "comment",
+      "processing-instruction", "document", "attribute", "analyze-string", "matching-substring",
+      "non-matching-substring", "copy-of", "copy", "for-each", "output", "import-schema", "element", "namespace"};
+  for (std::size_t at = stylesheet.find("<xsl:"); at != std::string::npos; at = stylesheet.find("<xsl:", at + 1)) {
+    std::size_t end = at + 5;
+    while (end < stylesheet.size() && (std::isalnum(static_cast<unsigned char>(stylesheet[end])) != 0 ||
+                                       stylesheet[end] == '-'))
+      ++end;
+    const std::string name = stylesheet.substr(at + 5, end - at - 5);
+    if (std::find(std::begin(subset), std::end(subset), name) == std::end(subset)) return "xsl:" + name;
+  }
+  return std::string();
 }
 
 /// Groups of the full-text suite for what this engine does not build: the
@@ -82,7 +103,10 @@ XQTSRunner::XQTSRunner(CaseRecorder* recorder, VantorConfiguration* configuratio
 XQTSRunner::~XQTSRunner() = default;
 
 std::string XQTSRunner::unsupportedReason(const TestCase& testCase) const {
-  if (testCase.xslt) return "XSLT is not supported";
+  if (testCase.xslt) {
+    const std::string missing = unsupportedInstruction(testCase.query);
+    if (!missing.empty()) return "the XSLT subset has no " + missing;
+  }
   if (isFullTextSuite()) {
     const std::string reason = fullTextReason(testCase, getGroupPath());
     if (!reason.empty()) return reason;

@@ -136,6 +136,9 @@ public:
   std::uint32_t numNodes() const { return numNodes_; }
   std::uint32_t numAttributes() const { return numAttributes_; }
   std::uint32_t numNamespaces() const { return numNamespaces_; }
+  /// No namespace declaration and no name in a namespace anywhere in the
+  /// document: every element's in-scope namespaces are the xml one alone.
+  bool usesNoNamespace() const;
   /// `i` must be below the matching count.
   const Node* getNode(std::uint32_t i) const;
   const Attribute* getAttribute(std::uint32_t i) const;

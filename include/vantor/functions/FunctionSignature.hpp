@@ -17,6 +17,7 @@ XERCES_CPP_NAMESPACE_BEGIN
 class XMLBuffer;
 XERCES_CPP_NAMESPACE_END
 
+class ASTNode;
 class SequenceType;
 class StaticContext;
 class XPath2MemoryManager;
@@ -56,6 +57,11 @@ public:
   bool isUsed() const { return used_; }
   void setUsed(bool used) { used_ = used; }
   SequenceType* getType() const { return type_; }
+  /// A stylesheet template's parameter: its value when no argument gives
+  /// one, evaluated with the template's focus over the globals and the
+  /// earlier parameters. Null when an argument is required.
+  ASTNode* getDefaultValue() const { return defaultValue_; }
+  void setDefaultValue(ASTNode* value) { defaultValue_ = value; }
   const StaticAnalysis& getStaticAnalysis() const { return staticAnalysis_; }
   StaticAnalysis& getStaticAnalysis() { return staticAnalysis_; }
 
@@ -65,6 +71,7 @@ private:
   const XMLCh* name_ = nullptr;
   bool used_ = true;
   SequenceType* type_;
+  ASTNode* defaultValue_ = nullptr;
   StaticAnalysis staticAnalysis_;
 };
 

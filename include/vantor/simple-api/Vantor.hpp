@@ -57,7 +57,8 @@ public:
   /// then means its context). `queryFile` names the text in locations and
   /// errors. Errors of the lexer, the parser and the passes propagate; a
   /// query made here is deleted first, and an adopted context with it,
-  /// whichever step fails.
+  /// whichever step fails. A context with LANG_XSLT reads the text as a
+  /// stylesheet (see the input-source form).
   static XQQuery* parse(const XMLCh* query, DynamicContext* context = nullptr, const XMLCh* queryFile = nullptr,
                         unsigned int flags = 0,
                         XERCES_CPP_NAMESPACE::MemoryManager* mm = XERCES_CPP_NAMESPACE::XMLPlatformUtils::fgMemoryManager,
@@ -66,6 +67,9 @@ public:
   /// text. An unreadable source raises `ContextException` "Cannot read query
   /// content from ... [err:XQST0059]"; a Xerces-C read failure "Exception
   /// reading query content: ..."; an adopted context is deleted then too.
+  /// A context with LANG_XSLT makes the source an XSLT 2.0 stylesheet, read
+  /// as XML; running it applies templates to the context item, or calls the
+  /// template that $vantor:name names (`XQQuery::execute` with a name).
   static XQQuery* parse(const XERCES_CPP_NAMESPACE::InputSource& querySource, DynamicContext* context = nullptr,
                         unsigned int flags = 0,
                         XERCES_CPP_NAMESPACE::MemoryManager* mm = XERCES_CPP_NAMESPACE::XMLPlatformUtils::fgMemoryManager,

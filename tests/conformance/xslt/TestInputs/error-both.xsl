@@ -1,0 +1,3 @@
+<xsl:stylesheet version="2.0" xmlns:xsl="http://www.w3.org/1999/XSL/Transform" xmlns:xs="http://www.w3.org/2001/XMLSchema">
+  <xsl:template match="/"><xsl:value-of select="1">x</xsl:value-of></xsl:template>
+</xsl:stylesheet>
