@@ -419,7 +419,7 @@ declare function max($arg as xs:anyAtomicType*, $collation as xs:string) as xs:a
     else if ($first instance of xs:float) then float-max($rest, $first)
     else if ($first instance of xs:decimal) then decimal-max($rest, $first)
     else if ($first instance of xs:string or $first instance of xs:anyURI) then
-      string-max($rest, xs:string($first), $collation)
+      string-or-uri(string-max($rest, $first, $collation), $arg)
     else if ($first instance of xs:boolean) then boolean-max($rest, $first)
     else if ($first instance of xs:date) then date-max($rest, $first)
     else if ($first instance of xs:time) then time-max($rest, $first)
@@ -514,15 +514,24 @@ declare private function decimal-max($arg as xs:anyAtomicType*, $best as xs:deci
       else float-max($values, xs:float($best))
 };
 
-(: The greatest of $best and the items under the collation, as xs:string. :)
-declare private function string-max($arg as xs:anyAtomicType*, $best as xs:string, $collation as xs:string)
-  as xs:string
+(: The chosen string or URI: an xs:anyURI stays one only when every item is
+   one; beside strings it is promoted to xs:string. :)
+declare private function string-or-uri($chosen as xs:anyAtomicType, $arg as xs:anyAtomicType*) as xs:anyAtomicType
+{
+  if ($chosen instance of xs:anyURI and (some $item in $arg satisfies not($item instance of xs:anyURI))) then
+    xs:string($chosen)
+  else $chosen
+};
+
+(: The greatest of $best and the items under the collation, each an xs:string or
+   an xs:anyURI, with its own type. :)
+declare private function string-max($arg as xs:anyAtomicType*, $best as xs:anyAtomicType, $collation as xs:string)
+  as xs:anyAtomicType
 {
   let $values :=
     for $item in $arg
     return
-      if ($item instance of xs:string) then $item
-      else if ($item instance of xs:anyURI) then xs:string($item)
+      if ($item instance of xs:string or $item instance of xs:anyURI) then $item
       else error(QName("http://www.w3.org/2005/xqt-errors", "err:FORG0006"), "Uncomparable items in argument to fn:max() function")
   let $count := count($values)
   return
@@ -691,7 +700,7 @@ declare function min($arg as xs:anyAtomicType*, $collation as xs:string) as xs:a
     else if ($first instance of xs:float) then float-min($rest, $first)
     else if ($first instance of xs:decimal) then decimal-min($rest, $first)
     else if ($first instance of xs:string or $first instance of xs:anyURI) then
-      string-min($rest, xs:string($first), $collation)
+      string-or-uri(string-min($rest, $first, $collation), $arg)
     else if ($first instance of xs:boolean) then boolean-min($rest, $first)
     else if ($first instance of xs:date) then date-min($rest, $first)
     else if ($first instance of xs:time) then time-min($rest, $first)
@@ -786,15 +795,15 @@ declare private function decimal-min($arg as xs:anyAtomicType*, $best as xs:deci
       else float-min($values, xs:float($best))
 };
 
-(: The least of $best and the items under the collation, as xs:string. :)
-declare private function string-min($arg as xs:anyAtomicType*, $best as xs:string, $collation as xs:string)
-  as xs:string
+(: The least of $best and the items under the collation, each an xs:string or
+   an xs:anyURI, with its own type. :)
+declare private function string-min($arg as xs:anyAtomicType*, $best as xs:anyAtomicType, $collation as xs:string)
+  as xs:anyAtomicType
 {
   let $values :=
     for $item in $arg
     return
-      if ($item instance of xs:string) then $item
-      else if ($item instance of xs:anyURI) then xs:string($item)
+      if ($item instance of xs:string or $item instance of xs:anyURI) then $item
       else error(QName("http://www.w3.org/2005/xqt-errors", "err:FORG0006"), "Uncomparable items in argument to fn:min() function")
   let $count := count($values)
   return
