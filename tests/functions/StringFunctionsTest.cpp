@@ -42,7 +42,10 @@ TEST_F(StringFunctionsTest, StringGivesTheStringValue) {
   });
   const Node::Ptr node(new vt::TestNode(Node::element_string, 1));
   EXPECT_EQ(evalCall("string", {build.items({node})}), Texts{"node1"});
-  EXPECT_EQ(evalCall("string", {build.items({Item::Ptr(new vt::SignatureOnlyFunction(nullptr))})}), Texts{""});
+  EXPECT_EQ(vt::errorCode([&] {
+              evalCall("string", {build.items({Item::Ptr(new vt::SignatureOnlyFunction(nullptr))})});
+            }),
+            "FOTY0014");
 
   dynamic->setContextItem(str(u"context"));
   EXPECT_EQ(evalCall("string"), Texts{"context"});
