@@ -36,6 +36,7 @@ const char usage[] =
     "      --plan            print the query plan as XML instead of running the query\n"
     "      --no-optimize     no partial evaluation and no document projection\n"
     "      --timing          print parse, compile, run and serialise times to standard error\n"
+    "      --quiet           no fn:trace or vantor:time output and no warnings on standard error\n"
     "      --repeat N        run the compiled query N times (output once)\n"
     "  -h, --help            print this help\n"
     "      --version         print the version\n"
@@ -55,7 +56,7 @@ const OptionSpec options[] = {
     {nullptr, "--xpath", false},  {nullptr, "--xquery3", false}, {"-o", "--output", true},
     {nullptr, "--encoding", true}, {nullptr, "--xml-version", true}, {nullptr, "--declaration", false},
     {nullptr, "--plan", false},   {nullptr, "--no-optimize", false}, {nullptr, "--timing", false},
-    {nullptr, "--repeat", true},  {"-h", "--help", false},       {nullptr, "--version", false},
+    {nullptr, "--quiet", false},  {nullptr, "--repeat", true},  {"-h", "--help", false},       {nullptr, "--version", false},
 };
 
 const OptionSpec* findOption(const std::string& name) {
@@ -155,6 +156,8 @@ void apply(CommandLine& line, const OptionSpec& spec, const std::string& written
     line.noOptimize = true;
   } else if (name == "--timing") {
     line.timing = true;
+  } else if (name == "--quiet") {
+    line.quiet = true;
   } else if (name == "--repeat") {
     line.repeat = readCount(written, argument);
   } else if (name == "--help") {

@@ -44,6 +44,8 @@ struct CommandLine {
   bool plan = false;
   bool noOptimize = false;
   bool timing = false;
+  /// No trace output and no warnings on standard error.
+  bool quiet = false;
   unsigned long repeat = 1;
   bool help = false;
   bool version = false;

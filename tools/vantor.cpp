@@ -2,6 +2,7 @@
 // it over a document and writes the result as XML.
 #include "CommandLine.hpp"
 #include "Interrupt.hpp"
+#include "MessageWriter.hpp"
 #include "OutputTarget.hpp"
 #include "QuerySource.hpp"
 #include "ResultHandlers.hpp"
@@ -76,14 +77,17 @@ struct BoundExpression {
   Sequence value;
 };
 
-/// The text of an error without its trailing " [err:CODE]", and the code.
+/// The text of an error without its " [err:CODE]", and the code, wherever
+/// the text keeps it.
 void splitReason(const std::string& reason, std::string& text, std::string& code) {
   text = reason;
   code.clear();
   const std::size_t open = reason.rfind(" [err:");
-  if (open == std::string::npos || reason.back() != ']') return;
-  code = reason.substr(open + 6, reason.size() - open - 7);
-  text = reason.substr(0, open);
+  if (open == std::string::npos) return;
+  const std::size_t close = reason.find(']', open);
+  if (close == std::string::npos) return;
+  code = reason.substr(open + 6, close - open - 6);
+  text = reason.substr(0, open) + reason.substr(close + 1);
 }
 
 /// FILE:LINE:COLUMN: error CODE: reason, on standard error.
@@ -104,13 +108,19 @@ VantorEnums::Language languageOf(const CommandLine& line) {
   return static_cast<VantorEnums::Language>(language);
 }
 
+/// How messages name the query when a location has no file.
+std::string queryNameOf(const CommandLine& line) {
+  return line.haveQueryText ? "<query>" : line.queryFile == "-" ? "<stdin>" : line.queryFile;
+}
+
 const XMLCh* nullIfEmpty(const XStr& s) {
   return s.str()[0] == 0 ? nullptr : s.str();
 }
 
 class Program {
 public:
-  explicit Program(const CommandLine& line) : line_(line), timings_(line.timing) {}
+  explicit Program(const CommandLine& line)
+    : line_(line), timings_(line.timing), messages_(queryNameOf(line)) {}
   int run();
 
 private:
@@ -125,9 +135,14 @@ private:
   /// Built through `projection` (null for the whole document).
   Node::Ptr loadDocument(const std::string& file, const QueryPathNode* projection) const;
 
+  /// The listener of every context, unless --quiet.
+  MessageListener* listener() { return line_.quiet ? nullptr : &messages_; }
+
   const CommandLine& line_;
   Timings timings_;
   InterruptibleConfiguration configuration_;
+  // Before the contexts, which hold it.
+  MessageWriter messages_;
   // Declared before the query: values of other queries outlive the contexts that read them.
   std::vector<std::unique_ptr<BoundExpression>> expressions_;
   AutoDelete<XQQuery> query_;
@@ -165,6 +180,7 @@ void Program::evaluateExpressions() {
     auto bound = std::make_unique<BoundExpression>();
     DynamicContext* context = Vantor::createContext(
         line_.xquery3 ? VantorEnums::LANG_LEVEL_3 : VantorEnums::LANG_XQUERY, &configuration_);
+    context->setMessageListener(listener());
     const std::string name = "-e " + variable.name;
     bound->query.set(Vantor::parse(XStr(variable.value.c_str()).str(), context, XStr(name.c_str()).str()));
     bound->context.set(bound->query->createDynamicContext());
@@ -181,6 +197,7 @@ void Program::compile() {
   {
     AutoDelete<DynamicContext> guard(context);
     context->setBaseURI(XStr(line_.baseURI.empty() ? source.baseURI.c_str() : line_.baseURI.c_str()).str());
+    context->setMessageListener(listener());
     if (!line_.contextFile.empty()) context->setContextItemType(StaticType(StaticType::DOCUMENT_TYPE, 1, 1));
     declareVariables(context);
     guard.release();
@@ -348,7 +365,7 @@ int usageError(const std::string& message) {
 }
 
 int runProgram(const CommandLine& line) {
-  std::string queryName = line.haveQueryText ? "<query>" : line.queryFile == "-" ? "<stdin>" : line.queryFile;
+  const std::string queryName = queryNameOf(line);
   // Outside the handlers: an error's texts live on Xerces-C's memory, which terminating frees.
   Vantor library;
   try {

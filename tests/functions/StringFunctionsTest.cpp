@@ -110,8 +110,8 @@ TEST_F(StringFunctionsTest, CodepointsToStringBuildsXMLCharactersOnly) {
   EXPECT_EQ(unitsOf("codepoints-to-string", {integers({"9", "10", "13", "32", "55295", "57344", "65533", "1114111"})}),
             u"\t\n\r \xD7FF\xE000\xFFFD\xDBFF\xDFFF");
 
-  const std::string notLegal = "Codepoint not legal [err:FOCH0001].";
-  const std::string invalid = "String contains an invalid XML character [err:FOCH0001].";
+  const std::string notLegal = "Codepoint not legal [err:FOCH0001]";
+  const std::string invalid = "String contains an invalid XML character [err:FOCH0001]";
   const struct {
     std::vector<const char*> codepoints;
     const std::string& reason;

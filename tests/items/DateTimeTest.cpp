@@ -18,7 +18,7 @@ namespace {
 using vt::utf8;
 
 const char invalid[] = "error: Invalid representation of dateTime [err:FORG0001]";
-const char range[] = "error: Timezone outside of valid range created [err:FODT0003].";
+const char range[] = "error: Timezone outside of valid range created [err:FODT0003]";
 const char overflow[] = "error: Overflow/underflow in date/time operation [err:FODT0001]";
 
 class DateTimeTest : public vt::CalendarTest {

@@ -28,6 +28,7 @@ protected:
     dir_ = pattern;
     write("sum.xq", "40 + 2");
     write("late-error.xq", "1,\n  $nope");
+    write("trace.xq", "(: a trace :)\n  trace(3, \"n\")");
     write("doc.xml", "<list><x>a</x><x>b</x></list>");
     write("bad.xml", "<list>\n<x>a</y></list>");
     write("base.xq", "static-base-uri()");
@@ -132,6 +133,8 @@ const OptionCase optionCases[] = {
     {"-o onto a device writes to it", {"-o", "/dev/null", "-q", "1"}, "", 0, "", nullptr},
     {"a failed query writes nothing", {"-q", "(1, xs:integer(\"x\"))"}, "", 1, "",
      "^<query>:1:5: error FORG0001: "},
+    {"the code of an error is parsed out of its text", {"-q", "codepoints-to-string(0)"}, "", 1, "",
+     "^<query>:1:1: error FOCH0001: Codepoint not legal\n$"},
     // Running.
     {"--plan does not run the query", {"--plan", "-q", "declare variable $x external; $x"}, "", 0, nullptr,
      nullptr},
@@ -139,6 +142,12 @@ const OptionCase optionCases[] = {
     {"--timing reports each step", {"--timing", "-q", "1"}, "", 0, "1",
      "^parse .* ms\ncompile .* ms\nrun .* ms\nserialise .* ms\n$"},
     {"--repeat writes the result once", {"--repeat", "3", "-q", "1"}, "", 0, "1", nullptr},
+    // Trace output and timing reports go to standard error, one line each.
+    {"fn:trace", {"-q", "trace((1, <a/>), \"t\"), 2"}, "", 0, "1<a/>2", "^<query>:1:1: trace t: 1 <a/>\n$"},
+    {"fn:trace in a query file", {"{dir}/trace.xq"}, "", 0, "3", "^{dir}/trace.xq:2:3: trace n: 3\n$"},
+    {"vantor:time", {"-q", "count(vantor:time((1 to 3), \"loop\"))"}, "", 0, "3",
+     "^<query>:1:7: trace loop: PT[0-9.]+S\n$"},
+    {"--quiet", {"--quiet", "-q", "trace(1, \"t\"), vantor:time(2, \"u\")"}, "", 0, "1 2", nullptr},
     {"--help", {"--help"}, "", 0, nullptr, nullptr},
     {"--version", {"--version"}, "", 0, nullptr, nullptr},
     // Errors of the command line.
