@@ -14,6 +14,7 @@
 #include <vantor/context/DynamicContext.hpp>
 #include <vantor/context/impl/VarStoreImpl.hpp>
 #include <vantor/exceptions/ExceptionKinds.hpp>
+#include <vantor/exceptions/XQException.hpp>
 #include <vantor/functions/FunctionSignature.hpp>
 #include <vantor/functions/XQUserFunction.hpp>
 #include <vantor/runtime/ClosureEventGenerator.hpp>
@@ -23,9 +24,25 @@
 #include <vantor/schema/SequenceType.hpp>
 #include <vantor/update/PendingUpdateList.hpp>
 
+#include <xercesc/util/XMLString.hpp>
+
 #include <memory>
 
 namespace {
+
+/// Runs `step`. An error raised in the text of a built-in module's function
+/// (one of its calls relocates its own callee's) is the caller's: it takes
+/// the call's position, in the user's query.
+template <class Step>
+auto atCaller(const XQUserFunction* function, const LocationInfo* call, Step&& step) -> decltype(step()) {
+  if (!function->isDelayed()) return step();
+  try {
+    return step();
+  } catch (XQException& e) {
+    if (XERCES_CPP_NAMESPACE::XMLString::equals(e.getQueryFile(), function->getFile())) e.setXQueryPosition(call);
+    throw;
+  }
+}
 
 /// The settings a function body is evaluated under, from the call's
 /// creation of its result to the end of that creation. The document cache
@@ -49,36 +66,38 @@ private:
 /// the call returned, so a module's document cache is installed per pull.
 class FunctionBodyResult : public ResultImpl {
 public:
-  FunctionBodyResult(const LocationInfo* location, std::unique_ptr<VarStoreImpl> scope, DocumentCache* documents)
-    : ResultImpl(location), scope_(std::move(scope)), documents_(documents) {}
+  FunctionBodyResult(const LocationInfo* call, const XQUserFunction* function, std::unique_ptr<VarStoreImpl> scope)
+    : ResultImpl(call), call_(call), function_(function), scope_(std::move(scope)) {}
   void setBody(Result body) { body_ = std::move(body); }
   RefCountPointer<const Item> next(DynamicContext* context) override {
-    const AutoDocumentCacheReset documents(context, documents_);
-    return body_->next(context);
+    const AutoDocumentCacheReset documents(context, function_->getModuleDocumentCache());
+    return atCaller(function_, call_, [&] { return body_->next(context); });
   }
 
 private:
+  const LocationInfo* call_;
+  const XQUserFunction* function_;
   std::unique_ptr<VarStoreImpl> scope_;
-  DocumentCache* documents_;
   Result body_;  // destroyed before the scope
 };
 
 /// The push-side twin of `FunctionBodyResult`.
 class FunctionBodyEvents : public EventGenerator {
 public:
-  FunctionBodyEvents(std::unique_ptr<VarStoreImpl> scope, DocumentCache* documents)
-    : scope_(std::move(scope)), documents_(documents) {}
+  FunctionBodyEvents(const LocationInfo* call, const XQUserFunction* function, std::unique_ptr<VarStoreImpl> scope)
+    : call_(call), function_(function), scope_(std::move(scope)) {}
   void setBody(const Ptr& body) { body_ = body; }
   Ptr generateEvents(EventHandler* handler, DynamicContext* context) override {
-    const AutoDocumentCacheReset documents(context, documents_);
+    const AutoDocumentCacheReset documents(context, function_->getModuleDocumentCache());
     // The closure hands back itself while it has work left.
-    if (body_->generateEvents(handler, context).isNull()) return Ptr();
+    if (atCaller(function_, call_, [&] { return body_->generateEvents(handler, context); }).isNull()) return Ptr();
     return Ptr(this);
   }
 
 private:
+  const LocationInfo* call_;
+  const XQUserFunction* function_;
   std::unique_ptr<VarStoreImpl> scope_;
-  DocumentCache* documents_;
   Ptr body_;  // destroyed before the scope
 };
 
@@ -195,11 +214,12 @@ Result XQUserFunctionInstance::createResult(DynamicContext* context, int) const 
   CallStackGuard::check(this);
   std::unique_ptr<VarStoreImpl> scope(makeScope(context));
   const VarStoreImpl* bodyScope = scope.get();
-  FunctionBodyResult* result = new FunctionBodyResult(this, std::move(scope), function_->getModuleDocumentCache());
+  FunctionBodyResult* result = new FunctionBodyResult(this, function_, std::move(scope));
   Result owner(result);
   BodyScope settings(context, function_, bodyScope);
   // The parameters live in the scope the result owns: the body reads them there.
-  result->setBody(ClosureResult::createInScope(function_->getFunctionBody(), context, bodyScope));
+  result->setBody(
+      atCaller(function_, this, [&] { return ClosureResult::createInScope(function_->getFunctionBody(), context, bodyScope); }));
   return owner;
 }
 
@@ -210,7 +230,7 @@ EventGenerator::Ptr XQUserFunctionInstance::generateEvents(EventHandler* events,
   CallStackGuard::check(this);
   std::unique_ptr<VarStoreImpl> scope(makeScope(context));
   const VarStoreImpl* bodyScope = scope.get();
-  FunctionBodyEvents* generator = new FunctionBodyEvents(std::move(scope), function_->getModuleDocumentCache());
+  FunctionBodyEvents* generator = new FunctionBodyEvents(this, function_, std::move(scope));
   EventGenerator::Ptr owner(generator);
   BodyScope settings(context, function_, bodyScope);
   generator->setBody(
@@ -224,7 +244,7 @@ PendingUpdateList XQUserFunctionInstance::createUpdateList(DynamicContext* conte
   CallStackGuard::check(this);
   std::unique_ptr<VarStoreImpl> scope(makeScope(context));
   BodyScope settings(context, function_, scope.get());
-  return function_->getFunctionBody()->createUpdateList(context);
+  return atCaller(function_, this, [&] { return function_->getFunctionBody()->createUpdateList(context); });
 }
 
 Result XQUserFunctionInstance::getArgument(std::size_t index, DynamicContext* context) const {

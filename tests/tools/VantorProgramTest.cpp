@@ -135,6 +135,11 @@ const OptionCase optionCases[] = {
      "^<query>:1:5: error FORG0001: "},
     {"the code of an error is parsed out of its text", {"-q", "codepoints-to-string(0)"}, "", 1, "",
      "^<query>:1:1: error FOCH0001: Codepoint not legal\n$"},
+    // A function the library writes in XQuery fails where the user called it, inlined or not.
+    {"an error in a built-in function is the caller's", {"-q", "1,\n  max((1, \"a\"))"}, "", 1, "",
+     "^<query>:2:3: error FORG0006: "},
+    {"an error in a built-in function called at run time", {"--no-optimize", "--xquery3", "-q", "1,\n  data(abs#1)"},
+     "", 1, "", "^<query>:2:3: error FOTY0013: "},
     // Running.
     {"--plan does not run the query", {"--plan", "-q", "declare variable $x external; $x"}, "", 0, nullptr,
      nullptr},
