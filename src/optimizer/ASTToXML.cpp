@@ -39,6 +39,7 @@
 #include <vantor/functions/XQFunction.hpp>
 #include <vantor/functions/XQFunctionCall.hpp>
 #include <vantor/functions/XQUserFunction.hpp>
+#include <vantor/functions/XQUserFunctionInstance.hpp>
 #include <vantor/operators/GeneralComp.hpp>
 #include <vantor/operators/OrderComparison.hpp>
 #include <vantor/operators/XQOperator.hpp>
@@ -225,6 +226,10 @@ void ASTToXML::getElementName(ASTNode* node, XMLBuffer& buffer) {
     buffer.append(order->getUnordered() ? u"UniqueNodes" : u"DocumentOrder");
     return;
   }
+  if (const XQUserFunctionInstance* call = astCastIf<XQUserFunctionInstance>(node)) {
+    buffer.append(call->getFunction()->isTemplate() ? u"Template" : u"UserFunction");
+    return;
+  }
   buffer.append(kindElementName(node->getType()));
 }
 
@@ -295,6 +300,21 @@ ASTNode* ASTToXML::optimizeQNameLiteral(XQQNameLiteral* item) {
 ASTNode* ASTToXML::optimizeFunction(XQFunction* item) {
   typeAttribute(u"name", item->getFunctionURI(), item->getFunctionName());
   return ASTVisitor::optimizeFunction(item);
+}
+
+ASTNode* ASTToXML::optimizeUserFunction(XQUserFunctionInstance* item) {
+  typeAttribute(u"name", item->getFunctionURI(), item->getFunctionName());
+  const VectorOfArgumentSpecs* specs = item->getFunction()->getSignature()->getArgSpecs();
+  if (specs == nullptr) return item;
+  const VectorOfASTNodes& args = item->getArguments();
+  for (std::size_t i = 0; i < args.size() && i < specs->size(); ++i) {
+    const ArgumentSpec* spec = (*specs)[i];
+    element(u"Binding", [&] {
+      variableAttribute(u"name", spec->getQName(), spec->getURI(), spec->getName());
+      optimize(args[i]);
+    });
+  }
+  return item;
 }
 
 ASTNode* ASTToXML::optimizeFunctionCall(XQFunctionCall* item) {

@@ -51,6 +51,9 @@ public:
   ASTNode* optimizeNumericLiteral(XQNumericLiteral* item) override;
   ASTNode* optimizeQNameLiteral(XQQNameLiteral* item) override;
   ASTNode* optimizeFunction(XQFunction* item) override;
+  /// The called function's name and one "Binding" per argument, paired with
+  /// the parameters in order; the called body is never written.
+  ASTNode* optimizeUserFunction(XQUserFunctionInstance* item) override;
   ASTNode* optimizeVariable(XQVariable* item) override;
   /// The operand, one "Case" per case, then "Default".
   ASTNode* optimizeTypeswitch(XQTypeswitch* item) override;
