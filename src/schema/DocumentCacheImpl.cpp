@@ -111,6 +111,14 @@ SchemaGrammar* schemaGrammar(Grammar* grammar) {
              : nullptr;
 }
 
+// The first location hint a schema grammar was read from, or null.
+const XMLCh* firstLocation(const SchemaGrammar* grammar) {
+  const XMLSchemaDescription* description =
+      static_cast<const XMLSchemaDescription*>(const_cast<SchemaGrammar*>(grammar)->getGrammarDescription());
+  const RefArrayVectorOf<XMLCh>* hints = description != nullptr ? description->getLocationHints() : nullptr;
+  return hints != nullptr && hints->size() != 0 ? hints->elementAt(0) : nullptr;
+}
+
 }  // namespace
 
 DocumentCacheImpl::DocumentCacheImpl(MemoryManager* mm, XMLGrammarPool* grammarPool)
@@ -128,8 +136,12 @@ DocumentCacheImpl::DocumentCacheImpl(MemoryManager* mm, XMLGrammarPool* grammarP
 DocumentCacheImpl::DocumentCacheImpl(const DocumentCacheImpl* parent, MemoryManager* mm)
   : DocumentCacheImpl(mm, parent->grammarResolver_->getGrammarPool()) {
   doPSVI_ = parent->doPSVI_;
+  validateAgainstImports_ = parent->validateAgainstImports_;
   schemaLocations_.set(parent->schemaLocations_.getRawBuffer());
   noNamespaceLocation_.set(parent->noNamespaceLocation_.getRawBuffer());
+  // The parent knows what its own documents brought; the modules it imported know their schemas.
+  fallbacks_.push_back(parent);
+  fallbacks_.insert(fallbacks_.end(), parent->runTimeTypes_.begin(), parent->runTimeTypes_.end());
 }
 
 DocumentCacheImpl::~DocumentCacheImpl() = default;
@@ -154,12 +166,29 @@ XMLScanner* DocumentCacheImpl::getScanner() {
   scanner->setEntityHandler(this);
   scanner->setErrorReporter(this);
   scanner->setPSVIHandler(this);
-  if (!schemaLocations_.isEmpty()) scanner->setExternalSchemaLocation(schemaLocations_.getRawBuffer());
-  if (!noNamespaceLocation_.isEmpty()) {
-    scanner->setExternalNoNamespaceSchemaLocation(noNamespaceLocation_.getRawBuffer());
-  }
   scanner_.set(scanner.release());
+  passSchemaLocations();
   return scanner_.get();
+}
+
+// The locations are hints the scanner validates documents against; the
+// imported grammars stay in the pool for lookups and validate expressions.
+void DocumentCacheImpl::passSchemaLocations() {
+  if (scanner_.get() == nullptr) return;
+  const bool pass = validateAgainstImports_;
+  scanner_->setExternalSchemaLocation(pass && !schemaLocations_.isEmpty() ? schemaLocations_.getRawBuffer() : nullptr);
+  scanner_->setExternalNoNamespaceSchemaLocation(
+      pass && !noNamespaceLocation_.isEmpty() ? noNamespaceLocation_.getRawBuffer() : nullptr);
+}
+
+void DocumentCacheImpl::setValidateAgainstImports(bool value) {
+  validateAgainstImports_ = value;
+  passSchemaLocations();
+}
+
+void DocumentCacheImpl::addRunTimeTypes(const DocumentCache* other) {
+  if (other != this && std::find(runTimeTypes_.begin(), runTimeTypes_.end(), other) == runTimeTypes_.end())
+    runTimeTypes_.push_back(other);
 }
 
 Node::Ptr DocumentCacheImpl::loadDocument(const XMLCh* uri, DynamicContext* context, const QueryPathNode* projection) {
@@ -221,6 +250,7 @@ void DocumentCacheImpl::parseDocument(InputSource& source, EventHandler* handler
   scanner->useCachedGrammarInParse(grammarResolver_->getGrammarPool()->getGrammarEnumerator().hasMoreElements());
   try {
     scanner->scanDocument(source);
+    keepDocumentGrammars();
   } catch (const SAXParseException& e) {
     // The error's position is the place in the document where the parser stopped.
     const LocationInfo where(nullIfEmpty(e.getSystemId()), static_cast<unsigned int>(e.getLineNumber()),
@@ -231,6 +261,46 @@ void DocumentCacheImpl::parseDocument(InputSource& source, EventHandler* handler
   } catch (const XMLException& e) {
     VANTOR_RAISE(XMLParseException, u"DocumentCacheImpl::parseDocument", e.getMessage(), nullptr);
   }
+}
+
+// The grammars a parse read for its document would go with the next parse,
+// while the document's nodes still name their types. One that repeats a kept
+// grammar (same namespace, same location) is dropped: its types are those.
+void DocumentCacheImpl::keepDocumentGrammars() {
+  std::vector<const XMLCh*> namespaces;
+  RefHashTableOfEnumerator<Grammar> read = grammarResolver_->getGrammarEnumerator();
+  while (read.hasMoreElements()) {
+    Grammar& grammar = read.nextElement();
+    if (grammar.getGrammarType() == Grammar::SchemaGrammarType) namespaces.push_back(grammar.getTargetNamespace());
+  }
+  for (const XMLCh* ns : namespaces) {
+    SchemaGrammar* grammar = schemaGrammar(grammarResolver_->orphanGrammar(ns));
+    if (grammar == nullptr) continue;
+    std::unique_ptr<SchemaGrammar> read(grammar);
+    const auto same = [grammar](const std::unique_ptr<SchemaGrammar>& kept) {
+      return XMLString::equals(kept->getTargetNamespace(), grammar->getTargetNamespace()) &&
+             firstLocation(kept.get()) != nullptr &&
+             XMLString::equals(firstLocation(kept.get()), firstLocation(grammar));
+    };
+    if (std::none_of(documentGrammars_.begin(), documentGrammars_.end(), same))
+      documentGrammars_.push_back(std::move(read));
+  }
+}
+
+SchemaGrammar* DocumentCacheImpl::findGrammar(const XMLCh* ns) const {
+  if (SchemaGrammar* grammar = schemaGrammar(grammarResolver_->getGrammar(ns))) return grammar;
+  for (auto kept = documentGrammars_.rbegin(); kept != documentGrammars_.rend(); ++kept) {
+    if (XMLString::equals((*kept)->getTargetNamespace(), ns)) return kept->get();
+  }
+  return nullptr;
+}
+
+template <class T, class Ask>
+T* DocumentCacheImpl::fromFallbacks(Ask ask) const {
+  for (const DocumentCache* other : fallbacks_) {
+    if (T* found = ask(*other)) return found;
+  }
+  return nullptr;
 }
 
 // Schema import
@@ -337,11 +407,10 @@ void DocumentCacheImpl::recordImport(const XMLCh* uri, const XMLCh* schemaLocati
     schemaLocations_.append(uri);
     schemaLocations_.append(u' ');
     schemaLocations_.append(schemaLocation);
-    getScanner()->setExternalSchemaLocation(schemaLocations_.getRawBuffer());
   } else {
     noNamespaceLocation_.set(schemaLocation);
-    getScanner()->setExternalNoNamespaceSchemaLocation(noNamespaceLocation_.getRawBuffer());
   }
+  passSchemaLocations();
 }
 
 DocumentCache* DocumentCacheImpl::createDerivedCache(MemoryManager* mm) {
@@ -398,34 +467,45 @@ DatatypeValidator* DocumentCacheImpl::getDatatypeValidator(const XMLCh* uri, con
   const XMLCh* ns = emptyIfNull(uri);
   if (XMLString::equals(ns, SchemaSymbols::fgURI_SCHEMAFORSCHEMA))
     return grammarResolver_->getDatatypeValidator(ns, typeName);
-  SchemaGrammar* grammar = schemaGrammar(grammarResolver_->getGrammar(ns));
-  if (grammar == nullptr) return nullptr;
-  const TypeKey key(ns, typeName, mm_);
-  return grammar->getDatatypeRegistry()->getDatatypeValidator(key.get());
+  if (SchemaGrammar* grammar = findGrammar(ns)) {
+    const TypeKey key(ns, typeName, mm_);
+    if (DatatypeValidator* found = grammar->getDatatypeRegistry()->getDatatypeValidator(key.get())) return found;
+  }
+  return fromFallbacks<DatatypeValidator>(
+      [&](const DocumentCache& other) { return other.getDatatypeValidator(uri, typeName); });
 }
 
 ComplexTypeInfo* DocumentCacheImpl::getComplexTypeInfo(const XMLCh* uri, const XMLCh* typeName) const {
   const XMLCh* ns = emptyIfNull(uri);
-  SchemaGrammar* grammar = schemaGrammar(grammarResolver_->getGrammar(ns));
-  if (grammar == nullptr || grammar->getComplexTypeRegistry() == nullptr) return nullptr;
-  const TypeKey key(ns, typeName, mm_);
-  return grammar->getComplexTypeRegistry()->get(key.get());
+  SchemaGrammar* grammar = findGrammar(ns);
+  if (grammar != nullptr && grammar->getComplexTypeRegistry() != nullptr) {
+    const TypeKey key(ns, typeName, mm_);
+    if (ComplexTypeInfo* found = grammar->getComplexTypeRegistry()->get(key.get())) return found;
+  }
+  return fromFallbacks<ComplexTypeInfo>(
+      [&](const DocumentCache& other) { return other.getComplexTypeInfo(uri, typeName); });
 }
 
 // By namespace: the resolver then finds a grammar it has met without making a
 // grammar description each time.
 SchemaElementDecl* DocumentCacheImpl::getElementDecl(const XMLCh* elementUri, const XMLCh* elementName) const {
   const XMLCh* ns = emptyIfNull(elementUri);
-  SchemaGrammar* grammar = schemaGrammar(grammarResolver_->getGrammar(ns));
-  if (grammar == nullptr) return nullptr;
-  return static_cast<SchemaElementDecl*>(
-      grammar->getElemDecl(getSchemaUriId(ns), elementName, nullptr, Grammar::TOP_LEVEL_SCOPE));
+  if (SchemaGrammar* grammar = findGrammar(ns)) {
+    if (XMLElementDecl* found = grammar->getElemDecl(getSchemaUriId(ns), elementName, nullptr, Grammar::TOP_LEVEL_SCOPE))
+      return static_cast<SchemaElementDecl*>(found);
+  }
+  return fromFallbacks<SchemaElementDecl>(
+      [&](const DocumentCache& other) { return other.getElementDecl(elementUri, elementName); });
 }
 
 SchemaAttDef* DocumentCacheImpl::getAttributeDecl(const XMLCh* attributeUri, const XMLCh* attributeName) const {
-  SchemaGrammar* grammar = schemaGrammar(grammarResolver_->getGrammar(emptyIfNull(attributeUri)));
-  if (grammar == nullptr || grammar->getAttributeDeclRegistry() == nullptr) return nullptr;
-  return static_cast<SchemaAttDef*>(grammar->getAttributeDeclRegistry()->get(attributeName));
+  SchemaGrammar* grammar = findGrammar(emptyIfNull(attributeUri));
+  if (grammar != nullptr && grammar->getAttributeDeclRegistry() != nullptr) {
+    if (XMLAttDef* found = grammar->getAttributeDeclRegistry()->get(attributeName))
+      return static_cast<SchemaAttDef*>(found);
+  }
+  return fromFallbacks<SchemaAttDef>(
+      [&](const DocumentCache& other) { return other.getAttributeDecl(attributeUri, attributeName); });
 }
 
 bool DocumentCacheImpl::isTypeOrDerivedFromType(const XMLCh* uri, const XMLCh* typeName, const XMLCh* uriToCheck,

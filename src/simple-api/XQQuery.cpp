@@ -318,7 +318,10 @@ void XQQuery::staticResolution() {
   MessageListener* listener = context_->getMessageListener();
   if (cacheOwned_) {
     for (XQQuery* module : moduleCache_->getModules()) {
-      if (module != this) module->staticResolutionOnce();
+      if (module == this) continue;
+      module->staticResolutionOnce();
+      // Values the module's functions return carry its schemas' types, whichever module imported it.
+      context_->getDocumentCache()->addRunTimeTypes(module->context_->getDocumentCache());
     }
   }
   for (XQQuery* module : imported_) {

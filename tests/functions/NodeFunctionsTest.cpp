@@ -117,6 +117,7 @@ protected:
   IdFunctionsTest() : base_(XStr(("file://" + dataPath("functions/")).c_str()).str()) {
     context.setBaseURI(base_.c_str());
     VectorOfStrings locations({u"ids.xsd"}, VantorAllocator<const XMLCh*>(context.getMemoryManager()));
+    context.getDocumentCache()->setValidateAgainstImports(true);
     const RaisedError error = raised([&] {
       context.getDocumentCache()->addSchemaLocation(u"urn:ids", &locations, &context, nullptr);
       typed = Node::Ptr(static_cast<const Node*>(context.resolveDocument(u"ids.xml", nullptr, nullptr).first().get()));
