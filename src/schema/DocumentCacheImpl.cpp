@@ -37,6 +37,7 @@
 #include <xercesc/util/XMLResourceIdentifier.hpp>
 #include <xercesc/util/XMLURL.hpp>
 #include <xercesc/util/XMLUni.hpp>
+#include <xercesc/validators/DTD/DTDElementDecl.hpp>
 #include <xercesc/validators/common/GrammarResolver.hpp>
 #include <xercesc/validators/datatype/DatatypeValidator.hpp>
 #include <xercesc/validators/schema/ComplexTypeInfo.hpp>
@@ -77,10 +78,11 @@ void psviType(PSVIItem* item, const XMLCh* anyName, const XMLCh*& typeURI, const
   typeName = type != nullptr ? type->getName() : anyName;
 }
 
-// The infoset's name of the type a DTD declared for `attr` when it makes an
-// ID or references IDs (an xml:id attribute is an ID by its name), else null.
-const XMLCh* dtdIdentityType(const XMLAttr& attr, const XMLCh* uri) {
-  switch (attr.getType()) {
+// The infoset's name of the type a DTD declared (`declared`) for `attr` when
+// it makes an ID or references IDs (an xml:id attribute is an ID by its
+// name), else null.
+const XMLCh* dtdIdentityType(XMLAttDef::AttTypes declared, const XMLAttr& attr, const XMLCh* uri) {
+  switch (declared) {
     case XMLAttDef::ID:
       return XMLUni::fgIDString;
     case XMLAttDef::IDRef:
@@ -124,6 +126,7 @@ const XMLCh* firstLocation(const SchemaGrammar* grammar) {
 DocumentCacheImpl::DocumentCacheImpl(MemoryManager* mm, XMLGrammarPool* grammarPool)
   : sharedPool_(grammarPool != nullptr ? new (mm) SharedGrammarPool(grammarPool) : nullptr),
     grammarResolver_(new (mm) GrammarResolver(sharedPool_.get(), mm)),
+    elementQName_(kBufferCapacity, mm),
     schemaLocations_(kBufferCapacity, mm),
     noNamespaceLocation_(kBufferCapacity, mm),
     mm_(mm) {
@@ -603,12 +606,29 @@ void DocumentCacheImpl::startElement(const XMLElementDecl& elemDecl, unsigned in
   updateLocation();
   handler_->startElementEvent(nullIfEmpty(prefixName), nullIfEmpty(scanner_->getURIText(uriId)),
                               elemDecl.getBaseName());
+  elementQName_.set(prefixName);
+  if (!elementQName_.isEmpty()) elementQName_.append(u':');
+  elementQName_.append(elemDecl.getBaseName());
   pendingAttrs_ = &attrList;
   pendingAttrCount_ = attrCount;
   if (!scanner_->getDoSchema() || scanner_->getCurrentGrammarType() != Grammar::SchemaGrammarType) {
     sendAttributes(nullptr);
   }
   if (isEmpty) endElement(elemDecl, uriId, isRoot, prefixName);
+}
+
+// Under a schema, the scanner gives an attribute the schema's declared type;
+// the DTD's declaration is then looked up in the DTD grammar by the names as
+// written.
+XMLAttDef::AttTypes DocumentCacheImpl::dtdAttributeType(const XMLAttr& attr) const {
+  if (scanner_->getCurrentGrammarType() != Grammar::SchemaGrammarType) return attr.getType();
+  Grammar* dtd = grammarResolver_->getGrammar(XMLUni::fgDTDEntityString);
+  if (dtd == nullptr || dtd->getGrammarType() != Grammar::DTDGrammarType) return XMLAttDef::CData;
+  const XMLElementDecl* element = dtd->getElemDecl(0, nullptr, elementQName_.getRawBuffer(), 0);
+  const XMLAttDef* declaration = element != nullptr
+                                     ? static_cast<const DTDElementDecl*>(element)->getAttDef(attr.getQName())
+                                     : nullptr;
+  return declaration != nullptr ? declaration->getType() : XMLAttDef::CData;
 }
 
 void DocumentCacheImpl::sendAttributes(PSVIAttributeList* psviAttributes) {
@@ -633,11 +653,15 @@ void DocumentCacheImpl::sendAttributes(PSVIAttributeList* psviAttributes) {
     const XMLCh* uri = nullIfEmpty(scanner_->getURIText(attr->getURIId()));
     const XMLCh* typeURI = SchemaSymbols::fgURI_SCHEMAFORSCHEMA;
     const XMLCh* typeName = ATUntypedAtomic::fgDT_UNTYPEDATOMIC;
-    if (psviAttributes != nullptr) {
+    if (psviAttributes != nullptr)
       psviType(psviAttributes->getAttributePSVIByName(localName, uri), SchemaSymbols::fgDT_ANYSIMPLETYPE, typeURI,
                typeName);
-    } else if (const XMLCh* dtdType = dtdIdentityType(*attr, uri)) {
-      // Still xs:untypedAtomic to the store, which keeps the declaration for fn:id and fn:idref.
+    // What no schema typed (none applied, or it skipped or refused the
+    // attribute) keeps what the DTD says it is: still xs:untypedAtomic to the
+    // store, which keeps the declaration for fn:id and fn:idref.
+    const XMLCh* dtdType =
+        typeName == ATUntypedAtomic::fgDT_UNTYPEDATOMIC ? dtdIdentityType(dtdAttributeType(*attr), *attr, uri) : nullptr;
+    if (dtdType != nullptr) {
       typeURI = XMLUni::fgInfosetURIName;
       typeName = dtdType;
     }

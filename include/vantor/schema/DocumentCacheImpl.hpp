@@ -6,6 +6,7 @@
 #include <vantor/memory/AutoDelete.hpp>
 #include <vantor/schema/DocumentCache.hpp>
 
+#include <xercesc/framework/XMLAttDef.hpp>
 #include <xercesc/framework/XMLBuffer.hpp>
 #include <xercesc/framework/XMLDocumentHandler.hpp>
 #include <xercesc/framework/XMLEntityHandler.hpp>
@@ -165,6 +166,8 @@ private:
   /// Sends the document start once: with `declaredEncoding`, else the encoding the reader uses.
   void sendDocumentStart(const XMLCh* declaredEncoding);
   void sendAttributes(XERCES_CPP_NAMESPACE::PSVIAttributeList* psviAttributes);
+  /// The type the document's DTD declares for `attr` of the pending element (CDATA for none).
+  XERCES_CPP_NAMESPACE::XMLAttDef::AttTypes dtdAttributeType(const XERCES_CPP_NAMESPACE::XMLAttr& attr) const;
   void recordImport(const XMLCh* uri, const XMLCh* schemaLocation);
   [[noreturn]] void raiseLoadError(const XMLCh* uri, const XMLCh* failedLocation, const XMLCh* message,
                                    const LocationInfo* location) const;
@@ -189,6 +192,8 @@ private:
   XMLSize_t pendingAttrCount_ = 0;
   XERCES_CPP_NAMESPACE::PSVIElement* psviElement_ = nullptr;
   AutoDelete<XERCES_CPP_NAMESPACE::XMLStringPool> importedNamespaces_;
+  // The pending element's name as the document writes it.
+  XERCES_CPP_NAMESPACE::XMLBuffer elementQName_;
   XERCES_CPP_NAMESPACE::XMLBuffer schemaLocations_;
   XERCES_CPP_NAMESPACE::XMLBuffer noNamespaceLocation_;
   XERCES_CPP_NAMESPACE::MemoryManager* mm_;
