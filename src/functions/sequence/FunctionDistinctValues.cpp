@@ -19,6 +19,8 @@ const char FunctionDistinctValues::signature[] =
 
 namespace {
 
+const XMLCh invalidCollation[] = u"Invalid collationURI [err:FOCH0002]";
+
 /// Sets itself up on the first pull: the argument's result and the set of
 /// the values returned so far, which is all it keeps.
 class DistinctValueResult : public ResultImpl {
@@ -51,7 +53,9 @@ private:
     try {
       context->getItemFactory()->createAnyURI(uri, context);
     } catch (const XPath2ErrorException&) {
-      VANTOR_RAISE(FunctionException, u"FunctionDistinctValues::createResult", u"Invalid collationURI", this);
+      VANTOR_RAISE(FunctionException, u"FunctionDistinctValues::createResult", invalidCollation, this);
+    } catch (const InvalidLexicalSpaceException&) {
+      VANTOR_RAISE(FunctionException, u"FunctionDistinctValues::createResult", invalidCollation, this);
     }
     return context->getCollation(uri, this);
   }
