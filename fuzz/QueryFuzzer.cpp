@@ -1,9 +1,10 @@
 // libFuzzer target over query text: compile and run each input through the
 // facade within a small time and item budget. Errors of the query family
 // are all a bad query may give; anything else is a fault.
+#include "FuzzDeadline.hpp"
+
 #include <vantor/context/DynamicContext.hpp>
 #include <vantor/exceptions/XQException.hpp>
-#include <vantor/fastxdm/FastXDMConfiguration.hpp>
 #include <vantor/items/Item.hpp>
 #include <vantor/memory/AutoDelete.hpp>
 #include <vantor/runtime/Result.hpp>
@@ -22,26 +23,9 @@ XERCES_CPP_NAMESPACE_USE
 
 namespace {
 
-/// Raised by the interrupt test once the input's time is up; not a query
-/// error, so it passes through the engine untouched.
-struct OutOfTime {};
-
-constexpr std::chrono::milliseconds timeBudget(250);
 constexpr int itemBudget = 1000;
 
-/// The compact store with a deadline on long evaluations.
-class DeadlineConfiguration : public FastXDMConfiguration {
-public:
-  void start() { deadline_ = std::chrono::steady_clock::now() + timeBudget; }
-  void testInterrupt() override {
-    if (std::chrono::steady_clock::now() > deadline_) throw OutOfTime();
-  }
-
-private:
-  std::chrono::steady_clock::time_point deadline_;
-};
-
-DeadlineConfiguration configuration;
+DeadlineConfiguration configuration(std::chrono::milliseconds(250));
 
 void run(XQQuery* query) {
   AutoDelete<DynamicContext> context(query->createDynamicContext());

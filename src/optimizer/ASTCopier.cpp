@@ -89,6 +89,18 @@
 #include <vantor/operators/UnaryMinus.hpp>
 #include <vantor/operators/Union.hpp>
 #include <vantor/optimizer/UpdateInstance.hpp>
+#include <vantor/update/FunctionPut.hpp>
+#include <vantor/update/UApplyUpdates.hpp>
+#include <vantor/update/UDelete.hpp>
+#include <vantor/update/UInsertAfter.hpp>
+#include <vantor/update/UInsertAsFirst.hpp>
+#include <vantor/update/UInsertAsLast.hpp>
+#include <vantor/update/UInsertBefore.hpp>
+#include <vantor/update/UInsertInto.hpp>
+#include <vantor/update/URename.hpp>
+#include <vantor/update/UReplace.hpp>
+#include <vantor/update/UReplaceValueOf.hpp>
+#include <vantor/update/UTransform.hpp>
 
 #include <xercesc/util/RefHashTableOf.hpp>
 
@@ -328,6 +340,12 @@ bool isRegExpCall(const XQFunction* call) {
 }  // namespace
 
 ASTNode* ASTCopier::optimizeFunction(XQFunction* item) {
+  // fn:put keeps the base URI it resolved.
+  if (item->getFunctionURI() == XQFunction::XMLChFunctionURI && item->getFunctionName() == FunctionPut::name) {
+    FunctionPut* put = make<FunctionPut>(static_cast<const FunctionPut*>(item)->getBaseURI(), item->getArguments());
+    put->copySignatureFrom(item, mm_);
+    return finish(ASTVisitor::optimizeFunction(put), item);
+  }
   ASTNode* made =
       context_->lookUpFunction(item->getFunctionURI(), item->getFunctionName(), item->getArguments(), nullptr);
   XQFunction* copy = astCastIf<XQFunction>(made);
@@ -600,4 +618,59 @@ TupleNode* ASTCopier::optimizeCountTuple(CountTuple* clause) {
   // Taken over like the other clauses' variables, so that a copy needs no typing.
   copy->getVarSRC().copy(clause->getVarSRC());
   return finishClause(copy, clause);
+}
+
+// The update expressions.
+
+ASTNode* ASTCopier::optimizeUDelete(UDelete* item) {
+  return finish(ASTVisitor::optimizeUDelete(make<UDelete>(item->getTarget())), item);
+}
+
+ASTNode* ASTCopier::optimizeURename(URename* item) {
+  return finish(ASTVisitor::optimizeURename(make<URename>(item->getTarget(), item->getName())), item);
+}
+
+ASTNode* ASTCopier::optimizeUReplace(UReplace* item) {
+  return finish(ASTVisitor::optimizeUReplace(make<UReplace>(item->getTarget(), item->getExpression())), item);
+}
+
+ASTNode* ASTCopier::optimizeUReplaceValueOf(UReplaceValueOf* item) {
+  return finish(ASTVisitor::optimizeUReplaceValueOf(make<UReplaceValueOf>(item->getTarget(), item->getExpression())),
+                item);
+}
+
+ASTNode* ASTCopier::optimizeUTransform(UTransform* item) {
+  VectorOfCopyBinding* bindings = nullptr;
+  if (const VectorOfCopyBinding* source = item->getBindings()) {
+    bindings = UTransform::newBindings(mm_);
+    for (const CopyBinding* binding : *source) bindings->push_back(new (mm_) CopyBinding(mm_, *binding));
+  }
+  return finish(ASTVisitor::optimizeUTransform(make<UTransform>(bindings, item->getModifyExpr(), item->getReturnExpr(),
+                                                                item->getRevalidationMode())),
+                item);
+}
+
+ASTNode* ASTCopier::optimizeUInsertAsFirst(UInsertAsFirst* item) {
+  return finish(ASTVisitor::optimizeUInsertAsFirst(make<UInsertAsFirst>(item->getSource(), item->getTarget())), item);
+}
+
+ASTNode* ASTCopier::optimizeUInsertAsLast(UInsertAsLast* item) {
+  return finish(ASTVisitor::optimizeUInsertAsLast(make<UInsertAsLast>(item->getSource(), item->getTarget())), item);
+}
+
+ASTNode* ASTCopier::optimizeUInsertInto(UInsertInto* item) {
+  return finish(ASTVisitor::optimizeUInsertInto(make<UInsertInto>(item->getSource(), item->getTarget())), item);
+}
+
+ASTNode* ASTCopier::optimizeUInsertAfter(UInsertAfter* item) {
+  return finish(ASTVisitor::optimizeUInsertAfter(make<UInsertAfter>(item->getSource(), item->getTarget())), item);
+}
+
+ASTNode* ASTCopier::optimizeUInsertBefore(UInsertBefore* item) {
+  return finish(ASTVisitor::optimizeUInsertBefore(make<UInsertBefore>(item->getSource(), item->getTarget())), item);
+}
+
+ASTNode* ASTCopier::optimizeUApplyUpdates(UApplyUpdates* item) {
+  return finish(
+      ASTVisitor::optimizeUApplyUpdates(make<UApplyUpdates>(item->getExpression(), item->getRevalidationMode())), item);
 }

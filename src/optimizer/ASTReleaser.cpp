@@ -14,6 +14,7 @@
 #include <vantor/functions/XQFunction.hpp>
 #include <vantor/functions/XQUserFunction.hpp>
 #include <vantor/memory/XPath2MemoryManager.hpp>
+#include <vantor/update/UTransform.hpp>
 
 ASTReleaser::ASTReleaser() : ASTVisitor(nullptr) {}
 
@@ -107,5 +108,19 @@ ASTNode* ASTReleaser::optimizeFunctionDeref(XQFunctionDeref* item) {
 ASTNode* ASTReleaser::optimizePartialApply(XQPartialApply* item) {
   ASTVisitor::optimizePartialApply(item);
   releaseList(item->getArguments(), item->getMemoryManager());
+  return item;
+}
+
+ASTNode* ASTReleaser::optimizeUTransform(UTransform* item) {
+  ASTVisitor::optimizeUTransform(item);
+  VectorOfCopyBinding* bindings = item->getBindings();
+  if (bindings == nullptr) return item;
+  for (CopyBinding* binding : *bindings) {
+    binding->getVarSRC().release();
+    delete binding;
+  }
+  bindings->~VectorOfCopyBinding();
+  item->getMemoryManager()->deallocate(bindings);
+  item->setBindings(nullptr);
   return item;
 }

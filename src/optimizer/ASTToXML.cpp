@@ -45,6 +45,7 @@
 #include <vantor/operators/XQOperator.hpp>
 #include <vantor/schema/SequenceType.hpp>
 #include <vantor/simple-api/XQQuery.hpp>
+#include <vantor/update/UTransform.hpp>
 #include <vantor/utils/MAPM.hpp>
 #include <vantor/utils/XPath2Utils.hpp>
 #include <vantor/utils/XStr.hpp>
@@ -340,6 +341,20 @@ ASTNode* ASTToXML::optimizeDirectName(XQDirectName* item) {
 ASTNode* ASTToXML::optimizeCopyOf(XQCopyOf* item) {
   attribute(u"copy-namespaces", item->getCopyNamespaces() ? u"true" : u"false");
   return ASTVisitor::optimizeCopyOf(item);
+}
+
+ASTNode* ASTToXML::optimizeUTransform(UTransform* item) {
+  if (VectorOfCopyBinding* bindings = item->getBindings()) {
+    for (CopyBinding* binding : *bindings) {
+      element(u"Copy", [&] {
+        variableAttribute(u"name", binding->getQName(), binding->getURI(), binding->getName());
+        binding->setExpression(optimize(binding->getExpression()));
+      });
+    }
+  }
+  item->setModifyExpr(optimize(item->getModifyExpr()));
+  item->setReturnExpr(optimize(item->getReturnExpr()));
+  return item;
 }
 
 ASTNode* ASTToXML::optimizeVariable(XQVariable* item) {

@@ -55,6 +55,17 @@
 #include <vantor/operators/XQOperator.hpp>
 #include <vantor/simple-api/ModuleCache.hpp>
 #include <vantor/simple-api/XQQuery.hpp>
+#include <vantor/update/UApplyUpdates.hpp>
+#include <vantor/update/UDelete.hpp>
+#include <vantor/update/UInsertAfter.hpp>
+#include <vantor/update/UInsertAsFirst.hpp>
+#include <vantor/update/UInsertAsLast.hpp>
+#include <vantor/update/UInsertBefore.hpp>
+#include <vantor/update/UInsertInto.hpp>
+#include <vantor/update/URename.hpp>
+#include <vantor/update/UReplace.hpp>
+#include <vantor/update/UReplaceValueOf.hpp>
+#include <vantor/update/UTransform.hpp>
 
 #include <string>
 
@@ -469,6 +480,71 @@ ASTNode* ASTVisitor::optimizeTypeswitch(XQTypeswitch* item) {
   for (XQTypeswitch::Case* c : item->getCases()) walkCase(*this, c);
   walkCase(*this, item->getDefaultCase());
   return item;
+}
+
+// The update expressions: targets, names and sources in the order they are written.
+
+namespace {
+
+ASTNode* walkInsert(ASTVisitor& visitor, UInsertExpression* item) {
+  item->setSource(visitor.optimize(item->getSource()));
+  item->setTarget(visitor.optimize(item->getTarget()));
+  return item;
+}
+
+}  // namespace
+
+ASTNode* ASTVisitor::optimizeUDelete(UDelete* item) {
+  item->setTarget(optimize(item->getTarget()));
+  return item;
+}
+
+ASTNode* ASTVisitor::optimizeURename(URename* item) {
+  item->setTarget(optimize(item->getTarget()));
+  item->setName(optimize(item->getName()));
+  return item;
+}
+
+ASTNode* ASTVisitor::optimizeUReplace(UReplace* item) {
+  item->setTarget(optimize(item->getTarget()));
+  return walkOperand(item);
+}
+
+ASTNode* ASTVisitor::optimizeUReplaceValueOf(UReplaceValueOf* item) {
+  item->setTarget(optimize(item->getTarget()));
+  return walkOperand(item);
+}
+
+ASTNode* ASTVisitor::optimizeUTransform(UTransform* item) {
+  if (VectorOfCopyBinding* bindings = item->getBindings())
+    for (CopyBinding* binding : *bindings) binding->setExpression(optimize(binding->getExpression()));
+  item->setModifyExpr(optimize(item->getModifyExpr()));
+  item->setReturnExpr(optimize(item->getReturnExpr()));
+  return item;
+}
+
+ASTNode* ASTVisitor::optimizeUInsertAsFirst(UInsertAsFirst* item) {
+  return walkInsert(*this, item);
+}
+
+ASTNode* ASTVisitor::optimizeUInsertAsLast(UInsertAsLast* item) {
+  return walkInsert(*this, item);
+}
+
+ASTNode* ASTVisitor::optimizeUInsertInto(UInsertInto* item) {
+  return walkInsert(*this, item);
+}
+
+ASTNode* ASTVisitor::optimizeUInsertAfter(UInsertAfter* item) {
+  return walkInsert(*this, item);
+}
+
+ASTNode* ASTVisitor::optimizeUInsertBefore(UInsertBefore* item) {
+  return walkInsert(*this, item);
+}
+
+ASTNode* ASTVisitor::optimizeUApplyUpdates(UApplyUpdates* item) {
+  return walkOperand(item);
 }
 
 FTSelection* ASTVisitor::optimizeFTSelection(FTSelection*) {

@@ -30,6 +30,7 @@
 #include <vantor/functions/XQUserFunction.hpp>
 #include <vantor/functions/XQUserFunctionInstance.hpp>
 #include <vantor/simple-api/XQQuery.hpp>
+#include <vantor/update/UTransform.hpp>
 
 #include <cassert>
 
@@ -369,5 +370,46 @@ ASTNode* StaticTyper::optimizeFunctionCoercion(XQFunctionCoercion* item) {
   function.declare(nullptr, XQFunctionCoercion::funcVarName);
   AutoMessageListenerReset silence(context_, nullptr);
   item->setFuncConvert(optimize(item->getFuncConvert()));
+  return item;
+}
+
+namespace {
+
+/// Removes the block scopes a transform's bindings opened, however typing ends.
+class BindingScopes {
+public:
+  explicit BindingScopes(StaticContext* context) : context_(context) {}
+  ~BindingScopes() {
+    for (unsigned int i = 0; i < opened_; ++i) context_->getVariableTypeStore()->removeScope();
+  }
+  BindingScopes(const BindingScopes&) = delete;
+  BindingScopes& operator=(const BindingScopes&) = delete;
+
+  void open(const CopyBinding* binding) {
+    if (context_ == nullptr) return;
+    context_->getVariableTypeStore()->addLogicalBlockScope();
+    ++opened_;
+    declare(context_, binding->getURI(), binding->getName(), binding->getVarSRC());
+  }
+
+private:
+  StaticContext* context_;
+  unsigned int opened_ = 0;
+};
+
+}  // namespace
+
+ASTNode* StaticTyper::optimizeUTransform(UTransform* item) {
+  BindingScopes scopes(context_);
+  if (VectorOfCopyBinding* bindings = item->getBindings()) {
+    for (CopyBinding* binding : *bindings) {
+      binding->setExpression(optimize(binding->getExpression()));
+      const StaticAnalysis& value = binding->getExpression()->getStaticAnalysis();
+      setVariable(binding->getVarSRC(), value.getStaticType(), value.getProperties());
+      scopes.open(binding);
+    }
+  }
+  item->setModifyExpr(optimize(item->getModifyExpr()));
+  item->setReturnExpr(optimize(item->getReturnExpr()));
   return item;
 }

@@ -20,6 +20,7 @@
 #include "lexer/Lexer.hpp"
 #include "parser/XQBuild.hpp"
 #include "parser/XQBuildProlog.hpp"
+#include "parser/XQBuildUpdate.hpp"
 
 #include <vantor/functions/XQUserFunction.hpp>
 
@@ -68,11 +69,13 @@ static void yyerror(yyltype*, void* args, const char* message) {
    Three sit in one state: "*", "+" and "?" after an item type, which could also
    be an operator or an indicator of an enclosing function test's type. An indicator
    binds to the innermost type ("instance of xs:integer+", "function() as xs:int*"),
-   so shifting is the intended reading. The other 36 sit in the state after a
+   so shifting is the intended reading. The other 42 sit in the state after a
    leading "/": "*", "<" and each keyword that is also a name could begin a
    relative path or follow the lone root as an operator; the language reads a
-   path there ("/ * 2" is not a product, "/ < 2" no comparison), which is the shift. */
-%expect 39
+   path there ("/ * 2" is not a product, "/ < 2" no comparison), which is the shift.
+   Six of them ("as", "into", "before", "after", "with", "modify") come with the
+   update expressions, which a lone "/" may end ("delete node /"). */
+%expect 45
 
 %token YYEOF 0 "<end of file>"
 %token LANG_XPATH2 258 "<Language: XPath2>"
@@ -441,6 +444,9 @@ static void yyerror(yyltype*, void* args, const char* message) {
 %type <sequenceType> FunctionDeclReturnType
 %type <astNode> FunctionBody EnclosedExpr VarDeclValue
 %type <function> FunctionDecl FunctionDeclaration
+%type <astNode> InsertExpr DeleteExpr RenameExpr ReplaceExpr TransformExpr
+%type <copyBindings> TransformBindingList
+%type <copyBinding> TransformBinding
 
 %%
 
@@ -535,6 +541,7 @@ Setter:
   | OrderingModeDecl
   | EmptyOrderDecl
   | CopyNamespacesDecl
+  | RevalidationDecl
   ;
 
 BoundarySpaceDecl:
@@ -749,7 +756,7 @@ EnclosedExpr:
   ;
 
 QueryBody:
-    Expr { XQBuild::queryBody(ARGS, $1); $$ = $1; }
+    Expr { XQBuild::queryBody(ARGS, @1, $1); $$ = $1; }
   ;
 
 /* Expressions. */
@@ -766,6 +773,85 @@ ExprSingle:
   | TypeswitchExpr
   | IfExpr
   | OrExpr
+  | InsertExpr
+  | DeleteExpr
+  | RenameExpr
+  | ReplaceExpr
+  | TransformExpr
+  ;
+
+/* The update facility: the update expressions, the transform and the
+   revalidation declaration. The lexer returns their keywords only with the
+   Update bit. */
+
+RevalidationDecl:
+    DECLARE REVALIDATION STRICT {
+      XQBuild::checkSetter(ARGS, @1, XQBuild::Setter::REVALIDATION);
+      XQBuild::revalidationDecl(ARGS, DocumentCacheEnums::VALIDATION_STRICT);
+    }
+  | DECLARE REVALIDATION LAX {
+      XQBuild::checkSetter(ARGS, @1, XQBuild::Setter::REVALIDATION);
+      XQBuild::revalidationDecl(ARGS, DocumentCacheEnums::VALIDATION_LAX);
+    }
+  | DECLARE REVALIDATION SKIP {
+      XQBuild::checkSetter(ARGS, @1, XQBuild::Setter::REVALIDATION);
+      XQBuild::revalidationDecl(ARGS, DocumentCacheEnums::VALIDATION_SKIP);
+    }
+  ;
+
+InsertExpr:
+    InsertExprBegin ExprSingle AS FIRST INTO ExprSingle {
+      $$ = XQBuild::insertExpr(ARGS, @1, XQBuild::InsertForm::AS_FIRST, $2, $6);
+    }
+  | InsertExprBegin ExprSingle AS LAST INTO ExprSingle {
+      $$ = XQBuild::insertExpr(ARGS, @1, XQBuild::InsertForm::AS_LAST, $2, $6);
+    }
+  | InsertExprBegin ExprSingle INTO ExprSingle { $$ = XQBuild::insertExpr(ARGS, @1, XQBuild::InsertForm::INTO, $2, $4); }
+  | InsertExprBegin ExprSingle AFTER ExprSingle { $$ = XQBuild::insertExpr(ARGS, @1, XQBuild::InsertForm::AFTER, $2, $4); }
+  | InsertExprBegin ExprSingle BEFORE ExprSingle {
+      $$ = XQBuild::insertExpr(ARGS, @1, XQBuild::InsertForm::BEFORE, $2, $4);
+    }
+  ;
+
+InsertExprBegin:
+    INSERT NODE
+  | INSERT NODES
+  ;
+
+DeleteExpr:
+    DeleteExprBegin ExprSingle { $$ = XQBuild::deleteExpr(ARGS, @1, $2); }
+  ;
+
+DeleteExprBegin:
+    DELETE NODE
+  | DELETE NODES
+  ;
+
+ReplaceExpr:
+    REPLACE VALUE OF NODE ExprSingle WITH ExprSingle { $$ = XQBuild::replaceValueExpr(ARGS, @1, $5, $7); }
+  | REPLACE NODE ExprSingle WITH ExprSingle { $$ = XQBuild::replaceExpr(ARGS, @1, $3, $5); }
+  ;
+
+RenameExpr:
+    RENAME NODE ExprSingle AS ExprSingle { $$ = XQBuild::renameExpr(ARGS, @1, $3, $5); }
+  ;
+
+TransformExpr:
+    COPY TransformBindingList MODIFY ExprSingle RETURN ExprSingle {
+      $$ = XQBuild::transformExpr(ARGS, @1, $2, $4, $6);
+    }
+  ;
+
+TransformBindingList:
+    TransformBinding { $$ = XQBuild::copyBindings(ARGS, $1); }
+  | TransformBindingList COMMA TransformBinding {
+      $1->push_back($3);
+      $$ = $1;
+    }
+  ;
+
+TransformBinding:
+    DOLLAR VarName COLON_EQUALS ExprSingle { $$ = XQBuild::copyBinding(ARGS, @1, $2, $4); }
   ;
 
 /* FLWOR expressions. Clauses come in any order here; XQuery 1.0's order is

@@ -36,6 +36,8 @@ public:
   XQUserFunction* optimizeFunctionDef(XQUserFunction* function) override;
   /// Also gives back the definition and the signature it owns.
   ASTNode* optimizeInlineFunction(XQInlineFunction* item) override;
+  /// The copy bindings and their list go with the transform.
+  ASTNode* optimizeUTransform(UTransform* item) override;
   /// Also gives back the argument list.
   ASTNode* optimizeFunctionDeref(XQFunctionDeref* item) override;
   ASTNode* optimizePartialApply(XQPartialApply* item) override;

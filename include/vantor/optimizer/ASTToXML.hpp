@@ -76,6 +76,8 @@ public:
   /// "name": the lexical QName as written.
   ASTNode* optimizeDirectName(XQDirectName* item) override;
   ASTNode* optimizeCopyOf(XQCopyOf* item) override;
+  /// One "Copy" per binding, then the modify and return clauses.
+  ASTNode* optimizeUTransform(UTransform* item) override;
   /// "axis", then the node test's attributes.
   ASTNode* optimizeStep(XQStep* item) override;
   /// "comparison" of a general comparison, "before" of an order comparison.

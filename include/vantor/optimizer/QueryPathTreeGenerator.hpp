@@ -19,6 +19,7 @@ class NodeTestView;
 class QueryPathTreeHolder;
 class XPath2MemoryManager;
 class XPath2MemoryManagerImpl;
+class UInsertExpression;
 class XQFunction;
 
 /// The last pass of the default chain. It never changes the tree: every
@@ -88,6 +89,18 @@ public:
   ASTNode* optimizeReturn(XQReturn* item) override;
   ASTNode* optimizeSimpleContent(XQSimpleContent* item) override;
   ASTNode* optimizeCopyOf(XQCopyOf* item) override;
+  /// An update keeps the documents of its target whole.
+  ASTNode* optimizeUDelete(UDelete* item) override;
+  ASTNode* optimizeURename(URename* item) override;
+  ASTNode* optimizeUReplace(UReplace* item) override;
+  ASTNode* optimizeUReplaceValueOf(UReplaceValueOf* item) override;
+  ASTNode* optimizeUInsertAsFirst(UInsertAsFirst* item) override;
+  ASTNode* optimizeUInsertAsLast(UInsertAsLast* item) override;
+  ASTNode* optimizeUInsertInto(UInsertInto* item) override;
+  ASTNode* optimizeUInsertAfter(UInsertAfter* item) override;
+  ASTNode* optimizeUInsertBefore(UInsertBefore* item) override;
+  /// The copy variables hold their expressions' paths for the return clause.
+  ASTNode* optimizeUTransform(UTransform* item) override;
   ASTNode* optimizeCopy(XQCopy* item) override;
 
   TupleNode* optimizeForTuple(ForTuple* clause) override;
@@ -124,6 +137,7 @@ private:
   typedef void (QueryPathTreeGenerator::*AxisRule)(QueryPathNode* p, const QueryPathNode& step, PathResult& result);
 
   void push(const PathResult& result);
+  ASTNode* insertPaths(UInsertExpression* item);
   PathResult pop();
   /// Visits `node` and takes the one result that visit left.
   PathResult generate(ASTNode* node);

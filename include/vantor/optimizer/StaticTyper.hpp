@@ -78,6 +78,9 @@ public:
   /// The operand, then the conversion function in a scope declaring
   /// "#funcVar" as one function item, with no message listener.
   ASTNode* optimizeFunctionCoercion(XQFunctionCoercion* item) override;
+  /// Each copy expression, its variable declared in a scope of its own for
+  /// the later bindings and both clauses; then the modify and return clauses.
+  ASTNode* optimizeUTransform(UTransform* item) override;
 
   StaticContext* getContext() const { return context_; }
 

@@ -2,9 +2,11 @@
 // their schema types, schemas imported by location, type and declaration lookups.
 #pragma once
 
+#include <vantor/context/InterruptCounter.hpp>
 #include <vantor/exceptions/LocationInfo.hpp>
 #include <vantor/memory/AutoDelete.hpp>
 #include <vantor/schema/DocumentCache.hpp>
+#include <vantor/schema/ParserLimits.hpp>
 
 #include <xercesc/framework/XMLAttDef.hpp>
 #include <xercesc/framework/XMLBuffer.hpp>
@@ -20,6 +22,7 @@
 #include <vector>
 
 XERCES_CPP_NAMESPACE_BEGIN
+class InputSource;
 class SchemaGrammar;
 class XMLAttr;
 class XMLGrammarPool;
@@ -180,6 +183,11 @@ private:
   AutoDelete<XERCES_CPP_NAMESPACE::GrammarResolver> grammarResolver_;
   AutoDelete<XERCES_CPP_NAMESPACE::XMLScanner> scanner_;
   XERCES_CPP_NAMESPACE::XMLEntityResolver* entityResolver_ = nullptr;
+  /// The limits of the context of the parse under way, and the entity policy.
+  ParserLimits parserLimits_;
+  /// The interrupt test and the source of the parse under way; null outside one.
+  InterruptCounter* interrupt_ = nullptr;
+  const XERCES_CPP_NAMESPACE::InputSource* source_ = nullptr;
   bool doPSVI_ = true;
   bool validateAgainstImports_ = false;
   // Caches whose types lookups fall back on (not owned), and those handed on to derived caches.

@@ -12,6 +12,9 @@
 #include <vantor/memory/AutoDelete.hpp>
 #include <vantor/memory/XPath2MemoryManager.hpp>
 #include <vantor/schema/DocumentCache.hpp>
+#include <vantor/schema/ParserLimits.hpp>
+#include <vantor/schema/SizeLimitedSource.hpp>
+#include <vantor/simple-api/ResourceLimits.hpp>
 #include <vantor/utils/XPath2Utils.hpp>
 
 #include <xercesc/framework/LocalFileInputSource.hpp>
@@ -27,6 +30,8 @@
 #include <xercesc/util/XMLURL.hpp>
 #include <xercesc/util/XMLUni.hpp>
 
+#include <string>
+
 XERCES_CPP_NAMESPACE_USE
 
 const XMLCh FunctionUnparsedText::name[] = u"unparsed-text";
@@ -37,6 +42,25 @@ namespace {
 const XMLCh operation[] = u"FunctionUnparsedText::createSequence";
 // text/xml, application/xml and every "+xml" type, whatever the case.
 const XMLCh xmlMediaType[] = u"(text|application)/(xml|[^ +;]+\\+xml)";
+
+/// The code of a resource that cannot be read (1170) or decoded (1190):
+/// XSLT has its own.
+const XMLCh* errorCode(const DynamicContext* context, bool decoding) {
+  if ((context->getLanguage() & VantorEnums::LANG_XSLT) != 0) return decoding ? u"XTDE1190" : u"XTDE1170";
+  return decoding ? u"FOUT1190" : u"FOUT1170";
+}
+
+[[noreturn]] void raise(const XMLCh* text, const XMLCh* detail, const XMLCh* more, const XMLCh* code,
+                        const LocationInfo* location) {
+  XMLBuffer reason(127, XMLPlatformUtils::fgMemoryManager);
+  reason.set(text);
+  reason.append(detail);
+  reason.append(more);
+  reason.append(u" [err:");
+  reason.append(code);
+  reason.append(u"]");
+  VANTOR_RAISE(FunctionException, operation, reason.getRawBuffer(), location);
+}
 
 /// Thrown by the probe to end the parse at its first event.
 struct ProbeDone {};
@@ -79,6 +103,9 @@ InputSource* locate(const XMLCh* href, DynamicContext* context) {
     XMLResourceIdentifier resource(XMLResourceIdentifier::UnKnown, href, nullptr, XMLUni::fgZeroLenString, base);
     if (InputSource* source = resolver->resolveEntity(&resource)) return source;
   }
+  if (ParserLimits::onTheNetwork(href, base))
+    raise(u"Cannot read unparsed content from ", href, u": network access is turned off", errorCode(context, false),
+          nullptr);
   try {
     const XMLURL url = hasBase ? XMLURL(base, href) : XMLURL(href);
     // Without a scheme the text is a path, which no network accessor reads.
@@ -103,25 +130,6 @@ void takeDeclaredEncoding(InputSource& source, DynamicContext* context) {
     // A resource that does not parse keeps the charset of its media type.
   }
   source.setEncoding(probe.getEncoding());
-}
-
-/// The code of a resource that cannot be read (1170) or decoded (1190):
-/// XSLT has its own.
-const XMLCh* errorCode(const DynamicContext* context, bool decoding) {
-  if ((context->getLanguage() & VantorEnums::LANG_XSLT) != 0) return decoding ? u"XTDE1190" : u"XTDE1170";
-  return decoding ? u"FOUT1190" : u"FOUT1170";
-}
-
-[[noreturn]] void raise(const XMLCh* text, const XMLCh* detail, const XMLCh* more, const XMLCh* code,
-                        const LocationInfo* location) {
-  XMLBuffer reason(127, XMLPlatformUtils::fgMemoryManager);
-  reason.set(text);
-  reason.append(detail);
-  reason.append(more);
-  reason.append(u" [err:");
-  reason.append(code);
-  reason.append(u"]");
-  VANTOR_RAISE(FunctionException, operation, reason.getRawBuffer(), location);
 }
 
 // The byte-order mark tells the encoding; it is no part of the text.
@@ -159,11 +167,13 @@ Sequence FunctionUnparsedText::createSequence(DynamicContext* context, int) cons
 
   XMLBuffer text(1023, mm);
   try {
-    const AutoDelete<BinInputStream> stream(source->makeStream());
+    const AutoDelete<BinInputStream> stream(SizeLimitedSource::limit(
+        source->makeStream(), href, ResourceLimits::of(context).resourceSize, errorCode(context, false)));
     if (stream.get() == nullptr)
       raise(u"Cannot read unparsed content from ", href, nullptr, errorCode(context, false), this);
     const XMLCh* contentType = stream->getContentType();
-    if (FunctionMatches::matches(contentType != nullptr ? contentType : XMLUni::fgZeroLenString, xmlMediaType, u"i"))
+    if (FunctionMatches::matches(contentType != nullptr ? contentType : XMLUni::fgZeroLenString, xmlMediaType, u"i",
+                                 context))
       takeDeclaredEncoding(*source, context);
     // Without a given encoding, a byte-order mark names UTF-16 or UTF-32; UTF-8 otherwise.
     XPath2Utils::readSource(stream.get(), mm, text, source->getEncoding(), /*sniffXML=*/true);

@@ -1,0 +1,1 @@
+@<html xmlns:xsl="http://www.w3.org/1999/XSL/Transform" xsl:version="2.0" xmlns:h="urn:h" xmlns="urn:d" lang="en"><h:b xml:space="preserve"> <xsl:for-each select="1 to 3"><xsl:value-of select="."/></xsl:for-each></h:b></html>
