@@ -134,7 +134,7 @@ const XMLCh* ElemConstructFilter::attributePrefix(const XMLCh* prefix, const XML
 
 void ElemConstructFilter::attributeEvent(const XMLCh* prefix, const XMLCh* uri, const XMLCh* localname,
                                          const XMLCh* value, const XMLCh* typeURI, const XMLCh* typeName) {
-  checkTypedValue(!namespacesPreserved_, typeURI, typeName);
+  checkTypedValue(level_ == 0 || !namespacesPreserved_, typeURI, typeName);
   if (level_ == 0) {
     record(u"ElemConstructFilter::attributeEvent", uri, localname,
            u"Attribute nodes must be created before the other content of an element [err:XQTY0024]",

@@ -37,9 +37,8 @@ public:
 
   /// Under construction mode preserve, a copied node keeps a QName or
   /// NOTATION typed value only where the prefix bindings it needs come along
-  /// (XQTY0086): a copy that does not preserve namespaces may drop them; one
-  /// that does keeps an element's, and an attribute copied on its own brings
-  /// those of its value as namespace events before it.
+  /// (XQTY0086): an attribute copied on its own never brings them, and a
+  /// copy that does not preserve namespaces may drop them below level 0.
   void checkNamespaceSensitiveCopies(const StaticContext* context, bool namespacesPreserved);
 
   void startElementEvent(const XMLCh* prefix, const XMLCh* uri, const XMLCh* localname) override;

@@ -11,7 +11,6 @@
 #include <vantor/exceptions/XQException.hpp>
 #include <vantor/items/ATBooleanOrDerived.hpp>
 #include <vantor/items/ATQNameOrDerived.hpp>
-#include <vantor/items/ATUntypedAtomic.hpp>
 #include <vantor/items/AnyAtomicType.hpp>
 #include <vantor/memory/XPath2MemoryManager.hpp>
 #include <vantor/utils/XPath2Utils.hpp>
@@ -20,9 +19,6 @@
 #include <xercesc/util/XMLString.hpp>
 #include <xercesc/util/XMLUni.hpp>
 #include <xercesc/validators/schema/SchemaSymbols.hpp>
-
-#include <algorithm>
-#include <vector>
 
 XERCES_CPP_NAMESPACE_USE
 
@@ -159,37 +155,8 @@ Result FastXDMAttributeNodeImpl::getAxisResult(XQStepEnums::Axis axis, const Nod
   VANTOR_UNREACHABLE(u"FastXDMAttributeNodeImpl::getAxisResult: unknown axis");
 }
 
-namespace {
-
-// An attribute copied on its own leaves its parent's bindings behind: those
-// the prefixes of a QName value need come along, so that the copy keeps its
-// type and stays namespace-well-formed.
-void bindValuePrefixes(const FastXDMAttributeNodeImpl& attribute, EventHandler* events,
-                       const DynamicContext* context) {
-  // Stripped of its type, the copy needs none.
-  if (context->getConstructionMode() != StaticContext::CONSTRUCT_PRESERVE) return;
-  const XMLCh* xs = SchemaSymbols::fgURI_SCHEMAFORSCHEMA;
-  const XMLCh* typeName = attribute.getTypeName();
-  if (typeName == nullptr || XMLString::equals(typeName, ATUntypedAtomic::fgDT_UNTYPEDATOMIC) ||
-      !context->isTypeOrDerivedFromType(attribute.getTypeURI(), typeName, xs, SchemaSymbols::fgDT_QNAME))
-    return;
-  std::vector<const XMLCh*> bound;
-  for (const Item::Ptr& item : attribute.dmTypedValue(context)) {
-    const ATQNameOrDerived* value = static_cast<const ATQNameOrDerived*>(item.get());
-    const XMLCh* prefix = value->getPrefix();
-    if (prefix == nullptr || *prefix == 0) continue;
-    const auto same = [prefix](const XMLCh* other) { return XMLString::equals(other, prefix); };
-    if (std::any_of(bound.begin(), bound.end(), same)) continue;
-    bound.push_back(prefix);
-    events->namespaceEvent(prefix, value->getURI());
-  }
-}
-
-}  // namespace
-
-void FastXDMAttributeNodeImpl::generateEvents(EventHandler* events, const DynamicContext* context, bool preserveNS,
+void FastXDMAttributeNodeImpl::generateEvents(EventHandler* events, const DynamicContext*, bool,
                                               bool preserveType) const {
-  if (preserveNS && preserveType && context != nullptr) bindValuePrefixes(*this, events, context);
   document_->toEvents(attr_, events, preserveType);
 }
 
