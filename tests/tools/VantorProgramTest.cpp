@@ -313,7 +313,7 @@ TEST_F(ProgramTest, ResourceLimitsEndInTheirError) {
     const char* err;
   } cases[] = {
       {"unparsed-text of a huge file", {"--xquery3", "-o", "{dir}/out.xml", "-q", "unparsed-text('{dir}/sparse.txt')"},
-       "error XTDE1170: The resource \"[^\"]*sparse.txt\" is larger than the limit of 1073741824 bytes"},
+       "error FOUT1170: The resource \"[^\"]*sparse.txt\" is larger than the limit of 1073741824 bytes"},
       {"a huge document", {"-o", "{dir}/out.xml", "-i", "{dir}/sparse.txt", "-q", "."},
        "sparse.txt: error FODC0002: The resource .* is larger than the limit"},
       {"a regex with a repetition past the limit", {"-o", "{dir}/out.xml", "-q", "matches('a', 'a{2147483647}')"},
