@@ -128,6 +128,7 @@ void printQueryError(const XQException& e, const std::string& fallbackFile) {
 VantorEnums::Language languageOf(const CommandLine& line) {
   unsigned int language = line.xpath ? VantorEnums::LANG_XPATH : VantorEnums::LANG_XQUERY;
   if (line.xquery3) language |= VantorEnums::LANG_LEVEL_3;
+  if (line.fulltext) language |= VantorEnums::LANG_FULL_TEXT;
   return static_cast<VantorEnums::Language>(language);
 }
 

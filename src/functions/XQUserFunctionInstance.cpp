@@ -44,6 +44,25 @@ auto atCaller(const XQUserFunction* function, const LocationInfo* call, Step&& s
   }
 }
 
+/// A function other than a template runs in the default mode, also while
+/// its lazy result is read; a template keeps the mode it was applied in.
+class AutoDefaultMode {
+public:
+  AutoDefaultMode(DynamicContext* context, bool keep)
+    : context_(context), saved_(keep ? nullptr : context->getCurrentMode()) {
+    if (saved_ != nullptr) context_->setCurrentMode(nullptr);
+  }
+  ~AutoDefaultMode() {
+    if (saved_ != nullptr) context_->setCurrentMode(saved_);
+  }
+  AutoDefaultMode(const AutoDefaultMode&) = delete;
+  AutoDefaultMode& operator=(const AutoDefaultMode&) = delete;
+
+private:
+  DynamicContext* context_;
+  const TemplateMode* saved_;
+};
+
 /// The settings a function body is evaluated under, from the call's
 /// creation of its result to the end of that creation. The document cache
 /// of an imported module's function stays owned by the module's context.
@@ -51,11 +70,13 @@ class BodyScope {
 public:
   BodyScope(DynamicContext* context, const XQUserFunction* function, const VarStoreImpl* scope)
     : groups_(context, function->isTemplate() ? context->getRegexGroupStore() : nullptr),
+      mode_(context, function->isTemplate()),
       documents_(context, function->getModuleDocumentCache()),
       variables_(context, scope) {}
 
 private:
   AutoRegexGroupStoreReset groups_;
+  AutoDefaultMode mode_;
   AutoDocumentCacheReset documents_;
   AutoVariableStoreReset variables_;
 };
@@ -71,6 +92,7 @@ public:
   void setBody(Result body) { body_ = std::move(body); }
   RefCountPointer<const Item> next(DynamicContext* context) override {
     const AutoDocumentCacheReset documents(context, function_->getModuleDocumentCache());
+    const AutoDefaultMode mode(context, function_->isTemplate());
     return atCaller(function_, call_, [&] { return body_->next(context); });
   }
 
@@ -89,6 +111,7 @@ public:
   void setBody(const Ptr& body) { body_ = body; }
   Ptr generateEvents(EventHandler* handler, DynamicContext* context) override {
     const AutoDocumentCacheReset documents(context, function_->getModuleDocumentCache());
+    const AutoDefaultMode mode(context, function_->isTemplate());
     // The closure hands back itself while it has work left.
     if (atCaller(function_, call_, [&] { return body_->generateEvents(handler, context); }).isNull()) return Ptr();
     return Ptr(this);

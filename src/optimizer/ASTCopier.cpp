@@ -10,8 +10,11 @@
 #include <vantor/ast/LetTuple.hpp>
 #include <vantor/ast/OrderByTuple.hpp>
 #include <vantor/ast/WhereTuple.hpp>
+#include <vantor/ast/XQAnalyzeString.hpp>
+#include <vantor/ast/XQApplyTemplates.hpp>
 #include <vantor/ast/XQAtomize.hpp>
 #include <vantor/ast/XQAttributeConstructor.hpp>
+#include <vantor/ast/XQCallTemplate.hpp>
 #include <vantor/ast/XQCastAs.hpp>
 #include <vantor/ast/XQCastableAs.hpp>
 #include <vantor/ast/XQCommentConstructor.hpp>
@@ -31,6 +34,7 @@
 #include <vantor/ast/XQElementConstructor.hpp>
 #include <vantor/ast/XQIf.hpp>
 #include <vantor/ast/XQLiteral.hpp>
+#include <vantor/ast/XQMap.hpp>
 #include <vantor/ast/XQNameExpression.hpp>
 #include <vantor/ast/XQNamespaceBinding.hpp>
 #include <vantor/ast/XQNamespaceConstructor.hpp>
@@ -49,6 +53,7 @@
 #include <vantor/ast/XQSequence.hpp>
 #include <vantor/ast/XQSimpleContent.hpp>
 #include <vantor/ast/XQStep.hpp>
+#include <vantor/ast/XQTemplateArgument.hpp>
 #include <vantor/ast/XQTextConstructor.hpp>
 #include <vantor/ast/XQTreatAs.hpp>
 #include <vantor/ast/XQTypeswitch.hpp>
@@ -56,6 +61,20 @@
 #include <vantor/ast/XQVariable.hpp>
 #include <vantor/context/DynamicContext.hpp>
 #include <vantor/exceptions/XQException.hpp>
+#include <vantor/fulltext/FTAnd.hpp>
+#include <vantor/fulltext/FTContains.hpp>
+#include <vantor/fulltext/FTContent.hpp>
+#include <vantor/fulltext/FTDistance.hpp>
+#include <vantor/fulltext/FTDistanceLiteral.hpp>
+#include <vantor/fulltext/FTMildnot.hpp>
+#include <vantor/fulltext/FTOr.hpp>
+#include <vantor/fulltext/FTOrder.hpp>
+#include <vantor/fulltext/FTScope.hpp>
+#include <vantor/fulltext/FTUnaryNot.hpp>
+#include <vantor/fulltext/FTWindow.hpp>
+#include <vantor/fulltext/FTWindowLiteral.hpp>
+#include <vantor/fulltext/FTWord.hpp>
+#include <vantor/fulltext/FTWords.hpp>
 #include <vantor/functions/FunctionSignature.hpp>
 #include <vantor/functions/RegExpFunction.hpp>
 #include <vantor/functions/XQFunction.hpp>
@@ -326,6 +345,49 @@ ASTNode* ASTCopier::optimizeCopy(XQCopy* item) {
                 item);
 }
 
+// XSLT instructions. Template arguments are new objects without a
+// location; modes and candidate templates are shared.
+
+VectorOfTemplateArguments* ASTCopier::copyArguments(const VectorOfTemplateArguments* arguments) {
+  if (arguments == nullptr) return nullptr;
+  VectorOfTemplateArguments* list = new (mm_->allocate(sizeof(VectorOfTemplateArguments)))
+      VectorOfTemplateArguments(VantorAllocator<XQTemplateArgument*>(mm_));
+  for (const XQTemplateArgument* source : *arguments) {
+    XQTemplateArgument* copy = new (mm_) XQTemplateArgument(source->getQName(), source->getValue(), mm_);
+    copy->setURIAndName(source->getURI(), source->getName());
+    copy->setSequenceType(source->getSequenceType());
+    copy->getStaticAnalysis().copy(source->getStaticAnalysis());
+    list->push_back(copy);
+  }
+  return list;
+}
+
+ASTNode* ASTCopier::optimizeAnalyzeString(XQAnalyzeString* item) {
+  return finish(ASTVisitor::optimizeAnalyzeString(make<XQAnalyzeString>(
+                    item->getExpression(), item->getRegex(), item->getFlags(), item->getMatch(), item->getNonMatch())),
+                item);
+}
+
+ASTNode* ASTCopier::optimizeCallTemplate(XQCallTemplate* item) {
+  return finish(ASTVisitor::optimizeCallTemplate(
+                    make<XQCallTemplate>(item->getQName(), item->getURI(), item->getName(), item->getNameExpression(),
+                                         copyArguments(item->getArguments()), item->getCandidates())),
+                item);
+}
+
+ASTNode* ASTCopier::optimizeApplyTemplates(XQApplyTemplates* item) {
+  return finish(
+      ASTVisitor::optimizeApplyTemplates(make<XQApplyTemplates>(
+          item->getExpression(), copyArguments(item->getArguments()), item->getMode(), item->getCandidates())),
+      item);
+}
+
+ASTNode* ASTCopier::optimizeMap(XQMap* item) {
+  XQMap* copy = make<XQMap>(item->getLeft(), item->getRight(), item->getURI(), item->getName());
+  copy->getVarSRC().copy(item->getVarSRC());
+  return finish(ASTVisitor::optimizeMap(copy), item);
+}
+
 // Built-in calls are made again through the function table, so that each
 // class runs its own construction.
 
@@ -555,6 +617,109 @@ ASTNode* ASTCopier::optimizePartialApply(XQPartialApply* item) {
   return finish(
       ASTVisitor::optimizePartialApply(make<XQPartialApply>(item->getExpression(), copyList(item->getArguments()))),
       item);
+}
+
+// Full-text containment and selections: each selection made again from its
+// source's fields, then the default walk of the new one copies what it holds.
+
+ASTNode* ASTCopier::optimizeFTContains(FTContains* item) {
+  return finish(
+      ASTVisitor::optimizeFTContains(make<FTContains>(item->getArgument(), item->getSelection(), item->getIgnore())),
+      item);
+}
+
+FTSelection* ASTCopier::finishSelection(FTSelection* copy, const FTSelection* source) {
+  copy->setLocationInfo(source);
+  copy->getStaticAnalysis().copy(source->getStaticAnalysis());
+  return copy;
+}
+
+FTSelection* ASTCopier::optimizeUnknownFTSelection(FTSelection* selection) {
+  return selection;
+}
+
+namespace {
+
+/// The filter `copy` over the source filter's argument, which the walk then copies.
+template <class T>
+T* over(T* copy, const FTOption* source) {
+  copy->setArgument(source->getArgument());
+  return copy;
+}
+
+}  // namespace
+
+FTSelection* ASTCopier::optimizeFTOr(FTOr* selection) {
+  FTOr* copy = make<FTOr>();
+  // Assigned element-wise: the list keeps the copy's memory manager.
+  copy->getArguments().assign(selection->getArguments().begin(), selection->getArguments().end());
+  return finishSelection(ASTVisitor::optimizeFTOr(copy), selection);
+}
+
+FTSelection* ASTCopier::optimizeFTAnd(FTAnd* selection) {
+  FTAnd* copy = make<FTAnd>();
+  // Assigned element-wise: the list keeps the copy's memory manager.
+  copy->getArguments().assign(selection->getArguments().begin(), selection->getArguments().end());
+  return finishSelection(ASTVisitor::optimizeFTAnd(copy), selection);
+}
+
+FTSelection* ASTCopier::optimizeFTMildnot(FTMildnot* selection) {
+  return finishSelection(
+      ASTVisitor::optimizeFTMildnot(make<FTMildnot>(selection->getLeft(), selection->getRight())), selection);
+}
+
+FTSelection* ASTCopier::optimizeFTUnaryNot(FTUnaryNot* selection) {
+  return finishSelection(ASTVisitor::optimizeFTUnaryNot(make<FTUnaryNot>(selection->getArgument())), selection);
+}
+
+FTSelection* ASTCopier::optimizeFTWords(FTWords* selection) {
+  FTWords* copy = make<FTWords>(selection->getExpr(), selection->getOption());
+  copy->setCaseOption(selection->getCaseOption());
+  return finishSelection(ASTVisitor::optimizeFTWords(copy), selection);
+}
+
+FTSelection* ASTCopier::optimizeFTWord(FTWord* selection) {
+  return finishSelection(make<FTWord>(selection->getWord(), selection->getCaseOption()), selection);
+}
+
+FTSelection* ASTCopier::optimizeFTOrder(FTOrder* selection) {
+  return finishSelection(ASTVisitor::optimizeFTOrder(over(make<FTOrder>(), selection)), selection);
+}
+
+FTSelection* ASTCopier::optimizeFTDistance(FTDistance* selection) {
+  return finishSelection(
+      ASTVisitor::optimizeFTDistance(over(make<FTDistance>(selection->getRange(), selection->getUnit()), selection)),
+      selection);
+}
+
+FTSelection* ASTCopier::optimizeFTDistanceLiteral(FTDistanceLiteral* selection) {
+  return finishSelection(ASTVisitor::optimizeFTDistanceLiteral(make<FTDistanceLiteral>(
+                             selection->getArgument(), selection->getRangeType(), selection->getDistance(),
+                             selection->getDistance2(), selection->getUnit())),
+                         selection);
+}
+
+FTSelection* ASTCopier::optimizeFTScope(FTScope* selection) {
+  return finishSelection(
+      ASTVisitor::optimizeFTScope(over(make<FTScope>(selection->getScopeType(), selection->getUnit()), selection)),
+      selection);
+}
+
+FTSelection* ASTCopier::optimizeFTContent(FTContent* selection) {
+  return finishSelection(ASTVisitor::optimizeFTContent(over(make<FTContent>(selection->getContentType()), selection)),
+                         selection);
+}
+
+FTSelection* ASTCopier::optimizeFTWindow(FTWindow* selection) {
+  return finishSelection(
+      ASTVisitor::optimizeFTWindow(over(make<FTWindow>(selection->getExpr(), selection->getUnit()), selection)),
+      selection);
+}
+
+FTSelection* ASTCopier::optimizeFTWindowLiteral(FTWindowLiteral* selection) {
+  return finishSelection(ASTVisitor::optimizeFTWindowLiteral(make<FTWindowLiteral>(
+                             selection->getArgument(), selection->getDistance(), selection->getUnit())),
+                         selection);
 }
 
 // User-function definitions (the held definitions of inline functions and

@@ -5,11 +5,15 @@
 #include <vantor/ast/ASTNode.hpp>
 #include <vantor/ast/StaticAnalysis.hpp>
 #include <vantor/ast/TupleNode.hpp>
+#include <vantor/ast/XQApplyTemplates.hpp>
+#include <vantor/ast/XQCallTemplate.hpp>
 #include <vantor/ast/XQFunctionDeref.hpp>
 #include <vantor/ast/XQInlineFunction.hpp>
+#include <vantor/ast/XQMap.hpp>
 #include <vantor/ast/XQPartialApply.hpp>
 #include <vantor/ast/XQTypeswitch.hpp>
 #include <vantor/exceptions/XQException.hpp>
+#include <vantor/fulltext/FTSelection.hpp>
 #include <vantor/functions/FunctionSignature.hpp>
 #include <vantor/functions/XQFunction.hpp>
 #include <vantor/functions/XQUserFunction.hpp>
@@ -61,6 +65,19 @@ ASTNode* ASTReleaser::optimizeFunction(XQFunction* item) {
 
 TupleNode* ASTReleaser::optimizeTupleNode(TupleNode* clause) {
   if (clause != nullptr) clause->release();
+  return nullptr;
+}
+
+FTSelection* ASTReleaser::optimizeFTSelection(FTSelection* selection) {
+  if (selection == nullptr) return nullptr;
+  if (static_cast<unsigned int>(selection->getType()) >= static_cast<unsigned int>(FTSelection::TYPE_COUNT) || depth() >= maxDepth)
+    return selection;
+  ASTVisitor::optimizeFTSelection(selection);
+  XPath2MemoryManager* mm = selection->getMemoryManager();
+  selection->getStaticAnalysis().release();
+  // The destructor gives back the argument list of a disjunction or conjunction.
+  selection->~FTSelection();
+  mm->deallocate(selection);
   return nullptr;
 }
 
@@ -122,5 +139,37 @@ ASTNode* ASTReleaser::optimizeUTransform(UTransform* item) {
   bindings->~VectorOfCopyBinding();
   item->getMemoryManager()->deallocate(bindings);
   item->setBindings(nullptr);
+  return item;
+}
+
+// XSLT instructions.
+
+namespace {
+
+void releaseArguments(VectorOfTemplateArguments* arguments, XPath2MemoryManager* mm) {
+  if (arguments == nullptr) return;
+  for (XQTemplateArgument* argument : *arguments) argument->release();
+  arguments->~VectorOfTemplateArguments();
+  mm->deallocate(arguments);
+}
+
+}  // namespace
+
+ASTNode* ASTReleaser::optimizeCallTemplate(XQCallTemplate* item) {
+  ASTVisitor::optimizeCallTemplate(item);
+  releaseArguments(item->getArguments(), item->getMemoryManager());
+  item->setArguments(nullptr);
+  return item;
+}
+
+ASTNode* ASTReleaser::optimizeApplyTemplates(XQApplyTemplates* item) {
+  ASTVisitor::optimizeApplyTemplates(item);
+  releaseArguments(item->getArguments(), item->getMemoryManager());
+  return item;
+}
+
+ASTNode* ASTReleaser::optimizeMap(XQMap* item) {
+  ASTVisitor::optimizeMap(item);
+  item->getVarSRC().release();
   return item;
 }

@@ -7,6 +7,8 @@
 #include <vantor/ast/ForTuple.hpp>
 #include <vantor/ast/LetTuple.hpp>
 #include <vantor/ast/OrderByTuple.hpp>
+#include <vantor/ast/XQApplyTemplates.hpp>
+#include <vantor/ast/XQCallTemplate.hpp>
 #include <vantor/ast/XQCastAs.hpp>
 #include <vantor/ast/XQCastableAs.hpp>
 #include <vantor/ast/XQCopyOf.hpp>
@@ -18,6 +20,7 @@
 #include <vantor/ast/XQFunctionRef.hpp>
 #include <vantor/ast/XQInlineFunction.hpp>
 #include <vantor/ast/XQLiteral.hpp>
+#include <vantor/ast/XQMap.hpp>
 #include <vantor/ast/XQNumericLiteral.hpp>
 #include <vantor/ast/XQOrderingChange.hpp>
 #include <vantor/ast/XQPartialApply.hpp>
@@ -27,6 +30,7 @@
 #include <vantor/ast/XQQNameLiteral.hpp>
 #include <vantor/ast/XQQuantified.hpp>
 #include <vantor/ast/XQStep.hpp>
+#include <vantor/ast/XQTemplateArgument.hpp>
 #include <vantor/ast/XQTreatAs.hpp>
 #include <vantor/ast/XQTypeswitch.hpp>
 #include <vantor/ast/XQValidate.hpp>
@@ -35,6 +39,16 @@
 #include <vantor/context/Collation.hpp>
 #include <vantor/events/EventHandler.hpp>
 #include <vantor/events/EventSerializer.hpp>
+#include <vantor/fulltext/FTContains.hpp>
+#include <vantor/fulltext/FTContent.hpp>
+#include <vantor/fulltext/FTDistance.hpp>
+#include <vantor/fulltext/FTDistanceLiteral.hpp>
+#include <vantor/fulltext/FTScope.hpp>
+#include <vantor/fulltext/FTSelection.hpp>
+#include <vantor/fulltext/FTWindow.hpp>
+#include <vantor/fulltext/FTWindowLiteral.hpp>
+#include <vantor/fulltext/FTWord.hpp>
+#include <vantor/fulltext/FTWords.hpp>
 #include <vantor/functions/FunctionSignature.hpp>
 #include <vantor/functions/XQFunction.hpp>
 #include <vantor/functions/XQFunctionCall.hpp>
@@ -86,9 +100,16 @@ const XMLCh* const clauseNames[] = {
 };
 
 const XMLCh* const selectionNames[] = {
-    u"FTOr",     u"FTAnd",      u"FTMildnot",         u"FTUnaryNot", u"FTWords",   u"FTWord",         u"FTOrder",
-    u"FTDistance", u"FTDistanceLiteral", u"FTScope", u"FTContent", u"FTWindow", u"FTWindowLiteral",
+#define VANTOR_FT_SELECTION(type, cls) u"" #cls,
+#include <vantor/ast/FTSelectionTypes.def>
+#undef VANTOR_FT_SELECTION
 };
+
+const XMLCh* const anyallNames[] = {u"any", u"any word", u"all", u"all words", u"phrase"};
+const XMLCh* const rangeTypeNames[] = {u"exactly", u"at least", u"at most", u"from to"};
+const XMLCh* const unitNames[] = {u"words", u"sentences", u"paragraphs"};
+const XMLCh* const scopeNames[] = {u"same", u"different"};
+const XMLCh* const contentNames[] = {u"at start", u"at end", u"entire content"};
 
 template <std::size_t N>
 const XMLCh* lookUp(const XMLCh* const (&names)[N], int index, const XMLCh* outside) {
@@ -228,8 +249,10 @@ void ASTToXML::getElementName(ASTNode* node, XMLBuffer& buffer) {
     return;
   }
   if (const XQUserFunctionInstance* call = astCastIf<XQUserFunctionInstance>(node)) {
-    buffer.append(call->getFunction()->isTemplate() ? u"Template" : u"UserFunction");
-    return;
+    if (call->getFunction()->isTemplate()) {
+      buffer.append(u"Template");
+      return;
+    }
   }
   buffer.append(kindElementName(node->getType()));
 }
@@ -301,21 +324,6 @@ ASTNode* ASTToXML::optimizeQNameLiteral(XQQNameLiteral* item) {
 ASTNode* ASTToXML::optimizeFunction(XQFunction* item) {
   typeAttribute(u"name", item->getFunctionURI(), item->getFunctionName());
   return ASTVisitor::optimizeFunction(item);
-}
-
-ASTNode* ASTToXML::optimizeUserFunction(XQUserFunctionInstance* item) {
-  typeAttribute(u"name", item->getFunctionURI(), item->getFunctionName());
-  const VectorOfArgumentSpecs* specs = item->getFunction()->getSignature()->getArgSpecs();
-  if (specs == nullptr) return item;
-  const VectorOfASTNodes& args = item->getArguments();
-  for (std::size_t i = 0; i < args.size() && i < specs->size(); ++i) {
-    const ArgumentSpec* spec = (*specs)[i];
-    element(u"Binding", [&] {
-      variableAttribute(u"name", spec->getQName(), spec->getURI(), spec->getName());
-      optimize(args[i]);
-    });
-  }
-  return item;
 }
 
 ASTNode* ASTToXML::optimizeFunctionCall(XQFunctionCall* item) {
@@ -474,6 +482,52 @@ ASTNode* ASTToXML::optimizePartialApply(XQPartialApply* item) {
   return item;
 }
 
+// Function and template calls (the callee's name and one Binding per
+// argument), and the for-each mapping.
+
+ASTNode* ASTToXML::optimizeUserFunction(XQUserFunctionInstance* item) {
+  const XQUserFunction* function = item->getFunction();
+  if (function->getName() != nullptr) typeAttribute(u"name", function->getURI(), function->getName());
+  const VectorOfArgumentSpecs* parameters = function->getSignature()->getArgSpecs();
+  VectorOfASTNodes& args = item->getArguments();
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    element(u"Binding", [&] {
+      if (parameters != nullptr && i < parameters->size())
+        nameAttribute(nullptr, (*parameters)[i]->getURI(), (*parameters)[i]->getName());
+      args[i] = optimize(args[i]);
+    });
+  }
+  return item;
+}
+
+void ASTToXML::optimizeTemplateArgument(XQTemplateArgument* argument) {
+  element(u"Binding", [&] {
+    variableAttribute(u"name", argument->getQName(), argument->getURI(), argument->getName());
+    if (argument->getValue() != nullptr) argument->setValue(optimize(argument->getValue()));
+  });
+}
+
+ASTNode* ASTToXML::optimizeCallTemplate(XQCallTemplate* item) {
+  if (item->getQName() != nullptr || item->getName() != nullptr)
+    variableAttribute(u"name", item->getQName(), item->getURI(), item->getName());
+  if (item->getNameExpression() != nullptr) item->setNameExpression(optimize(item->getNameExpression()));
+  if (item->getArguments() != nullptr)
+    for (XQTemplateArgument* argument : *item->getArguments()) optimizeTemplateArgument(argument);
+  return item;
+}
+
+ASTNode* ASTToXML::optimizeApplyTemplates(XQApplyTemplates* item) {
+  item->setExpression(optimize(item->getExpression()));
+  if (item->getArguments() != nullptr)
+    for (XQTemplateArgument* argument : *item->getArguments()) optimizeTemplateArgument(argument);
+  return item;
+}
+
+ASTNode* ASTToXML::optimizeMap(XQMap* item) {
+  if (item->getName() != nullptr) typeAttribute(u"name", item->getURI(), item->getName());
+  return ASTVisitor::optimizeMap(item);
+}
+
 XQUserFunction* ASTToXML::optimizeFunctionDef(XQUserFunction* function) {
   element(function->isTemplate() ? u"TemplateDefinition" : u"FunctionDefinition", [&] {
     if (function->getQName() != nullptr || function->getName() != nullptr) {
@@ -489,6 +543,95 @@ XQUserFunction* ASTToXML::optimizeFunctionDef(XQUserFunction* function) {
     if (function->getFunctionBody() != nullptr) optimize(function->getFunctionBody());
   });
   return function;
+}
+
+// Full-text containment and selections.
+
+const XMLCh* ASTToXML::getFTRangeTypeName(int type) {
+  return lookUp(rangeTypeNames, type, u"unknown");
+}
+
+const XMLCh* ASTToXML::getFTUnitName(int unit) {
+  return lookUp(unitNames, unit, u"unknown");
+}
+
+ASTNode* ASTToXML::optimizeFTContains(FTContains* item) {
+  optimize(item->getArgument());
+  if (item->getSelection() != nullptr)
+    optimizeFTSelection(item->getSelection());
+  else
+    element(u"Null");
+  if (item->getIgnore() != nullptr) optimize(item->getIgnore());
+  return item;
+}
+
+FTSelection* ASTToXML::optimizeFTSelection(FTSelection* selection) {
+  const XMLCh* name = selectionElementName(selection->getType());
+  startElement(name);
+  {
+    LevelGuard level(indentLevel_);
+    atLineStart_ = false;
+    ASTVisitor::optimizeFTSelection(selection);
+  }
+  endElement(name);
+  return selection;
+}
+
+namespace {
+
+/// A whole number as the plan writes it.
+std::u16string numberText(std::int64_t value) {
+  const std::string digits = std::to_string(value);
+  return std::u16string(digits.begin(), digits.end());
+}
+
+}  // namespace
+
+FTSelection* ASTToXML::optimizeFTWords(FTWords* selection) {
+  if (const XMLCh* option = lookUp(anyallNames, selection->getOption(), nullptr)) attribute(u"option", option);
+  return ASTVisitor::optimizeFTWords(selection);
+}
+
+FTSelection* ASTToXML::optimizeFTWord(FTWord* selection) {
+  attribute(u"value", selection->getWord());
+  return selection;
+}
+
+FTSelection* ASTToXML::optimizeFTDistance(FTDistance* selection) {
+  attribute(u"type", getFTRangeTypeName(selection->getRange().type));
+  attribute(u"units", getFTUnitName(selection->getUnit()));
+  return ASTVisitor::optimizeFTDistance(selection);
+}
+
+FTSelection* ASTToXML::optimizeFTDistanceLiteral(FTDistanceLiteral* selection) {
+  attribute(u"type", getFTRangeTypeName(selection->getRangeType()));
+  attribute(u"units", getFTUnitName(selection->getUnit()));
+  attribute(u"distance", numberText(selection->getDistance()).c_str());
+  if (selection->getRangeType() == FTRange::FROM_TO)
+    attribute(u"distance2", numberText(selection->getDistance2()).c_str());
+  return ASTVisitor::optimizeFTDistanceLiteral(selection);
+}
+
+FTSelection* ASTToXML::optimizeFTScope(FTScope* selection) {
+  if (const XMLCh* type = lookUp(scopeNames, selection->getScopeType(), nullptr)) attribute(u"type", type);
+  attribute(u"units", getFTUnitName(selection->getUnit()));
+  return ASTVisitor::optimizeFTScope(selection);
+}
+
+FTSelection* ASTToXML::optimizeFTContent(FTContent* selection) {
+  if (const XMLCh* type = lookUp(contentNames, selection->getContentType(), nullptr)) attribute(u"type", type);
+  return ASTVisitor::optimizeFTContent(selection);
+}
+
+FTSelection* ASTToXML::optimizeFTWindow(FTWindow* selection) {
+  attribute(u"units", getFTUnitName(selection->getUnit()));
+  return ASTVisitor::optimizeFTWindow(selection);
+}
+
+FTSelection* ASTToXML::optimizeFTWindowLiteral(FTWindowLiteral* selection) {
+  attribute(u"units", getFTUnitName(selection->getUnit()));
+  attribute(u"distance", numberText(selection->getDistance()).c_str());
+  return ASTVisitor::optimizeFTWindowLiteral(selection);
 }
 
 void ASTToXML::optimizeFunctionSignature(const FunctionSignature* signature) {

@@ -8,7 +8,12 @@
 #include <vantor/ast/LetTuple.hpp>
 #include <vantor/ast/OrderByTuple.hpp>
 #include <vantor/ast/WhereTuple.hpp>
+#include <vantor/ast/XQAnalyzeString.hpp>
+#include <vantor/ast/XQApplyTemplates.hpp>
 #include <vantor/ast/XQAtomize.hpp>
+#include <vantor/ast/XQCallTemplate.hpp>
+#include <vantor/ast/XQMap.hpp>
+#include <vantor/ast/XQTemplateArgument.hpp>
 #include <vantor/ast/XQContentSequence.hpp>
 #include <vantor/ast/XQCopy.hpp>
 #include <vantor/ast/XQCopyOf.hpp>
@@ -48,6 +53,20 @@
 #include <vantor/ast/XQTreatAs.hpp>
 #include <vantor/ast/XQVariable.hpp>
 #include <vantor/exceptions/ExceptionKinds.hpp>
+#include <vantor/fulltext/FTAnd.hpp>
+#include <vantor/fulltext/FTContains.hpp>
+#include <vantor/fulltext/FTContent.hpp>
+#include <vantor/fulltext/FTDistance.hpp>
+#include <vantor/fulltext/FTDistanceLiteral.hpp>
+#include <vantor/fulltext/FTMildnot.hpp>
+#include <vantor/fulltext/FTOr.hpp>
+#include <vantor/fulltext/FTOrder.hpp>
+#include <vantor/fulltext/FTScope.hpp>
+#include <vantor/fulltext/FTUnaryNot.hpp>
+#include <vantor/fulltext/FTWindow.hpp>
+#include <vantor/fulltext/FTWindowLiteral.hpp>
+#include <vantor/fulltext/FTWord.hpp>
+#include <vantor/fulltext/FTWords.hpp>
 #include <vantor/functions/XQFunction.hpp>
 #include <vantor/functions/XQFunctionCall.hpp>
 #include <vantor/functions/XQUserFunction.hpp>
@@ -373,6 +392,47 @@ ASTNode* ASTVisitor::optimizeCopy(XQCopy* item) {
   return item;
 }
 
+// XSLT instructions. An argument whose value a resolved call-template took
+// over has none.
+
+namespace {
+
+void walkArguments(ASTVisitor& visitor, VectorOfTemplateArguments* arguments) {
+  if (arguments == nullptr) return;
+  for (XQTemplateArgument* argument : *arguments) {
+    if (argument->getValue() != nullptr) argument->setValue(visitor.optimize(argument->getValue()));
+  }
+}
+
+}  // namespace
+
+ASTNode* ASTVisitor::optimizeAnalyzeString(XQAnalyzeString* item) {
+  item->setExpression(optimize(item->getExpression()));
+  item->setRegex(optimize(item->getRegex()));
+  if (item->getFlags() != nullptr) item->setFlags(optimize(item->getFlags()));
+  item->setMatch(optimize(item->getMatch()));
+  item->setNonMatch(optimize(item->getNonMatch()));
+  return item;
+}
+
+ASTNode* ASTVisitor::optimizeCallTemplate(XQCallTemplate* item) {
+  walkArguments(*this, item->getArguments());
+  if (item->getNameExpression() != nullptr) item->setNameExpression(optimize(item->getNameExpression()));
+  return item;
+}
+
+ASTNode* ASTVisitor::optimizeApplyTemplates(XQApplyTemplates* item) {
+  item->setExpression(optimize(item->getExpression()));
+  walkArguments(*this, item->getArguments());
+  return item;
+}
+
+ASTNode* ASTVisitor::optimizeMap(XQMap* item) {
+  item->setLeft(optimize(item->getLeft()));
+  item->setRight(optimize(item->getRight()));
+  return item;
+}
+
 XQUserFunction* ASTVisitor::optimizeFunctionDef(XQUserFunction* function) {
   if (function->getFunctionBody() != nullptr) function->setFunctionBody(optimize(function->getFunctionBody()));
   if (VectorOfASTNodes* patterns = function->getPattern()) walkEach(*patterns);
@@ -547,11 +607,107 @@ ASTNode* ASTVisitor::optimizeUApplyUpdates(UApplyUpdates* item) {
   return walkOperand(item);
 }
 
-FTSelection* ASTVisitor::optimizeFTSelection(FTSelection*) {
-  unbuiltClass("ASTVisitor::optimizeFTSelection", "full-text selection");
+// Full-text containment and selections: argument selections first, then
+// the expressions a selection holds.
+
+ASTNode* ASTVisitor::optimizeFTContains(FTContains* item) {
+  item->setArgument(optimize(item->getArgument()));
+  // Optimisation may have found that the selection can never match.
+  if (item->getSelection() != nullptr) item->setSelection(optimizeFTSelection(item->getSelection()));
+  if (item->getIgnore() != nullptr) item->setIgnore(optimize(item->getIgnore()));
+  return item;
 }
 
-void ASTVisitor::unbuiltClass(const char* operation, const char* what) {
-  const std::string text = std::string(operation) + ": there is no " + what + " class to walk yet";
-  vantorRaiseInternal(widen(text).c_str(), __FILE__, __LINE__);
+FTSelection* ASTVisitor::optimizeFTSelection(FTSelection* selection) {
+  DepthGuard guard(depth_, selection);
+  switch (selection->getType()) {
+#define VANTOR_FT_SELECTION(type, cls) \
+  case FTSelection::type:              \
+    return optimize##cls(static_cast<cls*>(selection));
+#include <vantor/ast/FTSelectionTypes.def>
+#undef VANTOR_FT_SELECTION
+  }
+  return optimizeUnknownFTSelection(selection);
+}
+
+FTSelection* ASTVisitor::optimizeUnknownFTSelection(FTSelection* selection) {
+  return selection;
+}
+
+namespace {
+
+template <class List>
+void walkSelections(ASTVisitor& visitor, List& selections) {
+  for (FTSelection*& selection : selections) selection = visitor.optimizeFTSelection(selection);
+}
+
+FTSelection* walkArgument(ASTVisitor& visitor, FTOption* option) {
+  option->setArgument(visitor.optimizeFTSelection(option->getArgument()));
+  return option;
+}
+
+}  // namespace
+
+FTSelection* ASTVisitor::optimizeFTOr(FTOr* selection) {
+  walkSelections(*this, selection->getArguments());
+  return selection;
+}
+
+FTSelection* ASTVisitor::optimizeFTAnd(FTAnd* selection) {
+  walkSelections(*this, selection->getArguments());
+  return selection;
+}
+
+FTSelection* ASTVisitor::optimizeFTMildnot(FTMildnot* selection) {
+  selection->setLeft(optimizeFTSelection(selection->getLeft()));
+  selection->setRight(optimizeFTSelection(selection->getRight()));
+  return selection;
+}
+
+FTSelection* ASTVisitor::optimizeFTUnaryNot(FTUnaryNot* selection) {
+  selection->setArgument(optimizeFTSelection(selection->getArgument()));
+  return selection;
+}
+
+FTSelection* ASTVisitor::optimizeFTWords(FTWords* selection) {
+  selection->setExpr(optimize(selection->getExpr()));
+  return selection;
+}
+
+FTSelection* ASTVisitor::optimizeFTWord(FTWord* selection) {
+  return selection;
+}
+
+FTSelection* ASTVisitor::optimizeFTOrder(FTOrder* selection) {
+  return walkArgument(*this, selection);
+}
+
+FTSelection* ASTVisitor::optimizeFTDistance(FTDistance* selection) {
+  walkArgument(*this, selection);
+  FTRange& range = selection->getRange();
+  range.distance = optimize(range.distance);
+  if (range.distance2 != nullptr) range.distance2 = optimize(range.distance2);
+  return selection;
+}
+
+FTSelection* ASTVisitor::optimizeFTDistanceLiteral(FTDistanceLiteral* selection) {
+  return walkArgument(*this, selection);
+}
+
+FTSelection* ASTVisitor::optimizeFTScope(FTScope* selection) {
+  return walkArgument(*this, selection);
+}
+
+FTSelection* ASTVisitor::optimizeFTContent(FTContent* selection) {
+  return walkArgument(*this, selection);
+}
+
+FTSelection* ASTVisitor::optimizeFTWindow(FTWindow* selection) {
+  walkArgument(*this, selection);
+  selection->setExpr(optimize(selection->getExpr()));
+  return selection;
+}
+
+FTSelection* ASTVisitor::optimizeFTWindowLiteral(FTWindowLiteral* selection) {
+  return walkArgument(*this, selection);
 }

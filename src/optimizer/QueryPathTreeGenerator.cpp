@@ -34,6 +34,8 @@
 #include <vantor/axis/NodeTest.hpp>
 #include <vantor/context/DynamicContext.hpp>
 #include <vantor/exceptions/XQException.hpp>
+#include <vantor/fulltext/FTContains.hpp>
+#include <vantor/fulltext/FTSelection.hpp>
 #include <vantor/functions/FunctionSignature.hpp>
 #include <vantor/functions/VantorFunction.hpp>
 #include <vantor/functions/XQFunction.hpp>
@@ -206,6 +208,7 @@ bool hasRule(ASTNode::whichType kind) {
     case ASTNode::COPY_OF:
     case ASTNode::COPY:
     case ASTNode::DEBUG_HOOK:
+    case ASTNode::FTCONTAINS:
     case ASTNode::UDELETE:
     case ASTNode::URENAME:
     case ASTNode::UREPLACE:
@@ -217,7 +220,6 @@ bool hasRule(ASTNode::whichType kind) {
     case ASTNode::UINSERT_AFTER:
     case ASTNode::UINSERT_BEFORE:
       return true;
-    case ASTNode::FTCONTAINS:
     case ASTNode::ANALYZE_STRING:
     case ASTNode::CALL_TEMPLATE:
     case ASTNode::APPLY_TEMPLATES:
@@ -581,6 +583,19 @@ ASTNode* QueryPathTreeGenerator::optimizePredicate(XQPredicate* item) {
 
 ASTNode* QueryPathTreeGenerator::optimizeAtomize(XQAtomize* item) {
   generate(item->getExpression()).markSubtreeValue();
+  push(PathResult());
+  return item;
+}
+
+ASTNode* QueryPathTreeGenerator::optimizeFTContains(FTContains* item) {
+  generate(item->getArgument()).markSubtreeValue();
+  if (item->getSelection() != nullptr) {
+    // Every expression of the selection leaves a result nobody reads.
+    const std::size_t depth = results_.size();
+    optimizeFTSelection(item->getSelection());
+    results_.resize(depth);
+  }
+  if (item->getIgnore() != nullptr) generate(item->getIgnore());
   push(PathResult());
   return item;
 }

@@ -19,7 +19,9 @@
 %code {
 #include "lexer/Lexer.hpp"
 #include "parser/XQBuild.hpp"
+#include "parser/XQBuildFullText.hpp"
 #include "parser/XQBuildProlog.hpp"
+#include "parser/XQBuildTemplates.hpp"
 #include "parser/XQBuildUpdate.hpp"
 
 #include <vantor/functions/XQUserFunction.hpp>
@@ -69,13 +71,20 @@ static void yyerror(yyltype*, void* args, const char* message) {
    Three sit in one state: "*", "+" and "?" after an item type, which could also
    be an operator or an indicator of an enclosing function test's type. An indicator
    binds to the innermost type ("instance of xs:integer+", "function() as xs:int*"),
-   so shifting is the intended reading. The other 42 sit in the state after a
+   so shifting is the intended reading. The next 48 sit in the state after a
    leading "/": "*", "<" and each keyword that is also a name could begin a
    relative path or follow the lone root as an operator; the language reads a
    path there ("/ * 2" is not a product, "/ < 2" no comparison), which is the shift.
    Six of them ("as", "into", "before", "after", "with", "modify") come with the
-   update expressions, which a lone "/" may end ("delete node /"). */
-%expect 45
+   update expressions, which a lone "/" may end ("delete node /"); full text adds
+   five keywords to that state: "contains" after the searched expression, "words",
+   "sentences" and "paragraphs" after a window size or a distance, and "times"
+   after an occurrence range; templates add "mode". The last 17 come with
+   templates too, each read as the shift: "with" and "mode" after a nested
+   template call belong to the inner one (4); in a match pattern "id", "key" and
+   the 11 kind-test words before "(" start an id or key pattern or a kind test,
+   not a name test followed by the parameter list (13). */
+%expect 68
 
 %token YYEOF 0 "<end of file>"
 %token LANG_XPATH2 258 "<Language: XPath2>"
@@ -447,6 +456,20 @@ static void yyerror(yyltype*, void* args, const char* message) {
 %type <astNode> InsertExpr DeleteExpr RenameExpr ReplaceExpr TransformExpr
 %type <copyBindings> TransformBindingList
 %type <copyBinding> TransformBinding
+%type <astNode> FTContainsExpr
+%type <ftSelection> FTSelection FTFiltered FTOr FTAnd FTMildNot FTUnaryNot FTPrimaryWithOptions FTPrimary FTWords
+%type <ftSelection> FTExtensionSelection
+%type <ftOption> FTPosFilter
+%type <integer> FTAnyallOption FTRange FTUnit FTBigUnit FTMatchOptions FTMatchOption FTCaseOption
+/* Templates and match patterns. */
+%type <function> TemplateDecl
+%type <modes> TemplateDeclModesSection TemplateDeclModes
+%type <mode> TemplateDeclMode ApplyTemplatesMode
+%type <templateArguments> TemplateArgumentList
+%type <templateArgument> TemplateArgument
+%type <astNode> CallTemplateExpr ApplyTemplatesExpr
+%type <astNodes> Pattern PatternStepPredicateList
+%type <astNode> PathPattern RelativePathPattern PatternStep PathPatternStart IdKeyPattern IdKeyValue PatternAxis
 
 %%
 
@@ -530,6 +553,11 @@ Prolog:
       XQBuild::addFunction(ARGS, $2);
     }
   | Prolog OptionDecl Separator { XQBuild::startSecondHalf(ARGS); }
+  | Prolog FTOptionDecl Separator { XQBuild::checkPrologOrder(ARGS, @2, XQBuild::PrologEntry::FT_OPTION); }
+  | Prolog TemplateDecl Separator {
+      XQBuild::startSecondHalf(ARGS);
+      XQBuild::addFunction(ARGS, $2);
+    }
   ;
 
 /* The revalidation declaration of the update facility is a further setter. */
@@ -644,6 +672,10 @@ OptionDecl:
     DECLARE OPTION QNameValue StringLiteral { XQBuild::optionDecl(ARGS, @3, $3, @4, $4); }
   ;
 
+FTOptionDecl:
+    DECLARE FT_OPTION FTMatchOptions { XQBuild::ftOptionDecl(ARGS, $3); }
+  ;
+
 Import:
     SchemaImport
   | ModuleImport
@@ -755,6 +787,135 @@ EnclosedExpr:
     LBRACE Expr RBRACE { $$ = $2; }
   ;
 
+/* Templates (the extensions; the lexer gates their keywords). The
+   parameter list and result type are those of a function declaration. */
+
+TemplateDecl:
+    DECLARE TEMPLATE NAME QNameValue EnclosedExpr {
+      $$ = XQBuild::templateDecl(ARGS, @1, $4, nullptr, nullptr, false, nullptr, nullptr, $5);
+    }
+  | DECLARE TEMPLATE NAME QNameValue FunctionParamList FunctionDeclReturnType EnclosedExpr {
+      $$ = XQBuild::templateDecl(ARGS, @1, $4, nullptr, nullptr, true, $5, $6, $7);
+    }
+  | DECLARE TEMPLATE NAME QNameValue TemplateDeclModesSection MATCHES Pattern EnclosedExpr {
+      $$ = XQBuild::templateDecl(ARGS, @1, $4, $5, $7, false, nullptr, nullptr, $8);
+    }
+  | DECLARE TEMPLATE NAME QNameValue TemplateDeclModesSection MATCHES Pattern FunctionParamList
+    FunctionDeclReturnType EnclosedExpr {
+      $$ = XQBuild::templateDecl(ARGS, @1, $4, $5, $7, true, $8, $9, $10);
+    }
+  | DECLARE TEMPLATE TemplateDeclModesSection MATCHES Pattern EnclosedExpr {
+      $$ = XQBuild::templateDecl(ARGS, @1, nullptr, $3, $5, false, nullptr, nullptr, $6);
+    }
+  | DECLARE TEMPLATE TemplateDeclModesSection MATCHES Pattern FunctionParamList FunctionDeclReturnType EnclosedExpr {
+      $$ = XQBuild::templateDecl(ARGS, @1, nullptr, $3, $5, true, $6, $7, $8);
+    }
+  ;
+
+TemplateDeclModesSection:
+    %empty { $$ = XQBuild::defaultModes(ARGS, @$); }
+  | MODE TemplateDeclModes { $$ = $2; }
+  ;
+
+TemplateDeclModes:
+    TemplateDeclMode { $$ = XQBuild::modeList(ARGS, $1); }
+  | TemplateDeclModes COMMA TemplateDeclMode { $1->push_back($3); $$ = $1; }
+  ;
+
+TemplateDeclMode:
+    QNAME { $$ = XQBuild::templateMode(ARGS, @1, TemplateMode::MODE_NAMED, $1); }
+  | HASH_DEFAULT { $$ = XQBuild::templateMode(ARGS, @1, TemplateMode::MODE_DEFAULT); }
+  | HASH_ALL { $$ = XQBuild::templateMode(ARGS, @1, TemplateMode::MODE_ALL); }
+  ;
+
+CallTemplateExpr:
+    CALL TEMPLATE QNameValue { $$ = XQBuild::callTemplate(ARGS, @1, $3, nullptr); }
+  | CALL TEMPLATE QNameValue WITH LPAR TemplateArgumentList RPAR { $$ = XQBuild::callTemplate(ARGS, @1, $3, $6); }
+  ;
+
+ApplyTemplatesExpr:
+    APPLY TEMPLATES ExprSingle { $$ = XQBuild::applyTemplates(ARGS, @1, $3, nullptr, nullptr); }
+  | APPLY TEMPLATES ExprSingle MODE ApplyTemplatesMode { $$ = XQBuild::applyTemplates(ARGS, @1, $3, $5, nullptr); }
+  | APPLY TEMPLATES ExprSingle WITH LPAR TemplateArgumentList RPAR {
+      $$ = XQBuild::applyTemplates(ARGS, @1, $3, nullptr, $6);
+    }
+  | APPLY TEMPLATES ExprSingle MODE ApplyTemplatesMode WITH LPAR TemplateArgumentList RPAR {
+      $$ = XQBuild::applyTemplates(ARGS, @1, $3, $5, $8);
+    }
+  ;
+
+ApplyTemplatesMode:
+    QNameValue { $$ = XQBuild::templateMode(ARGS, @1, TemplateMode::MODE_NAMED, $1); }
+  | HASH_DEFAULT { $$ = XQBuild::templateMode(ARGS, @1, TemplateMode::MODE_DEFAULT); }
+  | HASH_CURRENT { $$ = XQBuild::templateMode(ARGS, @1, TemplateMode::MODE_CURRENT); }
+  ;
+
+TemplateArgumentList:
+    TemplateArgument { $$ = XQBuild::templateArgumentList(ARGS, $1); }
+  | TemplateArgumentList COMMA TemplateArgument { $1->push_back($3); $$ = $1; }
+  ;
+
+TemplateArgument:
+    DOLLAR VarName TypeDeclaration COLON_EQUALS ExprSingle { $$ = XQBuild::templateArgument(ARGS, @1, $2, $3, $5); }
+  ;
+
+/* Match patterns, also read by the stylesheet rules. */
+
+Pattern:
+    PathPattern { $$ = XQBuild::patternList(ARGS, @1, $1); }
+  | Pattern BAR PathPattern { $$ = XQBuild::addPattern(ARGS, @3, $1, $3); }
+  ;
+
+PathPattern:
+    RelativePathPattern
+  | SLASH { $$ = XQBuild::rootPattern(ARGS, @1); }
+  | IdKeyPattern { $$ = XQBuild::idKeyPattern(ARGS, @1, $1); }
+  ;
+
+PathPatternStart:
+    SLASH { $$ = XQBuild::patternStart(ARGS, @1, XQStep::PARENT); }
+  | SLASH_SLASH { $$ = XQBuild::patternStart(ARGS, @1, XQStep::ANCESTOR); }
+  ;
+
+IdKeyPattern:
+    ID LPAR IdKeyValue RPAR { $$ = XQBuild::idPattern(ARGS, @1, $3); }
+  | KEY LPAR StringLiteral COMMA IdKeyValue RPAR {
+      XQBuild::keyPattern(ARGS, @1, $3);
+      $$ = $5;
+    }
+  ;
+
+IdKeyValue:
+    StringLiteral { $$ = XQBuild::stringLiteral(ARGS, @1, $1); }
+  | VarRef
+  ;
+
+RelativePathPattern:
+    PatternStep
+  | PathPatternStart PatternStep { $$ = XQBuild::startedPattern(ARGS, @1, $1, $2); }
+  | IdKeyPattern SLASH PatternStep { $$ = XQBuild::idKeyPathPattern(ARGS, @1, $1, XQStep::PARENT, $3); }
+  | IdKeyPattern SLASH_SLASH PatternStep { $$ = XQBuild::idKeyPathPattern(ARGS, @1, $1, XQStep::ANCESTOR, $3); }
+  | RelativePathPattern SLASH PatternStep { $$ = XQBuild::pathPattern(ARGS, @2, $1, XQStep::PARENT, $3); }
+  | RelativePathPattern SLASH_SLASH PatternStep { $$ = XQBuild::pathPattern(ARGS, @2, $1, XQStep::ANCESTOR, $3); }
+  ;
+
+PatternStep:
+    PatternAxis PatternStepPredicateList { $$ = XQBuild::patternStep(ARGS, @1, $1, $2); }
+  ;
+
+/* No axis written is SELF here; the step works out the default axis. */
+PatternAxis:
+    NodeTest { $$ = XQBuild::patternAxis(ARGS, @1, XQStep::SELF, $1); }
+  | CHILD COLON_COLON NodeTest { $$ = XQBuild::patternAxis(ARGS, @1, XQStep::CHILD, $3); }
+  | ATTRIBUTE COLON_COLON NodeTest { $$ = XQBuild::patternAxis(ARGS, @1, XQStep::ATTRIBUTE, $3); }
+  | AT_SIGN NodeTest { $$ = XQBuild::patternAxis(ARGS, @1, XQStep::ATTRIBUTE, $2); }
+  ;
+
+PatternStepPredicateList:
+    %empty { $$ = nullptr; }
+  | PatternStepPredicateList LSQUARE Expr RSQUARE { $$ = XQBuild::patternPredicate(ARGS, @2, $1, $3); }
+  ;
+
 QueryBody:
     Expr { XQBuild::queryBody(ARGS, @1, $1); $$ = $1; }
   ;
@@ -778,6 +939,8 @@ ExprSingle:
   | RenameExpr
   | ReplaceExpr
   | TransformExpr
+  | CallTemplateExpr
+  | ApplyTemplatesExpr
   ;
 
 /* The update facility: the update expressions, the transform and the
@@ -1017,32 +1180,262 @@ AndExpr:
   | AndExpr AND ComparisonExpr { $$ = XQBuild::andExpr(ARGS, @2, $1, $3); }
   ;
 
-/* Node comparisons and full-text containment are further alternatives. */
+/* The operands are full-text containments, or range expressions without one. */
 ComparisonExpr:
-    RangeExpr
-  | RangeExpr EQUALS RangeExpr { $$ = XQBuild::generalComparison(ARGS, @2, 0, $1, $3); }
-  | RangeExpr BANG_EQUALS RangeExpr { $$ = XQBuild::generalComparison(ARGS, @2, 1, $1, $3); }
-  | RangeExpr LESS_THAN_OP_OR_TAG LessThanOperator RangeExpr {
+    FTContainsExpr
+  | FTContainsExpr EQUALS FTContainsExpr { $$ = XQBuild::generalComparison(ARGS, @2, 0, $1, $3); }
+  | FTContainsExpr BANG_EQUALS FTContainsExpr { $$ = XQBuild::generalComparison(ARGS, @2, 1, $1, $3); }
+  | FTContainsExpr LESS_THAN_OP_OR_TAG LessThanOperator FTContainsExpr {
       $$ = XQBuild::generalComparison(ARGS, @2, 2, $1, $4);
     }
-  | RangeExpr LESS_THAN_EQUALS RangeExpr { $$ = XQBuild::generalComparison(ARGS, @2, 3, $1, $3); }
-  | RangeExpr GREATER_THAN RangeExpr { $$ = XQBuild::generalComparison(ARGS, @2, 4, $1, $3); }
-  | RangeExpr GREATER_THAN_EQUALS RangeExpr { $$ = XQBuild::generalComparison(ARGS, @2, 5, $1, $3); }
-  | RangeExpr EQ RangeExpr { $$ = XQBuild::binary(ARGS, @2, XQBuild::BinaryOperator::EQ, $1, $3); }
-  | RangeExpr NE RangeExpr { $$ = XQBuild::binary(ARGS, @2, XQBuild::BinaryOperator::NE, $1, $3); }
-  | RangeExpr LT RangeExpr { $$ = XQBuild::binary(ARGS, @2, XQBuild::BinaryOperator::LT, $1, $3); }
-  | RangeExpr LE RangeExpr { $$ = XQBuild::binary(ARGS, @2, XQBuild::BinaryOperator::LE, $1, $3); }
-  | RangeExpr GT RangeExpr { $$ = XQBuild::binary(ARGS, @2, XQBuild::BinaryOperator::GT, $1, $3); }
-  | RangeExpr GE RangeExpr { $$ = XQBuild::binary(ARGS, @2, XQBuild::BinaryOperator::GE, $1, $3); }
-  | RangeExpr IS RangeExpr { $$ = XQBuild::binary(ARGS, @2, XQBuild::BinaryOperator::IS, $1, $3); }
-  | RangeExpr LESS_LESS RangeExpr { $$ = XQBuild::orderComparison(ARGS, @2, /*before=*/true, $1, $3); }
-  | RangeExpr GREATER_GREATER RangeExpr { $$ = XQBuild::orderComparison(ARGS, @2, /*before=*/false, $1, $3); }
+  | FTContainsExpr LESS_THAN_EQUALS FTContainsExpr { $$ = XQBuild::generalComparison(ARGS, @2, 3, $1, $3); }
+  | FTContainsExpr GREATER_THAN FTContainsExpr { $$ = XQBuild::generalComparison(ARGS, @2, 4, $1, $3); }
+  | FTContainsExpr GREATER_THAN_EQUALS FTContainsExpr { $$ = XQBuild::generalComparison(ARGS, @2, 5, $1, $3); }
+  | FTContainsExpr EQ FTContainsExpr { $$ = XQBuild::binary(ARGS, @2, XQBuild::BinaryOperator::EQ, $1, $3); }
+  | FTContainsExpr NE FTContainsExpr { $$ = XQBuild::binary(ARGS, @2, XQBuild::BinaryOperator::NE, $1, $3); }
+  | FTContainsExpr LT FTContainsExpr { $$ = XQBuild::binary(ARGS, @2, XQBuild::BinaryOperator::LT, $1, $3); }
+  | FTContainsExpr LE FTContainsExpr { $$ = XQBuild::binary(ARGS, @2, XQBuild::BinaryOperator::LE, $1, $3); }
+  | FTContainsExpr GT FTContainsExpr { $$ = XQBuild::binary(ARGS, @2, XQBuild::BinaryOperator::GT, $1, $3); }
+  | FTContainsExpr GE FTContainsExpr { $$ = XQBuild::binary(ARGS, @2, XQBuild::BinaryOperator::GE, $1, $3); }
+  | FTContainsExpr IS FTContainsExpr { $$ = XQBuild::binary(ARGS, @2, XQBuild::BinaryOperator::IS, $1, $3); }
+  | FTContainsExpr LESS_LESS FTContainsExpr {
+      $$ = XQBuild::orderComparison(ARGS, @2, /*before=*/true, $1, $3);
+    }
+  | FTContainsExpr GREATER_GREATER FTContainsExpr {
+      $$ = XQBuild::orderComparison(ARGS, @2, /*before=*/false, $1, $3);
+    }
   ;
 
 /* The lexer took "<" for the start of a tag; reduced before the next token is
    read, so that token is scanned as an expression again. */
 LessThanOperator:
     %empty { ARGS->lexer->undoLessThan(); }
+  ;
+
+/* Full text: containment, selections, positional filters and match options.
+   The lexer returns "contains", "ftor", "ftand", "ftnot", "using" and
+   "ft-option" only with the Full-Text bit, so without it "contains text" is a
+   syntax error. */
+
+FTContainsExpr:
+    RangeExpr
+  | RangeExpr CONTAINS TEXT FTSelection { $$ = XQBuild::ftContains(ARGS, @2, $1, $4); }
+  | RangeExpr CONTAINS TEXT FTSelection FTIgnoreOption { $$ = XQBuild::ftContains(ARGS, @2, $1, $4); }
+  ;
+
+FTIgnoreOption:
+    WITHOUT_C CONTENT UnionExpr { XQBuild::ftIgnoreOption(ARGS, @1); }
+  ;
+
+/* The weight only counts towards scores, which are not built: read and dropped. */
+FTSelection:
+    FTFiltered FTWeight
+  ;
+
+FTWeight:
+    %empty
+  | WEIGHT RangeExpr
+  ;
+
+/* Each positional filter wraps what stands before it, so the last one written is outermost. */
+FTFiltered:
+    FTOr
+  | FTFiltered FTPosFilter { $$ = XQBuild::ftFilter($1, $2); }
+  ;
+
+FTOr:
+    FTAnd
+  | FTOr FTOR FTAnd { $$ = XQBuild::ftOr(ARGS, @2, $1, $3); }
+  ;
+
+FTAnd:
+    FTMildNot
+  | FTAnd FTAND FTMildNot { $$ = XQBuild::ftAnd(ARGS, @2, $1, $3); }
+  ;
+
+FTMildNot:
+    FTUnaryNot
+  | FTMildNot NOT IN FTUnaryNot { $$ = XQBuild::ftMildNot(ARGS, @2, $1, $4); }
+  ;
+
+FTUnaryNot:
+    FTPrimaryWithOptions
+  | FTNOT FTPrimaryWithOptions { $$ = XQBuild::ftUnaryNot(ARGS, @1, $2); }
+  ;
+
+FTPrimaryWithOptions:
+    FTPrimary
+  | FTPrimary FTMatchOptions { $$ = XQBuild::ftMatchOptions($1, $2); }
+  ;
+
+FTPrimary:
+    FTWords
+  | FTWords FTTimes
+  | LPAR FTSelection RPAR { $$ = $2; }
+  | FTExtensionSelection
+  ;
+
+FTWords:
+    StringLiteral FTAnyallOption {
+      $$ = XQBuild::ftWords(ARGS, @1, XQBuild::stringLiteral(ARGS, @1, $1), static_cast<FTWords::FTAnyallOption>($2));
+    }
+  | LBRACE Expr RBRACE FTAnyallOption { $$ = XQBuild::ftWords(ARGS, @1, $2, static_cast<FTWords::FTAnyallOption>($4)); }
+  ;
+
+FTExtensionSelection:
+    PragmaList LBRACE RBRACE { $$ = XQBuild::ftExtensionSelection(ARGS, @1, nullptr); }
+  | PragmaList LBRACE FTSelection RBRACE { $$ = XQBuild::ftExtensionSelection(ARGS, @1, $3); }
+  ;
+
+FTAnyallOption:
+    %empty { $$ = FTWords::ANY; }
+  | ANY { $$ = FTWords::ANY; }
+  | ANY WORD { $$ = FTWords::ANY_WORD; }
+  | ALL { $$ = FTWords::ALL; }
+  | ALL WORDS { $$ = FTWords::ALL_WORDS; }
+  | PHRASE { $$ = FTWords::PHRASE; }
+  ;
+
+FTTimes:
+    OCCURS FTRange TIMES { XQBuild::ftTimes(ARGS, @1); }
+  ;
+
+/* A range's kind is its value; its bounds ride in the value's two further words. */
+FTRange:
+    EXACTLY AdditiveExpr { $$ = FTRange::EXACTLY; $<ftRangeFirst>$ = $2; }
+  | AT_LM LEAST AdditiveExpr { $$ = FTRange::AT_LEAST; $<ftRangeFirst>$ = $3; }
+  | AT_LM MOST AdditiveExpr { $$ = FTRange::AT_MOST; $<ftRangeFirst>$ = $3; }
+  | FROM AdditiveExpr TO AdditiveExpr { $$ = FTRange::FROM_TO; $<ftRangeFirst>$ = $2; $<ftRangeSecond>$ = $4; }
+  ;
+
+FTPosFilter:
+    ORDERED { $$ = XQBuild::ftOrder(ARGS, @1); }
+  | WINDOW AdditiveExpr FTUnit { $$ = XQBuild::ftWindow(ARGS, @1, $2, static_cast<FTOption::FTUnit>($3)); }
+  | DISTANCE FTRange FTUnit {
+      $$ = XQBuild::ftDistance(ARGS, @1, static_cast<FTRange::Type>($2), $<ftRangeFirst>2, $<ftRangeSecond>2,
+                               static_cast<FTOption::FTUnit>($3));
+    }
+  | SAME FTBigUnit { $$ = XQBuild::ftScope(ARGS, @1, FTScope::SAME, static_cast<FTOption::FTUnit>($2)); }
+  | DIFFERENT FTBigUnit { $$ = XQBuild::ftScope(ARGS, @1, FTScope::DIFFERENT, static_cast<FTOption::FTUnit>($2)); }
+  | AT START { $$ = XQBuild::ftContent(ARGS, @1, FTContent::AT_START); }
+  | AT END { $$ = XQBuild::ftContent(ARGS, @1, FTContent::AT_END); }
+  | ENTIRE CONTENT { $$ = XQBuild::ftContent(ARGS, @1, FTContent::ENTIRE_CONTENT); }
+  ;
+
+FTUnit:
+    WORDS { $$ = FTOption::WORDS; }
+  | SENTENCES { $$ = FTOption::SENTENCES; }
+  | PARAGRAPHS { $$ = FTOption::PARAGRAPHS; }
+  ;
+
+FTBigUnit:
+    SENTENCE { $$ = FTOption::SENTENCES; }
+  | PARAGRAPH { $$ = FTOption::PARAGRAPHS; }
+  ;
+
+/* Match options: the value is the case mode a case option sets (the last
+   one of a list), 0 for none; the other options act when they are read. */
+FTMatchOptions:
+    USING FTMatchOption { $$ = $2; }
+  | FTMatchOptions USING FTMatchOption { $$ = $3 != 0 ? $3 : $1; }
+  ;
+
+FTMatchOption:
+    FTCaseOption
+  | FTDiacriticsOption { $$ = 0; }
+  | FTStemOption { $$ = 0; }
+  | FTThesaurusOption { $$ = 0; }
+  | FTStopWordOption { $$ = 0; }
+  | FTLanguageOption { $$ = 0; }
+  | FTWildCardOption { $$ = 0; }
+  | FTExtensionOption { $$ = 0; }
+  ;
+
+FTCaseOption:
+    CASE_S INSENSITIVE { $$ = StaticContext::FT_CASE_INSENSITIVE; }
+  | CASE_S SENSITIVE { $$ = StaticContext::FT_CASE_SENSITIVE; }
+  | LOWERCASE { $$ = StaticContext::FT_LOWERCASE; }
+  | UPPERCASE { $$ = StaticContext::FT_UPPERCASE; }
+  ;
+
+FTDiacriticsOption:
+    DIACRITICS INSENSITIVE { XQBuild::ftOptionTaken(ARGS, @1, XQBuild::FTOptionTaken::DIACRITICS_INSENSITIVE); }
+  | DIACRITICS SENSITIVE
+  ;
+
+FTStemOption:
+    STEMMING { XQBuild::ftOptionTaken(ARGS, @1, XQBuild::FTOptionTaken::STEMMING); }
+  | NO STEMMING
+  ;
+
+FTThesaurusOption:
+    THESAURUS FTThesaurusID
+  | THESAURUS DEFAULT { XQBuild::ftOptionTaken(ARGS, @2, XQBuild::FTOptionTaken::THESAURUS_DEFAULT); }
+  | THESAURUS LPAR FTThesaurusList RPAR
+  | NO THESAURUS
+  ;
+
+FTThesaurusList:
+    FTThesaurusID
+  | DEFAULT { XQBuild::ftOptionTaken(ARGS, @1, XQBuild::FTOptionTaken::THESAURUS_DEFAULT); }
+  | FTThesaurusList COMMA FTThesaurusID
+  ;
+
+FTThesaurusID:
+    AT URILiteral FTThesaurusRelationship FTThesaurusLevels { XQBuild::ftThesaurusURI(ARGS, @1); }
+  ;
+
+FTThesaurusRelationship:
+    %empty
+  | RELATIONSHIP StringLiteral
+  ;
+
+FTThesaurusLevels:
+    %empty
+  | FTLiteralRange LEVELS
+  ;
+
+FTLiteralRange:
+    EXACTLY INTEGER_NUMBER
+  | AT_LM LEAST INTEGER_NUMBER
+  | AT_LM MOST INTEGER_NUMBER
+  | FROM INTEGER_NUMBER TO INTEGER_NUMBER
+  ;
+
+FTStopWordOption:
+    STOP WORDS FTStopWords FTStopWordsInclExcl { XQBuild::ftStopWords(ARGS, @1); }
+  | STOP WORDS DEFAULT FTStopWordsInclExcl { XQBuild::ftStopWords(ARGS, @1); }
+  | NO STOP WORDS { XQBuild::ftStopWords(ARGS, @1); }
+  ;
+
+FTStopWords:
+    AT URILiteral
+  | LPAR FTStopWordList RPAR
+  ;
+
+FTStopWordList:
+    StringLiteral
+  | FTStopWordList COMMA StringLiteral
+  ;
+
+FTStopWordsInclExcl:
+    %empty
+  | FTStopWordsInclExcl UNION FTStopWords
+  | FTStopWordsInclExcl EXCEPT FTStopWords
+  ;
+
+FTLanguageOption:
+    LANGUAGE StringLiteral { XQBuild::ftOptionTaken(ARGS, @1, XQBuild::FTOptionTaken::LANGUAGE); }
+  ;
+
+FTWildCardOption:
+    WILDCARDS { XQBuild::ftWildcards(ARGS, @1); }
+  | NO WILDCARDS
+  ;
+
+/* An extension option no one here knows is ignored, as the language has it. */
+FTExtensionOption:
+    OPTION QNameValue StringLiteral
   ;
 
 RangeExpr:

@@ -124,6 +124,18 @@ const OptionCase optionCases[] = {
     {"the count clause needs the 3.0 level", {"-q", "for $x in (5, 6) count $c return $c"}, "", 1, "",
      "error XPST0003: "},
     {"--xquery3", {"--xquery3", "-q", "for $x in (5, 6) count $c return $c"}, "", 0, "1 2", nullptr},
+    {"contains text needs the Full-Text extension", {"-q", "<a>b c</a> contains text \"c\""}, "", 1, "",
+     "error XPST0003: "},
+    {"--fulltext", {"--fulltext", "-q", "<a>b c</a> contains text \"c\""}, "", 0, "true", nullptr},
+    {"full-text match options the engine cannot honour warn on standard error",
+     {"--fulltext", "-q",
+      "<a>b c</a> contains text \"c\" using stemming using diacritics insensitive using thesaurus default"
+      " using language \"de\" using no wildcards"},
+     "", 0, "true",
+     "^<query>:1:36: warning: \"using stemming\" is taken as \"no stemming\".*\n"
+     "<query>:1:51: warning: .*\n<query>:1:90: warning: .*\n<query>:1:104: warning: .*\n$"},
+    {"--quiet silences the warnings",
+     {"--quiet", "--fulltext", "-q", "<a>b c</a> contains text \"c\" using stemming"}, "", 0, "true", nullptr},
     // Output.
     {"--declaration", {"--declaration", "-q", "1"}, "", 0, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n1",
      nullptr},
@@ -209,7 +221,7 @@ TEST_F(ProgramTest, OptionsMessagesAndExitStatuses) {
 TEST_F(ProgramTest, HelpAndVersionSayWhatTheyShould) {
   const ProgramRun help = run({"--help"});
   EXPECT_EQ(help.out.rfind("Usage: vantor [options] QUERY-FILE\n", 0), 0u) << help.out;
-  for (const char* option : {"--context", "-v NAME=VALUE", "--xpath", "--output", "--plan", "--repeat"})
+  for (const char* option : {"--context", "-v NAME=VALUE", "--xpath", "--fulltext", "--output", "--plan", "--repeat"})
     EXPECT_NE(help.out.find(option), std::string::npos) << option;
   EXPECT_TRUE(std::regex_match(run({"--version"}).out, std::regex("vantor [0-9]+\\.[0-9]+\\.[0-9]+\n")));
 }

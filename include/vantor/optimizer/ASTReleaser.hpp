@@ -30,6 +30,10 @@ public:
   ASTNode* optimizeFunction(XQFunction* item) override;
   /// A clause chain is given back whole, each clause with its expressions.
   TupleNode* optimizeTupleNode(TupleNode* clause) override;
+  /// Accepts null; gives back the selection's argument selections and
+  /// expressions, then the selection with its analysis. A selection of a
+  /// type outside the list is left to the arena.
+  FTSelection* optimizeFTSelection(FTSelection* selection) override;
   /// Also gives back the cases, which the typeswitch owns.
   ASTNode* optimizeTypeswitch(XQTypeswitch* item) override;
   /// A definition reached here (the one an inline function owns) is freed.
@@ -41,6 +45,11 @@ public:
   /// Also gives back the argument list.
   ASTNode* optimizeFunctionDeref(XQFunctionDeref* item) override;
   ASTNode* optimizePartialApply(XQPartialApply* item) override;
+  /// Also give back the template arguments and their list.
+  ASTNode* optimizeCallTemplate(XQCallTemplate* item) override;
+  ASTNode* optimizeApplyTemplates(XQApplyTemplates* item) override;
+  /// Also gives back the bound variable's analysis.
+  ASTNode* optimizeMap(XQMap* item) override;
 
 private:
   std::unordered_set<const void*> released_;

@@ -14,6 +14,7 @@ class EventHandler;
 class FunctionSignature;
 class NodeTest;
 class SequenceType;
+class XQTemplateArgument;
 
 /// Never part of the pass chain: it changes nothing in the tree and pushes
 /// events instead. Every element stands on a line of its own, indented two
@@ -51,9 +52,6 @@ public:
   ASTNode* optimizeNumericLiteral(XQNumericLiteral* item) override;
   ASTNode* optimizeQNameLiteral(XQQNameLiteral* item) override;
   ASTNode* optimizeFunction(XQFunction* item) override;
-  /// The called function's name and one "Binding" per argument, paired with
-  /// the parameters in order; the called body is never written.
-  ASTNode* optimizeUserFunction(XQUserFunctionInstance* item) override;
   ASTNode* optimizeVariable(XQVariable* item) override;
   /// The operand, one "Case" per case, then "Default".
   ASTNode* optimizeTypeswitch(XQTypeswitch* item) override;
@@ -94,6 +92,38 @@ public:
   ASTNode* optimizeFunctionRef(XQFunctionRef* item) override;
   /// The function expression, then each argument or an "ArgumentPlaceholder".
   ASTNode* optimizePartialApply(XQPartialApply* item) override;
+  /// The searched expression, the selection ("Null" once optimised to
+  /// nothing), then the ignore expression.
+  ASTNode* optimizeFTContains(FTContains* item) override;
+  /// Frames the selection's element (`selectionElementName`), with the
+  /// type's visit writing its attributes, then the argument selections and
+  /// expressions.
+  FTSelection* optimizeFTSelection(FTSelection* selection) override;
+  /// "option": the any/all option as the query writes it.
+  FTSelection* optimizeFTWords(FTWords* selection) override;
+  /// "value": the word.
+  FTSelection* optimizeFTWord(FTWord* selection) override;
+  /// "type" and "units".
+  FTSelection* optimizeFTDistance(FTDistance* selection) override;
+  /// "type", "units", "distance", and "distance2" for a "from to" range.
+  FTSelection* optimizeFTDistanceLiteral(FTDistanceLiteral* selection) override;
+  /// "type" ("same" or "different") and "units".
+  FTSelection* optimizeFTScope(FTScope* selection) override;
+  /// "type": "at start", "at end" or "entire content".
+  FTSelection* optimizeFTContent(FTContent* selection) override;
+  /// "units".
+  FTSelection* optimizeFTWindow(FTWindow* selection) override;
+  /// "units" and "distance".
+  FTSelection* optimizeFTWindowLiteral(FTWindowLiteral* selection) override;
+  /// A call of a function or template: "name" and one "Binding" per
+  /// argument, named after its parameter; the called body is never written.
+  ASTNode* optimizeUserFunction(XQUserFunctionInstance* item) override;
+  /// "name" when the call has one; the name expression, then the arguments.
+  ASTNode* optimizeCallTemplate(XQCallTemplate* item) override;
+  /// The select expression, then the arguments.
+  ASTNode* optimizeApplyTemplates(XQApplyTemplates* item) override;
+  /// "name" of the bound variable, when there is one.
+  ASTNode* optimizeMap(XQMap* item) override;
   /// "FunctionDefinition" or "TemplateDefinition" with "name" and
   /// "signature": the match patterns in "Pattern", then the body.
   XQUserFunction* optimizeFunctionDef(XQUserFunction* function) override;
@@ -132,6 +162,10 @@ protected:
   void optimizeNodeTest(const NodeTest* test);
   /// The XQuery name of an axis.
   static const XMLCh* getAxisName(int axis);
+  /// "exactly", "at least", "at most", "from to"; "unknown" otherwise.
+  static const XMLCh* getFTRangeTypeName(int type);
+  /// "words", "sentences", "paragraphs"; "unknown" otherwise.
+  static const XMLCh* getFTUnitName(int unit);
   /// The operand, then the "SequenceType" of a cast, castable or treat.
   template <class T>
   ASTNode* operandThenSequenceType(T* item) {
@@ -145,6 +179,8 @@ protected:
     typeAttribute(u"type", item->getTypeURI(), item->getTypeName());
     return walkOperand(item);
   }
+  /// "Binding" named by the name text of a with-param, around its value.
+  void optimizeTemplateArgument(XQTemplateArgument* argument);
   /// The attribute "name" with the name text of a prefix, URI and local name.
   void nameAttribute(const XMLCh* prefix, const XMLCh* uri, const XMLCh* local);
   /// An attribute with the name text of a bound variable: {uri}local once

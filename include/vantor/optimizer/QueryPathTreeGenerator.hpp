@@ -102,6 +102,10 @@ public:
   /// The copy variables hold their expressions' paths for the return clause.
   ASTNode* optimizeUTransform(UTransform* item) override;
   ASTNode* optimizeCopy(XQCopy* item) override;
+  /// The searched nodes are tokenized from their whole text, so their
+  /// subtrees' values are needed; the selection's expressions are walked
+  /// for the documents they load. The value holds no node.
+  ASTNode* optimizeFTContains(FTContains* item) override;
 
   TupleNode* optimizeForTuple(ForTuple* clause) override;
   TupleNode* optimizeLetTuple(LetTuple* clause) override;

@@ -61,6 +61,13 @@ public:
   ASTNode* optimizeQuantified(XQQuantified* item) override;
   /// In the set-up walk a clause that comes back unchanged is then typed.
   TupleNode* optimizeTupleNode(TupleNode* clause) override;
+  /// A selection that comes back unchanged is then typed, bottom-up.
+  FTSelection* optimizeFTSelection(FTSelection* selection) override;
+  /// The searched expression, then the selection; with a context the typed
+  /// selection is then optimised (constant search strings become words), in
+  /// a temporary dynamic context whose values live as long as the query.
+  /// Then the ignore expression.
+  ASTNode* optimizeFTContains(FTContains* item) override;
   TupleNode* optimizeForTuple(ForTuple* clause) override;
   TupleNode* optimizeLetTuple(LetTuple* clause) override;
   TupleNode* optimizeWhereTuple(WhereTuple* clause) override;
@@ -81,6 +88,12 @@ public:
   /// Each copy expression, its variable declared in a scope of its own for
   /// the later bindings and both clauses; then the modify and return clauses.
   ASTNode* optimizeUTransform(UTransform* item) override;
+
+  /// The left operand, then the right one with one left item as its context
+  /// item or, for a map binding a variable, as that variable in a scope of its own.
+  ASTNode* optimizeMap(XQMap* item) override;
+  /// Input, regex and flags, then both contents with one xs:string as context item.
+  ASTNode* optimizeAnalyzeString(XQAnalyzeString* item) override;
 
   StaticContext* getContext() const { return context_; }
 
