@@ -14,6 +14,7 @@
 #include <vantor/context/ModuleResolver.hpp>
 #include <vantor/context/StaticContext.hpp>
 #include <vantor/context/URIResolver.hpp>
+#include <vantor/context/UpdateFactory.hpp>
 #include <vantor/context/VantorEnums.hpp>
 #include <vantor/context/VantorNSResolver.hpp>
 #include <vantor/context/VariableStore.hpp>
