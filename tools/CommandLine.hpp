@@ -48,6 +48,9 @@ struct CommandLine {
   /// No trace output and no warnings on standard error.
   bool quiet = false;
   unsigned long repeat = 1;
+  /// Whether http: resources may be read, and how long each wait may be.
+  bool network = false;
+  unsigned networkTimeout = 10000;
   bool help = false;
   bool version = false;
 

@@ -103,9 +103,12 @@ InputSource* locate(const XMLCh* href, DynamicContext* context) {
     XMLResourceIdentifier resource(XMLResourceIdentifier::UnKnown, href, nullptr, XMLUni::fgZeroLenString, base);
     if (InputSource* source = resolver->resolveEntity(&resource)) return source;
   }
-  if (ParserLimits::onTheNetwork(href, base))
-    raise(u"Cannot read unparsed content from ", href, u": network access is turned off", errorCode(context, false),
-          nullptr);
+  if (ParserLimits::onTheNetwork(href, base)) {
+    std::u16string failure;
+    if (InputSource* source = ParserLimits::readFromNetwork(href, base, ResourceLimits::of(context), failure))
+      return source;
+    raise(u"Cannot read unparsed content from ", href, (u": " + failure).c_str(), errorCode(context, false), nullptr);
+  }
   try {
     const XMLURL url = hasBase ? XMLURL(base, href) : XMLURL(href);
     // Without a scheme the text is a path, which no network accessor reads.
