@@ -293,7 +293,7 @@ TEST_F(ProgramTest, InterruptStopsEveryLongLoop) {
     const char* what;
     std::vector<std::string> args;
   } cases[] = {
-      {"count over a range", {"-q", "count(1 to 1000000000000)"}},
+      {"count over a filtered range", {"-q", "count((1 to 1000000000000)[. ne 0])"}},
       {"sum over a range", {"-q", "sum(1 to 1000000000000)"}},
       {"reverse", {"-q", "count(reverse(1 to 1000000000))"}},
       {"order by", {"-q", "(for $i in 1 to 100000000 order by -$i return $i)[1]"}},
