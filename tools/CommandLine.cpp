@@ -42,6 +42,7 @@ const char usage[] =
     "      --plan            print the query plan as XML instead of running the query\n"
     "      --no-optimize     no partial evaluation and no document projection\n"
     "      --timing          print parse, compile, run and serialise times to standard error\n"
+    "      --quiet           no fn:trace or vantor:time output and no warnings on standard error\n"
     "      --repeat N        run the compiled query N times (output once)\n"
     "      --network         let documents, DTDs, entities and unparsed text be read over http:\n"
     "      --network-timeout MS  how long a connection or read may wait (default 10000)\n"
@@ -63,7 +64,7 @@ const OptionSpec options[] = {
     {nullptr, "--xpath", false},  {nullptr, "--xquery3", false}, {"-o", "--output", true},
     {nullptr, "--encoding", true}, {nullptr, "--xml-version", true}, {nullptr, "--declaration", false},
     {nullptr, "--plan", false},   {nullptr, "--no-optimize", false}, {nullptr, "--timing", false},
-    {nullptr, "--repeat", true},  {"-h", "--help", false},       {nullptr, "--version", false},
+    {nullptr, "--quiet", false},  {nullptr, "--repeat", true},  {"-h", "--help", false},       {nullptr, "--version", false},
     {nullptr, "--fulltext", false}, {nullptr, "--xslt", false},  {nullptr, "--template", true},
     {nullptr, "--network", false}, {nullptr, "--network-timeout", true},
 };
@@ -172,6 +173,8 @@ void apply(CommandLine& line, const OptionSpec& spec, const std::string& written
     line.noOptimize = true;
   } else if (name == "--timing") {
     line.timing = true;
+  } else if (name == "--quiet") {
+    line.quiet = true;
   } else if (name == "--repeat") {
     line.repeat = readCount(written, argument);
   } else if (name == "--network") {

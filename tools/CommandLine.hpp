@@ -49,6 +49,8 @@ struct CommandLine {
   bool plan = false;
   bool noOptimize = false;
   bool timing = false;
+  /// No trace output and no warnings on standard error.
+  bool quiet = false;
   unsigned long repeat = 1;
   /// Whether http: resources may be read, and how long each wait may be.
   bool network = false;

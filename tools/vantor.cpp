@@ -3,6 +3,7 @@
 #include "CommandLine.hpp"
 #include "Interrupt.hpp"
 #include "LargeStack.hpp"
+#include "MessageWriter.hpp"
 #include "OutputTarget.hpp"
 #include "QuerySource.hpp"
 #include "ResultHandlers.hpp"
@@ -95,23 +96,26 @@ bool isForeignCode(const std::string& code) {
   return colon != std::string::npos && colon > 0 && colon + 1 < code.size() && code.find(':', colon + 1) == std::string::npos;
 }
 
-/// The text of an error without its trailing " [err:CODE]" (or a code of
-/// another namespace, " [prefix:local]"), and the code.
+/// The text of an error without its code, and the code: " [err:CODE]"
+/// wherever the text keeps it, or a code of another namespace,
+/// " [prefix:local]", at its end.
 void splitReason(const std::string& reason, std::string& text, std::string& code) {
   text = reason;
   code.clear();
-  if (reason.empty() || reason.back() != ']') return;
-  const std::size_t open = reason.rfind(" [");
-  if (open == std::string::npos) return;
-  const std::string inside = reason.substr(open + 2, reason.size() - open - 3);
-  if (inside.rfind("err:", 0) == 0) {
-    code = inside.substr(4);
-  } else if (isForeignCode(inside)) {
-    code = inside;
-  } else {
+  const std::size_t open = reason.rfind(" [err:");
+  const std::size_t close = open == std::string::npos ? open : reason.find(']', open);
+  if (close != std::string::npos) {
+    code = reason.substr(open + 6, close - open - 6);
+    text = reason.substr(0, open) + reason.substr(close + 1);
     return;
   }
-  text = reason.substr(0, open);
+  if (reason.empty() || reason.back() != ']') return;
+  const std::size_t foreign = reason.rfind(" [");
+  if (foreign == std::string::npos) return;
+  const std::string inside = reason.substr(foreign + 2, reason.size() - foreign - 3);
+  if (!isForeignCode(inside)) return;
+  code = inside;
+  text = reason.substr(0, foreign);
 }
 
 /// FILE:LINE:COLUMN: error CODE: reason, on standard error.
@@ -134,13 +138,19 @@ VantorEnums::Language languageOf(const CommandLine& line) {
   return static_cast<VantorEnums::Language>(language);
 }
 
+/// How messages name the query when a location has no file.
+std::string queryNameOf(const CommandLine& line) {
+  return line.haveQueryText ? "<query>" : line.queryFile == "-" ? "<stdin>" : line.queryFile;
+}
+
 const XMLCh* nullIfEmpty(const XStr& s) {
   return s.str()[0] == 0 ? nullptr : s.str();
 }
 
 class Program {
 public:
-  explicit Program(const CommandLine& line) : line_(line), timings_(line.timing) {
+  explicit Program(const CommandLine& line)
+    : line_(line), timings_(line.timing), messages_(queryNameOf(line)) {
     ResourceLimits limits = configuration_.getResourceLimits();
     limits.network = line.network;
     limits.networkTimeout = line.networkTimeout;
@@ -162,9 +172,14 @@ private:
   /// Built through `projection` (null for the whole document).
   Node::Ptr loadDocument(const std::string& file, const QueryPathNode* projection) const;
 
+  /// The listener of every context, unless --quiet.
+  MessageListener* listener() { return line_.quiet ? nullptr : &messages_; }
+
   const CommandLine& line_;
   Timings timings_;
   InterruptibleConfiguration configuration_;
+  // Before the contexts, which hold it.
+  MessageWriter messages_;
   // Declared before the query: values of other queries outlive the contexts that read them.
   std::vector<std::unique_ptr<BoundExpression>> expressions_;
   AutoDelete<XQQuery> query_;
@@ -202,6 +217,7 @@ void Program::evaluateExpressions() {
     auto bound = std::make_unique<BoundExpression>();
     DynamicContext* context = Vantor::createContext(
         line_.xquery3 ? VantorEnums::LANG_LEVEL_3 : VantorEnums::LANG_XQUERY, &configuration_);
+    context->setMessageListener(listener());
     const std::string name = "-e " + variable.name;
     bound->query.set(Vantor::parse(XStr(variable.value.c_str()).str(), context, XStr(name.c_str()).str()));
     bound->context.set(bound->query->createDynamicContext());
@@ -218,6 +234,7 @@ void Program::compile() {
   {
     AutoDelete<DynamicContext> guard(context);
     context->setBaseURI(XStr(line_.baseURI.empty() ? source.baseURI.c_str() : line_.baseURI.c_str()).str());
+    context->setMessageListener(listener());
     if (!line_.contextFile.empty()) context->setContextItemType(StaticType(StaticType::DOCUMENT_TYPE, 1, 1));
     declareVariables(context);
     guard.release();
@@ -403,7 +420,7 @@ int usageError(const std::string& message) {
 }
 
 int runProgram(const CommandLine& line) {
-  std::string queryName = line.haveQueryText ? "<query>" : line.queryFile == "-" ? "<stdin>" : line.queryFile;
+  const std::string queryName = queryNameOf(line);
   // Outside the handlers: an error's texts live on Xerces-C's memory, which terminating frees.
   Vantor library;
   try {

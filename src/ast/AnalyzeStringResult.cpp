@@ -46,7 +46,7 @@ void AnalyzeStringResult::analyze(DynamicContext* context) {
   const XMLCh* flags = getFlags(context);
   if (flags == nullptr) flags = XMLUni::fgZeroLenString;
   if (!validFlags(flags))
-    VANTOR_RAISE(ASTException, operation, u"Invalid regular expression flags [err:XTDE1145].", this);
+    VANTOR_RAISE(ASTException, operation, u"Invalid regular expression flags [err:XTDE1145]", this);
 
   try {
     const AutoDelete<XPathRegex> regex(

@@ -29,13 +29,16 @@ Item::Ptr AtomizeResult::next(DynamicContext* context) {
       typedValue_ = Result(static_cast<const Node*>(item.get())->dmTypedValue(context));
       continue;
     }
-    if (item->isFunction()) {
-      XMLBuffer reason(127);
-      reason.set(u"Sequence does not match type (xs:anyAtomicType | node())* - found item of type ");
-      item->typeToBuffer(context, reason);
-      reason.append(u" [err:XPTY0004]");
-      VANTOR_RAISE(XPath2TypeMatchException, u"AtomizeResult::next", reason.getRawBuffer(), this);
-    }
+    if (item->isFunction()) raiseFunctionItem(item, context, u"AtomizeResult::next", this);
     return item;
   }
+}
+
+void AtomizeResult::raiseFunctionItem(const Item::Ptr& item, DynamicContext* context, const XMLCh* operation,
+                                      const LocationInfo* location) {
+  XMLBuffer reason(127);
+  reason.set(u"Sequence does not match type (xs:anyAtomicType | node())* - found item of type ");
+  item->typeToBuffer(context, reason);
+  reason.append(u" [err:FOTY0013]");
+  VANTOR_RAISE(XPath2TypeMatchException, operation, reason.getRawBuffer(), location);
 }

@@ -23,13 +23,13 @@ void DocConstructFilter::attributeEvent(const XMLCh* prefix, const XMLCh* uri, c
                                         const XMLCh* value, const XMLCh* typeURI, const XMLCh* typeName) {
   if (level_ == 0)
     VANTOR_RAISE(ASTException, u"DocConstructFilter::attributeEvent",
-                 u"An attribute node cannot be a child of a document [err:XPTY0004].", location_);
+                 u"An attribute node cannot be a child of a document [err:XPTY0004]", location_);
   next_->attributeEvent(prefix, uri, localname, value, typeURI, typeName);
 }
 
 void DocConstructFilter::namespaceEvent(const XMLCh* prefix, const XMLCh* uri) {
   if (level_ == 0)
     VANTOR_RAISE(ASTException, u"DocConstructFilter::namespaceEvent",
-                 u"An namespace node cannot be a child of a document [err:XPTY0004].", location_);
+                 u"An namespace node cannot be a child of a document [err:XPTY0004]", location_);
   next_->namespaceEvent(prefix, uri);
 }

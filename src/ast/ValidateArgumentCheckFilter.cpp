@@ -15,7 +15,7 @@ XERCES_CPP_NAMESPACE_USE
 namespace {
 
 const XMLCh notOneNode[] =
-    u"The expression to be validated must evaluate to exactly one document or element node [err:XQTY0030].";
+    u"The expression to be validated must evaluate to exactly one document or element node [err:XQTY0030]";
 const XMLCh notOneChild[] = u"A document being validated must have exactly one child element [err:XQDY0061]";
 const XMLCh textChild[] =
     u"A document being validated can only have element, comments and processing instructions as children "

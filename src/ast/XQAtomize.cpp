@@ -36,7 +36,7 @@ ASTNode* XQAtomize::staticTypingImpl(StaticContext*) {
     XMLBuffer reason(127, XMLPlatformUtils::fgMemoryManager);
     reason.set(u"Sequence does not match type (xs:anyAtomicType | node())* - the expression has a static type of ");
     operandType.typeToBuf(reason);
-    reason.append(u" [err:XPTY0004]");
+    reason.append(u" [err:FOTY0013]");
     VANTOR_RAISE(XPath2TypeMatchException, u"XQAtomize::staticTyping", reason.getRawBuffer(), this);
   }
   if (!operandType.containsType(StaticType::NODE_TYPE | StaticType::FUNCTION_TYPE)) return substitute(expr_);

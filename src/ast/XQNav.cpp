@@ -81,6 +81,16 @@ bool earlierStepsCanGo(const StaticType& sofar) {
   return sofar.getMin() >= 1 && sofar.getFlags() != 0 && !sofar.containsType(notNodes);
 }
 
+/// Whether a nested path, run once per context item, gives what its steps
+/// give as steps of the outer path: only where no step after its first can
+/// tell one sorted run over all context items from one run per item.
+bool joinable(const XQNav::Steps& nested) {
+  for (std::size_t i = 1; i < nested.size(); ++i) {
+    if (seesRepeatsOrOrder(nested[i].step->getStaticAnalysis())) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 XQNav::XQNav(XPath2MemoryManager* mm) : ASTNodeImpl(NAVIGATION, mm), steps_(VantorAllocator<StepInfo>(mm)) {}
@@ -145,7 +155,7 @@ ASTNode* XQNav::staticResolution(StaticContext* context) {
 ASTNode* XQNav::staticTypingImpl(StaticContext* context) {
   staticAnalysis_.clear();
   if (context != nullptr) {
-    collectSteps();
+    collectSteps(context);
     rewriteSteps();
   } else {
     for (std::size_t i = 0; i < steps_.size(); ++i) {
@@ -160,34 +170,45 @@ ASTNode* XQNav::staticTypingImpl(StaticContext* context) {
   return this;
 }
 
-void XQNav::collectSteps() {
-  Steps kept{VantorAllocator<StepInfo>(getMemoryManager())};
+void XQNav::collectSteps(StaticContext* context) {
+  XPath2MemoryManager* mm = getMemoryManager();
+  Steps kept{VantorAllocator<StepInfo>(mm)};
   StaticType sofar(StaticType::ITEM_TYPE, 1, 1);
   for (const StepInfo& info : steps_) {
     ASTNode* step = info.step;
-    const StaticAnalysis& analysis = step->getStaticAnalysis();
+    const StaticAnalysis* analysis = &step->getStaticAnalysis();
     // Function items, like atomic values, would repeat once per earlier item.
-    const bool independent = !analysis.areContextFlagsUsed() && !staticAnalysis_.isNoFoldingForced() &&
-                             !analysis.getStaticType().containsType(notNodes) && !analysis.isCreative();
+    const bool independent = !analysis->areContextFlagsUsed() && !staticAnalysis_.isNoFoldingForced() &&
+                             !analysis->getStaticType().containsType(notNodes) && !analysis->isCreative();
     if (!kept.empty() && independent && earlierStepsCanGo(sofar)) {
       for (StepInfo& dropped : kept) dropped.step->release();
       kept.clear();
       staticAnalysis_.clear();
+      // Its nodes stand for the value of a "/", which is in document order.
+      if ((analysis->getProperties() & StaticAnalysis::PROP_DOCUMENT_ORDER) == 0) {
+        const bool unordered = context->getNodeSetOrdering() == StaticContext::NODES_UNORDERED;
+        XQDocumentOrder* order = new (mm) XQDocumentOrder(step, unordered, mm);
+        order->setLocationInfo(step);
+        step = order->staticTypingImpl(context);
+        analysis = &step->getStaticAnalysis();
+      }
     }
+    const XQNav* nested = astCastIf<XQNav>(step);
+    if (nested != nullptr && !kept.empty() && !joinable(nested->steps_)) nested = nullptr;
     if (kept.empty())
-      staticAnalysis_.add(analysis);
+      staticAnalysis_.add(*analysis);
     else
-      staticAnalysis_.addExceptContextFlags(analysis);
+      staticAnalysis_.addExceptContextFlags(*analysis);
 
     // The type of the path up to here: this step's kinds, the cardinalities multiplied.
-    StaticType next = analysis.getStaticType();
+    StaticType next = analysis->getStaticType();
     if (!kept.empty()) next.multiply(sofar.getMin(), sofar.getMax());
     sofar = next;
 
-    if (const XQNav* path = astCastIf<XQNav>(step))
-      kept.insert(kept.end(), path->steps_.begin(), path->steps_.end());
+    if (nested != nullptr)
+      kept.insert(kept.end(), nested->steps_.begin(), nested->steps_.end());
     else
-      kept.push_back(info);
+      kept.push_back(StepInfo(step));
   }
   steps_.swap(kept);
 }
@@ -270,7 +291,9 @@ Result XQNav::createResult(DynamicContext* context, int flags) const {
     if (producer->getStaticAnalysis().getStaticType().containsType(notNodes))
       running = new IntermediateStepCheckResult(producer, running);
     producer = steps_[i].step;
-    if (!has(properties, StaticAnalysis::PROP_DOCUMENT_ORDER) && seesRepeatsOrOrder(producer->getStaticAnalysis()))
+    // The first step's items are the context items as they come; later ones are the value of a "/".
+    if (i > 1 && !has(properties, StaticAnalysis::PROP_DOCUMENT_ORDER) &&
+        seesRepeatsOrOrder(producer->getStaticAnalysis()))
       running = XQDocumentOrder::sorted(producer, running);
     properties = combineProperties(properties, producer->getStaticAnalysis().getProperties());
     running = producer->iterateResult(running, context);

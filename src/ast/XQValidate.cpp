@@ -27,7 +27,7 @@ ASTNode* XQValidate::staticTypingImpl(StaticContext*) {
   if (!type.containsType(StaticType::DOCUMENT_TYPE | StaticType::ELEMENT_TYPE))
     VANTOR_RAISE(StaticErrorException, u"XQValidate::createSequence",
                  u"The expression to be validated must evaluate to exactly one document or element node "
-                 u"[err:XQTY0030].",
+                 u"[err:XQTY0030]",
                  this);
   return this;
 }

@@ -64,11 +64,28 @@ bool isReferencedControl(XMLCh c) {
   return (c >= 0x7F && c <= 0x9F) || c == 0x2028;
 }
 
+// C0 controls other than tab and line ends: XML 1.1 has them as references
+// only, XML 1.0 not at all.
+bool isRestrictedControl(XMLCh c) {
+  return c < 0x20 && c != 0x9 && c != 0xA && c != 0xD;
+}
+
+bool isNonCharacter(XMLCh c) {
+  return c == 0xFFFE || c == 0xFFFF;
+}
+
 // Every character either escaping may change (the controls among them in XML
-// 1.1), and the halves of surrogate pairs.
+// 1.1), the halves of surrogate pairs and the characters no XML has.
 bool needsCare(XMLCh c) {
   if (c < 0x40) return c < 0x20 || c == u'&' || c == u'<' || c == u'>' || c == u'"';
-  return (c >= 0x7F && c <= 0x9F) || c == 0x2028 || isSurrogate(c);
+  return (c >= 0x7F && c <= 0x9F) || c == 0x2028 || isSurrogate(c) || isNonCharacter(c);
+}
+
+std::u16string hexDigits(XMLCh c, MemoryManager* mm) {
+  XMLCh digits[8];
+  XMLString::binToText(static_cast<unsigned int>(c), digits, 7, 16, mm);
+  XMLString::upperCase(digits);
+  return digits;
 }
 
 }  // namespace
@@ -82,6 +99,7 @@ EventSerializer::EventSerializer(const char* encoding, const char* xmlVersion, X
                                      XMLFormatter::UnRep_CharRef, mm);
   everyCharacterWritable_ = writesEveryCharacter(encodingName.get());
   utf8_ = isUTF8(encodingName.get());
+  xml11_ = XMLString::equals(version.get(), u"1.1");
   version_ = version.release();
   encoding_ = encodingName.release();
 }
@@ -261,6 +279,8 @@ void EventSerializer::writeEscapedHere(const XMLCh* s, unsigned int length, Mode
     } else if (isSurrogate(c)) {
       // UTF-16 writes the half as it is.
       writePending(p, 1);
+    } else if (!writable(c)) {
+      raiseNotAllowed(c);
     } else {
       flushPending();
       formatter_->formatBuf(p, 1, value ? XMLFormatter::AttrEscapes : XMLFormatter::CharEscapes,
@@ -276,6 +296,7 @@ void EventSerializer::writeEscapedByFormatter(const XMLCh* s, unsigned int lengt
   const XMLCh* end = s + length;
   const XMLCh* run = s;
   for (const XMLCh* p = s; p < end; ++p) {
+    if (!writable(*p)) raiseNotAllowed(*p);
     if (!isReferencedControl(*p)) continue;
     if (p > run) formatter_->formatBuf(run, static_cast<XMLSize_t>(p - run), escapes, XMLFormatter::UnRep_CharRef);
     writeReference(*p);
@@ -285,17 +306,28 @@ void EventSerializer::writeEscapedByFormatter(const XMLCh* s, unsigned int lengt
   if (end > run) formatter_->formatBuf(run, static_cast<XMLSize_t>(end - run), escapes, XMLFormatter::UnRep_CharRef);
 }
 
-// Comments and processing instructions have no references: a C1 control
-// there would reach the reader raw, which XML 1.1 forbids.
+bool EventSerializer::writable(XMLCh c) const {
+  return !isNonCharacter(c) && (xml11_ || !isRestrictedControl(c));
+}
+
+// Text or a value that would not read back as the same characters, or not
+// at all.
+void EventSerializer::raiseNotAllowed(XMLCh c) {
+  flushPending();
+  const std::u16string reason = u"The character #x" + hexDigits(c, mm_) + u" cannot be written in XML " +
+                                std::u16string(version_) + u" [err:SERE0006]";
+  VANTOR_RAISE(DynamicErrorException, u"EventSerializer", reason.c_str(), nullptr);
+}
+
+// Comments and processing instructions have no references: a control there
+// other than tab and line ends, or a C1 control in XML 1.1, would reach the
+// reader raw, which neither version allows.
 void EventSerializer::checkUnescapable(const XMLCh* s) {
-  // XML 1.0 takes C1 controls as they are.
-  if (s == nullptr || !XMLString::equals(version_, u"1.1")) return;
+  if (s == nullptr) return;
   for (const XMLCh* p = s; *p != 0; ++p) {
-    if (*p < 0x7F || *p > 0x9F) continue;
-    XMLCh digits[8];
-    XMLString::binToText(static_cast<unsigned int>(*p), digits, 7, 16, mm_);
-    XMLString::upperCase(digits);
-    const std::u16string reason = u"The character #x" + std::u16string(digits) +
+    const bool c1 = *p >= 0x7F && *p <= 0x9F;
+    if (!isRestrictedControl(*p) && !isNonCharacter(*p) && !(c1 && xml11_)) continue;
+    const std::u16string reason = u"The character #x" + hexDigits(*p, mm_) +
                                   u" cannot be written in a comment or processing instruction [err:SERE0006]";
     VANTOR_RAISE(DynamicErrorException, u"EventSerializer", reason.c_str(), nullptr);
   }

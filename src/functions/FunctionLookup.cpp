@@ -41,7 +41,7 @@ bool overlaps(const FuncFactory* a, const FuncFactory* b) {
   if (added->getName() != nullptr) reason.append(added->getName());
   reason.append(u'#');
   reason.append(number);
-  reason.append(u" [err:XQST0034].");
+  reason.append(u" [err:XQST0034]");
   VANTOR_RAISE(StaticErrorException, u"FunctionLookup::insertFunction", reason.getRawBuffer(), nullptr);
 }
 

@@ -51,7 +51,7 @@ void RegExpFunction::copyRegExp(const RegExpFunction* from, XPath2MemoryManager*
 void RegExpFunction::checkRegexpOpts(const XMLCh* flags, const XMLCh* operation) const {
   for (const XMLCh* p = flags; *p != 0; ++p) {
     if (*p != u'i' && *p != u'm' && *p != u's' && *p != u'x')
-      VANTOR_RAISE(FunctionException, operation, u"Invalid regular expression flags [err:FORX0001].", this);
+      VANTOR_RAISE(FunctionException, operation, u"Invalid regular expression flags [err:FORX0001]", this);
   }
 }
 

@@ -14,6 +14,7 @@
 #include <vantor/context/DynamicContext.hpp>
 #include <vantor/context/impl/VarStoreImpl.hpp>
 #include <vantor/exceptions/ExceptionKinds.hpp>
+#include <vantor/exceptions/XQException.hpp>
 #include <vantor/functions/FunctionSignature.hpp>
 #include <vantor/functions/XQUserFunction.hpp>
 #include <vantor/runtime/ClosureEventGenerator.hpp>
@@ -23,9 +24,25 @@
 #include <vantor/schema/SequenceType.hpp>
 #include <vantor/update/PendingUpdateList.hpp>
 
+#include <xercesc/util/XMLString.hpp>
+
 #include <memory>
 
 namespace {
+
+/// Runs `step`. An error raised in the text of a built-in module's function
+/// (one of its calls relocates its own callee's) is the caller's: it takes
+/// the call's position, in the user's query.
+template <class Step>
+auto atCaller(const XQUserFunction* function, const LocationInfo* call, Step&& step) -> decltype(step()) {
+  if (!function->isDelayed()) return step();
+  try {
+    return step();
+  } catch (XQException& e) {
+    if (XERCES_CPP_NAMESPACE::XMLString::equals(e.getQueryFile(), function->getFile())) e.setXQueryPosition(call);
+    throw;
+  }
+}
 
 /// A function other than a template runs in the default mode, also while
 /// its lazy result is read; a template keeps the mode it was applied in.
@@ -200,7 +217,7 @@ PendingUpdateList XQUserFunctionInstance::createUpdateList(DynamicContext* conte
   CallStackGuard::check(this);
   std::unique_ptr<VarStoreImpl> scope(makeScope(context));
   BodyScope settings(context, function_, scope.get());
-  return function_->getFunctionBody()->createUpdateList(context);
+  return atCaller(function_, this, [&] { return function_->getFunctionBody()->createUpdateList(context); });
 }
 
 Result XQUserFunctionInstance::getArgument(std::size_t index, DynamicContext* context) const {

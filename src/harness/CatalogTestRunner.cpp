@@ -178,10 +178,13 @@ void CatalogTestRunner::reportOutcome(const TestCase& testCase, const TestOutcom
       testErrors(testCase, outcome.text);
       return;
     case TestOutcome::Failure:
-      listener->reportFail(testCase, "", {}, outcome.text);
+      listener->reportAbort(testCase, TestSuiteResultListener::Abort::Crash, outcome.text);
       return;
     case TestOutcome::Skip:
       listener->reportSkip(testCase, outcome.text);
+      return;
+    case TestOutcome::TimeOut:
+      listener->reportAbort(testCase, TestSuiteResultListener::Abort::TimeOut, outcome.text);
       return;
   }
   VANTOR_UNREACHABLE(u"CatalogTestRunner::reportOutcome: unknown outcome kind");

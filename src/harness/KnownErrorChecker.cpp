@@ -15,6 +15,7 @@
 #include <xercesc/util/XMLException.hpp>
 #include <xercesc/util/XMLString.hpp>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <fstream>
@@ -27,19 +28,30 @@ namespace {
 // Fills the checker's entries from the `error` elements of a known-errors file.
 class ErrorFileHandler : public HandlerBase {
 public:
-  explicit ErrorFileHandler(std::map<std::string, KnownErrorChecker::Error>* errors) : errors(errors) {}
+  ErrorFileHandler(std::map<std::string, KnownErrorChecker::Error>* errors, std::map<std::string, std::string>* listed)
+    : errors(errors), listed(listed) {}
 
   void startElement(const XMLCh* const name, AttributeList& attributes) override {
     if (!XMLString::equals(name, u"error")) return;
-    KnownErrorChecker::Error& entry = (*errors)[harness::utf8(attributes.getValue(u"id"))];
+    const std::string id = harness::utf8(attributes.getValue(u"id"));
+    KnownErrorChecker::Error& entry = (*errors)[id];
     entry.reason = harness::utf8(attributes.getValue(u"reason"));
     entry.comment = harness::utf8(attributes.getValue(u"comment"));
     entry.action = harness::utf8(attributes.getValue(u"action"));
+    (*listed)[id] = entry.reason;
   }
 
 private:
   std::map<std::string, KnownErrorChecker::Error>* errors;
+  std::map<std::string, std::string>* listed;
 };
+
+const char crashReason[] = "crash";
+const char timeOutReason[] = "time-out";
+
+bool isAbort(const std::string& reason) {
+  return reason == crashReason || reason == timeOutReason;
+}
 
 void writeAttribute(std::ostream& out, const char* name, const std::string& value) {
   out << " " << name << "=\"" << harness::escapeXML(value, true) << "\"";
@@ -55,7 +67,7 @@ bool KnownErrorChecker::loadErrors(const std::string& fileName) {
   std::string message;
   try {
     SAXParser parser(nullptr, XMLPlatformUtils::fgMemoryManager, nullptr);
-    ErrorFileHandler handler(&errors);
+    ErrorFileHandler handler(&errors, &listed);
     harness::FatalErrorRecorder parseErrors;
     parser.setDocumentHandler(&handler);
     parser.setErrorHandler(&parseErrors);
@@ -110,8 +122,14 @@ bool KnownErrorChecker::printReport() const {
   return printReport(std::cout);
 }
 
+std::size_t KnownErrorChecker::getNewAborts() const {
+  std::size_t count = 0;
+  for (const Change& change : changes) count += isAbort(change.to) ? 1 : 0;
+  return count;
+}
+
 bool KnownErrorChecker::printReport(std::ostream& out) const {
-  if (failures.empty() && passes.empty()) return true;
+  if (failures.empty() && passes.empty() && changes.empty()) return true;
   out << harness::starLine << "\n";
   if (!failures.empty()) {
     out << failures.size() << " unexpected failures:\n";
@@ -121,8 +139,13 @@ bool KnownErrorChecker::printReport(std::ostream& out) const {
     out << passes.size() << " unexpected passes:\n";
     for (const auto& entry : passes) out << "\t" << entry.first << "\n";
   }
+  if (!changes.empty()) {
+    out << changes.size() << " known errors that fail another way:\n";
+    for (const Change& change : changes)
+      out << "\t" << change.name << ": " << change.from << " -> " << change.to << "\n";
+  }
   out << std::flush;
-  return failures.empty();
+  return failures.empty() && getNewAborts() == 0;
 }
 
 void KnownErrorChecker::reportVersion(const std::string& version, bool isUpdateSuite) {
@@ -184,6 +207,12 @@ bool KnownErrorChecker::restorePassed(const std::string& name) {
 
 void KnownErrorChecker::recordFailure(const TestCase& testCase, const char* reason, const std::string& comment) {
   if (errors.count(testCase.name) == 0 && !restorePassed(testCase.name)) failures.push_back(testCase.name);
+  // Against the entry as loaded: the states of one case may fail in different ways.
+  const auto known = listed.find(testCase.name);
+  const bool noted = std::any_of(changes.begin(), changes.end(),
+                                 [&](const Change& change) { return change.name == testCase.name; });
+  if (known != listed.end() && known->second != reason && !noted)
+    changes.push_back({testCase.name, known->second, reason});
   Error& entry = errors[testCase.name];
   entry.reason = reason;
   entry.comment = comment;
@@ -215,6 +244,11 @@ void KnownErrorChecker::reportFailUnexpectedError(const TestCase& testCase, cons
   failure(testCase, comment, "error failure", [&](const std::string& reported) {
     wrapped->reportFailUnexpectedError(testCase, unexpectedError, reported);
   });
+}
+
+void KnownErrorChecker::reportAbort(const TestCase& testCase, Abort how, const std::string& why) {
+  failure(testCase, why, how == Abort::TimeOut ? timeOutReason : crashReason,
+          [&](const std::string& reported) { wrapped->reportAbort(testCase, how, reported); });
 }
 
 void KnownErrorChecker::reportInspect(const TestCase& testCase, const std::string& actualResult,

@@ -82,9 +82,11 @@ void DatatypeFactory::validate(DatatypeValidator* validator, const XMLCh* value,
   }
 }
 
-DatatypeValidator* DatatypeFactory::namedValidator(const XMLCh* typeURI, const XMLCh* typeName) const {
-  DatatypeValidator* validator = documentCache_->getDatatypeValidator(typeURI, typeName);
-  if (validator == nullptr) raiseTypeNotFound(u"DatatypeFactoryTemplate::createInstance", typeURI, typeName, u"");
+DatatypeValidator* DatatypeFactory::namedValidator(const XMLCh* typeURI, const XMLCh* typeName,
+                                                   const DocumentCache* cache) const {
+  DatatypeValidator* validator = (cache != nullptr ? cache : documentCache_)->getDatatypeValidator(typeURI, typeName);
+  if (validator == nullptr)
+    raiseTypeNotFound(u"DatatypeFactoryTemplate::createInstance", typeURI, typeName, u" [err:XPST0051]");
   return validator;
 }
 
@@ -97,7 +99,8 @@ AnyAtomicType::Ptr DatatypeFactory::createInstance(const XMLCh* value, const Dyn
 AnyAtomicType::Ptr DatatypeFactory::createInstance(const XMLCh* typeURI, const XMLCh* typeName, const XMLCh* value,
                                                    const DynamicContext* context) const {
   if (typeName == nullptr) return createInstance(value, context);
-  DatatypeValidator* validator = namedValidator(typeURI, typeName);
+  // The cache of the running code: a library module's function knows its module's schemas.
+  DatatypeValidator* validator = namedValidator(typeURI, typeName, context->getDocumentCache());
   const XMLCh* text = applyWhitespaceFacet(validator, value, context);
   validate(validator, text, u" [err:FORG0001]", context);
   return createInstanceNoCheck(typeURI, typeName, text, context);

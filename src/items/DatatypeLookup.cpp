@@ -155,15 +155,15 @@ const DatatypeFactory* DatatypeLookup::lookupDatatype(AtomicObjectType index) co
   return factories_[index];
 }
 
-const DatatypeFactory* DatatypeLookup::lookupDatatype(const XMLCh* typeURI, const XMLCh* typeName,
-                                                      bool& isPrimitive) const {
+const DatatypeFactory* DatatypeLookup::lookupDatatype(const XMLCh* typeURI, const XMLCh* typeName, bool& isPrimitive,
+                                                      const DocumentCache* cache) const {
   const DatatypeFactory* named = typeName == nullptr ? nullptr : table_->get(typeName);
   if (named != nullptr && XMLString::equals(typeURI, SchemaSymbols::fgURI_SCHEMAFORSCHEMA)) {
     isPrimitive = true;
     return named;
   }
   isPrimitive = false;
-  DatatypeValidator* validator = documentCache_->getDatatypeValidator(typeURI, typeName);
+  DatatypeValidator* validator = (cache != nullptr ? cache : documentCache_)->getDatatypeValidator(typeURI, typeName);
   if (validator == nullptr) raiseTypeNotFound(u"DatatypeLookup::lookupDatatype", typeURI, typeName, notFoundCode);
   DatatypeValidator* beforeRoot = nullptr;
   while (validator->getBaseValidator() != nullptr) {

@@ -17,7 +17,7 @@ XERCES_CPP_NAMESPACE_USE
 
 namespace {
 
-const XMLCh rangeError[] = u"Timezone outside of valid range created [err:FODT0003].";
+const XMLCh rangeError[] = u"Timezone outside of valid range created [err:FODT0003]";
 
 [[noreturn]] void raise(const XMLCh* reason) {
   VANTOR_RAISE(XPath2TypeCastException, u"Timezone::Timezone", reason, nullptr);
@@ -51,7 +51,7 @@ void Timezone::validate(const MAPM& offset) {
   static const MAPM limit(14 * DateUtils::g_secondsPerHour);
   if (offset.abs() > limit) raise(rangeError);
   if (offset.rem(DateUtils::g_secondsPerMinute).sign() != 0)
-    raise(u"Timezone must have an integral number of minutes [err:FODT0003].");
+    raise(u"Timezone must have an integral number of minutes [err:FODT0003]");
 }
 
 bool Timezone::equals(const Timezone::Ptr& other) const {

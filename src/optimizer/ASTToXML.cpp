@@ -545,11 +545,11 @@ ASTNode* ASTToXML::optimizePartialApply(XQPartialApply* item) {
   return item;
 }
 
-// Template calls and the for-each mapping.
+// Function and template calls (the callee's name and one Binding per
+// argument), and the for-each mapping.
 
 ASTNode* ASTToXML::optimizeUserFunction(XQUserFunctionInstance* item) {
   const XQUserFunction* function = item->getFunction();
-  if (!function->isTemplate()) return ASTVisitor::optimizeUserFunction(item);
   if (function->getName() != nullptr) typeAttribute(u"name", function->getURI(), function->getName());
   const VectorOfArgumentSpecs* parameters = function->getSignature()->getArgSpecs();
   VectorOfASTNodes& args = item->getArguments();

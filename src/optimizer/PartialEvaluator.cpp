@@ -19,6 +19,7 @@
 #include <vantor/ast/XQSequence.hpp>
 #include <vantor/ast/XQTreatAs.hpp>
 #include <vantor/ast/XQTypeswitch.hpp>
+#include <vantor/context/AutoDocumentCacheReset.hpp>
 #include <vantor/context/DynamicContext.hpp>
 #include <vantor/exceptions/XQException.hpp>
 #include <vantor/functions/XQFunction.hpp>
@@ -94,6 +95,9 @@ PartialEvaluator::~PartialEvaluator() = default;
 
 void PartialEvaluator::optimize(XQQuery* query) {
   redoTyping_ = false;
+  // A library module's code folds under its own schemas, as it runs.
+  const AutoDocumentCacheReset documents(
+      context_, query->getIsLibraryModule() ? query->getStaticContext()->getDocumentCache() : nullptr);
   const ValueRestorer<std::set<const XQUserFunction*>> functions(
       moduleFunctions_, std::set<const XQUserFunction*>(query->getFunctions().begin(), query->getFunctions().end()));
   if (query->getQueryBody() == nullptr) {

@@ -63,6 +63,25 @@ private:
   bool top_ = false;
 };
 
+/// Gives every node of a built-in module's body the position of the call it
+/// is inlined at: an error of that body is the caller's, in the user's query.
+class Relocator : public ASTVisitor {
+public:
+  explicit Relocator(const LocationInfo* call) : call_(call) {}
+  using ASTVisitor::optimize;
+  ASTNode* optimize(ASTNode* node) override {
+    node->setLocationInfo(call_);
+    return ASTVisitor::optimize(node);
+  }
+  TupleNode* optimizeTupleNode(TupleNode* clause) override {
+    clause->setLocationInfo(call_);
+    return ASTVisitor::optimizeTupleNode(clause);
+  }
+
+private:
+  const LocationInfo* call_;
+};
+
 /// The FLWOR that binds `args` to the parameters of `signature` (first with
 /// first, up to the shorter list; a null argument is a placeholder and binds
 /// nothing) and returns `body`, in which the parameters' references now
@@ -171,6 +190,7 @@ void removeUnusedFunctions(XQQuery* query, const std::set<XQUserFunction*>& foun
 XQReturn* PartialEvaluator::inlineFunction(const XQUserFunctionInstance* call, DynamicContext* context) {
   const XQUserFunction* function = call->getFunction();
   ASTNode* body = function->getFunctionBody()->copy(context);
+  if (function->isDelayed()) body = Relocator(call).optimize(body);
   return bindArguments(call->getArguments(), function->getSignature(), body, /*keepParameterURI=*/true, call,
                        context);
 }

@@ -75,9 +75,10 @@ ASTNode* rootDescendantPath(XQParserArgs* args, const yyltype& at, ASTNode* rela
   return path;
 }
 
+// A parenthesised path on the right runs once per context item: one step.
 ASTNode* childPath(XQParserArgs* args, const yyltype& leftAt, ASTNode* left, ASTNode* right) {
   XQNav* path = pathOver(args, leftAt, left);
-  path->addStep(right);
+  path->addGroupedStep(right);
   return path;
 }
 
@@ -85,7 +86,7 @@ ASTNode* descendantPath(XQParserArgs* args, const yyltype& leftAt, const yyltype
                         ASTNode* right) {
   XQNav* path = pathOver(args, leftAt, left);
   path->addStep(anyDescendantOrSelf(args, slashesAt));
-  path->addStep(right);
+  path->addGroupedStep(right);
   return path;
 }
 

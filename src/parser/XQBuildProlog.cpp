@@ -19,6 +19,7 @@
 #include <xercesc/util/PlatformUtils.hpp>
 #include <xercesc/util/XMLException.hpp>
 #include <xercesc/util/XMLString.hpp>
+#include <xercesc/util/XMLUni.hpp>
 #include <xercesc/util/XMLUri.hpp>
 
 #include <string>
@@ -121,6 +122,12 @@ void defaultCollation(XQParserArgs* args, const yyltype& atURI, const XMLCh* uri
   args->context->setDefaultCollation(uri);
 }
 
+void defaultElementNamespace(XQParserArgs* args, const yyltype& atURI, const XMLCh* uri) {
+  if (XMLString::equals(uri, XMLUni::fgXMLURIName) || XMLString::equals(uri, XMLUni::fgXMLNSURIName))
+    raise(args, atURI, "The XML and XMLNS namespaces cannot be the default element namespace [err:XQST0070]");
+  args->context->setDefaultElementAndTypeNS(uri);
+}
+
 void baseURIDecl(XQParserArgs* args, const XMLCh* uri) {
   const XMLCh* outer = args->context->getBaseURI();
   if (outer != nullptr && *outer != 0 && !XMLUri::isValidURI(/*haveBaseURI=*/false, uri)) {
@@ -194,7 +201,7 @@ void schemaImport(XQParserArgs* args, const yyltype& atImport, const yyltype& at
             "A schema that has no target namespace cannot be bound to a non-empty prefix [err:XQST0057]");
     bindPrologPrefix(args, atPrefix, prefix, uri);
   } else if (prefix != nullptr) {
-    args->context->setDefaultElementAndTypeNS(uri);
+    defaultElementNamespace(args, atPrefix, uri);
   }
   const LocationInfo where = location(args, atImport);
   args->context->addSchemaLocation(uri, locations, &where);

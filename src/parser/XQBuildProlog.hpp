@@ -47,6 +47,9 @@ void startSecondHalf(XQParserArgs* args);
 void checkSetter(XQParserArgs* args, const yyltype& at, Setter setter);
 /// After the setter check, the collation must exist: XQST0038 at `atURI`.
 void defaultCollation(XQParserArgs* args, const yyltype& atURI, const XMLCh* uri);
+/// Sets the default element and type namespace; the XML and XMLNS
+/// namespaces are refused with XQST0070 at `atURI`.
+void defaultElementNamespace(XQParserArgs* args, const yyltype& atURI, const XMLCh* uri);
 /// After the setter check: a relative URI is taken against the base URI
 /// the query had from outside, when it had one.
 void baseURIDecl(XQParserArgs* args, const XMLCh* uri);

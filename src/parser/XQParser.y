@@ -986,7 +986,7 @@ NamespaceDecl:
 DefaultNamespaceDecl:
     DECLARE DEFAULT ELEMENT NAMESPACE URILiteral {
       XQBuild::checkSetter(ARGS, @1, XQBuild::Setter::DEFAULT_ELEMENT_NS);
-      ARGS->context->setDefaultElementAndTypeNS($5);
+      XQBuild::defaultElementNamespace(ARGS, @5, $5);
     }
   | DECLARE DEFAULT FunctionKeyword NAMESPACE URILiteral {
       XQBuild::checkSetter(ARGS, @1, XQBuild::Setter::DEFAULT_FUNCTION_NS);

@@ -41,6 +41,7 @@
 #include <xercesc/util/XMLResourceIdentifier.hpp>
 #include <xercesc/util/XMLURL.hpp>
 #include <xercesc/util/XMLUni.hpp>
+#include <xercesc/validators/DTD/DTDElementDecl.hpp>
 #include <xercesc/validators/common/GrammarResolver.hpp>
 #include <xercesc/validators/datatype/DatatypeValidator.hpp>
 #include <xercesc/validators/schema/ComplexTypeInfo.hpp>
@@ -81,10 +82,11 @@ void psviType(PSVIItem* item, const XMLCh* anyName, const XMLCh*& typeURI, const
   typeName = type != nullptr ? type->getName() : anyName;
 }
 
-// The infoset's name of the type a DTD declared for `attr` when it makes an
-// ID or references IDs (an xml:id attribute is an ID by its name), else null.
-const XMLCh* dtdIdentityType(const XMLAttr& attr, const XMLCh* uri) {
-  switch (attr.getType()) {
+// The infoset's name of the type a DTD declared (`declared`) for `attr` when
+// it makes an ID or references IDs (an xml:id attribute is an ID by its
+// name), else null.
+const XMLCh* dtdIdentityType(XMLAttDef::AttTypes declared, const XMLAttr& attr, const XMLCh* uri) {
+  switch (declared) {
     case XMLAttDef::ID:
       return XMLUni::fgIDString;
     case XMLAttDef::IDRef:
@@ -181,11 +183,20 @@ SchemaGrammar* schemaGrammar(Grammar* grammar) {
              : nullptr;
 }
 
+// The first location hint a schema grammar was read from, or null.
+const XMLCh* firstLocation(const SchemaGrammar* grammar) {
+  const XMLSchemaDescription* description =
+      static_cast<const XMLSchemaDescription*>(const_cast<SchemaGrammar*>(grammar)->getGrammarDescription());
+  const RefArrayVectorOf<XMLCh>* hints = description != nullptr ? description->getLocationHints() : nullptr;
+  return hints != nullptr && hints->size() != 0 ? hints->elementAt(0) : nullptr;
+}
+
 }  // namespace
 
 DocumentCacheImpl::DocumentCacheImpl(MemoryManager* mm, XMLGrammarPool* grammarPool)
   : sharedPool_(grammarPool != nullptr ? new (mm) SharedGrammarPool(grammarPool) : nullptr),
     grammarResolver_(new (mm) GrammarResolver(sharedPool_.get(), mm)),
+    elementQName_(kBufferCapacity, mm),
     schemaLocations_(kBufferCapacity, mm),
     noNamespaceLocation_(kBufferCapacity, mm),
     mm_(mm) {
@@ -198,8 +209,12 @@ DocumentCacheImpl::DocumentCacheImpl(MemoryManager* mm, XMLGrammarPool* grammarP
 DocumentCacheImpl::DocumentCacheImpl(const DocumentCacheImpl* parent, MemoryManager* mm)
   : DocumentCacheImpl(mm, parent->grammarResolver_->getGrammarPool()) {
   doPSVI_ = parent->doPSVI_;
+  validateAgainstImports_ = parent->validateAgainstImports_;
   schemaLocations_.set(parent->schemaLocations_.getRawBuffer());
   noNamespaceLocation_.set(parent->noNamespaceLocation_.getRawBuffer());
+  // The parent knows what its own documents brought; the modules it imported know their schemas.
+  fallbacks_.push_back(parent);
+  fallbacks_.insert(fallbacks_.end(), parent->runTimeTypes_.begin(), parent->runTimeTypes_.end());
 }
 
 DocumentCacheImpl::~DocumentCacheImpl() = default;
@@ -225,12 +240,29 @@ XMLScanner* DocumentCacheImpl::getScanner() {
   scanner->setErrorReporter(this);
   scanner->setPSVIHandler(this);
   parserLimits_.applyTo(*scanner);
-  if (!schemaLocations_.isEmpty()) scanner->setExternalSchemaLocation(schemaLocations_.getRawBuffer());
-  if (!noNamespaceLocation_.isEmpty()) {
-    scanner->setExternalNoNamespaceSchemaLocation(noNamespaceLocation_.getRawBuffer());
-  }
   scanner_.set(scanner.release());
+  passSchemaLocations();
   return scanner_.get();
+}
+
+// The locations are hints the scanner validates documents against; the
+// imported grammars stay in the pool for lookups and validate expressions.
+void DocumentCacheImpl::passSchemaLocations() {
+  if (scanner_.get() == nullptr) return;
+  const bool pass = validateAgainstImports_;
+  scanner_->setExternalSchemaLocation(pass && !schemaLocations_.isEmpty() ? schemaLocations_.getRawBuffer() : nullptr);
+  scanner_->setExternalNoNamespaceSchemaLocation(
+      pass && !noNamespaceLocation_.isEmpty() ? noNamespaceLocation_.getRawBuffer() : nullptr);
+}
+
+void DocumentCacheImpl::setValidateAgainstImports(bool value) {
+  validateAgainstImports_ = value;
+  passSchemaLocations();
+}
+
+void DocumentCacheImpl::addRunTimeTypes(const DocumentCache* other) {
+  if (other != this && std::find(runTimeTypes_.begin(), runTimeTypes_.end(), other) == runTimeTypes_.end())
+    runTimeTypes_.push_back(other);
 }
 
 Node::Ptr DocumentCacheImpl::loadDocument(const XMLCh* uri, DynamicContext* context, const QueryPathNode* projection) {
@@ -302,6 +334,7 @@ void DocumentCacheImpl::parseDocument(InputSource& source, EventHandler* handler
   const SlotScope<const InputSource> sourceScope(source_, &limited);
   try {
     scanner->scanDocument(limited);
+    keepDocumentGrammars();
   } catch (const SAXParseException& e) {
     // The error's position is the place in the document where the parser stopped.
     const LocationInfo where(nullIfEmpty(e.getSystemId()), static_cast<unsigned int>(e.getLineNumber()),
@@ -312,6 +345,46 @@ void DocumentCacheImpl::parseDocument(InputSource& source, EventHandler* handler
   } catch (const XMLException& e) {
     VANTOR_RAISE(XMLParseException, u"DocumentCacheImpl::parseDocument", e.getMessage(), nullptr);
   }
+}
+
+// The grammars a parse read for its document would go with the next parse,
+// while the document's nodes still name their types. One that repeats a kept
+// grammar (same namespace, same location) is dropped: its types are those.
+void DocumentCacheImpl::keepDocumentGrammars() {
+  std::vector<const XMLCh*> namespaces;
+  RefHashTableOfEnumerator<Grammar> read = grammarResolver_->getGrammarEnumerator();
+  while (read.hasMoreElements()) {
+    Grammar& grammar = read.nextElement();
+    if (grammar.getGrammarType() == Grammar::SchemaGrammarType) namespaces.push_back(grammar.getTargetNamespace());
+  }
+  for (const XMLCh* ns : namespaces) {
+    SchemaGrammar* grammar = schemaGrammar(grammarResolver_->orphanGrammar(ns));
+    if (grammar == nullptr) continue;
+    std::unique_ptr<SchemaGrammar> read(grammar);
+    const auto same = [grammar](const std::unique_ptr<SchemaGrammar>& kept) {
+      return XMLString::equals(kept->getTargetNamespace(), grammar->getTargetNamespace()) &&
+             firstLocation(kept.get()) != nullptr &&
+             XMLString::equals(firstLocation(kept.get()), firstLocation(grammar));
+    };
+    if (std::none_of(documentGrammars_.begin(), documentGrammars_.end(), same))
+      documentGrammars_.push_back(std::move(read));
+  }
+}
+
+SchemaGrammar* DocumentCacheImpl::findGrammar(const XMLCh* ns) const {
+  if (SchemaGrammar* grammar = schemaGrammar(grammarResolver_->getGrammar(ns))) return grammar;
+  for (auto kept = documentGrammars_.rbegin(); kept != documentGrammars_.rend(); ++kept) {
+    if (XMLString::equals((*kept)->getTargetNamespace(), ns)) return kept->get();
+  }
+  return nullptr;
+}
+
+template <class T, class Ask>
+T* DocumentCacheImpl::fromFallbacks(Ask ask) const {
+  for (const DocumentCache* other : fallbacks_) {
+    if (T* found = ask(*other)) return found;
+  }
+  return nullptr;
 }
 
 // Schema import
@@ -419,11 +492,10 @@ void DocumentCacheImpl::recordImport(const XMLCh* uri, const XMLCh* schemaLocati
     schemaLocations_.append(uri);
     schemaLocations_.append(u' ');
     schemaLocations_.append(schemaLocation);
-    getScanner()->setExternalSchemaLocation(schemaLocations_.getRawBuffer());
   } else {
     noNamespaceLocation_.set(schemaLocation);
-    getScanner()->setExternalNoNamespaceSchemaLocation(noNamespaceLocation_.getRawBuffer());
   }
+  passSchemaLocations();
 }
 
 DocumentCache* DocumentCacheImpl::createDerivedCache(MemoryManager* mm) {
@@ -480,34 +552,45 @@ DatatypeValidator* DocumentCacheImpl::getDatatypeValidator(const XMLCh* uri, con
   const XMLCh* ns = emptyIfNull(uri);
   if (XMLString::equals(ns, SchemaSymbols::fgURI_SCHEMAFORSCHEMA))
     return grammarResolver_->getDatatypeValidator(ns, typeName);
-  SchemaGrammar* grammar = schemaGrammar(grammarResolver_->getGrammar(ns));
-  if (grammar == nullptr) return nullptr;
-  const TypeKey key(ns, typeName, mm_);
-  return grammar->getDatatypeRegistry()->getDatatypeValidator(key.get());
+  if (SchemaGrammar* grammar = findGrammar(ns)) {
+    const TypeKey key(ns, typeName, mm_);
+    if (DatatypeValidator* found = grammar->getDatatypeRegistry()->getDatatypeValidator(key.get())) return found;
+  }
+  return fromFallbacks<DatatypeValidator>(
+      [&](const DocumentCache& other) { return other.getDatatypeValidator(uri, typeName); });
 }
 
 ComplexTypeInfo* DocumentCacheImpl::getComplexTypeInfo(const XMLCh* uri, const XMLCh* typeName) const {
   const XMLCh* ns = emptyIfNull(uri);
-  SchemaGrammar* grammar = schemaGrammar(grammarResolver_->getGrammar(ns));
-  if (grammar == nullptr || grammar->getComplexTypeRegistry() == nullptr) return nullptr;
-  const TypeKey key(ns, typeName, mm_);
-  return grammar->getComplexTypeRegistry()->get(key.get());
+  SchemaGrammar* grammar = findGrammar(ns);
+  if (grammar != nullptr && grammar->getComplexTypeRegistry() != nullptr) {
+    const TypeKey key(ns, typeName, mm_);
+    if (ComplexTypeInfo* found = grammar->getComplexTypeRegistry()->get(key.get())) return found;
+  }
+  return fromFallbacks<ComplexTypeInfo>(
+      [&](const DocumentCache& other) { return other.getComplexTypeInfo(uri, typeName); });
 }
 
 // By namespace: the resolver then finds a grammar it has met without making a
 // grammar description each time.
 SchemaElementDecl* DocumentCacheImpl::getElementDecl(const XMLCh* elementUri, const XMLCh* elementName) const {
   const XMLCh* ns = emptyIfNull(elementUri);
-  SchemaGrammar* grammar = schemaGrammar(grammarResolver_->getGrammar(ns));
-  if (grammar == nullptr) return nullptr;
-  return static_cast<SchemaElementDecl*>(
-      grammar->getElemDecl(getSchemaUriId(ns), elementName, nullptr, Grammar::TOP_LEVEL_SCOPE));
+  if (SchemaGrammar* grammar = findGrammar(ns)) {
+    if (XMLElementDecl* found = grammar->getElemDecl(getSchemaUriId(ns), elementName, nullptr, Grammar::TOP_LEVEL_SCOPE))
+      return static_cast<SchemaElementDecl*>(found);
+  }
+  return fromFallbacks<SchemaElementDecl>(
+      [&](const DocumentCache& other) { return other.getElementDecl(elementUri, elementName); });
 }
 
 SchemaAttDef* DocumentCacheImpl::getAttributeDecl(const XMLCh* attributeUri, const XMLCh* attributeName) const {
-  SchemaGrammar* grammar = schemaGrammar(grammarResolver_->getGrammar(emptyIfNull(attributeUri)));
-  if (grammar == nullptr || grammar->getAttributeDeclRegistry() == nullptr) return nullptr;
-  return static_cast<SchemaAttDef*>(grammar->getAttributeDeclRegistry()->get(attributeName));
+  SchemaGrammar* grammar = findGrammar(emptyIfNull(attributeUri));
+  if (grammar != nullptr && grammar->getAttributeDeclRegistry() != nullptr) {
+    if (XMLAttDef* found = grammar->getAttributeDeclRegistry()->get(attributeName))
+      return static_cast<SchemaAttDef*>(found);
+  }
+  return fromFallbacks<SchemaAttDef>(
+      [&](const DocumentCache& other) { return other.getAttributeDecl(attributeUri, attributeName); });
 }
 
 bool DocumentCacheImpl::isTypeOrDerivedFromType(const XMLCh* uri, const XMLCh* typeName, const XMLCh* uriToCheck,
@@ -607,12 +690,29 @@ void DocumentCacheImpl::startElement(const XMLElementDecl& elemDecl, unsigned in
   if (interrupt_ != nullptr) interrupt_->step();
   handler_->startElementEvent(nullIfEmpty(prefixName), nullIfEmpty(scanner_->getURIText(uriId)),
                               elemDecl.getBaseName());
+  elementQName_.set(prefixName);
+  if (!elementQName_.isEmpty()) elementQName_.append(u':');
+  elementQName_.append(elemDecl.getBaseName());
   pendingAttrs_ = &attrList;
   pendingAttrCount_ = attrCount;
   if (!scanner_->getDoSchema() || scanner_->getCurrentGrammarType() != Grammar::SchemaGrammarType) {
     sendAttributes(nullptr);
   }
   if (isEmpty) endElement(elemDecl, uriId, isRoot, prefixName);
+}
+
+// Under a schema, the scanner gives an attribute the schema's declared type;
+// the DTD's declaration is then looked up in the DTD grammar by the names as
+// written.
+XMLAttDef::AttTypes DocumentCacheImpl::dtdAttributeType(const XMLAttr& attr) const {
+  if (scanner_->getCurrentGrammarType() != Grammar::SchemaGrammarType) return attr.getType();
+  Grammar* dtd = grammarResolver_->getGrammar(XMLUni::fgDTDEntityString);
+  if (dtd == nullptr || dtd->getGrammarType() != Grammar::DTDGrammarType) return XMLAttDef::CData;
+  const XMLElementDecl* element = dtd->getElemDecl(0, nullptr, elementQName_.getRawBuffer(), 0);
+  const XMLAttDef* declaration = element != nullptr
+                                     ? static_cast<const DTDElementDecl*>(element)->getAttDef(attr.getQName())
+                                     : nullptr;
+  return declaration != nullptr ? declaration->getType() : XMLAttDef::CData;
 }
 
 void DocumentCacheImpl::sendAttributes(PSVIAttributeList* psviAttributes) {
@@ -637,11 +737,15 @@ void DocumentCacheImpl::sendAttributes(PSVIAttributeList* psviAttributes) {
     const XMLCh* uri = nullIfEmpty(scanner_->getURIText(attr->getURIId()));
     const XMLCh* typeURI = SchemaSymbols::fgURI_SCHEMAFORSCHEMA;
     const XMLCh* typeName = ATUntypedAtomic::fgDT_UNTYPEDATOMIC;
-    if (psviAttributes != nullptr) {
+    if (psviAttributes != nullptr)
       psviType(psviAttributes->getAttributePSVIByName(localName, uri), SchemaSymbols::fgDT_ANYSIMPLETYPE, typeURI,
                typeName);
-    } else if (const XMLCh* dtdType = dtdIdentityType(*attr, uri)) {
-      // Still xs:untypedAtomic to the store, which keeps the declaration for fn:id and fn:idref.
+    // What no schema typed (none applied, or it skipped or refused the
+    // attribute) keeps what the DTD says it is: still xs:untypedAtomic to the
+    // store, which keeps the declaration for fn:id and fn:idref.
+    const XMLCh* dtdType =
+        typeName == ATUntypedAtomic::fgDT_UNTYPEDATOMIC ? dtdIdentityType(dtdAttributeType(*attr), *attr, uri) : nullptr;
+    if (dtdType != nullptr) {
       typeURI = XMLUni::fgInfosetURIName;
       typeName = dtdType;
     }

@@ -82,11 +82,7 @@ Item::Ptr numberItem(const Item::Ptr& item, DynamicContext* context, const Locat
                    u"Sequence does not match type xs:anyAtomicType? - found more than one item [err:XPTY0004]",
                    location);
   } else if (item.notNull() && item->isFunction()) {
-    XMLBuffer reason(127);
-    reason.set(u"Sequence does not match type (xs:anyAtomicType | node())* - found item of type ");
-    item->typeToBuffer(context, reason);
-    reason.append(u" [err:XPTY0004]");
-    VANTOR_RAISE(XPath2TypeMatchException, u"FunctionNumber::number", reason.getRawBuffer(), location);
+    AtomizeResult::raiseFunctionItem(item, context, u"FunctionNumber::number", location);
   }
   if (value.notNull()) {
     try {

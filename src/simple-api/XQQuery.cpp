@@ -74,7 +74,7 @@ bool sameText(const XMLCh* a, const XMLCh* b) {
   if (second->getVariableURI() != nullptr) reason.append(second->getVariableURI());
   reason.append(u'}');
   reason.append(second->getVariableLocalName());
-  reason.append(u" conflicts with an existing global variable [err:XQST0049].");
+  reason.append(u" conflicts with an existing global variable [err:XQST0049]");
   VANTOR_RAISE(StaticErrorException, resolutionOperation, reason.getRawBuffer(), second);
 }
 
@@ -318,7 +318,10 @@ void XQQuery::staticResolution() {
   MessageListener* listener = context_->getMessageListener();
   if (cacheOwned_) {
     for (XQQuery* module : moduleCache_->getModules()) {
-      if (module != this) module->staticResolutionOnce();
+      if (module == this) continue;
+      module->staticResolutionOnce();
+      // Values the module's functions return carry its schemas' types, whichever module imported it.
+      context_->getDocumentCache()->addRunTimeTypes(module->context_->getDocumentCache());
     }
   }
   for (XQQuery* module : imported_) {
@@ -390,7 +393,7 @@ void XQQuery::resolveOwnDeclarations(MessageListener* listener) {
     }
     if (isLibraryModule_ && !sameText(moduleTargetNamespace_, function->getURI())) {
       VANTOR_RAISE(StaticErrorException, resolutionOperation,
-                   u"Every function in a module must be in the module namespace [err:XQST0048].", function);
+                   u"Every function in a module must be in the module namespace [err:XQST0048]", function);
     }
     if (function->getName() != nullptr && !function->isDelayed()) context_->addCustomFunction(function);
   }
@@ -398,7 +401,7 @@ void XQQuery::resolveOwnDeclarations(MessageListener* listener) {
     variable->staticResolution(context_);
     if (isLibraryModule_ && !sameText(moduleTargetNamespace_, variable->getVariableURI())) {
       VANTOR_RAISE(StaticErrorException, resolutionOperation,
-                   u"Every global variable in a module must be in the module namespace [err:XQST0048].", variable);
+                   u"Every global variable in a module must be in the module namespace [err:XQST0048]", variable);
     }
   }
   for (auto later = variables_.begin(); later != variables_.end(); ++later) {

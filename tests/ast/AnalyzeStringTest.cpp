@@ -93,7 +93,7 @@ TEST_F(AnalyzeStringTest, BadPatternsAndFlagsFailWhenFirstRead) {
   const Case cases[] = {
       {"x", "a*", nullptr, "The pattern matches the zero-length string [err:XTDE1150]"},
       {"", "a*", nullptr, "The pattern matches the zero-length string [err:XTDE1150]"},
-      {"x", "a", "g", "Invalid regular expression flags [err:XTDE1145]."},
+      {"x", "a", "g", "Invalid regular expression flags [err:XTDE1145]"},
       {"x", "(", nullptr, nullptr},
   };
   for (const Case& c : cases) {

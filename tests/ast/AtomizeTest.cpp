@@ -51,7 +51,7 @@ TEST_F(AtomizeTest, OnlyFunctionItemsForCertainFailStatically) {
   EXPECT_EQ(error.operation, "XQAtomize::staticTyping");
   EXPECT_EQ(error.reason,
             "Sequence does not match type (xs:anyAtomicType | node())* - the expression has a static type of "
-            "function(*){1,2} [err:XPTY0004]");
+            "function(*){1,2} [err:FOTY0013]");
   EXPECT_EQ(error.line, 4u);
   // Possibly empty, or possibly nodes: decided when an item is read.
   EXPECT_FALSE(
@@ -88,7 +88,7 @@ TEST_F(AtomizeTest, AFunctionItemFailsWhenItIsRead) {
   EXPECT_EQ(error.operation, "AtomizeResult::next");
   EXPECT_EQ(error.reason,
             "Sequence does not match type (xs:anyAtomicType | node())* - found item of type function(...) "
-            "[err:XPTY0004]");
+            "[err:FOTY0013]");
   EXPECT_EQ(error.line, 6u);
   // A cast atomizes its operand at its own location.
   build.at(7, 5);

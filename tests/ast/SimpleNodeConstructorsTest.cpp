@@ -82,9 +82,9 @@ TEST_F(SimpleNodeConstructorsTest, ProcessingInstructionTargetsAndContent) {
 
 TEST_F(SimpleNodeConstructorsTest, ADocumentHoldsNoTopLevelAttributeOrNamespace) {
   EXPECT_EQ(errorReason([&] { events(compile(document(computedAttribute(build.string("a"), build.string("v"))))); }),
-            "An attribute node cannot be a child of a document [err:XPTY0004].");
+            "An attribute node cannot be a child of a document [err:XPTY0004]");
   EXPECT_EQ(errorReason([&] { events(compile(document(namespaceNode(build.string("p"), build.string("u"))))); }),
-            "An namespace node cannot be a child of a document [err:XPTY0004].");
+            "An namespace node cannot be a child of a document [err:XPTY0004]");
   ASTNode* accepted = compile(document(
       build.sequence({build.string("t"), element("e", {}, {computedAttribute(build.string("a"), build.string("v"))}),
                       integers({1, 2}), document(comment(build.string("c")))})));

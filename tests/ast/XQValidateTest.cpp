@@ -16,7 +16,7 @@ namespace vt {
 namespace {
 
 const std::string notOneNode =
-    "The expression to be validated must evaluate to exactly one document or element node [err:XQTY0030].";
+    "The expression to be validated must evaluate to exactly one document or element node [err:XQTY0030]";
 const std::string notOneChild = "A document being validated must have exactly one child element [err:XQDY0061]";
 
 class XQValidateTest : public ConstructorTest {

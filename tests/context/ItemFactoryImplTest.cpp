@@ -66,11 +66,11 @@ TEST_F(ItemFactoryImplTest, NumbersOfDerivedTypesAreCheckedAgainstTheirFacets) {
     factory()->createDoubleOrDerived(u"urn:t", u"nothing", MAPM(1), &context);
     ADD_FAILURE() << "no error";
   } catch (const TypeNotFoundException& e) {
-    EXPECT_EQ(vt::utf8(e.getReason()), "Type urn:t:nothing not found");
+    EXPECT_EQ(vt::utf8(e.getReason()), "Type urn:t:nothing not found [err:XPST0051]");
     EXPECT_EQ(vt::utf8(e.getOperation()), "ItemFactoryImpl::createDoubleOrDerived");
   }
   EXPECT_EQ(errorReason([&] { factory()->createFloatOrDerived(u"urn:t", u"nothing", MAPM(1), &context); }),
-            "Type urn:t:nothing not found");
+            "Type urn:t:nothing not found [err:XPST0051]");
 }
 
 TEST_F(ItemFactoryImplTest, BooleansFromBoolResults) {

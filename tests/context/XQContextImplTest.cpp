@@ -305,7 +305,7 @@ TEST_F(XQContextImplTest, NamedTemplatesAreUniquePerExpandedName) {
     context->addNamedTemplate(u"urn:t", u"main", main, &where);
     FAIL() << "a second template of one name must raise";
   } catch (const StaticErrorException& e) {
-    EXPECT_EQ(vt::utf8(e.getReason()), "Multiple templates have the same expanded QName {urn:t}main [err:XTSE0660].");
+    EXPECT_EQ(vt::utf8(e.getReason()), "Multiple templates have the same expanded QName {urn:t}main [err:XTSE0660]");
     EXPECT_EQ(vt::utf8(e.getOperation()), "XQContextImpl::addNamedTemplate");
     EXPECT_EQ(e.getQueryLine(), 8u);
   }

@@ -416,8 +416,8 @@ TEST_F(XQDynamicContextImplTest, AnInvalidImplicitTimezoneIsRefusedAndTheOldOneK
   };
   const ATDurationOrDerived::Ptr kept = dayTimeDuration(u"-PT5H30M");
   context->setImplicitTimezone(kept);
-  const char* const range = "Timezone outside of valid range created [err:FODT0003].";
-  const char* const minutes = "Timezone must have an integral number of minutes [err:FODT0003].";
+  const char* const range = "Timezone outside of valid range created [err:FODT0003]";
+  const char* const minutes = "Timezone must have an integral number of minutes [err:FODT0003]";
   const struct {
     const char16_t* text;
     const char* reason;  // nullptr: accepted

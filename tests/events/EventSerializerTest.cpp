@@ -276,6 +276,10 @@ std::string formatterReference(const char* encoding, const char* version, const 
   return std::string(reinterpret_cast<const char*>(target.getRawBuffer()), target.getLen());
 }
 
+bool isRestrictedControl(char16_t c) {
+  return c < 0x20 && c != u'\t' && c != u'\n' && c != u'\r';
+}
+
 // Markup and text are gathered and escaped by the serialiser itself for the
 // encodings that write every character: the bytes must stay the formatter's.
 TEST(EventSerializer, GatheredWritingGivesTheFormattersBytes) {
@@ -301,11 +305,17 @@ TEST(EventSerializer, GatheredWritingGivesTheFormattersBytes) {
     for (const char* version : {"1.0", "1.1"}) {
       std::vector<std::u16string> cases = texts;
       if (std::string(encoding) != "UTF-8") cases.insert(cases.end(), halves.begin(), halves.end());
-      for (const std::u16string& text : cases) {
+      for (std::u16string text : cases) {
         SCOPED_TRACE(std::string(encoding) + " " + version + ", text of " + std::to_string(text.size()) + " units");
-        // Comments are markup: a character the encoding lacks, or a C1 control, fails there.
+        // What the version cannot carry fails (below), whoever writes it.
+        const bool xml10 = std::string(version) == "1.0";
+        text.erase(std::remove_if(text.begin(), text.end(),
+                                  [xml10](char16_t c) { return c >= 0xFFFE || (xml10 && isRestrictedControl(c)); }),
+                   text.end());
+        // Comments are markup: a character the encoding lacks, or a control, fails there.
         std::u16string comment = std::string(encoding) == "ISO-8859-1" ? u"c" : text;
-        comment.erase(std::remove_if(comment.begin(), comment.end(), [](char16_t c) { return c >= 0x7F && c <= 0x9F; }),
+        comment.erase(std::remove_if(comment.begin(), comment.end(),
+                                     [](char16_t c) { return (c >= 0x7F && c <= 0x9F) || isRestrictedControl(c); }),
                       comment.end());
         Options options;
         options.encoding = encoding;
@@ -360,6 +370,54 @@ TEST(EventSerializer, C1ControlsAreReferencesInTextAndValuesAndFailInCommentsAnd
         EXPECT_EQ(vt::errorCode([&] { serialize([&](EventHandler& h) { h.piEvent(u"t", value); }, options); }),
                   unwritable);
       }
+    }
+  }
+}
+
+// A document that does not read back is no output: controls other than tab
+// and line ends have no place in XML 1.0 and are references in XML 1.1 text
+// and values; #xFFFE and #xFFFF are in no XML.
+TEST(EventSerializer, CharactersTheVersionCannotCarryAreRefused) {
+  struct Case {
+    const char16_t* value;
+    const char16_t* text;
+    const char* xml10;  // the code, or the output
+    const char* xml11;
+  };
+  const Case cases[] = {
+      {u"v", u"a\x01" u"b", "SERE0006", "<a x=\"v\">a&#x1;b</a>"},
+      {u"\x1F", u"t", "SERE0006", "<a x=\"&#x1F;\">t</a>"},
+      {u"\x0B\x0C", u"t", "SERE0006", "<a x=\"&#xB;&#xC;\">t</a>"},
+      {u"v", u"\uFFFE", "SERE0006", "SERE0006"},
+      {u"\uFFFF", u"t", "SERE0006", "SERE0006"},
+      {u"\t", u"\r\n", "<a x=\"&#x9;\">&#xD;\n</a>", "<a x=\"&#x9;\">&#xD;\n</a>"},
+  };
+  for (const char* encoding : {"UTF-8", "ISO-8859-1"}) {
+    for (const Case& c : cases) {
+      for (const char* version : {"1.0", "1.1"}) {
+        SCOPED_TRACE(std::string(encoding) + " " + version + " " + vt::utf8(c.value) + "|" + vt::utf8(c.text));
+        Options options;
+        options.encoding = encoding;
+        options.version = version;
+        options.declaration = false;
+        const std::string expected = std::string(version) == "1.0" ? c.xml10 : c.xml11;
+        if (expected == "SERE0006") {
+          EXPECT_EQ(vt::errorCode([&] { valueAndText(c.value, c.text, options); }), expected);
+        } else {
+          EXPECT_EQ(valueAndText(c.value, c.text, options), expected);
+        }
+      }
+    }
+  }
+  // Markup has no references, in either version.
+  for (const char* version : {"1.0", "1.1"}) {
+    Options options;
+    options.version = version;
+    for (const XMLCh* value : {u"a\x01", u"\x1F", u"\uFFFE"}) {
+      EXPECT_EQ(vt::errorCode([&] { serialize([&](EventHandler& h) { h.commentEvent(value); }, options); }),
+                "SERE0006");
+      EXPECT_EQ(vt::errorCode([&] { serialize([&](EventHandler& h) { h.piEvent(u"t", value); }, options); }),
+                "SERE0006");
     }
   }
 }

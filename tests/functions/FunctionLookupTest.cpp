@@ -99,7 +99,7 @@ TEST_F(FunctionLookupTest, OverlappingRangesRaiseXQST0034NamingTheClashingCount)
     }
     EXPECT_EQ(reason, std::string("Multiple functions have the same expanded QName and number of arguments "
                                   "{urn:test}f#") +
-                          c.number + " [err:XQST0034].");
+                          c.number + " [err:XQST0034]");
     // The table is unchanged: a count only the refused range covers finds nothing.
     if (c.addedMax > c.existingMax) {
       EXPECT_EQ(call(table, u"f", c.addedMax), nullptr);

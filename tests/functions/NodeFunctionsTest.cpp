@@ -11,6 +11,12 @@
 
 #include <functional>
 
+#if defined(__SANITIZE_ADDRESS__)
+// From the LeakSanitizer runtime (its header is not always installed).
+extern "C" void __lsan_disable();
+extern "C" void __lsan_enable();
+#endif
+
 namespace vt {
 namespace {
 
@@ -117,6 +123,7 @@ protected:
   IdFunctionsTest() : base_(XStr(("file://" + dataPath("functions/")).c_str()).str()) {
     context.setBaseURI(base_.c_str());
     VectorOfStrings locations({u"ids.xsd"}, VantorAllocator<const XMLCh*>(context.getMemoryManager()));
+    context.getDocumentCache()->setValidateAgainstImports(true);
     const RaisedError error = raised([&] {
       context.getDocumentCache()->addSchemaLocation(u"urn:ids", &locations, &context, nullptr);
       typed = Node::Ptr(static_cast<const Node*>(context.resolveDocument(u"ids.xml", nullptr, nullptr).first().get()));
@@ -176,15 +183,29 @@ TEST_F(IdFunctionsTest, IdrefFindsEveryReferringNode) {
 }
 
 /// A document whose ID, IDREF and IDREFS attributes a DTD declares, beside a
-/// CDATA and an NMTOKEN attribute holding the same values.
-class DtdIdFunctionsTest : public IdFunctionsTest {
+/// CDATA and an NMTOKEN attribute holding the same values: in the internal
+/// subset, or in both subsets.
+class DtdIdFunctionsTest : public IdFunctionsTest, public ::testing::WithParamInterface<const char16_t*> {
 protected:
   DtdIdFunctionsTest() {
-    typed = Node::Ptr(static_cast<const Node*>(context.resolveDocument(u"ids-dtd.xml", nullptr, nullptr).first().get()));
+    // Xerces-C as Debian ships it never frees the entity it reads an external
+    // subset through (its mitigation of a use-after-free there).
+    [[maybe_unused]] const ExternalSubsetLeak leak;
+    typed = Node::Ptr(static_cast<const Node*>(context.resolveDocument(GetParam(), nullptr, nullptr).first().get()));
   }
+
+private:
+  struct ExternalSubsetLeak {
+#if defined(__SANITIZE_ADDRESS__)
+    ExternalSubsetLeak() { __lsan_disable(); }
+    ~ExternalSubsetLeak() { __lsan_enable(); }
+#endif
+  };
 };
 
-TEST_F(DtdIdFunctionsTest, DeclaredIdsAndReferencesAreFound) {
+INSTANTIATE_TEST_SUITE_P(Subsets, DtdIdFunctionsTest, ::testing::Values(u"ids-dtd.xml", u"ids-dtd-external.xml"));
+
+TEST_P(DtdIdFunctionsTest, DeclaredIdsAndReferencesAreFound) {
   EXPECT_EQ(ids("x a"), "a x");
   EXPECT_EQ(ids("b"), "b");  // not the element whose CDATA label is "b"
   EXPECT_EQ(value("idref", {build.string("b"), one(typed)}), "@refs @to");

@@ -7,6 +7,7 @@
 #include "support/TestItems.hpp"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -111,10 +112,10 @@ TEST_F(NumericFunctionsTest, NumberOfAnyItem) {
 
   const Item::Ptr twoValues = vt::TypedValueNode::make(Node::element_string, {integer(1), integer(2)});
   const Item::Ptr function(new vt::SignatureOnlyFunction(nullptr));
-  for (const Item::Ptr& item : {twoValues, function}) {
+  for (const auto& [item, code] : {std::pair(twoValues, "XPTY0004"), std::pair(function, "FOTY0013")}) {
     const vt::RaisedError error = vt::raised([&] { FunctionNumber::number(item, ctx, build.location()); });
     EXPECT_EQ(error.type, "XPath2TypeMatchException");
-    EXPECT_EQ(error.code, "XPTY0004");
+    EXPECT_EQ(error.code, code);
     EXPECT_EQ(error.line, build.location()->getLine());
   }
 }

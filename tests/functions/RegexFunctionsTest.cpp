@@ -130,7 +130,7 @@ TEST_F(RegexFunctionsTest, ConstantPatternErrorsComeWhenTheQueryIsPrepared) {
     EXPECT_EQ(error.type, "FunctionException");
   }
   EXPECT_EQ(vt::errorReason([&] { compiled("matches", {build.string("a"), build.string("b"), build.string("q")}); }),
-            "Invalid regular expression flags [err:FORX0001].");
+            "Invalid regular expression flags [err:FORX0001]");
   const std::string reason = vt::errorReason([&] { compiled("matches", {build.string("a"), build.string("(")}); });
   EXPECT_EQ(reason.rfind("Invalid regular expression: ", 0), 0u) << reason;
   EXPECT_EQ(reason.substr(reason.size() - 15), " [err:FORX0002]");

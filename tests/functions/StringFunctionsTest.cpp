@@ -42,7 +42,10 @@ TEST_F(StringFunctionsTest, StringGivesTheStringValue) {
   });
   const Node::Ptr node(new vt::TestNode(Node::element_string, 1));
   EXPECT_EQ(evalCall("string", {build.items({node})}), Texts{"node1"});
-  EXPECT_EQ(evalCall("string", {build.items({Item::Ptr(new vt::SignatureOnlyFunction(nullptr))})}), Texts{""});
+  EXPECT_EQ(vt::errorCode([&] {
+              evalCall("string", {build.items({Item::Ptr(new vt::SignatureOnlyFunction(nullptr))})});
+            }),
+            "FOTY0014");
 
   dynamic->setContextItem(str(u"context"));
   EXPECT_EQ(evalCall("string"), Texts{"context"});
@@ -107,8 +110,8 @@ TEST_F(StringFunctionsTest, CodepointsToStringBuildsXMLCharactersOnly) {
   EXPECT_EQ(unitsOf("codepoints-to-string", {integers({"9", "10", "13", "32", "55295", "57344", "65533", "1114111"})}),
             u"\t\n\r \xD7FF\xE000\xFFFD\xDBFF\xDFFF");
 
-  const std::string notLegal = "Codepoint not legal [err:FOCH0001].";
-  const std::string invalid = "String contains an invalid XML character [err:FOCH0001].";
+  const std::string notLegal = "Codepoint not legal [err:FOCH0001]";
+  const std::string invalid = "String contains an invalid XML character [err:FOCH0001]";
   const struct {
     std::vector<const char*> codepoints;
     const std::string& reason;

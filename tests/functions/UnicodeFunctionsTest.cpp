@@ -57,9 +57,9 @@ TEST_F(UnicodeFunctionsTest, NormalizeUnicodeForms) {
     const char* form;
     const char* reason;
   } errors[] = {
-      {"fully-normalized", "Unsupported normalization form [err:FOCH0003]."},
-      {"N FC", "Invalid normalization form [err:FOCH0003]."},
-      {"NFX", "Invalid normalization form [err:FOCH0003]."},
+      {"fully-normalized", "Unsupported normalization form [err:FOCH0003]"},
+      {"N FC", "Invalid normalization form [err:FOCH0003]"},
+      {"NFX", "Invalid normalization form [err:FOCH0003]"},
   };
   for (const auto& e : errors) {
     SCOPED_TRACE(e.form);

@@ -106,14 +106,14 @@ TEST_F(UnparsedTextTest, LocalFilesAndTheirEncodings) {
 
 TEST_F(UnparsedTextTest, WhatCannotBeReadRaises) {
   EXPECT_EQ(vt::errorReason([&] { read("http://[bad"); }),
-            "The argument to fn:unparsed-text() is not a valid URI [err:XTDE1170]");
+            "The argument to fn:unparsed-text() is not a valid URI [err:FOUT1170]");
   const std::string missing = codeOf(fileURI("no-such-file.txt"));
-  EXPECT_TRUE(missing == "XTDE1170" || missing == "XTDE1190") << missing;
+  EXPECT_TRUE(missing == "FOUT1170" || missing == "FOUT1190") << missing;
   // Latin-1 bytes are no UTF-8.
-  EXPECT_EQ(codeOf(fileURI("latin1.txt")), "XTDE1190");
-  EXPECT_EQ(codeOf(fileURI("utf8.txt"), "no-such-encoding"), "XTDE1190");
+  EXPECT_EQ(codeOf(fileURI("latin1.txt")), "FOUT1190");
+  EXPECT_EQ(codeOf(fileURI("utf8.txt"), "no-such-encoding"), "FOUT1190");
   const vt::RaisedError control = vt::raised([&] { read(fileURI("control.txt")); });
-  EXPECT_EQ(control.code, "XTDE1190");
+  EXPECT_EQ(control.code, "FOUT1190");
   EXPECT_NE(control.reason.find("control.txt"), std::string::npos) << control.reason;
 }
 

@@ -431,7 +431,7 @@ TEST_F(TemplateModeTest, TemplatesAreRegisteredByNameAndAsRules) {
   EXPECT_EQ(context.lookUpNamedTemplate(XQUserFunction::XMLChXQueryLocalFunctionsURI, u"t"), first);
   EXPECT_EQ(vt::errorReason([&] { context.addTemplate(named("local:t")); }),
             "Multiple templates have the same expanded QName {http://www.w3.org/2005/xquery-local-functions}t "
-            "[err:XTSE0660].");
+            "[err:XTSE0660]");
 }
 
 TEST_F(XQUserFunctionTest, ACopyKeepsTheStateAndCopiesSignatureAndModes) {

@@ -78,7 +78,7 @@ TEST_F(CatalogTestRunnerTest, ResolvesIdsToURLs) {
 }
 
 TEST_F(CatalogTestRunnerTest, OutcomesBecomeVerdicts) {
-  driver.outcomes["full"] = {TestOutcome::Failure, "time limit of 5 s exceeded"};
+  driver.outcomes["full"] = {TestOutcome::TimeOut, "time limit of 5 s exceeded"};
   driver.outcomes["with-extension"] = {TestOutcome::Error, "boom [err:FOER0000]"};
   driver.outcomes["ignore"] = {TestOutcome::Result, "<any/>"};
   run();
@@ -87,7 +87,7 @@ TEST_F(CatalogTestRunnerTest, OutcomesBecomeVerdicts) {
       "version 1.0.3",
       "start Outer",
       "start Inner",
-      "fail full [] : time limit of 5 s exceeded",
+      "time-out full : time limit of 5 s exceeded",
       "end",
       "error with-extension [boom [err:FOER0000]]",
       "fail upper-extension [] : Bad test! Query not found: " + missing,

@@ -162,6 +162,48 @@ TEST_F(KnownErrorCheckerTest, StatesOfAnUpdateCase) {
   EXPECT_EQ(summary(false), std::string(72, '*') + "\n2 unexpected failures:\n\tnew-late\n\tnew-early\n");
 }
 
+// A known error reports how it fails; a change of kind is shown, and one
+// into a crash or a time-out fails the run. A known time-out may time out again.
+TEST_F(KnownErrorCheckerTest, KnownErrorsThatFailAnotherWay) {
+  load("<errors>"
+       "<error id=\"same\" reason=\"result failure\" comment=\"known\"/>"
+       "<error id=\"other-error\" reason=\"result failure\"/>"
+       "<error id=\"crashing\" reason=\"error failure\"/>"
+       "<error id=\"slow\" reason=\"time-out\"/>"
+       "<error id=\"hanging\" reason=\"result failure\"/>"
+       "<error id=\"two-states\" reason=\"result failure\"/>"
+       "</errors>");
+  checker.reportFail(named("same"), "r", {}, "");
+  checker.reportFailUnexpectedError(named("other-error"), "e", "");
+  checker.reportAbort(named("crashing"), TestSuiteResultListener::Abort::Crash, "signal 11");
+  checker.reportAbort(named("slow"), TestSuiteResultListener::Abort::TimeOut, "60 s");
+  checker.reportFail(named("two-states"), "r", {}, "");
+  checker.reportFailNoError(named("two-states"), "r", "");
+  EXPECT_EQ(summary(false), std::string(72, '*') +
+                                "\n3 known errors that fail another way:\n"
+                                "\tother-error: result failure -> error failure\n"
+                                "\tcrashing: error failure -> crash\n"
+                                "\ttwo-states: result failure -> no error failure\n");
+  EXPECT_EQ(checker.getNewAborts(), 1u);
+  EXPECT_EQ(checker.getErrors().at("crashing").reason, "crash");
+  EXPECT_EQ(wrapped.calls[2], "crash crashing : signal 11");
+  EXPECT_EQ(wrapped.calls[3], "time-out slow : 60 s");
+
+  // Without a new crash or time-out the changes are reported and the run passes.
+  KnownErrorChecker mild(&wrapped);
+  const std::string file = directory.write("mild.xml", "<errors><error id=\"e\" reason=\"result failure\"/></errors>");
+  ASSERT_TRUE(mild.loadErrors(file));
+  mild.reportFailUnexpectedError(named("e"), "x", "");
+  std::ostringstream out;
+  EXPECT_TRUE(mild.printReport(out));
+  EXPECT_NE(out.str().find("\te: result failure -> error failure\n"), std::string::npos) << out.str();
+
+  // A case without an entry that crashes is an unexpected failure.
+  checker.reportAbort(named("new"), TestSuiteResultListener::Abort::TimeOut, "");
+  EXPECT_EQ(checker.getFailures(), (std::vector<std::string>{"new"}));
+  EXPECT_EQ(checker.getErrors().at("new").reason, "time-out");
+}
+
 TEST_F(KnownErrorCheckerTest, ForwardsEverythingElse) {
   checker.reportVersion("1.0.3", true);
   checker.startTestGroup("G");

@@ -41,6 +41,9 @@ public:
                                  const std::string& comment) override {
     calls.push_back("error " + testCase.name + " [" + unexpectedError + "]" + withComment(comment));
   }
+  void reportAbort(const TestCase& testCase, Abort how, const std::string& why) override {
+    calls.push_back((how == Abort::TimeOut ? "time-out " : "crash ") + testCase.name + withComment(why));
+  }
   bool isSkippedTest(const std::string& testName) const override { return skipped.count(testName) != 0; }
 
   std::vector<std::string> calls;

@@ -24,7 +24,7 @@ if(NOT rc EQUAL 0)
   message(FATAL_ERROR "building the consumer failed")
 endif()
 execute_process(COMMAND ${WORK_DIR}/build/consumer RESULT_VARIABLE rc OUTPUT_VARIABLE out)
-if(NOT rc EQUAL 0 OR NOT out STREQUAL "pooled\n")
+if(NOT rc EQUAL 0 OR NOT out STREQUAL "<n sq=\"1\">1</n><n sq=\"4\">2</n><n sq=\"9\">3</n> 123\n")
   message(FATAL_ERROR "the consumer did not run: ${rc} ${out}")
 endif()
 

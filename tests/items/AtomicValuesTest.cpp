@@ -241,7 +241,7 @@ TEST_F(AtomicValuesTest, QNameLexicalForms) {
     ADD_FAILURE() << "no error";
   } catch (const NamespaceLookupException& e) {
     EXPECT_EQ(vt::utf8(e.getReason()),
-              "Default namespace is defined: casting a QName that has no namespace is ambiguous");
+              "Default namespace is defined: casting a QName that has no namespace is ambiguous [err:FORG0001]");
   }
 }
 

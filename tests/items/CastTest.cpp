@@ -290,7 +290,7 @@ TEST_F(CastTest, ConstructionErrorsBecomeCastErrors) {
     value("string", "1")->castAs(AnyAtomicType::AOT_DECIMAL, xs, u"noSuchType", &context);
     ADD_FAILURE() << "no error";
   } catch (const XPath2TypeCastException& e) {
-    EXPECT_EQ(vt::utf8(e.getReason()), "Type http://www.w3.org/2001/XMLSchema:noSuchType not found");
+    EXPECT_EQ(vt::utf8(e.getReason()), "Type http://www.w3.org/2001/XMLSchema:noSuchType not found [err:XPST0051]");
   }
   // The value class's own error passes unchanged.
   EXPECT_EQ(errorCode([&] { dbl("INF")->castAs(AnyAtomicType::AOT_DECIMAL, &context); }), "FOCA0002");

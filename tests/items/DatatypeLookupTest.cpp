@@ -128,7 +128,7 @@ TEST_F(DatatypeLookupTest, LexicalErrorsCarryTheValidatorsMessage) {
     ADD_FAILURE() << "no error";
   } catch (const TypeNotFoundException& e) {
     EXPECT_EQ(vt::utf8(e.getOperation()), "DatatypeFactoryTemplate::createInstance");
-    EXPECT_EQ(vt::utf8(e.getReason()), "Type urn:t:missing not found");
+    EXPECT_EQ(vt::utf8(e.getReason()), "Type urn:t:missing not found [err:XPST0051]");
   }
 }
 

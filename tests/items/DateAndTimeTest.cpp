@@ -10,7 +10,7 @@ namespace {
 
 using vt::utf8;
 
-const char range[] = "error: Timezone outside of valid range created [err:FODT0003].";
+const char range[] = "error: Timezone outside of valid range created [err:FODT0003]";
 
 class DateAndTimeTest : public vt::CalendarTest {
 protected:

@@ -18,7 +18,8 @@ namespace {
 using vt::utf8;
 
 const char invalid[] = "error: Invalid representation of dateTime [err:FORG0001]";
-const char range[] = "error: Timezone outside of valid range created [err:FODT0003].";
+const char range[] = "error: Timezone outside of valid range created [err:FODT0003]";
+const char overflow[] = "error: Overflow/underflow in date/time operation [err:FODT0001]";
 
 class DateTimeTest : public vt::CalendarTest {
 protected:
@@ -81,12 +82,15 @@ TEST_F(DateTimeTest, TheReaderKeepsEveryValidFormAndRefusesTheRest) {
       {u"200-01-01T00:00:00", invalid},
       {u"02000-01-01T00:00:00", invalid},
       {u"+2000-01-01T00:00:00", invalid},
-      // Years are those of 32 bits, the range that arithmetic keeps to as well.
+      // Years are those of 32 bits, the range that arithmetic keeps to as well;
+      // a well-formed value beyond them overflows.
       {u"2147483647-12-31T23:59:59", "2147483647-12-31T23:59:59"},
       {u"-2147483648-01-01T00:00:00", "-2147483648-01-01T00:00:00"},
-      {u"2147483648-01-01T00:00:00", invalid},
-      {u"-2147483649-12-31T00:00:00", invalid},
-      {u"123456789012345678901234-01-01T00:00:00", invalid},
+      {u"2147483648-01-01T00:00:00", overflow},
+      {u"-2147483649-12-31T00:00:00", overflow},
+      {u"123456789012345678901234-01-01T00:00:00", overflow},
+      {u"2147483647-12-31T24:00:00", overflow},
+      {u"2147483648-02-30T00:00:00", invalid},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(utf8(c.text));

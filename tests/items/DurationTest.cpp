@@ -175,9 +175,9 @@ TEST_F(DurationTest, MultiplicationAndDivisionByNumbers) {
   EXPECT_EQ(vt::errorReason([&] { month->divide(dbl("1e-300"), &context); }),
             "Overflow in duration operation [err:FODT0002]");
   EXPECT_EQ(vt::errorReason([&] { hour->multiply(dbl("NaN"), &context); }),
-            "Cannot multiply a duration by NaN [err:FOCA0005].");
+            "Cannot multiply a duration by NaN [err:FOCA0005]");
   EXPECT_EQ(vt::errorReason([&] { hour->divide(dbl("NaN"), &context); }),
-            "Cannot divide a duration by NaN [err:FOCA0005].");
+            "Cannot divide a duration by NaN [err:FOCA0005]");
   EXPECT_EQ(vt::errorReason([&] { duration(u"PT1H")->multiply(decimal("2"), &context); }),
             "multiply operator for given types not supported");
   EXPECT_EQ(vt::errorReason([&] { duration(u"PT1H")->divide(decimal("2"), &context); }),

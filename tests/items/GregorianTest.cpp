@@ -13,7 +13,7 @@ namespace {
 
 using vt::utf8;
 
-const char range[] = "error: Timezone outside of valid range created [err:FODT0003].";
+const char range[] = "error: Timezone outside of valid range created [err:FODT0003]";
 
 class GregorianTest : public vt::CalendarTest {
 protected:

@@ -296,7 +296,7 @@ TEST_F(NumericTest, CodepointsAreIntegersWithinRange) {
   const char* illegal[] = {"0", "-1", "3000000000", "-3000000000"};
   for (const char* t : illegal) {
     SCOPED_TRACE(t);
-    EXPECT_EQ(errorReason([&] { integer(t)->treatAsCodepoint(&context); }), "Codepoint not legal [err:FOCH0001].");
+    EXPECT_EQ(errorReason([&] { integer(t)->treatAsCodepoint(&context); }), "Codepoint not legal [err:FOCH0001]");
   }
   const ATDecimalOrDerived::Ptr notInteger = factory()->createDecimal(XStr("65.0").str(), &context);
   EXPECT_EQ(errorReason([&] { notInteger->treatAsCodepoint(&context); }),

@@ -10,8 +10,8 @@ namespace {
 
 using vt::utf8;
 
-const char rangeError[] = "Timezone outside of valid range created [err:FODT0003].";
-const char minutesError[] = "Timezone must have an integral number of minutes [err:FODT0003].";
+const char rangeError[] = "Timezone outside of valid range created [err:FODT0003]";
+const char minutesError[] = "Timezone must have an integral number of minutes [err:FODT0003]";
 
 class TimezoneTest : public vt::CalendarTest {};
 

@@ -79,7 +79,7 @@ TEST(Prolog, ADuplicateGlobalIsWarnedOfBeforeItIsRefused) {
         Vantor::LANG_XQUERY, &listener));
   });
   EXPECT_EQ(listener.warnings, std::vector<std::string>{"In the context of this variable declaration @3"});
-  EXPECT_EQ(error.reason, "A variable with name {urn:a}x conflicts with an existing global variable [err:XQST0049].");
+  EXPECT_EQ(error.reason, "A variable with name {urn:a}x conflicts with an existing global variable [err:XQST0049]");
   // At the module's declaration.
   EXPECT_EQ(error.line, 2u);
 }

@@ -16,6 +16,8 @@
 
 #include <xercesc/framework/LocalFileInputSource.hpp>
 #include <xercesc/framework/MemBufInputSource.hpp>
+#include <xercesc/framework/XMLGrammarPool.hpp>
+#include <xercesc/validators/common/GrammarResolver.hpp>
 #include <xercesc/util/PlatformUtils.hpp>
 
 #include <gtest/gtest.h>
@@ -132,10 +134,11 @@ TEST_F(DocumentCacheParse, TypesFromTheSchemaADocumentNames) {
   EXPECT_EQ(findEvent(events, "</t:root"), "</t:root {urn:tiny}extended");
 }
 
-// The imported schema reaches the scanner as an external location; the
-// text "x" breaks xs:integer, which leaves that element and its parent
-// untyped without failing the parse.
+// Asked to, the cache gives the imported schema to the scanner as an external
+// location; the text "x" breaks xs:integer, which leaves that element and
+// its parent untyped without failing the parse.
 TEST_F(DocumentCacheParse, InvalidPartsOfAnImportedSchemaAreUntyped) {
+  cache().setValidateAgainstImports(true);
   import(u"urn:tiny", {u"tiny.xsd"});
   const Events expected = {
       "doc " + vt::utf8(baseURI_.c_str()) + "tiny.xml",
@@ -164,6 +167,7 @@ TEST_F(DocumentCacheParse, AnEmptyElementUnderASchemaSendsItsAttributesFirst) {
   vt::MapResolver resolver;
   resolver.texts[u"empty.xml"] = "<t:root xmlns:t='urn:tiny' code='AB'/>";
   cache().setXMLEntityResolver(&resolver);
+  cache().setValidateAgainstImports(true);
   import(u"urn:tiny", {u"tiny.xsd"});
   const Events expected = {"doc mem:empty.xml",
                            "<t:root{urn:tiny}",
@@ -185,7 +189,39 @@ TEST_F(DocumentCacheParse, WithoutPsviEverythingIsUntyped) {
 
 TEST_F(DocumentCacheParse, NoNamespaceSchemaTypesUnqualifiedElements) {
   import(nullptr, {u"nons.xsd"});
+  cache().setValidateAgainstImports(true);
   EXPECT_EQ(findEvent(load(u"nons.xml"), "</s"), "</s small");
+}
+
+// A document is validated against the imported schemas only on request;
+// the imports still type a validate expression's input and answer lookups.
+TEST_F(DocumentCacheParse, ImportsValidateDocumentsOnlyOnRequest) {
+  import(u"urn:tiny", {u"tiny.xsd"});
+  EXPECT_FALSE(cache().getValidateAgainstImports());
+  EXPECT_EQ(findEvent(load(u"tiny.xml"), "</t:n"), "</t:n xs:untyped");
+  EXPECT_NE(cache().getDatatypeValidator(u"urn:tiny", u"code"), nullptr);
+  cache().setValidateAgainstImports(true);
+  EXPECT_EQ(findEvent(load(u"tiny.xml"), "</t:n"), "</t:n xs:integer");
+  std::unique_ptr<DocumentCache> derived(cache().createDerivedCache(XMLPlatformUtils::fgMemoryManager));
+  EXPECT_TRUE(derived->getValidateAgainstImports());
+  cache().setValidateAgainstImports(false);
+  EXPECT_EQ(findEvent(load(u"tiny.xml"), "</t:n"), "</t:n xs:untyped");
+}
+
+// The schema a document names itself validates it; its types stay known
+// after the parse (its nodes still name them), to the cache that read it
+// and to those derived from it, though they never enter the shared pool.
+TEST_F(DocumentCacheParse, TheSchemasADocumentNamesOutliveItsParse) {
+  EXPECT_EQ(findEvent(load(u"tiny-located.xml"), "</t:n"), "</t:n xs:integer");
+  load(u"space name.xml");
+  EXPECT_NE(cache().getDatatypeValidator(u"urn:tiny", u"code"), nullptr);
+  EXPECT_NE(cache().getComplexTypeInfo(u"urn:tiny", u"extended"), nullptr);
+  EXPECT_TRUE(cache().isTypeOrDerivedFromType(u"urn:tiny", u"code", u"http://www.w3.org/2001/XMLSchema", u"string"));
+  std::unique_ptr<DocumentCache> derived(cache().createDerivedCache(XMLPlatformUtils::fgMemoryManager));
+  EXPECT_NE(derived->getElementDecl(u"urn:tiny", u"root"), nullptr);
+  EXPECT_FALSE(cache().getGrammarResolver()->getGrammarPool()->getGrammarEnumerator().hasMoreElements());
+  // Read again, the document is typed again.
+  EXPECT_EQ(findEvent(load(u"tiny-located.xml"), "@code"), "@code=AB {urn:tiny}code");
 }
 
 TEST_F(DocumentCacheParse, UnclosedElementIsAParseErrorAtItsLine) {
@@ -326,8 +362,10 @@ TEST_F(DocumentCacheParse, DerivedCacheKeepsThePsviFlagButNoResolver) {
 
 // A derived cache reads the grammars and schema locations its parent
 // imported (a local attribute of a schema type included); the grammars a
-// document brings along stay out of the shared pool.
+// document brings along stay out of the shared pool, but the parent that
+// read the document knows their types, and so do caches derived from it.
 TEST_F(DocumentCacheParse, DerivedCachesShareTheImportedGrammarsReadOnly) {
+  cache().setValidateAgainstImports(true);
   import(u"urn:tiny", {u"tiny.xsd"});
   MemoryManager* mm = XMLPlatformUtils::fgMemoryManager;
   std::unique_ptr<DocumentCache> derived(cache().createDerivedCache(mm));
@@ -344,12 +382,16 @@ TEST_F(DocumentCacheParse, DerivedCachesShareTheImportedGrammarsReadOnly) {
   EXPECT_EQ(findEvent(typed, "</t:n"), "</t:n xs:integer");
 
   EXPECT_EQ(findEvent(parse(*derived, "other.xml"), "</o"), "</o xs:int");
+  EXPECT_NE(derived->getDatatypeValidator(u"urn:other", u"small"), nullptr);
+  EXPECT_EQ(std::unique_ptr<DocumentCache>(cache().createDerivedCache(mm))->getDatatypeValidator(u"urn:other", u"small"),
+            nullptr);
   EXPECT_EQ(findEvent(parse(cache(), "other.xml"), "</o"), "</o xs:int");
   std::unique_ptr<DocumentCache> second(cache().createDerivedCache(mm));
-  EXPECT_EQ(second->getDatatypeValidator(u"urn:other", u"small"), nullptr);
+  EXPECT_NE(second->getDatatypeValidator(u"urn:other", u"small"), nullptr);
 }
 
 TEST_F(DocumentCacheParse, DynamicContextsParseThroughADerivedCache) {
+  cache().setValidateAgainstImports(true);
   import(u"urn:tiny", {u"tiny.xsd"});
   std::unique_ptr<DynamicContext> dynamic(context_.createDynamicContext(XMLPlatformUtils::fgMemoryManager));
   ASSERT_NE(dynamic->getDocumentCache(), context_.getDocumentCache());

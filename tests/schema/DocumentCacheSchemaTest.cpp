@@ -99,6 +99,7 @@ TEST_F(DocumentCacheSchema, EntityResolverSuppliesSchemas) {
       "<xs:simpleType name='word'><xs:restriction base='xs:string'/></xs:simpleType>"
       "<xs:element name='w' type='xs:int'/></xs:schema>";
   cache().setXMLEntityResolver(&resolver);
+  cache().setValidateAgainstImports(true);
   importWithoutLocations(u"urn:mem");
   ASSERT_EQ(resolver.asked.size(), 1u);
   EXPECT_EQ(resolver.asked[0], "0||" + utf8(baseURI_.c_str()) + "|urn:mem");

@@ -189,7 +189,7 @@ TEST_F(TypeMatchingTest, ConvertsValuesToDeclaredTypes) {
       {"s:small", false, {untyped("5")}, {"small:5"}, nullptr},
       {"s:small", false, {untyped("50")}, {}, "FORG0001"},
       {"xs:anyAtomicType", false, {untyped("a")}, {"untypedAtomic:a"}, nullptr},
-      {"xs:string", false, {function}, {}, "XPTY0004"},
+      {"xs:string", false, {function}, {}, "FOTY0013"},
       {"element()*", false, {seven}, {"untyped:7"}, nullptr},
       {"element()", false, {atomic("string", "a")}, {}, "XPDY0050"},
       {"xs:integer?", false, {}, {}, nullptr},

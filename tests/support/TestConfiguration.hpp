@@ -139,6 +139,9 @@ public:
   XERCES_CPP_NAMESPACE::XMLEntityResolver* getXMLEntityResolver() const override { return entityResolver_; }
   bool getDoPSVI() const override { return doPSVI_; }
   void setDoPSVI(bool value) override { doPSVI_ = value; }
+  bool getValidateAgainstImports() const override { return validateAgainstImports_; }
+  void setValidateAgainstImports(bool value) override { validateAgainstImports_ = value; }
+  void addRunTimeTypes(const DocumentCache*) override {}
   bool isTypeOrDerivedFromType(const XMLCh* uri, const XMLCh* typeName, const XMLCh* uriToCheck,
                                const XMLCh* typeNameToCheck) const override;
   bool isTypeDefined(const XMLCh* uri, const XMLCh* typeName) const override;
@@ -158,6 +161,7 @@ public:
 private:
   XERCES_CPP_NAMESPACE::XMLEntityResolver* entityResolver_ = nullptr;
   bool doPSVI_ = true;
+  bool validateAgainstImports_ = false;
 };
 
 /// Makes test doubles for every context it configures: a `TestDocumentCache`,

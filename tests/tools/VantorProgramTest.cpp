@@ -29,6 +29,7 @@ protected:
     dir_ = pattern;
     write("sum.xq", "40 + 2");
     write("late-error.xq", "1,\n  $nope");
+    write("trace.xq", "(: a trace :)\n  trace(3, \"n\")");
     write("doc.xml", "<list><x>a</x><x>b</x></list>");
     write("bad.xml", "<list>\n<x>a</y></list>");
     write("bad-utf8.xml", "<list>\n\n<x>\xff</x></list>");
@@ -139,11 +140,15 @@ const OptionCase optionCases[] = {
     {"contains text needs the Full-Text extension", {"-q", "<a>b c</a> contains text \"c\""}, "", 1, "",
      "error XPST0003: "},
     {"--fulltext", {"--fulltext", "-q", "<a>b c</a> contains text \"c\""}, "", 0, "true", nullptr},
-    {"full-text match options write nothing",
+    {"full-text match options the engine cannot honour warn on standard error",
      {"--fulltext", "-q",
       "<a>b c</a> contains text \"c\" using stemming using diacritics insensitive using thesaurus default"
       " using language \"de\" using no wildcards"},
-     "", 0, "true", nullptr},
+     "", 0, "true",
+     "^<query>:1:36: warning: \"using stemming\" is taken as \"no stemming\".*\n"
+     "<query>:1:51: warning: .*\n<query>:1:90: warning: .*\n<query>:1:104: warning: .*\n$"},
+    {"--quiet silences the warnings",
+     {"--quiet", "--fulltext", "-q", "<a>b c</a> contains text \"c\" using stemming"}, "", 0, "true", nullptr},
     // Output.
     {"--declaration", {"--declaration", "-q", "1"}, "", 0, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n1",
      nullptr},
@@ -154,6 +159,13 @@ const OptionCase optionCases[] = {
     {"-o onto a device writes to it", {"-o", "/dev/null", "-q", "1"}, "", 0, "", nullptr},
     {"a failed query writes nothing", {"-q", "(1, xs:integer(\"x\"))"}, "", 1, "",
      "^<query>:1:5: error FORG0001: "},
+    {"the code of an error is parsed out of its text", {"-q", "codepoints-to-string(0)"}, "", 1, "",
+     "^<query>:1:1: error FOCH0001: Codepoint not legal\n$"},
+    // A function the library writes in XQuery fails where the user called it, inlined or not.
+    {"an error in a built-in function is the caller's", {"-q", "1,\n  max((1, \"a\"))"}, "", 1, "",
+     "^<query>:2:3: error FORG0006: "},
+    {"an error in a built-in function called at run time", {"--no-optimize", "--xquery3", "-q", "1,\n  data(abs#1)"},
+     "", 1, "", "^<query>:2:3: error FOTY0013: "},
     // Running.
     {"--plan does not run the query", {"--plan", "-q", "declare variable $x external; $x"}, "", 0, nullptr,
      nullptr},
@@ -161,6 +173,12 @@ const OptionCase optionCases[] = {
     {"--timing reports each step", {"--timing", "-q", "1"}, "", 0, "1",
      "^parse .* ms\ncompile .* ms\nrun .* ms\nserialise .* ms\n$"},
     {"--repeat writes the result once", {"--repeat", "3", "-q", "1"}, "", 0, "1", nullptr},
+    // Trace output and timing reports go to standard error, one line each.
+    {"fn:trace", {"-q", "trace((1, <a/>), \"t\"), 2"}, "", 0, "1<a/>2", "^<query>:1:1: trace t: 1 <a/>\n$"},
+    {"fn:trace in a query file", {"{dir}/trace.xq"}, "", 0, "3", "^{dir}/trace.xq:2:3: trace n: 3\n$"},
+    {"vantor:time", {"-q", "count(vantor:time((1 to 3), \"loop\"))"}, "", 0, "3",
+     "^<query>:1:7: trace loop: PT[0-9.]+S\n$"},
+    {"--quiet", {"--quiet", "-q", "trace(1, \"t\"), vantor:time(2, \"u\")"}, "", 0, "1 2", nullptr},
     {"--help", {"--help"}, "", 0, nullptr, nullptr},
     {"--version", {"--version"}, "", 0, nullptr, nullptr},
     // Errors of the command line.
@@ -357,7 +375,7 @@ TEST_F(ProgramTest, ResourceLimitsEndInTheirError) {
     const char* err;
   } cases[] = {
       {"unparsed-text of a huge file", {"--xquery3", "-o", "{dir}/out.xml", "-q", "unparsed-text('{dir}/sparse.txt')"},
-       "error XTDE1170: The resource \"[^\"]*sparse.txt\" is larger than the limit of 1073741824 bytes"},
+       "error FOUT1170: The resource \"[^\"]*sparse.txt\" is larger than the limit of 1073741824 bytes"},
       {"a huge document", {"-o", "{dir}/out.xml", "-i", "{dir}/sparse.txt", "-q", "."},
        "sparse.txt: error FODC0002: The resource .* is larger than the limit"},
       {"a regex with a repetition past the limit", {"-o", "{dir}/out.xml", "-q", "matches('a', 'a{2147483647}')"},

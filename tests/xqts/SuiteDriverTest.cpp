@@ -14,6 +14,7 @@
 #include <fstream>
 #include <regex>
 #include <sstream>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -51,11 +52,19 @@ protected:
     return runSuite(options, out, err);
   }
 
-  void writeKnownErrors(const std::vector<std::pair<const char*, const char*>>& entries) {
+  /// Entries with the reasons of the sample suite's cases (a result failure where it has none).
+  void writeKnownErrors(const std::vector<std::pair<const char*, const char*>>& entries,
+                        const std::map<std::string, std::string>& reasons = {}) {
+    std::map<std::string, std::string> reason = {
+        {"runaway", "time-out"}, {"unexpected-error", "error failure"}, {"to-inspect", "inspect"}};
+    for (const auto& [id, given] : reasons) reason[id] = given;
     std::ofstream known(file("known.xml"));
     known << "<errors>\n";
-    for (const auto& [id, comment] : entries)
-      known << "  <error id=\"" << id << "\" reason=\"x\" comment=\"" << comment << "\"/>\n";
+    for (const auto& [id, comment] : entries) {
+      const auto found = reason.find(id);
+      known << "  <error id=\"" << id << "\" reason=\"" << (found != reason.end() ? found->second : "result failure")
+            << "\" comment=\"" << comment << "\"/>\n";
+    }
     known << "</errors>\n";
   }
 
@@ -127,7 +136,7 @@ TEST_F(SuiteDriverTest, ReportsEveryCaseInCatalogOrderAndListsItsFailuresWithRea
   EXPECT_EQ(entries[0].rfind("missing-query: result failure: Bad test! Query not found: file://", 0), 0u) << entries[0];
   // The suite's location is left out, so the file reads the same on every machine.
   EXPECT_EQ(entries[0].find(dataPath("xqts")), std::string::npos) << entries[0];
-  EXPECT_EQ(entries[1], "runaway: result failure: Killed: the case exceeded the time limit of 1 s");
+  EXPECT_EQ(entries[1], "runaway: time-out: Killed: the case exceeded the time limit of 1 s");
   EXPECT_EQ(entries[2], "to-inspect: inspect: differs from the expected result; a person must judge it");
   EXPECT_EQ(entries[3].rfind("unexpected-error: error failure: ", 0), 0u) << entries[3];
   EXPECT_NE(entries[3].find("[err:FORG0001]"), std::string::npos) << entries[3];
@@ -151,6 +160,18 @@ TEST_F(SuiteDriverTest, OnlyFailuresOutsideTheKnownErrorsFailTheRun) {
             std::string::npos)
       << out.str();
   EXPECT_NE(out.str().find("XQTS known errors: 1 unexpected failures, 1 unexpected passes"), std::string::npos);
+
+  // A known error that starts timing out fails the run; another change of kind is only reported.
+  writeKnownErrors({{"missing-query", "bad"}, {"runaway", "slow"}, {"unexpected-error", "cast"}, {"wrong-result", "sum"}},
+                   {{"runaway", "result failure"}, {"wrong-result", "error failure"}});
+  EXPECT_EQ(run(), 1);
+  EXPECT_NE(out.str().find("2 known errors that fail another way:\n\twrong-result: error failure -> result failure\n"
+                           "\trunaway: result failure -> time-out\n"),
+            std::string::npos)
+      << out.str();
+  writeKnownErrors({{"missing-query", "bad"}, {"runaway", "slow"}, {"unexpected-error", "cast"}, {"wrong-result", "sum"}},
+                   {{"wrong-result", "error failure"}});
+  EXPECT_EQ(run(), 0) << out.str();
 }
 
 TEST_F(SuiteDriverTest, AnUpdateKeepsTheCommentsThatGiveAReasonWhileTheirCasesFail) {
@@ -175,9 +196,9 @@ TEST_F(SuiteDriverTest, AnUpdateKeepsTheCommentsThatGiveAReasonWhileTheirCasesFa
 
   const std::vector<std::string> entries = savedEntries(file("known.xml"));
   ASSERT_EQ(entries.size(), 6u);
-  EXPECT_EQ(entries[0], "gone-case: x: an account no run replaces");
+  EXPECT_EQ(entries[0], "gone-case: result failure: an account no run replaces");
   EXPECT_EQ(entries[1].rfind("missing-query: result failure: Bad test! Query not found: ", 0), 0u) << entries[1];
-  EXPECT_EQ(entries[2], "runaway: result failure: Killed: the case exceeded the time limit of 1 s");
+  EXPECT_EQ(entries[2], "runaway: time-out: Killed: the case exceeded the time limit of 1 s");
   EXPECT_EQ(entries[3], "to-inspect: inspect: design: a person judges it");
   EXPECT_EQ(entries[4], "unexpected-error: error failure: design: casts are strict");
   EXPECT_EQ(entries[5], "wrong-result: result failure: fault: the adder; mend it");

@@ -95,7 +95,7 @@ TEST(WorkerPool, EachJobGetsItsOwnOutcomeWhenOthersCrashOrHang) {
       {Behaviour::Answer, TestOutcome::Result, "job 0"},
       {Behaviour::Abort, TestOutcome::Failure, "signal 6"},
       {Behaviour::Answer, TestOutcome::Result, "job 2"},
-      {Behaviour::Hang, TestOutcome::Failure, "took more than 2 s of wall-clock time"},
+      {Behaviour::Hang, TestOutcome::TimeOut, "took more than 2 s of wall-clock time"},
       {Behaviour::Answer, TestOutcome::Result, "job 4"},
       {Behaviour::Exit, TestOutcome::Failure, "exited with status 3"},
       {Behaviour::Answer, TestOutcome::Result, "job 6"},
@@ -123,7 +123,7 @@ TEST(WorkerPool, TheTimeLimitCountsProcessorTimeNotWaiting) {
       {Behaviour::Work, TestOutcome::Result, "worked 0"},
       {Behaviour::Work, TestOutcome::Result, "worked 1"},
       {Behaviour::Doze, TestOutcome::Result, "awake 2"},
-      {Behaviour::Spin, TestOutcome::Failure, "exceeded the time limit of 1 s"},
+      {Behaviour::Spin, TestOutcome::TimeOut, "exceeded the time limit of 1 s"},
       {Behaviour::Answer, TestOutcome::Result, "job 4"},
   };
   WorkerPool::Limits limits;

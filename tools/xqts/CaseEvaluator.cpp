@@ -17,6 +17,7 @@
 #include <vantor/runtime/Result.hpp>
 #include <vantor/runtime/ResultImpl.hpp>
 #include <vantor/runtime/Sequence.hpp>
+#include <vantor/schema/DocumentCache.hpp>
 #include <vantor/simple-api/Vantor.hpp>
 #include <vantor/simple-api/XQQuery.hpp>
 #include <vantor/utils/UTF8Str.hpp>
@@ -166,6 +167,7 @@ std::unique_ptr<XQQuery> compile(const std::string& url, VantorConfiguration* co
     staticContext->setXMLEntityResolver(schemas);
     // The data model of a source the catalog ties to a schema is its validated form, whatever the query
     // imports; a second import of one namespace would be an error (XQST0058).
+    staticContext->getDocumentCache()->setValidateAgainstImports(true);
     for (const std::string& namespaceURI : typedNamespaces) {
       if (importsSchema(query, namespaceURI)) continue;
       staticContext->addSchemaLocation(XStr(namespaceURI.c_str()).str(), nullptr, nullptr);

@@ -49,6 +49,10 @@ void ListenerTee::reportFailUnexpectedError(const TestCase& testCase, const std:
   for (TestSuiteResultListener* l : listeners_) l->reportFailUnexpectedError(testCase, unexpectedError, comment);
 }
 
+void ListenerTee::reportAbort(const TestCase& testCase, Abort how, const std::string& why) {
+  for (TestSuiteResultListener* l : listeners_) l->reportAbort(testCase, how, why);
+}
+
 bool ListenerTee::isSkippedTest(const std::string& testName) const {
   for (const TestSuiteResultListener* l : listeners_)
     if (l->isSkippedTest(testName)) return true;

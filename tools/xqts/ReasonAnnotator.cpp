@@ -90,3 +90,7 @@ void ReasonAnnotator::reportFailUnexpectedError(const TestCase& testCase, const 
   }
   ListenerTee::reportFailUnexpectedError(testCase, unexpectedError, reason);
 }
+
+void ReasonAnnotator::reportAbort(const TestCase& testCase, Abort how, const std::string& why) {
+  ListenerTee::reportAbort(testCase, how, oneLine(why, longestError));
+}

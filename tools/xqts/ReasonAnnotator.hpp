@@ -31,6 +31,7 @@ public:
                          const std::string& comment) override;
   void reportFailUnexpectedError(const TestCase& testCase, const std::string& unexpectedError,
                                  const std::string& comment) override;
+  void reportAbort(const TestCase& testCase, Abort how, const std::string& why) override;
 
 private:
   std::string suiteURL_;

@@ -176,7 +176,8 @@ int runSuite(const DriverOptions& options, std::ostream& out, std::ostream& err)
   if (options.knownErrors.empty()) return status != 0 ? status : (noFailure ? 0 : 1);
   const bool noSurprise = checker.printReport(out);
   out << "XQTS known errors: " << checker.getFailures().size() << " unexpected failures, " << checker.getPasses().size()
-      << " unexpected passes" << std::endl;
+      << " unexpected passes, " << checker.getChanges().size() << " failing another way ("
+      << checker.getNewAborts() << " now crashing or timing out)" << std::endl;
   printReasonCounts(out, countReasons(checker.getErrors()));
   return status != 0 ? status : (noSurprise ? 0 : 1);
 }

@@ -311,7 +311,7 @@ private:
     int status = 0;
     ::waitpid(worker.pid, &status, 0);
     worker.pid = -1;
-    fail(worker, describeExit(status));
+    fail(worker, TestOutcome::Failure, describeExit(status));
   }
 
   void takeMessage(Worker& worker) {
@@ -332,15 +332,17 @@ private:
     for (Worker& worker : workers_) {
       if (worker.pid < 0 || worker.job == noJob) continue;
       if (limits_.seconds > 0 && processorSeconds(worker.pid) - worker.processorAtStart > limits_.seconds) {
-        kill(worker, "the case exceeded the time limit of " + seconds(limits_.seconds) + " s");
+        kill(worker, TestOutcome::TimeOut, "the case exceeded the time limit of " + seconds(limits_.seconds) + " s");
         continue;
       }
       if (limits_.wallSeconds > 0 && now - worker.started > std::chrono::duration<double>(limits_.wallSeconds)) {
-        kill(worker, "the case took more than " + seconds(limits_.wallSeconds) + " s of wall-clock time");
+        kill(worker, TestOutcome::TimeOut,
+             "the case took more than " + seconds(limits_.wallSeconds) + " s of wall-clock time");
         continue;
       }
       if (limits_.memoryBytes != 0 && residentBytes(worker.pid) > limits_.memoryBytes)
-        kill(worker, "the case exceeded the memory limit of " + std::to_string(limits_.memoryBytes >> 20) + " MiB");
+        kill(worker, TestOutcome::Failure,
+             "the case exceeded the memory limit of " + std::to_string(limits_.memoryBytes >> 20) + " MiB");
     }
   }
 
@@ -350,20 +352,20 @@ private:
     return text;
   }
 
-  void kill(Worker& worker, const std::string& why) {
+  void kill(Worker& worker, TestOutcome::Kind kind, const std::string& why) {
     ::kill(worker.pid, SIGKILL);
     int status = 0;
     ::waitpid(worker.pid, &status, 0);
     worker.pid = -1;
-    fail(worker, why);
+    fail(worker, kind, why);
   }
 
-  /// Records the failure of the worker's job; the worker is already gone.
-  void fail(Worker& worker, const std::string& why) {
+  /// Records the failure (or the time-out) of the worker's job; the worker is already gone.
+  void fail(Worker& worker, TestOutcome::Kind kind, const std::string& why) {
     std::string text = "Killed: " + why;
     const std::string words = lastWords(worker.log);
     if (!words.empty()) text += "; it last wrote: " + words;
-    outcomes_[worker.job] = {TestOutcome::Failure, text};
+    outcomes_[worker.job] = {kind, text};
     worker.job = noJob;
     retire(worker);
     finished();

@@ -12,8 +12,8 @@
 /// time. A job that uses more processor time than its limit, outlives the
 /// wall-clock backstop or grows its worker past the memory limit is killed
 /// with the worker, and a worker that dies takes
-/// only its current job with it: either way that job's outcome is a Failure
-/// saying what happened (with the last line the worker wrote to standard
+/// only its current job with it: either way that job's outcome (a TimeOut
+/// for a time limit, a Failure otherwise) says what happened (with the last line the worker wrote to standard
 /// error, where a sanitizer report ends), and a fresh worker carries on.
 class WorkerPool {
 public:

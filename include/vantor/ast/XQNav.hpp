@@ -6,11 +6,14 @@
 #include <vector>
 
 /// Every step after the first is evaluated once per item of the previous
-/// step's result, with that item as the focus. A path never holds another
-/// path as a step: adding one adds its steps. Static resolution wraps the
-/// path once in an `XQDocumentOrder`; static typing computes its node-order
-/// properties, drops steps whose value does not depend on the earlier ones
-/// and rewrites descendant-or-self::node()/child::x into descendant::x.
+/// steps' result, with that item as the focus; that result is in document
+/// order from the second step on, the first step's is taken as it comes. A
+/// parenthesised path stays one step (it runs once per context item) until
+/// typing shows that its steps may join the outer ones. Static resolution
+/// wraps the path once in an `XQDocumentOrder`; static typing computes its
+/// node-order properties, drops steps whose value does not depend on the
+/// earlier ones and rewrites descendant-or-self::node()/child::x into
+/// descendant::x.
 class XQNav : public ASTNodeImpl {
 public:
   /// One step; owns its expression.
@@ -29,6 +32,8 @@ public:
 
   /// Appends the step, or the steps of a path, in order.
   void addStep(const StepInfo& step);
+  /// Appends the step as one step, even when it is a path.
+  void addGroupedStep(ASTNode* step) { steps_.push_back(StepInfo(step)); }
   /// Puts the step (or a path's steps, in their order) before the existing ones.
   void addStepFront(ASTNode* step);
   const Steps& getSteps() const { return steps_; }
@@ -47,8 +52,9 @@ public:
   Result createResult(DynamicContext* context, int flags) const override;
 
 private:
-  /// Drops the steps before one whose value does not depend on them.
-  void collectSteps();
+  /// Drops the steps before one whose value does not depend on them, and
+  /// joins the steps of nested paths where that gives the same value.
+  void collectSteps(StaticContext* context);
   /// descendant-or-self::node()/child::x into descendant::x, and the narrowing
   /// of kind wildcards that the next step allows.
   void rewriteSteps();

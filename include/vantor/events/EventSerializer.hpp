@@ -18,8 +18,11 @@ XERCES_CPP_NAMESPACE_END
 /// and markup they make the formatter raise Xerces-C's `TranscodingException`,
 /// which reaches the caller, as do the target's errors. C1 controls
 /// (#x7F-#x9F) and the line separator #x2028 are references in text and
-/// values in either XML version; a C1 control in a comment or processing
-/// instruction, where nothing escapes it, raises SERE0006. Namespace
+/// values in either XML version; other controls but tab and line ends are
+/// references in XML 1.1 text and values. A character the XML version
+/// cannot carry there (such a control in XML 1.0, #xFFFE or #xFFFF in
+/// either), or a control in a comment or processing instruction where
+/// nothing escapes it, raises SERE0006 (a C1 control only in XML 1.1). Namespace
 /// well-formedness is the caller's affair (put an `NSFixupFilter` in front).
 /// Attributes, namespaces and atomic values on their own are written only at
 /// top level: `{uri}name="v"`, `[prefix="uri"]` and the bare value.
@@ -74,8 +77,11 @@ private:
   void writeEscapedHere(const XMLCh* s, unsigned int length, Mode mode);
   void writeEscapedByFormatter(const XMLCh* s, unsigned int length, Mode mode);
   void writeReference(XMLCh c);
-  /// Raises SERE0006 for a C1 control, which markup cannot escape.
+  /// Raises SERE0006 for a control that markup cannot escape.
   void checkUnescapable(const XMLCh* s);
+  /// Whether text and values of this XML version can carry `c`, raw or as a reference.
+  bool writable(XMLCh c) const;
+  [[noreturn]] void raiseNotAllowed(XMLCh c);
   [[noreturn]] void raiseUnrepresentable(XMLCh c);
   void writeName(const XMLCh* prefix, const XMLCh* localname);
   void writeQuoted(const XMLCh* value);
@@ -87,6 +93,7 @@ private:
   // UTF-8 and UTF-16 write every character, so none needs checking.
   bool everyCharacterWritable_ = false;
   bool utf8_ = false;
+  bool xml11_ = false;
   unsigned int pendingLength_ = 0;
   XMLCh pending_[pendingCapacity];
   // Room for the UTF-8 of a full pending buffer and four zero bytes.

@@ -14,10 +14,12 @@ struct TestOutcome {
     Result,
     /// `text` is the error message, which carries the W3C code.
     Error,
-    /// The case could not be evaluated (time limit, crash); `text` says why.
+    /// The case could not be evaluated (a crash, the memory limit); `text` says why.
     Failure,
     /// The case was not run; `text` says why.
     Skip,
+    /// The case ran past its time limit and was stopped; `text` says which.
+    TimeOut,
   };
   Kind kind;
   std::string text;

@@ -14,11 +14,14 @@
 /// "pass" reach it as skips or passes, every other verdict unchanged. A
 /// failure of a case without an entry is an unexpected failure; a known
 /// error whose case passes (every report for it a pass) is an unexpected
-/// pass and leaves the list.
+/// pass and leaves the list. A known error that fails another way than its
+/// entry says is a changed failure; one that now crashes or times out fails
+/// the run like an unexpected failure.
 class KnownErrorChecker : public TestSuiteResultListener {
 public:
   struct Error {
-    /// "result failure", "no error failure", "error failure" or "inspect".
+    /// "result failure", "no error failure", "error failure", "crash",
+    /// "time-out" or "inspect".
     std::string reason;
     std::string comment;
     /// "skip", "pass", or anything else (usually empty) to record the failure.
@@ -40,8 +43,9 @@ public:
   /// Writes the known errors through a temporary file renamed over
   /// `fileName`; false when it cannot be written.
   bool saveErrors(const std::string& fileName) const;
-  /// The unexpected failures and passes, on standard output; true when no
-  /// case failed unexpectedly.
+  /// The unexpected failures and passes and the changed failures, on
+  /// standard output; true when no case failed unexpectedly and no known
+  /// error began to crash or time out.
   bool printReport() const;
   bool printReport(std::ostream& out) const;
 
@@ -58,11 +62,23 @@ public:
                          const std::string& comment) override;
   void reportFailUnexpectedError(const TestCase& testCase, const std::string& unexpectedError,
                                  const std::string& comment) override;
+  void reportAbort(const TestCase& testCase, Abort how, const std::string& why) override;
   bool isSkippedTest(const std::string& testName) const override;
+
+  /// A known error that failed in this run another way than its entry said.
+  struct Change {
+    std::string name;
+    std::string from;
+    std::string to;
+  };
 
   const std::map<std::string, Error>& getErrors() const { return errors; }
   const std::map<std::string, Error>& getPasses() const { return passes; }
   const std::vector<std::string>& getFailures() const { return failures; }
+  /// In report order, each case once.
+  const std::vector<Change>& getChanges() const { return changes; }
+  /// The changed failures that are crashes or time-outs.
+  std::size_t getNewAborts() const;
 
 private:
   enum class Outcome { Reported, Replaced };
@@ -83,4 +99,7 @@ private:
   std::set<std::string> failedInRun;
   /// Entries whose comment gives way to the one reported.
   std::set<std::string> refreshed;
+  /// The reason of each entry as loaded, which a failure of this run is compared with.
+  std::map<std::string, std::string> listed;
+  std::vector<Change> changes;
 };

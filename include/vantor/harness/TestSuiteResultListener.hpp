@@ -30,6 +30,11 @@ public:
   /// An error came that was not expected.
   virtual void reportFailUnexpectedError(const TestCase& testCase, const std::string& unexpectedError,
                                          const std::string& comment) = 0;
+  /// How a case that gave neither a result nor an error ended.
+  enum class Abort { Crash, TimeOut };
+  /// The case crashed or was stopped at its time limit; `why` says what
+  /// happened. By default a failure without a result, commented with `why`.
+  virtual void reportAbort(const TestCase& testCase, Abort how, const std::string& why);
 
   /// Whether the runner shall leave the case out (and report it skipped).
   virtual bool isSkippedTest(const std::string& testName) const;

@@ -54,8 +54,10 @@ protected:
   /// followed by `codeSuffix`.
   void validate(XERCES_CPP_NAMESPACE::DatatypeValidator* validator, const XMLCh* value, const XMLCh* codeSuffix,
                 const DynamicContext* context) const;
-  /// The validator of a named type; none raises `TypeNotFoundException`.
-  XERCES_CPP_NAMESPACE::DatatypeValidator* namedValidator(const XMLCh* typeURI, const XMLCh* typeName) const;
+  /// The validator of a named type, from `cache` (null: the factory's own);
+  /// none raises `TypeNotFoundException`.
+  XERCES_CPP_NAMESPACE::DatatypeValidator* namedValidator(const XMLCh* typeURI, const XMLCh* typeName,
+                                                          const DocumentCache* cache = nullptr) const;
 
   XERCES_CPP_NAMESPACE::DatatypeValidator* validator_;
   const DocumentCache* documentCache_;

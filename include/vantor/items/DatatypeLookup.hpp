@@ -38,8 +38,10 @@ public:
   /// from (for durations, the dayTime or yearMonth subtype when the type
   /// derives from one); `isPrimitive` tells whether the name is one of the 23
   /// in the XML Schema namespace. An unknown type, or one whose root is not
-  /// one of the 23, raises `TypeNotFoundException` (XPST0051).
-  const DatatypeFactory* lookupDatatype(const XMLCh* typeURI, const XMLCh* typeName, bool& isPrimitive) const;
+  /// one of the 23, raises `TypeNotFoundException` (XPST0051). Types are looked
+  /// up in `cache`, or in the lookup's own cache when it is null.
+  const DatatypeFactory* lookupDatatype(const XMLCh* typeURI, const XMLCh* typeName, bool& isPrimitive,
+                                        const DocumentCache* cache = nullptr) const;
 
   const DatatypeFactory* getAnySimpleTypeFactory() const { return factories_[AnyAtomicTypeEnums::AOT_ANY_SIMPLE_TYPE]; }
   const DatatypeFactory* getAnyURIFactory() const { return factories_[AnyAtomicTypeEnums::AOT_ANY_URI]; }

@@ -116,8 +116,8 @@ public:
   FTSelection* optimizeFTWindow(FTWindow* selection) override;
   /// "units" and "distance".
   FTSelection* optimizeFTWindowLiteral(FTWindowLiteral* selection) override;
-  /// A call of a template: "name" and one "Binding" per argument, named
-  /// after its parameter.
+  /// A call of a function or template: "name" and one "Binding" per
+  /// argument, named after its parameter; the called body is never written.
   ASTNode* optimizeUserFunction(XQUserFunctionInstance* item) override;
   /// "name" when the call has one; the name expression, then the arguments.
   ASTNode* optimizeCallTemplate(XQCallTemplate* item) override;

@@ -51,6 +51,17 @@ public:
   /// Whether documents are parsed with schema processing; read at the next parse.
   virtual bool getDoPSVI() const = 0;
   virtual void setDoPSVI(bool value) = 0;
+  /// Whether documents are also validated against the imported schemas; off
+  /// by default, read at the next parse. A document that names its schema
+  /// itself is validated against that one either way.
+  virtual bool getValidateAgainstImports() const = 0;
+  virtual void setValidateAgainstImports(bool value) = 0;
+  /// Makes the types of `other` known to the caches derived from this one,
+  /// though not to this one's own lookups: the values an imported module's
+  /// functions return carry its types, while the importing module's static
+  /// checks see only its own imports. `other` is not owned and must outlive
+  /// this cache and those derived from it.
+  virtual void addRunTimeTypes(const DocumentCache* other) = 0;
 
   /// Whether type (uri, typeName) is (uriToCheck, typeNameToCheck) or derives from it.
   virtual bool isTypeOrDerivedFromType(const XMLCh* uri, const XMLCh* typeName, const XMLCh* uriToCheck,
@@ -73,6 +84,9 @@ public:
                                                                const XMLCh* attributeName) const = 0;
 
   /// A new cache in `mm` sharing this one's grammars, owned by the caller;
-  /// this cache's grammar pool is only read from then on.
+  /// this cache's grammar pool is only read from then on. The new cache also
+  /// knows the types this one knows, those of its documents' own schemas
+  /// included, and the run-time types added to this one; this cache must
+  /// outlive it.
   virtual DocumentCache* createDerivedCache(XERCES_CPP_NAMESPACE::MemoryManager* mm) = 0;
 };

@@ -8,6 +8,7 @@
 #include <vantor/schema/DocumentCache.hpp>
 #include <vantor/schema/ParserLimits.hpp>
 
+#include <xercesc/framework/XMLAttDef.hpp>
 #include <xercesc/framework/XMLBuffer.hpp>
 #include <xercesc/framework/XMLDocumentHandler.hpp>
 #include <xercesc/framework/XMLEntityHandler.hpp>
@@ -17,8 +18,12 @@
 #include <xercesc/util/RefVectorOf.hpp>
 #include <xercesc/util/XercesDefs.hpp>
 
+#include <memory>
+#include <vector>
+
 XERCES_CPP_NAMESPACE_BEGIN
 class InputSource;
+class SchemaGrammar;
 class XMLAttr;
 class XMLGrammarPool;
 class XMLScanner;
@@ -38,7 +43,8 @@ class DocumentCacheImpl : public DocumentCache,
 public:
   /// `grammarPool` is not owned, must outlive the cache and may be null (the
   /// resolver then makes a pool of its own). Imported schemas are cached in
-  /// the pool; the schemas a document names itself are read for that parse.
+  /// the pool; the schemas a document names itself are read for that parse
+  /// and kept with the cache, so that the types of its nodes stay known.
   DocumentCacheImpl(XERCES_CPP_NAMESPACE::MemoryManager* mm,
                     XERCES_CPP_NAMESPACE::XMLGrammarPool* grammarPool = nullptr);
   /// A derived cache over `parent`'s grammar pool; see `createDerivedCache`.
@@ -64,6 +70,9 @@ public:
   XERCES_CPP_NAMESPACE::XMLEntityResolver* getXMLEntityResolver() const override { return entityResolver_; }
   bool getDoPSVI() const override { return doPSVI_; }
   void setDoPSVI(bool value) override { doPSVI_ = value; }
+  bool getValidateAgainstImports() const override { return validateAgainstImports_; }
+  void setValidateAgainstImports(bool value) override;
+  void addRunTimeTypes(const DocumentCache* other) override;
 
   bool isTypeOrDerivedFromType(const XMLCh* uri, const XMLCh* typeName, const XMLCh* uriToCheck,
                                const XMLCh* typeNameToCheck) const override;
@@ -142,6 +151,16 @@ private:
   class TypeKey;
 
   XERCES_CPP_NAMESPACE::XMLScanner* getScanner();
+  /// Gives the scanner the imported schemas' locations, or none when
+  /// documents are not validated against the imports.
+  void passSchemaLocations();
+  /// Takes over the schema grammars the last parse read for its document.
+  void keepDocumentGrammars();
+  /// The schema grammar of `ns`: imported, else one a document brought, newest first.
+  XERCES_CPP_NAMESPACE::SchemaGrammar* findGrammar(const XMLCh* ns) const;
+  /// The first non-null answer of `ask` over the caches this one falls back on.
+  template <class T, class Ask>
+  T* fromFallbacks(Ask ask) const;
   /// `isTypeOrDerivedFromType` beyond the built-in table, kept apart so that
   /// the table's answer costs no more than the look-up.
   [[gnu::noinline]] bool derivesFromSchemaTypes(const XMLCh* uri, const XMLCh* typeName, const XMLCh* uriToCheck,
@@ -150,10 +169,15 @@ private:
   /// Sends the document start once: with `declaredEncoding`, else the encoding the reader uses.
   void sendDocumentStart(const XMLCh* declaredEncoding);
   void sendAttributes(XERCES_CPP_NAMESPACE::PSVIAttributeList* psviAttributes);
+  /// The type the document's DTD declares for `attr` of the pending element (CDATA for none).
+  XERCES_CPP_NAMESPACE::XMLAttDef::AttTypes dtdAttributeType(const XERCES_CPP_NAMESPACE::XMLAttr& attr) const;
   void recordImport(const XMLCh* uri, const XMLCh* schemaLocation);
   [[noreturn]] void raiseLoadError(const XMLCh* uri, const XMLCh* failedLocation, const XMLCh* message,
                                    const LocationInfo* location) const;
 
+  // The schema grammars documents brought along; declared first, so they go
+  // after the resolver and scanner that may still point at them.
+  std::vector<std::unique_ptr<XERCES_CPP_NAMESPACE::SchemaGrammar>> documentGrammars_;
   // The given pool as this cache's resolver sees it (see SharedGrammarPool); null without one.
   AutoDelete<XERCES_CPP_NAMESPACE::XMLGrammarPool> sharedPool_;
   AutoDelete<XERCES_CPP_NAMESPACE::GrammarResolver> grammarResolver_;
@@ -165,6 +189,10 @@ private:
   InterruptCounter* interrupt_ = nullptr;
   const XERCES_CPP_NAMESPACE::InputSource* source_ = nullptr;
   bool doPSVI_ = true;
+  bool validateAgainstImports_ = false;
+  // Caches whose types lookups fall back on (not owned), and those handed on to derived caches.
+  std::vector<const DocumentCache*> fallbacks_;
+  std::vector<const DocumentCache*> runTimeTypes_;
   LocationInfo location_;
   EventHandler* handler_ = nullptr;
   bool documentStartPending_ = false;
@@ -172,6 +200,8 @@ private:
   XMLSize_t pendingAttrCount_ = 0;
   XERCES_CPP_NAMESPACE::PSVIElement* psviElement_ = nullptr;
   AutoDelete<XERCES_CPP_NAMESPACE::XMLStringPool> importedNamespaces_;
+  // The pending element's name as the document writes it.
+  XERCES_CPP_NAMESPACE::XMLBuffer elementQName_;
   XERCES_CPP_NAMESPACE::XMLBuffer schemaLocations_;
   XERCES_CPP_NAMESPACE::XMLBuffer noNamespaceLocation_;
   XERCES_CPP_NAMESPACE::MemoryManager* mm_;

@@ -53,7 +53,7 @@ RefCountPointer<const T> checkedAgainstSchema(const RefCountPointer<const T>& va
                                               const XMLCh* typeName, const XMLCh* operation,
                                               const DynamicContext* context) {
   DatatypeValidator* validator = context->getDocumentCache()->getDatatypeValidator(typeURI, typeName);
-  if (validator == nullptr) raiseTypeNotFound(operation, typeURI, typeName, u"");
+  if (validator == nullptr) raiseTypeNotFound(operation, typeURI, typeName, u" [err:XPST0051]");
   try {
     validator->validate(value->asString(context), nullptr, context->getMemoryManager());
   } catch (const XMLException& e) {
@@ -96,7 +96,7 @@ ItemFactoryImpl::~ItemFactoryImpl() {
 const DatatypeFactory* ItemFactoryImpl::factoryFor(AnyAtomicTypeEnums::AtomicObjectType type) const {
   const DatatypeFactory* factory = datatypeLookup_->lookupDatatype(type);
   if (factory == nullptr)
-    raiseTypeNotFound(u"ItemFactoryImpl::factoryFor", xs, DatatypeLookup::getPrimitiveTypeName(type), u"");
+    raiseTypeNotFound(u"ItemFactoryImpl::factoryFor", xs, DatatypeLookup::getPrimitiveTypeName(type), u" [err:VANTOR]");
   return factory;
 }
 
@@ -130,7 +130,8 @@ ItemFactory::AnyAtomicTypePtr ItemFactoryImpl::createDerivedFromAtomicType(const
                                                                            const XMLCh* value,
                                                                            const DynamicContext* context) {
   bool isPrimitive = false;
-  const DatatypeFactory* factory = datatypeLookup_->lookupDatatype(typeURI, typeName, isPrimitive);
+  const DatatypeFactory* factory =
+      datatypeLookup_->lookupDatatype(typeURI, typeName, isPrimitive, context->getDocumentCache());
   if (isPrimitive) return factory->createInstance(value, context);
   return factory->createInstance(typeURI, typeName, value, context);
 }

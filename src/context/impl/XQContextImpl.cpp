@@ -97,7 +97,7 @@ void XQContextImpl::addNamedTemplate(const XMLCh* uri, const XMLCh* name, XQUser
     if (uri != nullptr) reason.append(uri);
     reason.append(u'}');
     if (name != nullptr) reason.append(name);
-    reason.append(u" [err:XTSE0660].");
+    reason.append(u" [err:XTSE0660]");
     VANTOR_RAISE(StaticErrorException, u"XQContextImpl::addNamedTemplate", reason.getRawBuffer(), location);
   }
   namedTemplates_.emplace(internalMM_.getPooledString(key.getRawBuffer()), tp);

@@ -124,9 +124,11 @@ VantorEnums::Language XQDynamicContextImpl::getLanguage() const {
   return staticContext_->getLanguage();
 }
 
+// The cache in force: it knows the types of the values of this run, those
+// of documents' own schemas and imported modules' included.
 bool XQDynamicContextImpl::isTypeOrDerivedFromType(const XMLCh* uri, const XMLCh* typeName, const XMLCh* uriToCheck,
                                                    const XMLCh* typeNameToCheck) const {
-  return staticContext_->isTypeOrDerivedFromType(uri, typeName, uriToCheck, typeNameToCheck);
+  return documentCache_->isTypeOrDerivedFromType(uri, typeName, uriToCheck, typeNameToCheck);
 }
 
 VectorOfStrings* XQDynamicContextImpl::resolveModuleURI(const XMLCh* uri) const {

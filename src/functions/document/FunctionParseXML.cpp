@@ -9,6 +9,7 @@
 #include <vantor/items/Node.hpp>
 
 #include <xercesc/framework/MemBufInputSource.hpp>
+#include <xercesc/framework/XMLBuffer.hpp>
 #include <xercesc/util/PlatformUtils.hpp>
 #include <xercesc/util/XMLString.hpp>
 
@@ -43,7 +44,11 @@ Sequence FunctionParseXML::createSequence(DynamicContext* context, int) const {
   try {
     document = context->parseDocument(source, this, projectionOf(queryPathTree_, context));
   } catch (XMLParseException& e) {
-    VANTOR_RAISE(FunctionException, u"FunctionParseXML::createSequence", e.getReason(), this);
+    // The parser's own messages name no code; those of our checks do.
+    XMLBuffer reason(1023, XMLPlatformUtils::fgMemoryManager);
+    reason.set(e.getReason());
+    if (XMLString::patternMatch(reason.getRawBuffer(), u"[err:") < 0) reason.append(u" [err:FODC0006]");
+    VANTOR_RAISE(FunctionException, u"FunctionParseXML::createSequence", reason.getRawBuffer(), this);
   }
   if (document.notNull()) result.addItem(Item::Ptr(document));
   return result;

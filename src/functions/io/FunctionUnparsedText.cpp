@@ -22,6 +22,7 @@
 #include <xercesc/framework/XMLBuffer.hpp>
 #include <xercesc/sax/InputSource.hpp>
 #include <xercesc/util/BinInputStream.hpp>
+#include <xercesc/util/Janitor.hpp>
 #include <xercesc/util/PlatformUtils.hpp>
 #include <xercesc/util/XMLEntityResolver.hpp>
 #include <xercesc/util/XMLException.hpp>
@@ -41,6 +42,25 @@ namespace {
 const XMLCh operation[] = u"FunctionUnparsedText::createSequence";
 // text/xml, application/xml and every "+xml" type, whatever the case.
 const XMLCh xmlMediaType[] = u"(text|application)/(xml|[^ +;]+\\+xml)";
+
+/// The code of a resource that cannot be read (1170) or decoded (1190):
+/// XSLT has its own.
+const XMLCh* errorCode(const DynamicContext* context, bool decoding) {
+  if ((context->getLanguage() & VantorEnums::LANG_XSLT) != 0) return decoding ? u"XTDE1190" : u"XTDE1170";
+  return decoding ? u"FOUT1190" : u"FOUT1170";
+}
+
+[[noreturn]] void raise(const XMLCh* text, const XMLCh* detail, const XMLCh* more, const XMLCh* code,
+                        const LocationInfo* location) {
+  XMLBuffer reason(127, XMLPlatformUtils::fgMemoryManager);
+  reason.set(text);
+  reason.append(detail);
+  reason.append(more);
+  reason.append(u" [err:");
+  reason.append(code);
+  reason.append(u"]");
+  VANTOR_RAISE(FunctionException, operation, reason.getRawBuffer(), location);
+}
 
 /// Thrown by the probe to end the parse at its first event.
 struct ProbeDone {};
@@ -87,9 +107,7 @@ InputSource* locate(const XMLCh* href, DynamicContext* context) {
     std::u16string failure;
     if (InputSource* source = ParserLimits::readFromNetwork(href, base, ResourceLimits::of(context), failure))
       return source;
-    const std::u16string reason = u"Cannot read unparsed content from " + std::u16string(href) + u": " + failure +
-                                  u" [err:XTDE1170]";
-    VANTOR_RAISE(FunctionException, operation, reason.c_str(), nullptr);
+    raise(u"Cannot read unparsed content from ", href, (u": " + failure).c_str(), errorCode(context, false), nullptr);
   }
   try {
     const XMLURL url = hasBase ? XMLURL(base, href) : XMLURL(href);
@@ -99,7 +117,7 @@ InputSource* locate(const XMLCh* href, DynamicContext* context) {
     // Not a URL: a path in the file system.
   }
   if (!hasBase) return new LocalFileInputSource(href);
-  const AutoDeleteArray<XMLCh> path(XMLPlatformUtils::weavePaths(base, href));
+  const ArrayJanitor<XMLCh> path(XMLPlatformUtils::weavePaths(base, href), XMLPlatformUtils::fgMemoryManager);
   return new LocalFileInputSource(path.get());
 }
 
@@ -117,12 +135,12 @@ void takeDeclaredEncoding(InputSource& source, DynamicContext* context) {
   source.setEncoding(probe.getEncoding());
 }
 
-[[noreturn]] void cannotRead(const XMLCh* href) {
-  XMLBuffer reason(127, XMLPlatformUtils::fgMemoryManager);
-  reason.set(u"Cannot read unparsed content from ");
-  reason.append(href);
-  reason.append(u" [err:XTDE1170]");
-  VANTOR_RAISE(FunctionException, operation, reason.getRawBuffer(), nullptr);
+// The byte-order mark tells the encoding; it is no part of the text.
+void dropByteOrderMark(XMLBuffer& text) {
+  if (text.getLen() == 0 || text.getRawBuffer()[0] != 0xFEFF) return;
+  XMLBuffer rest(text.getLen(), XMLPlatformUtils::fgMemoryManager);
+  rest.set(text.getRawBuffer() + 1, text.getLen() - 1);
+  text.set(rest.getRawBuffer(), rest.getLen());
 }
 
 }  // namespace
@@ -144,10 +162,8 @@ Sequence FunctionUnparsedText::createSequence(DynamicContext* context, int) cons
   const Item::Ptr hrefItem = getParamNumber(1, context)->next(context);
   if (hrefItem.isNull()) return Sequence(mm);
   const XMLCh* href = mm->getPooledString(hrefItem->asString(context));
-  if (!XPath2Utils::isValidURI(href, mm)) {
-    VANTOR_RAISE(FunctionException, operation,
-                 u"The argument to fn:unparsed-text() is not a valid URI [err:XTDE1170]", this);
-  }
+  if (!XPath2Utils::isValidURI(href, mm))
+    raise(u"The argument to fn:unparsed-text() is not a valid URI", nullptr, nullptr, errorCode(context, false), this);
 
   const AutoDelete<InputSource> source(locate(href, context));
   if (getNumArgs() > 1) source->setEncoding(getParamNumber(2, context)->next(context)->asString(context));
@@ -155,27 +171,23 @@ Sequence FunctionUnparsedText::createSequence(DynamicContext* context, int) cons
   XMLBuffer text(1023, mm);
   try {
     const AutoDelete<BinInputStream> stream(SizeLimitedSource::limit(
-        source->makeStream(), href, ResourceLimits::of(context).resourceSize, u"XTDE1170"));
-    if (stream.get() == nullptr) cannotRead(href);
+        source->makeStream(), href, ResourceLimits::of(context).resourceSize, errorCode(context, false)));
+    if (stream.get() == nullptr)
+      raise(u"Cannot read unparsed content from ", href, nullptr, errorCode(context, false), this);
     const XMLCh* contentType = stream->getContentType();
     if (FunctionMatches::matches(contentType != nullptr ? contentType : XMLUni::fgZeroLenString, xmlMediaType, u"i",
                                  context))
       takeDeclaredEncoding(*source, context);
-    XPath2Utils::readSource(stream.get(), mm, text, source->getEncoding(), false);
+    // Without a given encoding, a byte-order mark names UTF-16 or UTF-32; UTF-8 otherwise.
+    XPath2Utils::readSource(stream.get(), mm, text, source->getEncoding(), /*sniffXML=*/true);
   } catch (const XMLException& e) {
-    XMLBuffer reason(127, XMLPlatformUtils::fgMemoryManager);
-    reason.set(u"Exception reading unparsed content: ");
-    reason.append(e.getMessage());
-    reason.append(u" [err:XTDE1190]");
-    VANTOR_RAISE(FunctionException, operation, reason.getRawBuffer(), nullptr);
+    raise(u"Exception reading unparsed content: ", e.getMessage(), nullptr, errorCode(context, true), this);
   }
+  dropByteOrderMark(text);
 
   if (hasNonXMLCharacter(text.getRawBuffer(), text.getLen())) {
-    XMLBuffer reason(127, XMLPlatformUtils::fgMemoryManager);
-    reason.set(u"The unparsed content of ");
-    reason.append(href);
-    reason.append(u" holds a character that XML does not allow [err:XTDE1190]");
-    VANTOR_RAISE(FunctionException, operation, reason.getRawBuffer(), this);
+    raise(u"The unparsed content of ", href, u" holds a character that XML does not allow", errorCode(context, true),
+          this);
   }
   return Sequence(context->getItemFactory()->createString(text.getRawBuffer(), context), mm);
 }

@@ -1,6 +1,7 @@
 // fn:number and the conversion of items to xs:double.
 #include <vantor/functions/numeric/FunctionNumber.hpp>
 
+#include <vantor/ast/AtomizeResult.hpp>
 #include <vantor/ast/XQContextItem.hpp>
 #include <vantor/context/DynamicContext.hpp>
 #include <vantor/context/ItemFactory.hpp>
@@ -8,8 +9,6 @@
 #include <vantor/items/ATDoubleOrDerived.hpp>
 #include <vantor/items/Node.hpp>
 
-#include <xercesc/framework/XMLBuffer.hpp>
-#include <xercesc/util/PlatformUtils.hpp>
 
 XERCES_CPP_NAMESPACE_USE
 
@@ -61,12 +60,6 @@ Item::Ptr FunctionNumber::number(const Item::Ptr& item, DynamicContext* context,
     const AnyAtomicType* value = typed.isEmpty() ? nullptr : static_cast<const AnyAtomicType*>(typed.first().get());
     return number(value, context);
   }
-  if (item->isFunction()) {
-    XMLBuffer reason(127, XMLPlatformUtils::fgMemoryManager);
-    reason.append(u"Sequence does not match type (xs:anyAtomicType | node())* - found item of type ");
-    item->typeToBuffer(context, reason);
-    reason.append(u" [err:XPTY0004]");
-    VANTOR_RAISE(XPath2TypeMatchException, u"FunctionNumber::number", reason.getRawBuffer(), location);
-  }
+  if (item->isFunction()) AtomizeResult::raiseFunctionItem(item, context, u"FunctionNumber::number", location);
   return number(static_cast<const AnyAtomicType*>(item.get()), context);
 }

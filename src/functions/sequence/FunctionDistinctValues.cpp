@@ -27,6 +27,8 @@ const char FunctionDistinctValues::signature[] =
 
 namespace {
 
+const XMLCh invalidCollation[] = u"Invalid collationURI [err:FOCH0002]";
+
 using Type = AnyAtomicType::AtomicObjectType;
 
 bool isNumber(Type type) {
@@ -130,7 +132,9 @@ private:
     try {
       context->getItemFactory()->createAnyURI(uri, context);
     } catch (const XPath2ErrorException&) {
-      VANTOR_RAISE(FunctionException, u"FunctionDistinctValues::createResult", u"Invalid collationURI", this);
+      VANTOR_RAISE(FunctionException, u"FunctionDistinctValues::createResult", invalidCollation, this);
+    } catch (const InvalidLexicalSpaceException&) {
+      VANTOR_RAISE(FunctionException, u"FunctionDistinctValues::createResult", invalidCollation, this);
     }
     return context->getCollation(uri, this);
   }

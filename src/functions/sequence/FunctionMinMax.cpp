@@ -145,15 +145,16 @@ Result FunctionMinMax<greatest>::createResult(DynamicContext* context, int) cons
     return Result(extremes.result());
   }
   if (family == AnyAtomicType::AOT_STRING || family == AnyAtomicType::AOT_ANY_URI) {
-    best = atomOf(best)->castAs(AnyAtomicType::AOT_STRING, context);
+    // The chosen item keeps its own type; a URI beside strings becomes a string.
+    bool onlyURIs = family == AnyAtomicType::AOT_ANY_URI;
     // Looked up at the first comparison, so one string needs no collation.
     const Collation* collation = nullptr;
-    while (Item::Ptr item = items->next(context)) {
+    while (const Item::Ptr item = items->next(context)) {
       interrupt.step();
       const Type type = atomOf(item)->getPrimitiveTypeIndex();
-      if (type == AnyAtomicType::AOT_ANY_URI)
-        item = atomOf(item)->castAs(AnyAtomicType::AOT_STRING, context);
-      else if (type != AnyAtomicType::AOT_STRING)
+      if (type == AnyAtomicType::AOT_STRING)
+        onlyURIs = false;
+      else if (type != AnyAtomicType::AOT_ANY_URI)
         uncomparable(greatest, this);
       if (collation == nullptr)
         collation = collationArgument(this, 2, context, u"FunctionCompare::createSequence",
@@ -161,6 +162,8 @@ Result FunctionMinMax<greatest>::createResult(DynamicContext* context, int) cons
       const int order = collation->compare(item->asString(context), best->asString(context));
       if (greatest ? order > 0 : order < 0) best = item;
     }
+    if (!onlyURIs && atomOf(best)->getPrimitiveTypeIndex() == AnyAtomicType::AOT_ANY_URI)
+      best = atomOf(best)->castAs(AnyAtomicType::AOT_STRING, context);
     return Result(best);
   }
   if (!isOwnTypeFamily(family)) uncomparable(greatest, this);

@@ -50,6 +50,8 @@ Collation* collationArgument(const XQFunction* call, std::size_t number, Dynamic
     context->getItemFactory()->createAnyURI(uri, context);
   } catch (const XPath2ErrorException&) {
     VANTOR_RAISE(FunctionException, operation, invalidReason, call);
+  } catch (const InvalidLexicalSpaceException&) {
+    VANTOR_RAISE(FunctionException, operation, invalidReason, call);
   }
   return availableCollation(context->getCollation(uri, call), call, operation);
 }
@@ -103,7 +105,7 @@ BoolResult substringMatch(const XQFunction* call, DynamicContext* context, const
   const Item::Ptr first = call->getParamNumber(1, context)->next(context);
   const Item::Ptr second = call->getParamNumber(2, context)->next(context);
   const Collation* collation = call->getNumArgs() > 2
-                                   ? collationArgument(call, 3, context, operation, u"Invalid collationURI")
+                                   ? collationArgument(call, 3, context, operation, u"Invalid collationURI [err:FOCH0002]")
                                    : defaultCollation(call, context, operation);
   const XMLCh* text = stringOf(first, context);
   const XMLCh* part = stringOf(second, context);

@@ -19,7 +19,7 @@ const char FunctionCodepointsToString::signature[] = "($srcval as xs:integer*) a
 
 namespace {
 
-const XMLCh invalidCharacter[] = u"String contains an invalid XML character [err:FOCH0001].";
+const XMLCh invalidCharacter[] = u"String contains an invalid XML character [err:FOCH0001]";
 
 }  // namespace
 

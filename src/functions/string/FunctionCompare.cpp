@@ -30,7 +30,7 @@ Sequence FunctionCompare::createSequence(DynamicContext* context, int) const {
   if (first.isNull() || second.isNull()) return Sequence(mm);
   const Collation* collation = getNumArgs() > 2
                                    ? collationArgument(this, 3, context, operation,
-                                                       u"Invalid argument to compare function")
+                                                       u"Invalid argument to compare function [err:FOCH0002]")
                                    : defaultCollation(this, context, operation);
   const int order = collation->compare(first->asString(context), second->asString(context));
   return Sequence(context->getItemFactory()->createInteger(order, context), mm);

@@ -79,8 +79,8 @@ Sequence FunctionNormalizeUnicode::createSequence(DynamicContext* context, int) 
     if (form == known.name) transform = known.transform;
   }
   if (transform == nullptr) {
-    const XMLCh* reason = form == fg_fully ? u"Unsupported normalization form [err:FOCH0003]."
-                                           : u"Invalid normalization form [err:FOCH0003].";
+    const XMLCh* reason = form == fg_fully ? u"Unsupported normalization form [err:FOCH0003]"
+                                           : u"Invalid normalization form [err:FOCH0003]";
     VANTOR_RAISE(FunctionException, operation, reason, this);
   }
   return Sequence(transformedString(text, transform, context, this, operation), mm);

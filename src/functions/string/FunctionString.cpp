@@ -3,6 +3,7 @@
 
 #include <vantor/context/DynamicContext.hpp>
 #include <vantor/context/ItemFactory.hpp>
+#include <vantor/exceptions/ExceptionKinds.hpp>
 #include <vantor/items/ATStringOrDerived.hpp>
 #include <vantor/items/Node.hpp>
 
@@ -26,6 +27,9 @@ ASTNode* FunctionString::staticResolution(StaticContext* context) {
 
 Sequence FunctionString::createSequence(DynamicContext* context, int) const {
   const Item::Ptr item = getParamNumber(1, context)->next(context);
+  if (item.notNull() && item->isFunction())
+    VANTOR_RAISE(FunctionException, u"FunctionString::createSequence",
+                 u"The argument to fn:string() is a function item [err:FOTY0014]", this);
   return Sequence(string_item(item, context), context->getMemoryManager());
 }
 

@@ -1,4 +1,4 @@
-// fn:resolve-uri, through Xerces-C's URI syntax and resolution.
+// fn:resolve-uri: Xerces-C checks the URI syntax, resolution is RFC 3986's.
 #include <vantor/functions/uri/FunctionResolveURI.hpp>
 
 #include <vantor/ast/XQLiteral.hpp>
@@ -7,14 +7,14 @@
 #include <vantor/context/StaticContext.hpp>
 #include <vantor/exceptions/ExceptionKinds.hpp>
 
-#include <xercesc/util/PlatformUtils.hpp>
-#include <xercesc/util/XMLException.hpp>
-#include <xercesc/util/XMLString.hpp>
 #include <xercesc/util/XMLUri.hpp>
 #include <xercesc/validators/schema/SchemaSymbols.hpp>
 
+#include <algorithm>
 #include <cstddef>
+#include <optional>
 #include <string>
+#include <string_view>
 
 XERCES_CPP_NAMESPACE_USE
 
@@ -40,22 +40,113 @@ bool isAbsolute(const XMLCh* uri) {
   return i > 0 && uri[i] == u':' && XMLUri::isValidURI(/*haveBaseURI=*/false, uri);
 }
 
-/// The reference resolved against the base, as text the item factory reads;
-/// both are known to be valid URI syntax.
-AnyAtomicType::Ptr resolved(const XMLCh* relative, const XMLCh* base, DynamicContext* context,
-                            const LocationInfo* location) {
-  try {
-    const XMLUri baseURI(base, XMLPlatformUtils::fgMemoryManager);
-    const XMLUri result(&baseURI, relative, XMLPlatformUtils::fgMemoryManager);
-    // Xerces-C lowers the scheme it takes from the base; the base's own spelling stands.
-    std::u16string text(result.getUriText());
-    const std::size_t schemeLength = XMLString::indexOf(base, u':');
-    if (text.size() > schemeLength && XMLString::compareNIString(text.c_str(), base, schemeLength) == 0)
-      text.replace(0, schemeLength, base, schemeLength);
-    return context->getItemFactory()->createAnyURI(text.c_str(), context);
-  } catch (const XMLException&) {
-    VANTOR_RAISE(FunctionException, evaluation, u"Relative URI base argument to resolve-uri [err:FORG0009]", location);
+void dropLastSegment(std::u16string& output) {
+  const std::size_t slash = output.rfind(u'/');
+  output.erase(slash == std::u16string::npos ? 0 : slash);
+}
+
+/// A path without "." and ".." segments, the way RFC 3986 removes them: a
+/// ".." that would climb above the root is dropped. Linear in the path.
+std::u16string withoutDotSegments(std::u16string_view input) {
+  const auto startsWith = [&input](std::u16string_view prefix) { return input.substr(0, prefix.size()) == prefix; };
+  std::u16string output;
+  while (!input.empty()) {
+    if (startsWith(u"../")) {
+      input.remove_prefix(3);
+    } else if (startsWith(u"./") || startsWith(u"/./")) {
+      input.remove_prefix(2);
+    } else if (input == u"/.") {
+      input = u"/";
+    } else if (startsWith(u"/../")) {
+      input.remove_prefix(3);
+      dropLastSegment(output);
+    } else if (input == u"/..") {
+      input = u"/";
+      dropLastSegment(output);
+    } else if (input == u"." || input == u"..") {
+      input = {};
+    } else {
+      const std::size_t end = std::min(input.find(u'/', 1), input.size());
+      output.append(input.substr(0, end));
+      input.remove_prefix(end);
+    }
   }
+  return output;
+}
+
+/// The five parts of a URI reference; an absent part is null, an empty one
+/// is empty.
+struct URIParts {
+  std::optional<std::u16string_view> scheme, authority, query, fragment;
+  std::u16string_view path;
+
+  explicit URIParts(std::u16string_view uri) {
+    const std::size_t colon = uri.find_first_of(u":/?#");
+    if (colon != std::u16string_view::npos && uri[colon] == u':') {
+      scheme = uri.substr(0, colon);
+      uri.remove_prefix(colon + 1);
+    }
+    if (uri.substr(0, 2) == u"//") {
+      const std::size_t end = std::min(uri.find_first_of(u"/?#", 2), uri.size());
+      authority = uri.substr(2, end - 2);
+      uri.remove_prefix(end);
+    }
+    const std::size_t hash = uri.find(u'#');
+    if (hash != std::u16string_view::npos) {
+      fragment = uri.substr(hash + 1);
+      uri = uri.substr(0, hash);
+    }
+    const std::size_t question = uri.find(u'?');
+    if (question != std::u16string_view::npos) {
+      query = uri.substr(question + 1);
+      uri = uri.substr(0, question);
+    }
+    path = uri;
+  }
+};
+
+/// The reference resolved against the base as RFC 3986 resolves it; both are
+/// known to be valid URI syntax and the base to have a scheme.
+std::u16string resolvedText(std::u16string_view relative, std::u16string_view base) {
+  const URIParts reference(relative), over(base);
+  std::optional<std::u16string_view> authority = over.authority, query = reference.query;
+  std::u16string path;
+  if (reference.authority) {
+    authority = reference.authority;
+    path = withoutDotSegments(reference.path);
+  } else if (reference.path.empty()) {
+    path = over.path;
+    if (!query) query = over.query;
+  } else if (reference.path.front() == u'/') {
+    path = withoutDotSegments(reference.path);
+  } else {
+    std::u16string merged;
+    if (over.authority && over.path.empty()) {
+      merged = u"/";
+    } else {
+      const std::size_t slash = over.path.rfind(u'/');
+      if (slash != std::u16string_view::npos) merged = over.path.substr(0, slash + 1);
+    }
+    merged += reference.path;
+    path = withoutDotSegments(merged);
+  }
+  std::u16string text(*over.scheme);
+  text += u':';
+  if (authority) (text += u"//") += *authority;
+  text += path;
+  if (query) (text += u'?') += *query;
+  if (reference.fragment) (text += u'#') += *reference.fragment;
+  return text;
+}
+
+/// An absolute reference with the dot segments of its path removed.
+std::u16string normalised(std::u16string_view uri) {
+  const URIParts parts(uri);
+  const std::size_t pathStart = static_cast<std::size_t>(parts.path.data() - uri.data());
+  std::u16string text(uri.substr(0, pathStart));
+  text += withoutDotSegments(parts.path);
+  text += uri.substr(pathStart + parts.path.size());
+  return text;
 }
 
 }  // namespace
@@ -88,14 +179,15 @@ Sequence FunctionResolveURI::createSequence(DynamicContext* context, int) const 
   if (relativeItem.isNull()) return Sequence(mm);
   const XMLCh* relative = relativeItem->asString(context);
   try {
-    if (isAbsolute(relative)) return Sequence(context->getItemFactory()->createAnyURI(relative, context), mm);
+    if (isAbsolute(relative))
+      return Sequence(context->getItemFactory()->createAnyURI(normalised(relative).c_str(), context), mm);
     const Item::Ptr baseItem = getParamNumber(2, context)->next(context);
     const XMLCh* base = baseItem->asString(context);
     if (!XMLUri::isValidURI(/*haveBaseURI=*/true, relative))
       VANTOR_RAISE(FunctionException, evaluation, u"Invalid relative uri argument to resolve-uri [err:FORG0002]", this);
     if (!isAbsolute(base))
       VANTOR_RAISE(FunctionException, evaluation, u"Invalid base-uri argument to resolve-uri [err:FORG0002]", this);
-    return Sequence(resolved(relative, base, context, this), mm);
+    return Sequence(context->getItemFactory()->createAnyURI(resolvedText(relative, base).c_str(), context), mm);
   } catch (const InvalidLexicalSpaceException&) {
     VANTOR_RAISE(FunctionException, evaluation, u"Invalid argument to resolve-uri [err:FORG0002]", this);
   }

@@ -40,11 +40,12 @@ void ATDateOrDerivedImpl::setDate(const XMLCh* date) {
   ParsedTimezone timezone;
   const bool read = reader.year(year) && reader.literal(u'-') && reader.twoDigits(month) && reader.literal(u'-') &&
                     reader.twoDigits(day) && reader.timezone(timezone) && reader.atEnd();
-  if (!read || month < 1 || month > 12 || year.sign() == 0 || !CalendarSupport::yearInRange(year) ||
-      !timezone.withinLimits() || day < 1 ||
-      day > DateUtils::maximumDayInMonthFor(year, MAPM(month))) {
+  if (!read || month < 1 || month > 12 || year.sign() == 0 || !timezone.withinLimits() || day < 1 ||
+      day > CalendarSupport::daysInMonth(year, month)) {
     CalendarSupport::raiseInvalid(u"ATDateOrDerivedImpl::setDate", invalidDate);
   }
+  // Well formed, but beyond the years the arithmetic covers.
+  CalendarSupport::checkYear(year, u"ATDateOrDerivedImpl::setDate");
   timezone_ = timezone.make();
   hasTimezone_ = timezone.present;
   seconds_ = CalendarSupport::daySeconds(MAPM(day), MAPM(month), year) - offset();
@@ -91,6 +92,7 @@ ATDateOrDerived::Ptr ATDateOrDerivedImpl::addTimezone(const ATDurationOrDerived:
   if (!hasTimezone_) return setTimezone(zone, context);
   // The new timezone's date of the old midnight.
   const MAPM day = CalendarSupport::startOfDay(seconds_ + zone->getOffset());
+  CalendarSupport::checkYearOf(day, u"ATDateOrDerivedImpl::addTimezone");
   return new ATDateOrDerivedImpl(typeURI_, typeName_, day - zone->getOffset(), zone, true);
 }
 

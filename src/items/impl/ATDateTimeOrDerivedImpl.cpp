@@ -41,16 +41,19 @@ void ATDateTimeOrDerivedImpl::setDateTime(const XMLCh* dateTime) {
                     reader.twoDigits(day) && reader.literal(u'T') && reader.twoDigits(hours) && reader.literal(u':') &&
                     reader.twoDigits(minutes) && reader.literal(u':') && reader.seconds(seconds) &&
                     reader.timezone(timezone) && reader.atEnd();
-  if (!read || month < 1 || month > 12 || year.sign() == 0 || !CalendarSupport::yearInRange(year) || day < 1 ||
-      day > DateUtils::maximumDayInMonthFor(year, MAPM(month)) ||
-      !CalendarSupport::validTime(hours, minutes, seconds) || !timezone.withinLimits()) {
+  if (!read || month < 1 || month > 12 || year.sign() == 0 || day < 1 ||
+      day > CalendarSupport::daysInMonth(year, month) || !CalendarSupport::validTime(hours, minutes, seconds) ||
+      !timezone.withinLimits()) {
     CalendarSupport::raiseInvalid(u"XSDateTimeImpl::setDateTime", invalidDateTime);
   }
+  // Well formed, but beyond the years the arithmetic covers.
+  CalendarSupport::checkYear(year, u"ATDateTimeOrDerivedImpl::setDateTime");
   timezone_ = timezone.make();
   hasTimezone_ = timezone.present;
-  // An hour of 24 is midnight at the end of the day.
+  // An hour of 24 is midnight at the end of the day, which may start a year beyond them.
   seconds_ = CalendarSupport::daySeconds(MAPM(day), MAPM(month), year) +
              MAPM(hours * DateUtils::g_secondsPerHour + minutes * DateUtils::g_secondsPerMinute) + seconds - offset();
+  if (hours == 24) CalendarSupport::checkYearOf(localSeconds(), u"ATDateTimeOrDerivedImpl::setDateTime");
 }
 
 const XMLCh* ATDateTimeOrDerivedImpl::asString(const DynamicContext* context) const {
@@ -106,6 +109,7 @@ ATDateTimeOrDerived::Ptr ATDateTimeOrDerivedImpl::addTimezone(const ATDurationOr
                                                               const DynamicContext* context) const {
   const Timezone::Ptr zone(new Timezone(timezone, context));
   if (!hasTimezone_) return setTimezone(zone, context);
+  CalendarSupport::checkYearOf(seconds_ + zone->getOffset(), u"ATDateTimeOrDerivedImpl::addTimezone");
   return new ATDateTimeOrDerivedImpl(typeURI_, typeName_, seconds_, zone, true);
 }
 

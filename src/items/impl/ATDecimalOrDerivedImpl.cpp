@@ -320,7 +320,7 @@ int ATDecimalOrDerivedImpl::treatAsCodepoint(const DynamicContext*) const {
   const double value = std::trunc(value_.toDouble());
   if (!(value > 0.0 && value <= 2147483647.0)) {
     VANTOR_RAISE(XPath2ErrorException, u"ATDecimalOrDerivedImpl::treatAsCodepoint",
-                 u"Codepoint not legal [err:FOCH0001].", nullptr);
+                 u"Codepoint not legal [err:FOCH0001]", nullptr);
   }
   return static_cast<int>(value);
 }

@@ -276,7 +276,7 @@ ATDurationOrDerived::Ptr ATDurationOrDerivedImpl::multiply(const Numeric::Ptr& f
                                                            const DynamicContext* context) const {
   if (factor->isNaN()) {
     VANTOR_RAISE(IllegalArgumentException, u"ATDurationOrDerivedImpl::multiply",
-                 u"Cannot multiply a duration by NaN [err:FOCA0005].", nullptr);
+                 u"Cannot multiply a duration by NaN [err:FOCA0005]", nullptr);
   }
   const ATDurationOrDerived::Ptr product = scaled(*this, &Numeric::multiply, factor, context);
   if (product.isNull())
@@ -289,7 +289,7 @@ ATDurationOrDerived::Ptr ATDurationOrDerivedImpl::divide(const Numeric::Ptr& div
                                                          const DynamicContext* context) const {
   const XMLCh operation[] = u"ATDurationOrDerivedImpl::divide";
   if (divisor->isNaN())
-    VANTOR_RAISE(IllegalArgumentException, operation, u"Cannot divide a duration by NaN [err:FOCA0005].", nullptr);
+    VANTOR_RAISE(IllegalArgumentException, operation, u"Cannot divide a duration by NaN [err:FOCA0005]", nullptr);
   if (divisor->isZero()) VANTOR_RAISE(IllegalArgumentException, operation, overflow, nullptr);
   const ATDurationOrDerived::Ptr quotient = scaled(*this, &Numeric::divide, divisor, context);
   if (quotient.isNull())

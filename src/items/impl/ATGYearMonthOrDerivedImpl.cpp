@@ -23,6 +23,7 @@ void ATGYearMonthOrDerivedImpl::setGYearMonth(const XMLCh* value) {
   if (!read || month < 1 || month > 12 || !timezone.withinLimits() || year_.sign() == 0) {
     CalendarSupport::raiseInvalid(u"ATGYearMonthOrDerivedImpl::setGYearMonth", invalid);
   }
+  CalendarSupport::checkYear(year_, u"ATGYearMonthOrDerivedImpl::setGYearMonth");
   timezone_ = timezone.make();
   hasTimezone_ = timezone.present;
 }

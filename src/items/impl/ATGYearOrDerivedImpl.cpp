@@ -20,6 +20,7 @@ void ATGYearOrDerivedImpl::setGYear(const XMLCh* value) {
   if (!read || year_.sign() == 0 || !timezone.withinLimits()) {
     CalendarSupport::raiseInvalid(u"ATGYearOrDerivedImpl::setGYear", invalid);
   }
+  CalendarSupport::checkYear(year_, u"ATGYearOrDerivedImpl::setGYear");
   timezone_ = timezone.make();
   hasTimezone_ = timezone.present;
 }

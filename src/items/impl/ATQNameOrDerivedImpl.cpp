@@ -69,7 +69,8 @@ const XMLCh* ATQNameOrDerivedImpl::asLexicalString(const DynamicContext* context
   if (isEmpty(uri_)) {
     if (defaultNS != nullptr) {
       VANTOR_RAISE(NamespaceLookupException, u"ATQNameOrDerivedImpl::asLexicalString",
-                   u"Default namespace is defined: casting a QName that has no namespace is ambiguous", nullptr);
+                   u"Default namespace is defined: casting a QName that has no namespace is ambiguous [err:FORG0001]",
+                   nullptr);
     }
     return name_;
   }

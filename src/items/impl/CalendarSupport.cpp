@@ -295,6 +295,14 @@ void CalendarSupport::checkYearOf(const MAPM& localSeconds, const XMLCh* operati
   checkYear(split(localSeconds).year, operation);
 }
 
+int CalendarSupport::daysInMonth(const MAPM& year, int month) {
+  if (yearInRange(year)) return DateUtils::maximumDayInMonthFor(year, MAPM(month));
+  // The same place in the 400-year cycle, on the same side of year zero.
+  MAPM cycle = year - year.integer_divide(MAPM(400)) * MAPM(400);
+  if (cycle.sign() == 0) cycle = MAPM(year.sign() * 400);
+  return DateUtils::maximumDayInMonthFor(cycle, MAPM(month));
+}
+
 void CalendarSupport::raiseNotComparable(const XMLCh* operation) {
   VANTOR_RAISE(IllegalArgumentException, operation, u"Equality operator for given types not supported [err:XPTY0004]",
                nullptr);

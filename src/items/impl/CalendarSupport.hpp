@@ -104,6 +104,9 @@ public:
   static void checkYear(const MAPM& year, const XMLCh* operation);
   /// The same for the year in which a count of local seconds falls.
   static void checkYearOf(const MAPM& localSeconds, const XMLCh* operation);
+  /// The number of days of `month` (1 to 12) in `year`, in or out of that
+  /// range: leap years repeat every 400 years.
+  static int daysInMonth(const MAPM& year, int month);
 
   /// Whether `kind` is one of the eight date and time types.
   static bool isCalendarType(AnyAtomicType::AtomicObjectType kind);

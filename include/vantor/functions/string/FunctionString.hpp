@@ -16,6 +16,7 @@ public:
   ~FunctionString() override;
 
   ASTNode* staticResolution(StaticContext* context) override;
+  /// FOTY0014 when the argument is a function item.
   Sequence createSequence(DynamicContext* context, int flags) const override;
 
   /// The string value: a node's `dmStringValue`, an atomic value's
