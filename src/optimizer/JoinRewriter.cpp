@@ -56,7 +56,7 @@ const ASTNode::whichType barrierKinds[] = {
 /// the comparison's own and stay.
 class SideEffectFinder : public ASTVisitor {
 public:
-  ASTNode* optimize(ASTNode* node) override {
+  ASTNode* optimizeNode(ASTNode* node) override {
     if (found_) return node;
     const StaticAnalysis& analysis = node->getStaticAnalysis();
     if (analysis.isCreative() || analysis.isUpdating()) {
@@ -71,7 +71,7 @@ public:
       found_ = isOneOf(node->getType(), opaqueKinds);
     }
     if (found_) return node;
-    return ASTVisitor::optimize(node);
+    return ASTVisitor::optimizeNode(node);
   }
   ASTNode* optimizeUnknown(ASTNode* node) override {
     found_ = true;
@@ -139,10 +139,10 @@ JoinRewriter::JoinRewriter(DynamicContext* context, Optimizer* parent) : ASTVisi
 
 JoinRewriter::~JoinRewriter() = default;
 
-ASTNode* JoinRewriter::optimize(ASTNode* node) {
+ASTNode* JoinRewriter::optimizeNode(ASTNode* node) {
   if (isOneOf(node->getType(), focusKinds)) return walkIn(Frame::FOCUS, node);
   if (isOneOf(node->getType(), barrierKinds)) return walkIn(Frame::BARRIER, node);
-  return ASTVisitor::optimize(node);
+  return ASTVisitor::optimizeNode(node);
 }
 
 ASTNode* JoinRewriter::optimizeUnknown(ASTNode* node) {
@@ -151,7 +151,7 @@ ASTNode* JoinRewriter::optimizeUnknown(ASTNode* node) {
 
 ASTNode* JoinRewriter::walkIn(Frame::Kind kind, ASTNode* node) {
   frames_.push_back(Frame{kind, nullptr, nullptr});
-  ASTNode* result = ASTVisitor::optimize(node);
+  ASTNode* result = ASTVisitor::optimizeNode(node);
   frames_.pop_back();
   return result;
 }

@@ -26,7 +26,7 @@ public:
   explicit JoinRewriter(DynamicContext* context, Optimizer* parent = nullptr);
   ~JoinRewriter() override;
 
-  ASTNode* optimize(ASTNode* node) override;
+  ASTNode* optimizeNode(ASTNode* node) override;
   using ASTVisitor::optimize;
   /// Nodes the pass does not know are left as they are.
   ASTNode* optimizeUnknown(ASTNode* node) override;
