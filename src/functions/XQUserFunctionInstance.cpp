@@ -81,6 +81,44 @@ private:
   AutoVariableStoreReset variables_;
 };
 
+/// A built-in module function's lazy result, read long after the call
+/// returned: its errors are still the caller's.
+class CallerPlacedResult : public ResultImpl {
+public:
+  CallerPlacedResult(const XQUserFunction* function, const LocationInfo* call, Result body)
+    : ResultImpl(call), function_(function), call_(call), body_(std::move(body)) {}
+  RefCountPointer<const Item> next(DynamicContext* context) override {
+    return atCaller(function_, call_, [&] { return body_->next(context); });
+  }
+  void skip(unsigned int count, DynamicContext* context) override {
+    atCaller(function_, call_, [&] { body_->skip(count, context); });
+  }
+  bool countRemaining(unsigned long long& count, DynamicContext* context) override {
+    return atCaller(function_, call_, [&] { return body_->countRemaining(count, context); });
+  }
+
+private:
+  const XQUserFunction* function_;
+  const LocationInfo* call_;
+  Result body_;
+};
+
+/// The push-side twin of `CallerPlacedResult`.
+class CallerPlacedEvents : public EventGenerator {
+public:
+  CallerPlacedEvents(const XQUserFunction* function, const LocationInfo* call, const Ptr& body)
+    : function_(function), call_(call), body_(body) {}
+  Ptr generateEvents(EventHandler* handler, DynamicContext* context) override {
+    body_ = atCaller(function_, call_, [&] { return body_->generateEvents(handler, context); });
+    return body_.isNull() ? Ptr() : Ptr(this);
+  }
+
+private:
+  const XQUserFunction* function_;
+  const LocationInfo* call_;
+  Ptr body_;
+};
+
 bool hasBody(const XQUserFunction* function) {
   return function->getFunctionBody() != nullptr;
 }
@@ -194,8 +232,10 @@ Result XQUserFunctionInstance::createResult(DynamicContext* context, int) const 
   CallStackGuard::check(this);
   std::unique_ptr<VarStoreImpl> scope(makeScope(context));
   BodyScope settings(context, function_, scope.get());
-  return ClosureResult::createForCall(function_->getFunctionBody(), context, std::move(scope),
-                                      function_->getModuleDocumentCache(), this, !function_->isTemplate());
+  Result body = ClosureResult::createForCall(function_->getFunctionBody(), context, std::move(scope),
+                                             function_->getModuleDocumentCache(), this, !function_->isTemplate());
+  if (!function_->isDelayed()) return body;
+  return Result(new CallerPlacedResult(function_, this, std::move(body)));
 }
 
 EventGenerator::Ptr XQUserFunctionInstance::generateEvents(EventHandler* events, DynamicContext* context,
@@ -205,10 +245,12 @@ EventGenerator::Ptr XQUserFunctionInstance::generateEvents(EventHandler* events,
   CallStackGuard::check(this);
   std::unique_ptr<VarStoreImpl> scope(makeScope(context));
   BodyScope settings(context, function_, scope.get());
-  return EventGenerator::Ptr(new ClosureEventGenerator(function_->getFunctionBody(), context, preserveNS,
-                                                       preserveType, std::move(scope),
-                                                       function_->getModuleDocumentCache(), this,
-                                                       !function_->isTemplate()));
+  const EventGenerator::Ptr body(new ClosureEventGenerator(function_->getFunctionBody(), context, preserveNS,
+                                                          preserveType, std::move(scope),
+                                                          function_->getModuleDocumentCache(), this,
+                                                          !function_->isTemplate()));
+  if (!function_->isDelayed()) return body;
+  return EventGenerator::Ptr(new CallerPlacedEvents(function_, this, body));
 }
 
 PendingUpdateList XQUserFunctionInstance::createUpdateList(DynamicContext* context) const {

@@ -69,9 +69,9 @@ class Relocator : public ASTVisitor {
 public:
   explicit Relocator(const LocationInfo* call) : call_(call) {}
   using ASTVisitor::optimize;
-  ASTNode* optimize(ASTNode* node) override {
+  ASTNode* optimizeNode(ASTNode* node) override {
     node->setLocationInfo(call_);
-    return ASTVisitor::optimize(node);
+    return ASTVisitor::optimizeNode(node);
   }
   TupleNode* optimizeTupleNode(TupleNode* clause) override {
     clause->setLocationInfo(call_);
