@@ -10,6 +10,7 @@ namespace {
 const char usage[] =
     "Usage: vantor [options] QUERY-FILE\n"
     "       vantor [options] -q QUERY-TEXT\n"
+    "       vantor --debug [options] QUERY-FILE\n"
     "Runs an XQuery (or XPath) query and writes its result as XML.\n"
     "QUERY-FILE may be - for standard input.\n"
     "\n"
@@ -37,6 +38,8 @@ const char usage[] =
     "      --no-optimize     no partial evaluation and no document projection\n"
     "      --timing          print parse, compile, run and serialise times to standard error\n"
     "      --repeat N        run the compiled query N times (output once)\n"
+    "      --debug           run the query under the interactive debugger, commands read\n"
+    "                        from standard input (type 'help' at its prompt)\n"
     "  -h, --help            print this help\n"
     "      --version         print the version\n"
     "\n"
@@ -56,6 +59,7 @@ const OptionSpec options[] = {
     {nullptr, "--encoding", true}, {nullptr, "--xml-version", true}, {nullptr, "--declaration", false},
     {nullptr, "--plan", false},   {nullptr, "--no-optimize", false}, {nullptr, "--timing", false},
     {nullptr, "--repeat", true},  {"-h", "--help", false},       {nullptr, "--version", false},
+    {nullptr, "--debug", false},
 };
 
 const OptionSpec* findOption(const std::string& name) {
@@ -157,11 +161,30 @@ void apply(CommandLine& line, const OptionSpec& spec, const std::string& written
     line.timing = true;
   } else if (name == "--repeat") {
     line.repeat = readCount(written, argument);
+    line.repeatGiven = true;
   } else if (name == "--help") {
     line.help = true;
   } else if (name == "--version") {
     line.version = true;
+  } else if (name == "--debug") {
+    line.debug = true;
   }
+}
+
+// The debugger reads its commands from standard input and writes results
+// itself, so nothing else may read the one or redirect the other.
+void checkDebugging(const CommandLine& line) {
+  if (line.haveQueryText) throw UsageError("--debug needs a query file, not -q");
+  if (line.queryFile == "-") throw UsageError("--debug reads its commands from standard input: the query cannot come from it");
+  if (line.contextFile == "-")
+    throw UsageError("--debug reads its commands from standard input: the context document cannot come from it");
+  for (const VariableOption& variable : line.variables) {
+    if (variable.kind == VariableOption::DOCUMENT && variable.value == "-")
+      throw UsageError("--debug reads its commands from standard input: -d " + variable.name + " cannot come from it");
+  }
+  if (!line.outputFile.empty()) throw UsageError("--debug writes results to standard output: -o cannot be used with it");
+  if (line.plan) throw UsageError("--plan cannot be used with --debug (its queryplan command prints plans)");
+  if (line.repeatGiven) throw UsageError("--repeat cannot be used with --debug");
 }
 
 void checkComplete(const CommandLine& line, const std::vector<std::string>& positional) {
@@ -171,6 +194,7 @@ void checkComplete(const CommandLine& line, const std::vector<std::string>& posi
   if (!line.haveQueryText && positional.empty()) throw UsageError("no query given");
   if (line.queryFile == "-" && line.contextFile == "-")
     throw UsageError("the query and the context document cannot both come from standard input");
+  if (line.debug) checkDebugging(line);
 }
 
 }  // namespace

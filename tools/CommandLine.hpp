@@ -45,6 +45,9 @@ struct CommandLine {
   bool noOptimize = false;
   bool timing = false;
   unsigned long repeat = 1;
+  bool repeatGiven = false;
+  /// The query runs under the interactive debugger, driven from standard input.
+  bool debug = false;
   bool help = false;
   bool version = false;
 

@@ -8,12 +8,22 @@
 /// error, so the library lets it through untouched to the program.
 struct QueryInterrupted {};
 
+class DynamicContext;
+
 /// The default configuration (the compact store) with an interrupt test that
 /// raises `QueryInterrupted` after SIGINT.
 class InterruptibleConfiguration : public FastXDMConfiguration {
 public:
   ~InterruptibleConfiguration() override;
   void testInterrupt() override;
+
+  /// While set, SIGINT stops no query: the interactive debugger listening
+  /// on `context` (not owned) shows where the evaluation is and reads
+  /// commands, on the evaluating thread, and the evaluation goes on.
+  void setDebugContext(const DynamicContext* context) { debugContext_ = context; }
+
+private:
+  const DynamicContext* debugContext_ = nullptr;
 };
 
 /// Installs the SIGINT handler. Call once, before anything is parsed.

@@ -11,6 +11,9 @@
 #include <vantor/context/StaticContext.hpp>
 #include <vantor/context/URIResolver.hpp>
 #include <vantor/context/VariableStore.hpp>
+#include <vantor/debug/DebugListener.hpp>
+#include <vantor/debug/InteractiveDebugger.hpp>
+#include <vantor/debug/StackFrame.hpp>
 #include <vantor/events/EventHandler.hpp>
 #include <vantor/events/EventSerializer.hpp>
 #include <vantor/exceptions/ExceptionKinds.hpp>

@@ -55,6 +55,8 @@
 #include <vantor/ast/XQValidate.hpp>
 #include <vantor/ast/XQVariable.hpp>
 #include <vantor/context/DynamicContext.hpp>
+#include <vantor/debug/ASTDebugHook.hpp>
+#include <vantor/debug/TupleDebugHook.hpp>
 #include <vantor/exceptions/XQException.hpp>
 #include <vantor/functions/FunctionSignature.hpp>
 #include <vantor/functions/RegExpFunction.hpp>
@@ -599,5 +601,17 @@ TupleNode* ASTCopier::optimizeCountTuple(CountTuple* clause) {
   ASTVisitor::optimizeCountTuple(copy);
   // Taken over like the other clauses' variables, so that a copy needs no typing.
   copy->getVarSRC().copy(clause->getVarSRC());
+  return finishClause(copy, clause);
+}
+
+// Debug hooks: a new hook around a copy of what the source wraps.
+
+ASTNode* ASTCopier::optimizeDebugHook(ASTDebugHook* item) {
+  return finish(ASTVisitor::optimizeDebugHook(make<ASTDebugHook>(item->getExpression())), item);
+}
+
+TupleNode* ASTCopier::optimizeTupleDebugHook(TupleDebugHook* clause) {
+  TupleDebugHook* copy = make<TupleDebugHook>(clause->getParent());
+  ASTVisitor::optimizeTupleDebugHook(copy);
   return finishClause(copy, clause);
 }
