@@ -9,6 +9,7 @@
 #include <vantor/context/DynamicContext.hpp>
 #include <vantor/debug/ASTStackFrame.hpp>
 #include <vantor/debug/DebugListener.hpp>
+#include <vantor/events/EventGenerator.hpp>
 #include <vantor/runtime/ResultImpl.hpp>
 #include <vantor/runtime/Sequence.hpp>
 #include <vantor/runtime/SequenceResult.hpp>
@@ -148,8 +149,13 @@ EventGenerator::Ptr ASTDebugHook::generateEvents(EventHandler* events, DynamicCo
   DebugListener* listener = context->getDebugListener();
   if (listener == nullptr) return expr_->generateEvents(events, context, preserveNS, preserveType);
   const ASTStackFrame frame(expr_, context);
-  return aroundOnce(listener, frame, context,
-                    [&] { return expr_->generateEvents(events, context, preserveNS, preserveType); });
+  // The generators handed back (a function body, say) run here, inside the
+  // frame, so that what they evaluate has the frame as its caller.
+  aroundOnce(listener, frame, context, [&] {
+    EventGenerator::run(expr_, events, context, preserveNS, preserveType);
+    return true;
+  });
+  return EventGenerator::Ptr();
 }
 
 PendingUpdateList ASTDebugHook::createUpdateList(DynamicContext* context) const {

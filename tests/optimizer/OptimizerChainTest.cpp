@@ -149,14 +149,17 @@ TEST(OptimizerChain, FlagsChooseThePasses) {
   const std::vector<std::string> resolveAndType = {"StaticResolver", "StaticTyper"};
   const std::vector<std::string> evaluated = {"StaticResolver", "StaticTyper", "PartialEvaluator", "StaticTyper",
                                              "QueryPathTreeGenerator"};
-  // The debug hooks are not built yet.
+  std::vector<std::string> evaluatedAndHooked = evaluated;
+  evaluatedAndHooked.push_back("DebugHookDecorator");
+  std::vector<std::string> typedAndHooked = resolveAndType;
+  typedAndHooked.push_back("DebugHookDecorator");
   const FlagsCase cases[] = {
       {0x1, {}},
       {0x1 | 0x4 | 0x8, {}},
       {0x8, resolveAndType},
       {0x0, evaluated},
-      {0x4, evaluated},
-      {0x4 | 0x8, resolveAndType},
+      {0x4, evaluatedAndHooked},
+      {0x4 | 0x8, typedAndHooked},
       {0x2 | 0x10, evaluated},
   };
   TestContext context;

@@ -165,8 +165,9 @@ void copyTrees(XQQuery* query, std::string& shared) {
   query->setQueryBody(replaceByCopy(query->getQueryBody(), context, shared));
 }
 
-/// How a case is compiled before it runs.
-enum class Mode { DEFAULT, NO_EVALUATION_PASSES, COPIED, UNPROJECTED };
+/// How a case is compiled before it runs. DEBUG_HOOKS runs a copy of the
+/// tree with a debugging hook around every expression and no listener.
+enum class Mode { DEFAULT, NO_EVALUATION_PASSES, COPIED, UNPROJECTED, DEBUG_HOOKS };
 
 std::string directoryURI(const std::string& relative) {
   return "file://" + std::filesystem::absolute(dataPath(relative)).lexically_normal().generic_string() + "/";
@@ -186,11 +187,13 @@ Outcome run(const QueryCase& c, const std::string& file, Mode mode) {
       guard.release();
     }
     const unsigned int flags =
-        mode == Mode::NO_EVALUATION_PASSES ? static_cast<unsigned int>(Vantor::PARSE_SKIP_EVALUATION_PASSES) : 0u;
+        mode == Mode::NO_EVALUATION_PASSES ? static_cast<unsigned int>(Vantor::PARSE_SKIP_EVALUATION_PASSES)
+        : mode == Mode::DEBUG_HOOKS        ? static_cast<unsigned int>(Vantor::PARSE_WITH_DEBUG_HOOKS)
+                                           : 0u;
     // The query owns the context from here, also when the parse fails.
     AutoDelete<XQQuery> query(
         Vantor::parse(XStr(c.query.c_str()).str(), staticContext, XStr(file.c_str()).str(), flags));
-    if (mode == Mode::COPIED) {
+    if (mode == Mode::COPIED || mode == Mode::DEBUG_HOOKS) {
       const std::string before = query->getQueryPlan();
       copyTrees(query.get(), outcome.shared);
       if (query->getQueryPlan() != before) outcome.shared = "the copy's plan differs from its source's";
@@ -236,6 +239,7 @@ public:
     const Outcome unfolded = run(case_, file_, Mode::NO_EVALUATION_PASSES);
     const Outcome copied = run(case_, file_, Mode::COPIED);
     const Outcome unprojected = run(case_, file_, Mode::UNPROJECTED);
+    const Outcome hooked = run(case_, file_, Mode::DEBUG_HOOKS);
     const int line = case_.line;
     if (!sameOutcome(folded, unfolded))
       ADD_FAILURE_AT(file_.c_str(), line) << "partial evaluation changes the outcome: " << describe(folded)
@@ -244,6 +248,10 @@ public:
     if (!sameOutcome(folded, copied))
       ADD_FAILURE_AT(file_.c_str(), line) << "copying the tree changes the outcome: " << describe(folded)
                                           << " on the tree, " << describe(copied) << " on its copy";
+    if (!hooked.shared.empty()) ADD_FAILURE_AT(file_.c_str(), line) << "with debugging hooks: " << hooked.shared;
+    if (!sameOutcome(folded, hooked))
+      ADD_FAILURE_AT(file_.c_str(), line) << "debugging hooks change the outcome: " << describe(folded)
+                                          << " without them, " << describe(hooked) << " with them";
     if (!sameOutcome(folded, unprojected))
       ADD_FAILURE_AT(file_.c_str(), line) << "document projection changes the outcome: " << describe(folded)
                                           << " with it, " << describe(unprojected) << " without";

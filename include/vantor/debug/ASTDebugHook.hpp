@@ -29,6 +29,8 @@ public:
   /// items itself under one frame; otherwise, with a listener, one frame
   /// per context item.
   Result iterateResult(const Result& contextItems, DynamicContext* context) const override;
+  /// With a listener, all of the expression's events are pushed under its
+  /// frame, continuations included, and nothing is handed back.
   EventGenerator::Ptr generateEvents(EventHandler* events, DynamicContext* context, bool preserveNS,
                                      bool preserveType) const override;
   PendingUpdateList createUpdateList(DynamicContext* context) const override;
