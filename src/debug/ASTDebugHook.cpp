@@ -105,6 +105,11 @@ ASTDebugHook::ASTDebugHook(ASTNode* expression, XPath2MemoryManager* mm)
 
 ASTDebugHook::~ASTDebugHook() = default;
 
+const ASTNode* ASTDebugHook::unwrap(const ASTNode* node) {
+  while (node != nullptr && isInstance(node)) node = static_cast<const ASTDebugHook*>(node)->expr_;
+  return node;
+}
+
 ASTNode* ASTDebugHook::staticResolution(StaticContext* context) {
   expr_ = expr_->staticResolution(context);
   return this;

@@ -107,6 +107,20 @@ struct TypedCase {
   const char* err;
 };
 
+/// Types the words on a new debugger, an empty line repeating `repeated`.
+void expectTyped(const TypedCase& c, const std::string& repeated = "") {
+  std::string typed;
+  for (const std::string& word : c.words) typed += word + " ";
+  SCOPED_TRACE(typed.empty() ? "(empty line)" : typed);
+  FakeDebugger debugger;
+  debugger.running = c.running;
+  debugger.repeated = repeated;
+  Captured captured;
+  debugger.type(c.words);
+  EXPECT_EQ(captured.out.str(), c.out);
+  EXPECT_EQ(captured.err.str(), c.err);
+}
+
 TEST(DebuggerCommands, BreakpointsAreSetFromTheFrameOrASpecification) {
   const TypedCase cases[] = {
       {{"break", "12"}, true, "Breakpoint #1 set at /home/u/q.xq:12:0\n", ""},
@@ -120,15 +134,7 @@ TEST(DebuggerCommands, BreakpointsAreSetFromTheFrameOrASpecification) {
       {{"break"}, false, "", "No query execution in progress.\n"},
       {{"break", "a", "b"}, true, "", "Wrong number of arguments\n"},
   };
-  for (const TypedCase& c : cases) {
-    SCOPED_TRACE(c.words.back());
-    FakeDebugger debugger;
-    debugger.running = c.running;
-    Captured captured;
-    debugger.type(c.words);
-    EXPECT_EQ(captured.out.str(), c.out);
-    EXPECT_EQ(captured.err.str(), c.err);
-  }
+  for (const TypedCase& c : cases) expectTyped(c);
 }
 
 TEST(DebuggerCommands, TemporaryBreakpointsAndNumbersOutOfRange) {
@@ -192,16 +198,7 @@ TEST(DebuggerCommands, WordCountsAndEmptyLines) {
       {{"projection", "yes"}, false, "Document projection off\n", ""},
       {{"help", "xyz"}, false, "", "Unknown command: xyz\n"},
   };
-  for (const TypedCase& c : cases) {
-    SCOPED_TRACE(c.words.empty() ? "(empty)" : c.words[0] + (c.words.size() > 1 ? " " + c.words[1] : ""));
-    FakeDebugger debugger;
-    debugger.running = c.running;
-    debugger.repeated = "list";
-    Captured captured;
-    debugger.type(c.words);
-    EXPECT_EQ(captured.out.str(), c.out);
-    EXPECT_EQ(captured.err.str(), c.err);
-  }
+  for (const TypedCase& c : cases) expectTyped(c, "list");
 }
 
 TEST(DebuggerCommands, RunStepContinueNextAndQuitSteerTheLoop) {

@@ -2,6 +2,7 @@
 // last pass deletes the chain, and the parse flags choose the passes.
 #include <vantor/optimizer/OptimizerChain.hpp>
 
+#include <vantor/debug/DebugHookDecorator.hpp>
 #include <vantor/optimizer/Optimizer.hpp>
 #include <vantor/optimizer/PartialEvaluator.hpp>
 #include <vantor/optimizer/QueryPathTreeGenerator.hpp>
@@ -135,6 +136,8 @@ std::vector<std::string> passesOf(const Optimizer* last) {
       passes.insert(passes.begin(), "StaticTyper");
     else if (dynamic_cast<const QueryPathTreeGenerator*>(pass) != nullptr)
       passes.insert(passes.begin(), "QueryPathTreeGenerator");
+    else if (dynamic_cast<const DebugHookDecorator*>(pass) != nullptr)
+      passes.insert(passes.begin(), "DebugHookDecorator");
     else
       passes.insert(passes.begin(), typeid(*pass).name());
   }

@@ -35,6 +35,10 @@ public:
                                      bool preserveType) const override;
   PendingUpdateList createUpdateList(DynamicContext* context) const override;
 
+  /// `node` itself, or the expression inside when `node` is a hook: for the
+  /// evaluations that look at the kind of a child expression.
+  static const ASTNode* unwrap(const ASTNode* node);
+
   ASTNode* getExpression() const { return expr_; }
   void setExpression(ASTNode* expression) { expr_ = expression; }
 
