@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Sets up the machine, builds Vantor with AddressSanitizer and UBSan, runs every test but the slow ones,
-# then the W3C XQuery Test Suite against its known errors.
+# then the W3C XQuery and XQuery Update Test Suites against their known errors.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${VANTOR_TEST_BUILD_DIR:-$root/build-test}
@@ -26,7 +26,9 @@ queries=$(mktemp -d)
 stylesheets=$(mktemp -d)
 trap 'rm -rf "$corpus" "$queries" "$stylesheets"' EXIT
 cp "$root"/fuzz/corpus/document/* "$corpus"/
-"$fuzz_build/fuzz/vantor_document_fuzzer" -max_len=4096 -timeout=10 -max_total_time=60 \
+# Xerces-C's known leak is suppressed by its stack, which needs full unwinding (fuzz/lsan-suppressions.txt).
+LSAN_OPTIONS=suppressions=$root/fuzz/lsan-suppressions.txt ASAN_OPTIONS=fast_unwind_on_malloc=0:malloc_context_size=12 \
+  "$fuzz_build/fuzz/vantor_document_fuzzer" -max_len=4096 -timeout=10 -max_total_time=60 \
   -artifact_prefix="$fuzz_build/" "$corpus"
 python3 "$root/scripts/xqt_corpus.py" "$root/tests/queries" "$queries"
 "$fuzz_build/fuzz/vantor_query_fuzzer" -max_len=2048 -timeout=10 -max_total_time=60 \
@@ -40,3 +42,6 @@ ctest --test-dir "$build" --output-on-failure --parallel "$(nproc)" -LE slow
 # The W3C XQuery Test Suite through the driver, failing on any case outside its known errors;
 # a machine without the suite skips it with a message.
 "$root/scripts/xqts.sh"
+
+# The W3C XQuery Update Facility Test Suite the same way, each update case in a scratch directory.
+"$root/scripts/xquts.sh"

@@ -1,18 +1,23 @@
 #!/usr/bin/env bash
 # Runs the W3C XQuery Test Suite through vantor-xqts against tests/conformance/xqts-known-errors.xml.
 # --update rewrites that file from this run instead of failing on a difference, keeping the comments
-# that give an entry's reason.
+# that give an entry's reason. scripts/xquts.sh runs the Update suite through this script, naming it
+# in VANTOR_SUITE (xquts).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${VANTOR_TEST_BUILD_DIR:-$root/build-test}
+name=${VANTOR_SUITE:-xqts}
+label=$(echo "$name" | tr '[:lower:]' '[:upper:]')
+catalog=${label}Catalog.xml
 # Beside the repository, as CI lays it out (or beside a worktree's parent).
 suite=${VANTOR_XQTS_DIR:-}
+[ "$name" = xqts ] || suite=${VANTOR_XQUTS_DIR:-}
 if [ -z "$suite" ]; then
-  suite=$root/../shared/conformance/xqts
-  [ -f "$suite/XQTSCatalog.xml" ] || [ ! -f "$root/../../shared/conformance/xqts/XQTSCatalog.xml" ] ||
-    suite=$root/../../shared/conformance/xqts
+  suite=$root/../shared/conformance/$name
+  [ -f "$suite/$catalog" ] || [ ! -f "$root/../../shared/conformance/$name/$catalog" ] ||
+    suite=$root/../../shared/conformance/$name
 fi
-known=$root/tests/conformance/xqts-known-errors.xml
+known=$root/tests/conformance/$name-known-errors.xml
 
 update=0
 args=()
@@ -23,8 +28,8 @@ for argument in "$@"; do
   esac
 done
 
-if [ ! -f "$suite/XQTSCatalog.xml" ]; then
-  echo "XQTS: no suite at $suite (set VANTOR_XQTS_DIR to its directory); the conformance run is skipped"
+if [ ! -f "$suite/$catalog" ]; then
+  echo "$label: no suite at $suite (set VANTOR_${label}_DIR to its directory); the conformance run is skipped"
   exit 0
 fi
 
@@ -39,9 +44,9 @@ cmake --build "$build" --parallel "$(nproc)" --target vantor-xqts
 
 export ASAN_OPTIONS=${ASAN_OPTIONS:-halt_on_error=1:detect_leaks=1:abort_on_error=0}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-halt_on_error=1:print_stacktrace=1}
-run=("$build/tools/xqts/vantor-xqts" "$suite/XQTSCatalog.xml" --jobs "$(nproc)"
-  --console-report "$build/xqts-console.txt" --xml-report "$build/xqts-report.xml" --summary)
-echo "XQTS: the account of every failure goes to $build/xqts-console.txt"
+run=("$build/tools/xqts/vantor-xqts" "$suite/$catalog" --jobs "$(nproc)"
+  --console-report "$build/$name-console.txt" --xml-report "$build/$name-report.xml" --summary)
+echo "$label: the account of every failure goes to $build/$name-console.txt"
 
 if [ "$update" -eq 0 ]; then
   exec "${run[@]}" --known-errors "$known" "${args[@]}"
@@ -52,4 +57,4 @@ fi
 status=0
 "${run[@]}" --update "$known" "${args[@]}" || status=$?
 if [ "$status" -gt 1 ]; then exit "$status"; fi
-echo "XQTS: $known rewritten with $(grep -c '<error ' "$known") known errors"
+echo "$label: $known rewritten with $(grep -c '<error ' "$known") known errors"

@@ -26,6 +26,7 @@ const char usage[] =
     "Language:\n"
     "      --xpath           the query is XPath, not XQuery\n"
     "      --xquery3         the 3.0 level of the language\n"
+    "      --fulltext        the Full-Text extension (\"contains text\")\n"
     "\n"
     "Output:\n"
     "  -o, --output FILE     write the result to FILE, replaced only when the query succeeds\n"
@@ -59,6 +60,7 @@ const OptionSpec options[] = {
     {nullptr, "--encoding", true}, {nullptr, "--xml-version", true}, {nullptr, "--declaration", false},
     {nullptr, "--plan", false},   {nullptr, "--no-optimize", false}, {nullptr, "--timing", false},
     {nullptr, "--repeat", true},  {"-h", "--help", false},       {nullptr, "--version", false},
+    {nullptr, "--fulltext", false},
     {nullptr, "--debug", false},
 };
 
@@ -143,6 +145,8 @@ void apply(CommandLine& line, const OptionSpec& spec, const std::string& written
     line.xpath = true;
   } else if (name == "--xquery3") {
     line.xquery3 = true;
+  } else if (name == "--fulltext") {
+    line.fulltext = true;
   } else if (name == "--output") {
     if (argument.empty()) throw UsageError(written + " needs a file name");
     line.outputFile = argument;

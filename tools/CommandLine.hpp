@@ -36,6 +36,7 @@ struct CommandLine {
   std::vector<VariableOption> variables;
   bool xpath = false;
   bool xquery3 = false;
+  bool fulltext = false;
   /// Empty for standard output.
   std::string outputFile;
   std::string encoding = "UTF-8";

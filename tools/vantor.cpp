@@ -15,6 +15,7 @@
 #include <vantor/events/ContentSequenceFilter.hpp>
 #include <vantor/events/EventSerializer.hpp>
 #include <vantor/events/NSFixupFilter.hpp>
+#include <vantor/exceptions/VantorException.hpp>
 #include <vantor/exceptions/XQException.hpp>
 #include <vantor/items/AnyAtomicType.hpp>
 #include <vantor/items/Node.hpp>
@@ -32,12 +33,16 @@
 #include <xercesc/framework/MemBufInputSource.hpp>
 #include <xercesc/framework/StdInInputSource.hpp>
 #include <xercesc/framework/URLInputSource.hpp>
+#include <xercesc/dom/DOMException.hpp>
+#include <xercesc/sax/SAXException.hpp>
+#include <xercesc/util/OutOfMemoryException.hpp>
 #include <xercesc/util/TransService.hpp>
 #include <xercesc/util/XMLException.hpp>
 #include <xercesc/util/XMLURL.hpp>
 
 #include <chrono>
 #include <cstdio>
+#include <exception>
 #include <memory>
 #include <new>
 #include <string>
@@ -77,13 +82,31 @@ struct BoundExpression {
   Sequence value;
 };
 
-/// The text of an error without its trailing " [err:CODE]", and the code.
+/// Whether `code` is an error code as fn:error writes one outside the err
+/// namespace: prefix:local or Q{uri}local, with no space.
+bool isForeignCode(const std::string& code) {
+  if (code.empty() || code.find(' ') != std::string::npos) return false;
+  if (code.rfind("Q{", 0) == 0) return code.find('}') != std::string::npos && code.back() != '}';
+  const std::size_t colon = code.find(':');
+  return colon != std::string::npos && colon > 0 && colon + 1 < code.size() && code.find(':', colon + 1) == std::string::npos;
+}
+
+/// The text of an error without its trailing " [err:CODE]" (or a code of
+/// another namespace, " [prefix:local]"), and the code.
 void splitReason(const std::string& reason, std::string& text, std::string& code) {
   text = reason;
   code.clear();
-  const std::size_t open = reason.rfind(" [err:");
-  if (open == std::string::npos || reason.back() != ']') return;
-  code = reason.substr(open + 6, reason.size() - open - 7);
+  if (reason.empty() || reason.back() != ']') return;
+  const std::size_t open = reason.rfind(" [");
+  if (open == std::string::npos) return;
+  const std::string inside = reason.substr(open + 2, reason.size() - open - 3);
+  if (inside.rfind("err:", 0) == 0) {
+    code = inside.substr(4);
+  } else if (isForeignCode(inside)) {
+    code = inside;
+  } else {
+    return;
+  }
   text = reason.substr(0, open);
 }
 
@@ -102,6 +125,7 @@ void printQueryError(const XQException& e, const std::string& fallbackFile) {
 VantorEnums::Language languageOf(const CommandLine& line) {
   unsigned int language = line.xpath ? VantorEnums::LANG_XPATH : VantorEnums::LANG_XQUERY;
   if (line.xquery3) language |= VantorEnums::LANG_LEVEL_3;
+  if (line.fulltext) language |= VantorEnums::LANG_FULL_TEXT;
   return static_cast<VantorEnums::Language>(language);
 }
 
@@ -387,10 +411,19 @@ int runProgram(const CommandLine& line) {
     printQueryError(e, queryName);
   } catch (const XMLException& e) {
     std::fprintf(stderr, "vantor: error: %s\n", UTF8Str(e.getMessage()).str());
-  } catch (const std::runtime_error& e) {
-    std::fprintf(stderr, "vantor: %s\n", e.what());
+  } catch (const SAXException& e) {
+    std::fprintf(stderr, "vantor: error: %s\n", UTF8Str(e.getMessage()).str());
+  } catch (const VantorException& e) {
+    // The arenas' out-of-memory error among them.
+    std::fprintf(stderr, "vantor: error: %s\n", e.getString() != nullptr ? UTF8Str(e.getString()).str() : "");
+  } catch (const DOMException& e) {
+    std::fprintf(stderr, "vantor: error: %s\n", e.getMessage() != nullptr ? UTF8Str(e.getMessage()).str() : "");
+  } catch (const OutOfMemoryException&) {
+    std::fprintf(stderr, "vantor: out of memory\n");
   } catch (const std::bad_alloc&) {
     std::fprintf(stderr, "vantor: out of memory\n");
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "vantor: %s\n", e.what());
   }
   return exitQueryError;
 }

@@ -4,6 +4,7 @@
 
 #include <vantor/context/AutoContextInfoReset.hpp>
 #include <vantor/context/DynamicContext.hpp>
+#include <vantor/context/InterruptCounter.hpp>
 #include <vantor/items/ATBooleanOrDerived.hpp>
 #include <vantor/items/AnyAtomicType.hpp>
 #include <vantor/memory/XPath2MemoryManager.hpp>
@@ -130,7 +131,11 @@ BoolResult ASTNodeImpl::boolResult(DynamicContext* context) const {
 EventGenerator::Ptr ASTNodeImpl::generateEvents(EventHandler* events, DynamicContext* context, bool preserveNS,
                                                 bool preserveType) const {
   Result result = createResult(context, 0);
-  while (const Item::Ptr item = result->next(context)) item->generateEvents(events, context, preserveNS, preserveType);
+  InterruptCounter interrupt(context);
+  while (const Item::Ptr item = result->next(context)) {
+    item->generateEvents(events, context, preserveNS, preserveType);
+    interrupt.step();
+  }
   return EventGenerator::Ptr();
 }
 

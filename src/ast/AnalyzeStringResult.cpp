@@ -7,6 +7,7 @@
 #include <vantor/items/Item.hpp>
 #include <vantor/memory/AutoDelete.hpp>
 #include <vantor/memory/XPath2MemoryManager.hpp>
+#include <vantor/simple-api/ResourceLimits.hpp>
 #include <vantor/utils/XPathRegex.hpp>
 
 #include <xercesc/framework/XMLBuffer.hpp>
@@ -15,7 +16,6 @@
 #include <xercesc/util/XMLException.hpp>
 #include <xercesc/util/XMLString.hpp>
 #include <xercesc/util/XMLUni.hpp>
-#include <xercesc/util/regx/RegularExpression.hpp>
 
 XERCES_CPP_NAMESPACE_USE
 
@@ -49,10 +49,10 @@ void AnalyzeStringResult::analyze(DynamicContext* context) {
     VANTOR_RAISE(ASTException, operation, u"Invalid regular expression flags [err:XTDE1145].", this);
 
   try {
-    const AutoDelete<RegularExpression> regex(XPathRegex::compile(pattern, flags, XMLPlatformUtils::fgMemoryManager));
-    if (regex->matches(XMLUni::fgZeroLenString, XMLPlatformUtils::fgMemoryManager))
-      VANTOR_RAISE(ASTException, operation, emptyMatch, this);
-    XPathRegex::allMatches(regex.get(), pattern, flags, input, matches_);
+    const AutoDelete<XPathRegex> regex(
+        XPathRegex::compile(pattern, flags, ResourceLimits::of(context), XMLPlatformUtils::fgMemoryManager));
+    if (regex->matchesEmpty()) VANTOR_RAISE(ASTException, operation, emptyMatch, this);
+    regex->allMatches(input, context, matches_);
   } catch (const ParseException& e) {
     XMLBuffer reason(127, XMLPlatformUtils::fgMemoryManager);
     reason.set(u"Invalid regular expression: ");

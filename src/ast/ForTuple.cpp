@@ -7,6 +7,7 @@
 #include <vantor/ast/ASTNode.hpp>
 #include <vantor/context/AutoVariableStoreReset.hpp>
 #include <vantor/context/DynamicContext.hpp>
+#include <vantor/context/InterruptCounter.hpp>
 #include <vantor/exceptions/ExceptionKinds.hpp>
 #include <vantor/memory/XPath2MemoryManager.hpp>
 #include <vantor/runtime/Result.hpp>
@@ -27,8 +28,8 @@ bool named(const XMLCh* boundURI, const XMLCh* boundName, const XMLCh* uri, cons
 
 class ForTupleResult : public TupleResult {
 public:
-  ForTupleResult(const ForTuple* clause, const TupleResult::Ptr& parent)
-    : TupleResult(clause), clause_(clause), parent_(parent) {}
+  ForTupleResult(const ForTuple* clause, const TupleResult::Ptr& parent, const DynamicContext* context)
+    : TupleResult(clause), clause_(clause), parent_(parent), interrupt_(context) {}
 
   Result getVar(const XMLCh* namespaceURI, const XMLCh* name) const override {
     if (named(clause_->getVarURI(), clause_->getVarName(), namespaceURI, name)) return Result(item_);
@@ -44,6 +45,7 @@ public:
 
   bool next(DynamicContext* context) override {
     for (;;) {
+      interrupt_.step();
       if (nextItem(context)) return true;
       context->testInterrupt();
       if (!parent_->next(context)) return false;
@@ -73,6 +75,7 @@ private:
   Item::Ptr item_;
   Item::Ptr position_;
   std::uint64_t counter_ = 0;
+  InterruptCounter interrupt_;
 };
 
 }  // namespace
@@ -158,5 +161,5 @@ TupleNode* ForTuple::staticTypingTeardown(StaticContext* context, StaticAnalysis
 }
 
 TupleResult::Ptr ForTuple::createResult(DynamicContext* context) const {
-  return TupleResult::Ptr(new ForTupleResult(this, getParent()->createResult(context)));
+  return TupleResult::Ptr(new ForTupleResult(this, getParent()->createResult(context), context));
 }

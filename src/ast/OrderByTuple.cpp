@@ -9,6 +9,7 @@
 #include <vantor/context/AutoNodeSetOrderingReset.hpp>
 #include <vantor/context/AutoVariableStoreReset.hpp>
 #include <vantor/context/DynamicContext.hpp>
+#include <vantor/context/InterruptCounter.hpp>
 #include <vantor/context/impl/VarStoreImpl.hpp>
 #include <vantor/exceptions/ExceptionKinds.hpp>
 #include <vantor/items/AnyAtomicType.hpp>
@@ -50,10 +51,13 @@ public:
   /// The strict "sorts before" of the stable sort.
   class OrderComparison {
   public:
-    OrderComparison(int modifiers, Collation* collation, DynamicContext* context, const LocationInfo* location)
-      : modifiers_(modifiers), collation_(collation), context_(context), location_(location) {}
+    /// `interrupt` is shared: the sort copies its comparison.
+    OrderComparison(int modifiers, Collation* collation, DynamicContext* context, const LocationInfo* location,
+                    InterruptCounter* interrupt)
+      : modifiers_(modifiers), collation_(collation), context_(context), location_(location), interrupt_(interrupt) {}
 
     bool operator()(const OrderPair& a, const OrderPair& b) const {
+      interrupt_->step();
       const bool descending = (modifiers_ & OrderByTuple::DESCENDING) != 0;
       const OrderPair& first = descending ? b : a;
       const OrderPair& second = descending ? a : b;
@@ -86,6 +90,7 @@ public:
     Collation* collation_;
     DynamicContext* context_;
     const LocationInfo* location_;
+    InterruptCounter* interrupt_;
   };
 
   /// Empties the stored tuples when an error leaves the scope.
@@ -123,7 +128,8 @@ public:
       // After an error the stream is over: what was read is neither all nor sorted.
       EmptyOnError guard(pairs_);
       readInput(context);
-      OrderComparison before(clause_->getModifiers(), clause_->getCollation(), context, clause_);
+      InterruptCounter interrupt(context);
+      OrderComparison before(clause_->getModifiers(), clause_->getCollation(), context, clause_, &interrupt);
       std::stable_sort(pairs_.begin(), pairs_.end(), before);
       guard.dismiss();
       cursor_ = 0;

@@ -42,6 +42,8 @@ ASTNode* XQIf::staticTypingImpl(StaticContext*) {
   staticAnalysis_.getStaticType().typeUnion(whenFalse.getStaticType());
   staticAnalysis_.setProperties(staticAnalysis_.getProperties() & whenFalse.getProperties());
   staticAnalysis_.add(whenFalse);
+  // A choice between vacuous branches is as vacuous as they are.
+  if (whenTrue.isPossiblyUpdating() && whenFalse.isPossiblyUpdating()) staticAnalysis_.possiblyUpdating(true);
   return this;
 }
 

@@ -87,6 +87,8 @@ ASTNode* XQSequence::staticTypingImpl(StaticContext* context) {
     }
     staticAnalysis_.add(member);
   }
+  // "((), ())" is as vacuous as "()".
+  if (allPossiblyUpdating) staticAnalysis_.possiblyUpdating(true);
   if (context == nullptr) return this;
 
   VectorOfASTNodes spliced{VantorAllocator<ASTNode*>(getMemoryManager())};

@@ -140,13 +140,19 @@ ASTNode* XQTypeswitch::staticTypingImpl(StaticContext* context) {
                  this);
   typeCases(context);
   if (context == nullptr) return this;
+  // A typeswitch with a case that is neither updating nor vacuous stays so
+  // when that case is dropped: the updating rules judge what was written.
+  const bool simple = !staticAnalysis_.isUpdating() && !staticAnalysis_.isPossiblyUpdating();
   if (!expr_->getStaticAnalysis().isUsed())
     chooseNow(context);
   else if (!pruneByType())
     return this;
   typeCases(context);
+  if (simple) staticAnalysis_.possiblyUpdating(false);
   if (!cases_.empty()) return this;
-  return rewrite(context);
+  ASTNode* replacement = rewrite(context);
+  if (simple) static_cast<ASTNodeImpl*>(replacement)->getStaticAnalysis().possiblyUpdating(false);
+  return replacement;
 }
 
 void XQTypeswitch::typeCases(StaticContext* context) {
@@ -156,6 +162,7 @@ void XQTypeswitch::typeCases(StaticContext* context) {
   bool allPossiblyUpdating = true;
   default_->staticTyping(operand, context, staticAnalysis_, allPossiblyUpdating, true);
   for (Case* c : cases_) c->staticTyping(operand, context, staticAnalysis_, allPossiblyUpdating, false);
+  if (allPossiblyUpdating) staticAnalysis_.possiblyUpdating(true);
 }
 
 void XQTypeswitch::chooseNow(StaticContext* context) {

@@ -5,6 +5,7 @@
 #include <vantor/context/impl/ItemFactoryImpl.hpp>
 #include <vantor/fastxdm/FastXDMSequenceBuilder.hpp>
 #include <vantor/fastxdm/FastXDMURIResolver.hpp>
+#include <vantor/fastxdm/FastXDMUpdateFactory.hpp>
 #include <vantor/memory/XPath2MemoryManager.hpp>
 #include <vantor/optimizer/ASTToXML.hpp>
 #include <vantor/schema/DocumentCacheImpl.hpp>
@@ -36,8 +37,8 @@ ItemFactory* FastXDMConfiguration::createItemFactory(DocumentCache* cache, Memor
   return new (mm) ItemFactoryImpl(cache, mm);
 }
 
-UpdateFactory* FastXDMConfiguration::createUpdateFactory(MemoryManager*) {
-  return nullptr;
+UpdateFactory* FastXDMConfiguration::createUpdateFactory(MemoryManager* mm) {
+  return new (mm) FastXDMUpdateFactory();
 }
 
 URIResolver* FastXDMConfiguration::createDefaultURIResolver(MemoryManager* mm) {

@@ -81,6 +81,7 @@
 #include <vantor/functions/string/TextBoundaryFunctions.hpp>
 #include <vantor/functions/uri/FunctionResolveURI.hpp>
 #include <vantor/memory/XPath2MemoryManager.hpp>
+#include <vantor/update/FunctionPut.hpp>
 
 #include <xercesc/util/XMLString.hpp>
 
@@ -238,4 +239,8 @@ bool isLanguage3Function(const XMLCh* name, std::size_t numArgs) {
       return true;
   }
   return false;
+}
+
+void registerUpdateFunctions(FunctionLookup* table, XPath2MemoryManager* mm) {
+  add<FunctionPut>(table, XQFunction::XMLChFunctionURI, mm);
 }

@@ -11,6 +11,8 @@ class XPath2MemoryManager;
 /// Registers one factory per built-in function class in `table`, the
 /// factories allocated from `mm`; XQST0034 if two entries clash.
 void registerBuiltInFunctions(FunctionLookup* table, XPath2MemoryManager* mm);
+/// Registers the functions only updating queries see (fn:put) in `table`.
+void registerUpdateFunctions(FunctionLookup* table, XPath2MemoryManager* mm);
 
 /// Whether fn:`name` with `numArgs` arguments is one that only the 3.0 level
 /// of the language has (string-join#1, fn:head, the function-item accessors),

@@ -129,6 +129,7 @@ void FunctionLookup::initialize() {
   AutoDelete<FunctionLookup> functions(new (mm.get()) FunctionLookup(mm.get()));
   AutoDelete<FunctionLookup> updateFunctions(new (mm.get()) FunctionLookup(mm.get()));
   registerBuiltInFunctions(functions.get(), mm.get());
+  registerUpdateFunctions(updateFunctions.get(), mm.get());
   g_globalFunctionTable = functions.release();
   g_updateFunctionTable = updateFunctions.release();
   g_memMgr = mm.release();

@@ -8,6 +8,7 @@
 #include <vantor/items/Item.hpp>
 #include <vantor/memory/AutoDelete.hpp>
 #include <vantor/memory/XPath2MemoryManager.hpp>
+#include <vantor/simple-api/ResourceLimits.hpp>
 #include <vantor/utils/XPathRegex.hpp>
 
 #include <xercesc/framework/XMLBuffer.hpp>
@@ -15,7 +16,6 @@
 #include <xercesc/util/PlatformUtils.hpp>
 #include <xercesc/util/XMLException.hpp>
 #include <xercesc/util/XMLUni.hpp>
-#include <xercesc/util/regx/RegularExpression.hpp>
 
 XERCES_CPP_NAMESPACE_USE
 
@@ -36,19 +36,16 @@ RegExpFunction::RegExpFunction(const XMLCh* name, const char* signature, const V
 
 RegExpFunction::~RegExpFunction() = default;
 
-RegularExpression* RegExpFunction::compile(const XMLCh* pattern, const XMLCh* flags, MemoryManager* mm) {
-  return XPathRegex::compile(pattern, flags, mm);
+XPathRegex* RegExpFunction::compile(const XMLCh* pattern, const XMLCh* flags, const StaticContext* context,
+                                    MemoryManager* mm) {
+  return XPathRegex::compile(pattern, flags, ResourceLimits::of(context), mm);
 }
 
 void RegExpFunction::copyRegExp(const RegExpFunction* from, XPath2MemoryManager* mm) {
   if (from->regExp_ == nullptr) return;
   pattern_ = mm->getPooledString(from->pattern_);
   flags_ = mm->getPooledString(from->flags_);
-  try {
-    regExp_ = compile(pattern_, flags_, mm);
-  } catch (const ParseException& e) {
-    processParseException(e, u"RegExpFunction::copyRegExp", mm);
-  }
+  regExp_ = from->regExp_->clone(mm);
 }
 
 void RegExpFunction::checkRegexpOpts(const XMLCh* flags, const XMLCh* operation) const {
@@ -89,7 +86,7 @@ void RegExpFunction::typeAndPrecompile(StaticContext* context, std::size_t flags
   }
   if (args.size() >= flagsArgument) checkRegexpOpts(flags, operation);
   try {
-    regExp_ = compile(pattern, flags, mm);
+    regExp_ = compile(pattern, flags, context, mm);
   } catch (const ParseException& e) {
     processParseException(e, operation, mm);
   } catch (const XQException&) {

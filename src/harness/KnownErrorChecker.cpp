@@ -157,6 +157,8 @@ void KnownErrorChecker::reportPass(const TestCase& testCase, const std::string& 
 
 KnownErrorChecker::Outcome KnownErrorChecker::applyAction(const TestCase& testCase, std::string& comment) {
   failedInRun.insert(testCase.name);
+  // A state of an update case may pass before another state of it fails.
+  if (errors.count(testCase.name) == 0) restorePassed(testCase.name);
   const auto entry = errors.find(testCase.name);
   if (entry == errors.end()) return Outcome::Reported;
   if (!entry->second.comment.empty() && refreshed.count(testCase.name) == 0) comment = entry->second.comment;

@@ -58,6 +58,20 @@
 #include <vantor/debug/ASTDebugHook.hpp>
 #include <vantor/debug/TupleDebugHook.hpp>
 #include <vantor/exceptions/XQException.hpp>
+#include <vantor/fulltext/FTAnd.hpp>
+#include <vantor/fulltext/FTContains.hpp>
+#include <vantor/fulltext/FTContent.hpp>
+#include <vantor/fulltext/FTDistance.hpp>
+#include <vantor/fulltext/FTDistanceLiteral.hpp>
+#include <vantor/fulltext/FTMildnot.hpp>
+#include <vantor/fulltext/FTOr.hpp>
+#include <vantor/fulltext/FTOrder.hpp>
+#include <vantor/fulltext/FTScope.hpp>
+#include <vantor/fulltext/FTUnaryNot.hpp>
+#include <vantor/fulltext/FTWindow.hpp>
+#include <vantor/fulltext/FTWindowLiteral.hpp>
+#include <vantor/fulltext/FTWord.hpp>
+#include <vantor/fulltext/FTWords.hpp>
 #include <vantor/functions/FunctionSignature.hpp>
 #include <vantor/functions/RegExpFunction.hpp>
 #include <vantor/functions/XQFunction.hpp>
@@ -91,6 +105,18 @@
 #include <vantor/operators/UnaryMinus.hpp>
 #include <vantor/operators/Union.hpp>
 #include <vantor/optimizer/UpdateInstance.hpp>
+#include <vantor/update/FunctionPut.hpp>
+#include <vantor/update/UApplyUpdates.hpp>
+#include <vantor/update/UDelete.hpp>
+#include <vantor/update/UInsertAfter.hpp>
+#include <vantor/update/UInsertAsFirst.hpp>
+#include <vantor/update/UInsertAsLast.hpp>
+#include <vantor/update/UInsertBefore.hpp>
+#include <vantor/update/UInsertInto.hpp>
+#include <vantor/update/URename.hpp>
+#include <vantor/update/UReplace.hpp>
+#include <vantor/update/UReplaceValueOf.hpp>
+#include <vantor/update/UTransform.hpp>
 
 #include <xercesc/util/RefHashTableOf.hpp>
 
@@ -330,6 +356,12 @@ bool isRegExpCall(const XQFunction* call) {
 }  // namespace
 
 ASTNode* ASTCopier::optimizeFunction(XQFunction* item) {
+  // fn:put keeps the base URI it resolved.
+  if (item->getFunctionURI() == XQFunction::XMLChFunctionURI && item->getFunctionName() == FunctionPut::name) {
+    FunctionPut* put = make<FunctionPut>(static_cast<const FunctionPut*>(item)->getBaseURI(), item->getArguments());
+    put->copySignatureFrom(item, mm_);
+    return finish(ASTVisitor::optimizeFunction(put), item);
+  }
   ASTNode* made =
       context_->lookUpFunction(item->getFunctionURI(), item->getFunctionName(), item->getArguments(), nullptr);
   XQFunction* copy = astCastIf<XQFunction>(made);
@@ -541,6 +573,109 @@ ASTNode* ASTCopier::optimizePartialApply(XQPartialApply* item) {
       item);
 }
 
+// Full-text containment and selections: each selection made again from its
+// source's fields, then the default walk of the new one copies what it holds.
+
+ASTNode* ASTCopier::optimizeFTContains(FTContains* item) {
+  return finish(
+      ASTVisitor::optimizeFTContains(make<FTContains>(item->getArgument(), item->getSelection(), item->getIgnore())),
+      item);
+}
+
+FTSelection* ASTCopier::finishSelection(FTSelection* copy, const FTSelection* source) {
+  copy->setLocationInfo(source);
+  copy->getStaticAnalysis().copy(source->getStaticAnalysis());
+  return copy;
+}
+
+FTSelection* ASTCopier::optimizeUnknownFTSelection(FTSelection* selection) {
+  return selection;
+}
+
+namespace {
+
+/// The filter `copy` over the source filter's argument, which the walk then copies.
+template <class T>
+T* over(T* copy, const FTOption* source) {
+  copy->setArgument(source->getArgument());
+  return copy;
+}
+
+}  // namespace
+
+FTSelection* ASTCopier::optimizeFTOr(FTOr* selection) {
+  FTOr* copy = make<FTOr>();
+  // Assigned element-wise: the list keeps the copy's memory manager.
+  copy->getArguments().assign(selection->getArguments().begin(), selection->getArguments().end());
+  return finishSelection(ASTVisitor::optimizeFTOr(copy), selection);
+}
+
+FTSelection* ASTCopier::optimizeFTAnd(FTAnd* selection) {
+  FTAnd* copy = make<FTAnd>();
+  // Assigned element-wise: the list keeps the copy's memory manager.
+  copy->getArguments().assign(selection->getArguments().begin(), selection->getArguments().end());
+  return finishSelection(ASTVisitor::optimizeFTAnd(copy), selection);
+}
+
+FTSelection* ASTCopier::optimizeFTMildnot(FTMildnot* selection) {
+  return finishSelection(
+      ASTVisitor::optimizeFTMildnot(make<FTMildnot>(selection->getLeft(), selection->getRight())), selection);
+}
+
+FTSelection* ASTCopier::optimizeFTUnaryNot(FTUnaryNot* selection) {
+  return finishSelection(ASTVisitor::optimizeFTUnaryNot(make<FTUnaryNot>(selection->getArgument())), selection);
+}
+
+FTSelection* ASTCopier::optimizeFTWords(FTWords* selection) {
+  FTWords* copy = make<FTWords>(selection->getExpr(), selection->getOption());
+  copy->setCaseOption(selection->getCaseOption());
+  return finishSelection(ASTVisitor::optimizeFTWords(copy), selection);
+}
+
+FTSelection* ASTCopier::optimizeFTWord(FTWord* selection) {
+  return finishSelection(make<FTWord>(selection->getWord(), selection->getCaseOption()), selection);
+}
+
+FTSelection* ASTCopier::optimizeFTOrder(FTOrder* selection) {
+  return finishSelection(ASTVisitor::optimizeFTOrder(over(make<FTOrder>(), selection)), selection);
+}
+
+FTSelection* ASTCopier::optimizeFTDistance(FTDistance* selection) {
+  return finishSelection(
+      ASTVisitor::optimizeFTDistance(over(make<FTDistance>(selection->getRange(), selection->getUnit()), selection)),
+      selection);
+}
+
+FTSelection* ASTCopier::optimizeFTDistanceLiteral(FTDistanceLiteral* selection) {
+  return finishSelection(ASTVisitor::optimizeFTDistanceLiteral(make<FTDistanceLiteral>(
+                             selection->getArgument(), selection->getRangeType(), selection->getDistance(),
+                             selection->getDistance2(), selection->getUnit())),
+                         selection);
+}
+
+FTSelection* ASTCopier::optimizeFTScope(FTScope* selection) {
+  return finishSelection(
+      ASTVisitor::optimizeFTScope(over(make<FTScope>(selection->getScopeType(), selection->getUnit()), selection)),
+      selection);
+}
+
+FTSelection* ASTCopier::optimizeFTContent(FTContent* selection) {
+  return finishSelection(ASTVisitor::optimizeFTContent(over(make<FTContent>(selection->getContentType()), selection)),
+                         selection);
+}
+
+FTSelection* ASTCopier::optimizeFTWindow(FTWindow* selection) {
+  return finishSelection(
+      ASTVisitor::optimizeFTWindow(over(make<FTWindow>(selection->getExpr(), selection->getUnit()), selection)),
+      selection);
+}
+
+FTSelection* ASTCopier::optimizeFTWindowLiteral(FTWindowLiteral* selection) {
+  return finishSelection(ASTVisitor::optimizeFTWindowLiteral(make<FTWindowLiteral>(
+                             selection->getArgument(), selection->getDistance(), selection->getUnit())),
+                         selection);
+}
+
 // User-function definitions (the held definitions of inline functions and
 // copied templates).
 
@@ -602,6 +737,61 @@ TupleNode* ASTCopier::optimizeCountTuple(CountTuple* clause) {
   // Taken over like the other clauses' variables, so that a copy needs no typing.
   copy->getVarSRC().copy(clause->getVarSRC());
   return finishClause(copy, clause);
+}
+
+// The update expressions.
+
+ASTNode* ASTCopier::optimizeUDelete(UDelete* item) {
+  return finish(ASTVisitor::optimizeUDelete(make<UDelete>(item->getTarget())), item);
+}
+
+ASTNode* ASTCopier::optimizeURename(URename* item) {
+  return finish(ASTVisitor::optimizeURename(make<URename>(item->getTarget(), item->getName())), item);
+}
+
+ASTNode* ASTCopier::optimizeUReplace(UReplace* item) {
+  return finish(ASTVisitor::optimizeUReplace(make<UReplace>(item->getTarget(), item->getExpression())), item);
+}
+
+ASTNode* ASTCopier::optimizeUReplaceValueOf(UReplaceValueOf* item) {
+  return finish(ASTVisitor::optimizeUReplaceValueOf(make<UReplaceValueOf>(item->getTarget(), item->getExpression())),
+                item);
+}
+
+ASTNode* ASTCopier::optimizeUTransform(UTransform* item) {
+  VectorOfCopyBinding* bindings = nullptr;
+  if (const VectorOfCopyBinding* source = item->getBindings()) {
+    bindings = UTransform::newBindings(mm_);
+    for (const CopyBinding* binding : *source) bindings->push_back(new (mm_) CopyBinding(mm_, *binding));
+  }
+  return finish(ASTVisitor::optimizeUTransform(make<UTransform>(bindings, item->getModifyExpr(), item->getReturnExpr(),
+                                                                item->getRevalidationMode())),
+                item);
+}
+
+ASTNode* ASTCopier::optimizeUInsertAsFirst(UInsertAsFirst* item) {
+  return finish(ASTVisitor::optimizeUInsertAsFirst(make<UInsertAsFirst>(item->getSource(), item->getTarget())), item);
+}
+
+ASTNode* ASTCopier::optimizeUInsertAsLast(UInsertAsLast* item) {
+  return finish(ASTVisitor::optimizeUInsertAsLast(make<UInsertAsLast>(item->getSource(), item->getTarget())), item);
+}
+
+ASTNode* ASTCopier::optimizeUInsertInto(UInsertInto* item) {
+  return finish(ASTVisitor::optimizeUInsertInto(make<UInsertInto>(item->getSource(), item->getTarget())), item);
+}
+
+ASTNode* ASTCopier::optimizeUInsertAfter(UInsertAfter* item) {
+  return finish(ASTVisitor::optimizeUInsertAfter(make<UInsertAfter>(item->getSource(), item->getTarget())), item);
+}
+
+ASTNode* ASTCopier::optimizeUInsertBefore(UInsertBefore* item) {
+  return finish(ASTVisitor::optimizeUInsertBefore(make<UInsertBefore>(item->getSource(), item->getTarget())), item);
+}
+
+ASTNode* ASTCopier::optimizeUApplyUpdates(UApplyUpdates* item) {
+  return finish(
+      ASTVisitor::optimizeUApplyUpdates(make<UApplyUpdates>(item->getExpression(), item->getRevalidationMode())), item);
 }
 
 // Debug hooks: a new hook around a copy of what the source wraps.

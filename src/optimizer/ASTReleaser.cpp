@@ -10,10 +10,12 @@
 #include <vantor/ast/XQPartialApply.hpp>
 #include <vantor/ast/XQTypeswitch.hpp>
 #include <vantor/exceptions/XQException.hpp>
+#include <vantor/fulltext/FTSelection.hpp>
 #include <vantor/functions/FunctionSignature.hpp>
 #include <vantor/functions/XQFunction.hpp>
 #include <vantor/functions/XQUserFunction.hpp>
 #include <vantor/memory/XPath2MemoryManager.hpp>
+#include <vantor/update/UTransform.hpp>
 
 ASTReleaser::ASTReleaser() : ASTVisitor(nullptr) {}
 
@@ -63,6 +65,19 @@ TupleNode* ASTReleaser::optimizeTupleNode(TupleNode* clause) {
   return nullptr;
 }
 
+FTSelection* ASTReleaser::optimizeFTSelection(FTSelection* selection) {
+  if (selection == nullptr) return nullptr;
+  if (static_cast<unsigned int>(selection->getType()) >= static_cast<unsigned int>(FTSelection::TYPE_COUNT) || depth() >= maxDepth)
+    return selection;
+  ASTVisitor::optimizeFTSelection(selection);
+  XPath2MemoryManager* mm = selection->getMemoryManager();
+  selection->getStaticAnalysis().release();
+  // The destructor gives back the argument list of a disjunction or conjunction.
+  selection->~FTSelection();
+  mm->deallocate(selection);
+  return nullptr;
+}
+
 ASTNode* ASTReleaser::optimizeTypeswitch(XQTypeswitch* item) {
   item->setExpression(optimize(item->getExpression()));
   // A typeswitch that gave its place to one of its cases has taken it out.
@@ -107,5 +122,19 @@ ASTNode* ASTReleaser::optimizeFunctionDeref(XQFunctionDeref* item) {
 ASTNode* ASTReleaser::optimizePartialApply(XQPartialApply* item) {
   ASTVisitor::optimizePartialApply(item);
   releaseList(item->getArguments(), item->getMemoryManager());
+  return item;
+}
+
+ASTNode* ASTReleaser::optimizeUTransform(UTransform* item) {
+  ASTVisitor::optimizeUTransform(item);
+  VectorOfCopyBinding* bindings = item->getBindings();
+  if (bindings == nullptr) return item;
+  for (CopyBinding* binding : *bindings) {
+    binding->getVarSRC().release();
+    delete binding;
+  }
+  bindings->~VectorOfCopyBinding();
+  item->getMemoryManager()->deallocate(bindings);
+  item->setBindings(nullptr);
   return item;
 }

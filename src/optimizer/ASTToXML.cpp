@@ -35,6 +35,16 @@
 #include <vantor/context/Collation.hpp>
 #include <vantor/events/EventHandler.hpp>
 #include <vantor/events/EventSerializer.hpp>
+#include <vantor/fulltext/FTContains.hpp>
+#include <vantor/fulltext/FTContent.hpp>
+#include <vantor/fulltext/FTDistance.hpp>
+#include <vantor/fulltext/FTDistanceLiteral.hpp>
+#include <vantor/fulltext/FTScope.hpp>
+#include <vantor/fulltext/FTSelection.hpp>
+#include <vantor/fulltext/FTWindow.hpp>
+#include <vantor/fulltext/FTWindowLiteral.hpp>
+#include <vantor/fulltext/FTWord.hpp>
+#include <vantor/fulltext/FTWords.hpp>
 #include <vantor/functions/FunctionSignature.hpp>
 #include <vantor/functions/XQFunction.hpp>
 #include <vantor/functions/XQFunctionCall.hpp>
@@ -44,6 +54,7 @@
 #include <vantor/operators/XQOperator.hpp>
 #include <vantor/schema/SequenceType.hpp>
 #include <vantor/simple-api/XQQuery.hpp>
+#include <vantor/update/UTransform.hpp>
 #include <vantor/utils/MAPM.hpp>
 #include <vantor/utils/XPath2Utils.hpp>
 #include <vantor/utils/XStr.hpp>
@@ -84,9 +95,16 @@ const XMLCh* const clauseNames[] = {
 };
 
 const XMLCh* const selectionNames[] = {
-    u"FTOr",     u"FTAnd",      u"FTMildnot",         u"FTUnaryNot", u"FTWords",   u"FTWord",         u"FTOrder",
-    u"FTDistance", u"FTDistanceLiteral", u"FTScope", u"FTContent", u"FTWindow", u"FTWindowLiteral",
+#define VANTOR_FT_SELECTION(type, cls) u"" #cls,
+#include <vantor/ast/FTSelectionTypes.def>
+#undef VANTOR_FT_SELECTION
 };
+
+const XMLCh* const anyallNames[] = {u"any", u"any word", u"all", u"all words", u"phrase"};
+const XMLCh* const rangeTypeNames[] = {u"exactly", u"at least", u"at most", u"from to"};
+const XMLCh* const unitNames[] = {u"words", u"sentences", u"paragraphs"};
+const XMLCh* const scopeNames[] = {u"same", u"different"};
+const XMLCh* const contentNames[] = {u"at start", u"at end", u"entire content"};
 
 template <std::size_t N>
 const XMLCh* lookUp(const XMLCh* const (&names)[N], int index, const XMLCh* outside) {
@@ -332,6 +350,20 @@ ASTNode* ASTToXML::optimizeCopyOf(XQCopyOf* item) {
   return ASTVisitor::optimizeCopyOf(item);
 }
 
+ASTNode* ASTToXML::optimizeUTransform(UTransform* item) {
+  if (VectorOfCopyBinding* bindings = item->getBindings()) {
+    for (CopyBinding* binding : *bindings) {
+      element(u"Copy", [&] {
+        variableAttribute(u"name", binding->getQName(), binding->getURI(), binding->getName());
+        binding->setExpression(optimize(binding->getExpression()));
+      });
+    }
+  }
+  item->setModifyExpr(optimize(item->getModifyExpr()));
+  item->setReturnExpr(optimize(item->getReturnExpr()));
+  return item;
+}
+
 ASTNode* ASTToXML::optimizeVariable(XQVariable* item) {
   nameAttribute(item->getPrefix(), item->getURI(), item->getName());
   return item;
@@ -464,6 +496,95 @@ XQUserFunction* ASTToXML::optimizeFunctionDef(XQUserFunction* function) {
     if (function->getFunctionBody() != nullptr) optimize(function->getFunctionBody());
   });
   return function;
+}
+
+// Full-text containment and selections.
+
+const XMLCh* ASTToXML::getFTRangeTypeName(int type) {
+  return lookUp(rangeTypeNames, type, u"unknown");
+}
+
+const XMLCh* ASTToXML::getFTUnitName(int unit) {
+  return lookUp(unitNames, unit, u"unknown");
+}
+
+ASTNode* ASTToXML::optimizeFTContains(FTContains* item) {
+  optimize(item->getArgument());
+  if (item->getSelection() != nullptr)
+    optimizeFTSelection(item->getSelection());
+  else
+    element(u"Null");
+  if (item->getIgnore() != nullptr) optimize(item->getIgnore());
+  return item;
+}
+
+FTSelection* ASTToXML::optimizeFTSelection(FTSelection* selection) {
+  const XMLCh* name = selectionElementName(selection->getType());
+  startElement(name);
+  {
+    LevelGuard level(indentLevel_);
+    atLineStart_ = false;
+    ASTVisitor::optimizeFTSelection(selection);
+  }
+  endElement(name);
+  return selection;
+}
+
+namespace {
+
+/// A whole number as the plan writes it.
+std::u16string numberText(std::int64_t value) {
+  const std::string digits = std::to_string(value);
+  return std::u16string(digits.begin(), digits.end());
+}
+
+}  // namespace
+
+FTSelection* ASTToXML::optimizeFTWords(FTWords* selection) {
+  if (const XMLCh* option = lookUp(anyallNames, selection->getOption(), nullptr)) attribute(u"option", option);
+  return ASTVisitor::optimizeFTWords(selection);
+}
+
+FTSelection* ASTToXML::optimizeFTWord(FTWord* selection) {
+  attribute(u"value", selection->getWord());
+  return selection;
+}
+
+FTSelection* ASTToXML::optimizeFTDistance(FTDistance* selection) {
+  attribute(u"type", getFTRangeTypeName(selection->getRange().type));
+  attribute(u"units", getFTUnitName(selection->getUnit()));
+  return ASTVisitor::optimizeFTDistance(selection);
+}
+
+FTSelection* ASTToXML::optimizeFTDistanceLiteral(FTDistanceLiteral* selection) {
+  attribute(u"type", getFTRangeTypeName(selection->getRangeType()));
+  attribute(u"units", getFTUnitName(selection->getUnit()));
+  attribute(u"distance", numberText(selection->getDistance()).c_str());
+  if (selection->getRangeType() == FTRange::FROM_TO)
+    attribute(u"distance2", numberText(selection->getDistance2()).c_str());
+  return ASTVisitor::optimizeFTDistanceLiteral(selection);
+}
+
+FTSelection* ASTToXML::optimizeFTScope(FTScope* selection) {
+  if (const XMLCh* type = lookUp(scopeNames, selection->getScopeType(), nullptr)) attribute(u"type", type);
+  attribute(u"units", getFTUnitName(selection->getUnit()));
+  return ASTVisitor::optimizeFTScope(selection);
+}
+
+FTSelection* ASTToXML::optimizeFTContent(FTContent* selection) {
+  if (const XMLCh* type = lookUp(contentNames, selection->getContentType(), nullptr)) attribute(u"type", type);
+  return ASTVisitor::optimizeFTContent(selection);
+}
+
+FTSelection* ASTToXML::optimizeFTWindow(FTWindow* selection) {
+  attribute(u"units", getFTUnitName(selection->getUnit()));
+  return ASTVisitor::optimizeFTWindow(selection);
+}
+
+FTSelection* ASTToXML::optimizeFTWindowLiteral(FTWindowLiteral* selection) {
+  attribute(u"units", getFTUnitName(selection->getUnit()));
+  attribute(u"distance", numberText(selection->getDistance()).c_str());
+  return ASTVisitor::optimizeFTWindowLiteral(selection);
 }
 
 void ASTToXML::optimizeFunctionSignature(const FunctionSignature* signature) {

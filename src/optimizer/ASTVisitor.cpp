@@ -50,6 +50,20 @@
 #include <vantor/debug/ASTDebugHook.hpp>
 #include <vantor/debug/TupleDebugHook.hpp>
 #include <vantor/exceptions/ExceptionKinds.hpp>
+#include <vantor/fulltext/FTAnd.hpp>
+#include <vantor/fulltext/FTContains.hpp>
+#include <vantor/fulltext/FTContent.hpp>
+#include <vantor/fulltext/FTDistance.hpp>
+#include <vantor/fulltext/FTDistanceLiteral.hpp>
+#include <vantor/fulltext/FTMildnot.hpp>
+#include <vantor/fulltext/FTOr.hpp>
+#include <vantor/fulltext/FTOrder.hpp>
+#include <vantor/fulltext/FTScope.hpp>
+#include <vantor/fulltext/FTUnaryNot.hpp>
+#include <vantor/fulltext/FTWindow.hpp>
+#include <vantor/fulltext/FTWindowLiteral.hpp>
+#include <vantor/fulltext/FTWord.hpp>
+#include <vantor/fulltext/FTWords.hpp>
 #include <vantor/functions/XQFunction.hpp>
 #include <vantor/functions/XQFunctionCall.hpp>
 #include <vantor/functions/XQUserFunction.hpp>
@@ -57,6 +71,17 @@
 #include <vantor/operators/XQOperator.hpp>
 #include <vantor/simple-api/ModuleCache.hpp>
 #include <vantor/simple-api/XQQuery.hpp>
+#include <vantor/update/UApplyUpdates.hpp>
+#include <vantor/update/UDelete.hpp>
+#include <vantor/update/UInsertAfter.hpp>
+#include <vantor/update/UInsertAsFirst.hpp>
+#include <vantor/update/UInsertAsLast.hpp>
+#include <vantor/update/UInsertBefore.hpp>
+#include <vantor/update/UInsertInto.hpp>
+#include <vantor/update/URename.hpp>
+#include <vantor/update/UReplace.hpp>
+#include <vantor/update/UReplaceValueOf.hpp>
+#include <vantor/update/UTransform.hpp>
 
 #include <string>
 
@@ -481,11 +506,172 @@ ASTNode* ASTVisitor::optimizeTypeswitch(XQTypeswitch* item) {
   return item;
 }
 
-FTSelection* ASTVisitor::optimizeFTSelection(FTSelection*) {
-  unbuiltClass("ASTVisitor::optimizeFTSelection", "full-text selection");
+// The update expressions: targets, names and sources in the order they are written.
+
+namespace {
+
+ASTNode* walkInsert(ASTVisitor& visitor, UInsertExpression* item) {
+  item->setSource(visitor.optimize(item->getSource()));
+  item->setTarget(visitor.optimize(item->getTarget()));
+  return item;
 }
 
-void ASTVisitor::unbuiltClass(const char* operation, const char* what) {
-  const std::string text = std::string(operation) + ": there is no " + what + " class to walk yet";
-  vantorRaiseInternal(widen(text).c_str(), __FILE__, __LINE__);
+}  // namespace
+
+ASTNode* ASTVisitor::optimizeUDelete(UDelete* item) {
+  item->setTarget(optimize(item->getTarget()));
+  return item;
+}
+
+ASTNode* ASTVisitor::optimizeURename(URename* item) {
+  item->setTarget(optimize(item->getTarget()));
+  item->setName(optimize(item->getName()));
+  return item;
+}
+
+ASTNode* ASTVisitor::optimizeUReplace(UReplace* item) {
+  item->setTarget(optimize(item->getTarget()));
+  return walkOperand(item);
+}
+
+ASTNode* ASTVisitor::optimizeUReplaceValueOf(UReplaceValueOf* item) {
+  item->setTarget(optimize(item->getTarget()));
+  return walkOperand(item);
+}
+
+ASTNode* ASTVisitor::optimizeUTransform(UTransform* item) {
+  if (VectorOfCopyBinding* bindings = item->getBindings())
+    for (CopyBinding* binding : *bindings) binding->setExpression(optimize(binding->getExpression()));
+  item->setModifyExpr(optimize(item->getModifyExpr()));
+  item->setReturnExpr(optimize(item->getReturnExpr()));
+  return item;
+}
+
+ASTNode* ASTVisitor::optimizeUInsertAsFirst(UInsertAsFirst* item) {
+  return walkInsert(*this, item);
+}
+
+ASTNode* ASTVisitor::optimizeUInsertAsLast(UInsertAsLast* item) {
+  return walkInsert(*this, item);
+}
+
+ASTNode* ASTVisitor::optimizeUInsertInto(UInsertInto* item) {
+  return walkInsert(*this, item);
+}
+
+ASTNode* ASTVisitor::optimizeUInsertAfter(UInsertAfter* item) {
+  return walkInsert(*this, item);
+}
+
+ASTNode* ASTVisitor::optimizeUInsertBefore(UInsertBefore* item) {
+  return walkInsert(*this, item);
+}
+
+ASTNode* ASTVisitor::optimizeUApplyUpdates(UApplyUpdates* item) {
+  return walkOperand(item);
+}
+
+// Full-text containment and selections: argument selections first, then
+// the expressions a selection holds.
+
+ASTNode* ASTVisitor::optimizeFTContains(FTContains* item) {
+  item->setArgument(optimize(item->getArgument()));
+  // Optimisation may have found that the selection can never match.
+  if (item->getSelection() != nullptr) item->setSelection(optimizeFTSelection(item->getSelection()));
+  if (item->getIgnore() != nullptr) item->setIgnore(optimize(item->getIgnore()));
+  return item;
+}
+
+FTSelection* ASTVisitor::optimizeFTSelection(FTSelection* selection) {
+  DepthGuard guard(depth_, selection);
+  switch (selection->getType()) {
+#define VANTOR_FT_SELECTION(type, cls) \
+  case FTSelection::type:              \
+    return optimize##cls(static_cast<cls*>(selection));
+#include <vantor/ast/FTSelectionTypes.def>
+#undef VANTOR_FT_SELECTION
+  }
+  return optimizeUnknownFTSelection(selection);
+}
+
+FTSelection* ASTVisitor::optimizeUnknownFTSelection(FTSelection* selection) {
+  return selection;
+}
+
+namespace {
+
+template <class List>
+void walkSelections(ASTVisitor& visitor, List& selections) {
+  for (FTSelection*& selection : selections) selection = visitor.optimizeFTSelection(selection);
+}
+
+FTSelection* walkArgument(ASTVisitor& visitor, FTOption* option) {
+  option->setArgument(visitor.optimizeFTSelection(option->getArgument()));
+  return option;
+}
+
+}  // namespace
+
+FTSelection* ASTVisitor::optimizeFTOr(FTOr* selection) {
+  walkSelections(*this, selection->getArguments());
+  return selection;
+}
+
+FTSelection* ASTVisitor::optimizeFTAnd(FTAnd* selection) {
+  walkSelections(*this, selection->getArguments());
+  return selection;
+}
+
+FTSelection* ASTVisitor::optimizeFTMildnot(FTMildnot* selection) {
+  selection->setLeft(optimizeFTSelection(selection->getLeft()));
+  selection->setRight(optimizeFTSelection(selection->getRight()));
+  return selection;
+}
+
+FTSelection* ASTVisitor::optimizeFTUnaryNot(FTUnaryNot* selection) {
+  selection->setArgument(optimizeFTSelection(selection->getArgument()));
+  return selection;
+}
+
+FTSelection* ASTVisitor::optimizeFTWords(FTWords* selection) {
+  selection->setExpr(optimize(selection->getExpr()));
+  return selection;
+}
+
+FTSelection* ASTVisitor::optimizeFTWord(FTWord* selection) {
+  return selection;
+}
+
+FTSelection* ASTVisitor::optimizeFTOrder(FTOrder* selection) {
+  return walkArgument(*this, selection);
+}
+
+FTSelection* ASTVisitor::optimizeFTDistance(FTDistance* selection) {
+  walkArgument(*this, selection);
+  FTRange& range = selection->getRange();
+  range.distance = optimize(range.distance);
+  if (range.distance2 != nullptr) range.distance2 = optimize(range.distance2);
+  return selection;
+}
+
+FTSelection* ASTVisitor::optimizeFTDistanceLiteral(FTDistanceLiteral* selection) {
+  return walkArgument(*this, selection);
+}
+
+FTSelection* ASTVisitor::optimizeFTScope(FTScope* selection) {
+  return walkArgument(*this, selection);
+}
+
+FTSelection* ASTVisitor::optimizeFTContent(FTContent* selection) {
+  return walkArgument(*this, selection);
+}
+
+FTSelection* ASTVisitor::optimizeFTWindow(FTWindow* selection) {
+  walkArgument(*this, selection);
+  selection->setExpr(optimize(selection->getExpr()));
+  return selection;
+}
+
+FTSelection* ASTVisitor::optimizeFTWindowLiteral(FTWindowLiteral* selection) {
+  return walkArgument(*this, selection);
 }

@@ -34,6 +34,8 @@
 #include <vantor/axis/NodeTest.hpp>
 #include <vantor/context/DynamicContext.hpp>
 #include <vantor/exceptions/XQException.hpp>
+#include <vantor/fulltext/FTContains.hpp>
+#include <vantor/fulltext/FTSelection.hpp>
 #include <vantor/functions/FunctionSignature.hpp>
 #include <vantor/functions/VantorFunction.hpp>
 #include <vantor/functions/XQFunction.hpp>
@@ -78,6 +80,16 @@
 #include <vantor/operators/Except.hpp>
 #include <vantor/operators/Intersect.hpp>
 #include <vantor/operators/Union.hpp>
+#include <vantor/update/UDelete.hpp>
+#include <vantor/update/UInsertAfter.hpp>
+#include <vantor/update/UInsertAsFirst.hpp>
+#include <vantor/update/UInsertAsLast.hpp>
+#include <vantor/update/UInsertBefore.hpp>
+#include <vantor/update/UInsertInto.hpp>
+#include <vantor/update/URename.hpp>
+#include <vantor/update/UReplace.hpp>
+#include <vantor/update/UReplaceValueOf.hpp>
+#include <vantor/update/UTransform.hpp>
 #include <vantor/runtime/Result.hpp>
 #include <vantor/simple-api/XQQuery.hpp>
 
@@ -196,7 +208,6 @@ bool hasRule(ASTNode::whichType kind) {
     case ASTNode::COPY_OF:
     case ASTNode::COPY:
     case ASTNode::DEBUG_HOOK:
-      return true;
     case ASTNode::FTCONTAINS:
     case ASTNode::UDELETE:
     case ASTNode::URENAME:
@@ -208,6 +219,7 @@ bool hasRule(ASTNode::whichType kind) {
     case ASTNode::UINSERT_INTO:
     case ASTNode::UINSERT_AFTER:
     case ASTNode::UINSERT_BEFORE:
+      return true;
     case ASTNode::ANALYZE_STRING:
     case ASTNode::CALL_TEMPLATE:
     case ASTNode::APPLY_TEMPLATES:
@@ -575,6 +587,19 @@ ASTNode* QueryPathTreeGenerator::optimizeAtomize(XQAtomize* item) {
   return item;
 }
 
+ASTNode* QueryPathTreeGenerator::optimizeFTContains(FTContains* item) {
+  generate(item->getArgument()).markSubtreeValue();
+  if (item->getSelection() != nullptr) {
+    // Every expression of the selection leaves a result nobody reads.
+    const std::size_t depth = results_.size();
+    optimizeFTSelection(item->getSelection());
+    results_.resize(depth);
+  }
+  if (item->getIgnore() != nullptr) generate(item->getIgnore());
+  push(PathResult());
+  return item;
+}
+
 ASTNode* QueryPathTreeGenerator::optimizeEffectiveBooleanValue(XQEffectiveBooleanValue* item) {
   generate(item->getExpression());
   push(PathResult());
@@ -675,6 +700,81 @@ ASTNode* QueryPathTreeGenerator::optimizeCopyOf(XQCopyOf* item) {
 ASTNode* QueryPathTreeGenerator::optimizeCopy(XQCopy* item) {
   for (ASTNode* child : item->getChildren()) generate(child).markSubtreeResult();
   push(item->getExpression() != nullptr ? copyNodes(generate(item->getExpression())) : PathResult());
+  return item;
+}
+
+// ---------------------------------------------------------------------------
+// Updates: a document an update reaches is kept whole, since its changed
+// form may be written back; new content is kept whole as it is copied.
+
+ASTNode* QueryPathTreeGenerator::optimizeUDelete(UDelete* item) {
+  generate(item->getTarget()).markRoot();
+  push(PathResult());
+  return item;
+}
+
+ASTNode* QueryPathTreeGenerator::optimizeURename(URename* item) {
+  generate(item->getTarget()).markRoot();
+  generate(item->getName());
+  push(PathResult());
+  return item;
+}
+
+ASTNode* QueryPathTreeGenerator::optimizeUReplace(UReplace* item) {
+  generate(item->getTarget()).markRoot();
+  generate(item->getExpression()).markSubtreeResult();
+  push(PathResult());
+  return item;
+}
+
+ASTNode* QueryPathTreeGenerator::optimizeUReplaceValueOf(UReplaceValueOf* item) {
+  generate(item->getTarget()).markRoot();
+  generate(item->getExpression());
+  push(PathResult());
+  return item;
+}
+
+ASTNode* QueryPathTreeGenerator::optimizeUInsertAsFirst(UInsertAsFirst* item) {
+  return insertPaths(item);
+}
+
+ASTNode* QueryPathTreeGenerator::optimizeUInsertAsLast(UInsertAsLast* item) {
+  return insertPaths(item);
+}
+
+ASTNode* QueryPathTreeGenerator::optimizeUInsertInto(UInsertInto* item) {
+  return insertPaths(item);
+}
+
+ASTNode* QueryPathTreeGenerator::optimizeUInsertAfter(UInsertAfter* item) {
+  return insertPaths(item);
+}
+
+ASTNode* QueryPathTreeGenerator::optimizeUInsertBefore(UInsertBefore* item) {
+  return insertPaths(item);
+}
+
+ASTNode* QueryPathTreeGenerator::insertPaths(UInsertExpression* item) {
+  generate(item->getTarget()).markRoot();
+  generate(item->getSource()).markSubtreeResult();
+  push(PathResult());
+  return item;
+}
+
+ASTNode* QueryPathTreeGenerator::optimizeUTransform(UTransform* item) {
+  PathResult result;
+  {
+    ScopeGuard<VariableStore> block(*varStore_, VariableStore::StoreScope::LOGICAL_BLOCK_SCOPE);
+    if (VectorOfCopyBinding* bindings = item->getBindings()) {
+      for (CopyBinding* binding : *bindings) {
+        const PathResult value = generate(binding->getExpression());
+        if (binding->getName() != nullptr) varStore_->declareVar(binding->getURI(), binding->getName(), value);
+      }
+    }
+    generate(item->getModifyExpr());
+    result = generate(item->getReturnExpr());
+  }
+  push(result);
   return item;
 }
 

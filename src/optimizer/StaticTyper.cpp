@@ -22,14 +22,20 @@
 #include <vantor/context/AutoContextItemTypeReset.hpp>
 #include <vantor/context/AutoMessageListenerReset.hpp>
 #include <vantor/context/AutoNodeSetOrderingReset.hpp>
+#include <vantor/context/CompileTimeContext.hpp>
 #include <vantor/context/DynamicContext.hpp>
 #include <vantor/context/StaticContext.hpp>
 #include <vantor/context/VariableTypeStore.hpp>
 #include <vantor/exceptions/XQException.hpp>
+#include <vantor/fulltext/DefaultTokenizer.hpp>
+#include <vantor/fulltext/FTContains.hpp>
+#include <vantor/fulltext/FTContext.hpp>
+#include <vantor/fulltext/FTSelection.hpp>
 #include <vantor/functions/FunctionSignature.hpp>
 #include <vantor/functions/XQUserFunction.hpp>
 #include <vantor/functions/XQUserFunctionInstance.hpp>
 #include <vantor/simple-api/XQQuery.hpp>
+#include <vantor/update/UTransform.hpp>
 
 #include <cassert>
 
@@ -244,6 +250,29 @@ TupleNode* StaticTyper::optimizeTupleNode(TupleNode* clause) {
   return walked;
 }
 
+FTSelection* StaticTyper::optimizeFTSelection(FTSelection* selection) {
+  FTSelection* walked = ASTVisitor::optimizeFTSelection(selection);
+  if (walked == selection) return selection->staticTypingImpl(context_);
+  return walked;
+}
+
+ASTNode* StaticTyper::optimizeFTContains(FTContains* item) {
+  item->setArgument(optimize(item->getArgument()));
+  if (item->getSelection() != nullptr) {
+    item->setSelection(optimizeFTSelection(item->getSelection()));
+    if (context_ != nullptr) {
+      const CompileTimeContext compileTime(context_);
+      const DefaultTokenizer tokenizer;
+      FTContext optimizing;
+      optimizing.tokenizer = &tokenizer;
+      optimizing.context = compileTime.get();
+      item->setSelection(item->getSelection()->optimize(&optimizing));
+    }
+  }
+  if (item->getIgnore() != nullptr) item->setIgnore(optimize(item->getIgnore()));
+  return item;
+}
+
 namespace {
 
 void walkParent(StaticTyper& typer, TupleNode* clause) {
@@ -369,5 +398,46 @@ ASTNode* StaticTyper::optimizeFunctionCoercion(XQFunctionCoercion* item) {
   function.declare(nullptr, XQFunctionCoercion::funcVarName);
   AutoMessageListenerReset silence(context_, nullptr);
   item->setFuncConvert(optimize(item->getFuncConvert()));
+  return item;
+}
+
+namespace {
+
+/// Removes the block scopes a transform's bindings opened, however typing ends.
+class BindingScopes {
+public:
+  explicit BindingScopes(StaticContext* context) : context_(context) {}
+  ~BindingScopes() {
+    for (unsigned int i = 0; i < opened_; ++i) context_->getVariableTypeStore()->removeScope();
+  }
+  BindingScopes(const BindingScopes&) = delete;
+  BindingScopes& operator=(const BindingScopes&) = delete;
+
+  void open(const CopyBinding* binding) {
+    if (context_ == nullptr) return;
+    context_->getVariableTypeStore()->addLogicalBlockScope();
+    ++opened_;
+    declare(context_, binding->getURI(), binding->getName(), binding->getVarSRC());
+  }
+
+private:
+  StaticContext* context_;
+  unsigned int opened_ = 0;
+};
+
+}  // namespace
+
+ASTNode* StaticTyper::optimizeUTransform(UTransform* item) {
+  BindingScopes scopes(context_);
+  if (VectorOfCopyBinding* bindings = item->getBindings()) {
+    for (CopyBinding* binding : *bindings) {
+      binding->setExpression(optimize(binding->getExpression()));
+      const StaticAnalysis& value = binding->getExpression()->getStaticAnalysis();
+      setVariable(binding->getVarSRC(), value.getStaticType(), value.getProperties());
+      scopes.open(binding);
+    }
+  }
+  item->setModifyExpr(optimize(item->getModifyExpr()));
+  item->setReturnExpr(optimize(item->getReturnExpr()));
   return item;
 }

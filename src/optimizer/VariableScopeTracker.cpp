@@ -13,6 +13,7 @@
 #include <vantor/ast/XQTypeswitch.hpp>
 #include <vantor/functions/FunctionSignature.hpp>
 #include <vantor/functions/XQUserFunction.hpp>
+#include <vantor/update/UTransform.hpp>
 
 #include <xercesc/util/XMLString.hpp>
 
@@ -103,6 +104,19 @@ ASTNode* VariableScopeTracker::optimizeTypeswitch(XQTypeswitch* item) {
   };
   for (XQTypeswitch::Case* c : item->getCases()) walkCase(c);
   walkCase(item->getDefaultCase());
+  return item;
+}
+
+ASTNode* VariableScopeTracker::optimizeUTransform(UTransform* item) {
+  Saved saved(*this);
+  if (VectorOfCopyBinding* bindings = item->getBindings()) {
+    for (CopyBinding* binding : *bindings) {
+      binding->setExpression(optimize(binding->getExpression()));
+      bindingCheck(binding->getURI(), binding->getName());
+    }
+  }
+  item->setModifyExpr(optimize(item->getModifyExpr()));
+  item->setReturnExpr(optimize(item->getReturnExpr()));
   return item;
 }
 

@@ -9,6 +9,7 @@
 #include <vantor/functions/XQFunction.hpp>
 #include <vantor/memory/XPath2MemoryManager.hpp>
 #include <vantor/simple-api/XQQuery.hpp>
+#include <vantor/update/UApplyUpdates.hpp>
 
 #include <xercesc/util/RefHashTableOf.hpp>
 #include <xercesc/validators/schema/SchemaSymbols.hpp>
@@ -81,9 +82,9 @@ void bindBuiltinNamespaces(XQParserArgs* args, bool xpath) {
   }
 }
 
-void queryBody(XQParserArgs* args, ASTNode* body) {
-  // With the Update bit the body is to be wrapped in the node that applies
-  // its updates; that node comes with the update facility.
+void queryBody(XQParserArgs* args, const yyltype& at, ASTNode* body) {
+  // Typing takes the wrapper away again from a body that does not update.
+  if (args->lexer->hasLanguage(VantorEnums::LANG_UPDATE)) body = make<UApplyUpdates>(args, at, body, memory(args));
   args->query->setQueryBody(body);
 }
 

@@ -62,8 +62,9 @@ void gateUnless3OrExtensions(XQParserArgs* args, const yyltype& at, const char* 
 /// local, err, vantor), or with `xpath` only vantor, skipping those the
 /// module's own declarations have bound.
 void bindBuiltinNamespaces(XQParserArgs* args, bool xpath);
-/// Sets the query body.
-void queryBody(XQParserArgs* args, ASTNode* body);
+/// Sets the query body; with the Update bit, wrapped in the node that applies
+/// its updates, located at `at`.
+void queryBody(XQParserArgs* args, const yyltype& at, ASTNode* body);
 
 // Expressions.
 

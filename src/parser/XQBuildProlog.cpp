@@ -48,6 +48,7 @@ const SetterRule setterRules[] = {
     {6, "Prolog contains more than one copy namespace declaration [err:XQST0055]"},
     {7, "Prolog contains more than one default element namespace declaration [err:XQST0066]"},
     {8, "Prolog contains more than one default function namespace declaration [err:XQST0066]"},
+    {10, "Prolog contains more than one revalidation declaration [err:XUST0003]"},
 };
 
 // In the order of `PrologEntry`.

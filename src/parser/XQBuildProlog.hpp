@@ -27,7 +27,8 @@ enum class Setter {
   EMPTY_ORDER,
   COPY_NAMESPACES,
   DEFAULT_ELEMENT_NS,
-  DEFAULT_FUNCTION_NS
+  DEFAULT_FUNCTION_NS,
+  REVALIDATION
 };
 /// The function options, as the keywords read.
 enum class FunctionOption { PRIVATE, PUBLIC, DETERMINISTIC, NONDETERMINISTIC, UPDATING };

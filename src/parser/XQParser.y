@@ -19,7 +19,9 @@
 %code {
 #include "lexer/Lexer.hpp"
 #include "parser/XQBuild.hpp"
+#include "parser/XQBuildFullText.hpp"
 #include "parser/XQBuildProlog.hpp"
+#include "parser/XQBuildUpdate.hpp"
 
 #include <vantor/functions/XQUserFunction.hpp>
 
@@ -68,11 +70,16 @@ static void yyerror(yyltype*, void* args, const char* message) {
    Three sit in one state: "*", "+" and "?" after an item type, which could also
    be an operator or an indicator of an enclosing function test's type. An indicator
    binds to the innermost type ("instance of xs:integer+", "function() as xs:int*"),
-   so shifting is the intended reading. The other 36 sit in the state after a
+   so shifting is the intended reading. The other 47 sit in the state after a
    leading "/": "*", "<" and each keyword that is also a name could begin a
    relative path or follow the lone root as an operator; the language reads a
-   path there ("/ * 2" is not a product, "/ < 2" no comparison), which is the shift. */
-%expect 39
+   path there ("/ * 2" is not a product, "/ < 2" no comparison), which is the shift.
+   Six of them ("as", "into", "before", "after", "with", "modify") come with the
+   update expressions, which a lone "/" may end ("delete node /"); full text adds
+   five keywords to that state: "contains" after the searched expression, "words",
+   "sentences" and "paragraphs" after a window size or a distance, and "times"
+   after an occurrence range. */
+%expect 50
 
 %token YYEOF 0 "<end of file>"
 %token LANG_XPATH2 258 "<Language: XPath2>"
@@ -441,6 +448,14 @@ static void yyerror(yyltype*, void* args, const char* message) {
 %type <sequenceType> FunctionDeclReturnType
 %type <astNode> FunctionBody EnclosedExpr VarDeclValue
 %type <function> FunctionDecl FunctionDeclaration
+%type <astNode> InsertExpr DeleteExpr RenameExpr ReplaceExpr TransformExpr
+%type <copyBindings> TransformBindingList
+%type <copyBinding> TransformBinding
+%type <astNode> FTContainsExpr
+%type <ftSelection> FTSelection FTFiltered FTOr FTAnd FTMildNot FTUnaryNot FTPrimaryWithOptions FTPrimary FTWords
+%type <ftSelection> FTExtensionSelection
+%type <ftOption> FTPosFilter
+%type <integer> FTAnyallOption FTRange FTUnit FTBigUnit FTMatchOptions FTMatchOption FTCaseOption
 
 %%
 
@@ -524,6 +539,7 @@ Prolog:
       XQBuild::addFunction(ARGS, $2);
     }
   | Prolog OptionDecl Separator { XQBuild::startSecondHalf(ARGS); }
+  | Prolog FTOptionDecl Separator { XQBuild::checkPrologOrder(ARGS, @2, XQBuild::PrologEntry::FT_OPTION); }
   ;
 
 /* The revalidation declaration of the update facility is a further setter. */
@@ -535,6 +551,7 @@ Setter:
   | OrderingModeDecl
   | EmptyOrderDecl
   | CopyNamespacesDecl
+  | RevalidationDecl
   ;
 
 BoundarySpaceDecl:
@@ -635,6 +652,10 @@ FunctionKeyword:
 
 OptionDecl:
     DECLARE OPTION QNameValue StringLiteral { XQBuild::optionDecl(ARGS, @3, $3, @4, $4); }
+  ;
+
+FTOptionDecl:
+    DECLARE FT_OPTION FTMatchOptions { XQBuild::ftOptionDecl(ARGS, $3); }
   ;
 
 Import:
@@ -749,7 +770,7 @@ EnclosedExpr:
   ;
 
 QueryBody:
-    Expr { XQBuild::queryBody(ARGS, $1); $$ = $1; }
+    Expr { XQBuild::queryBody(ARGS, @1, $1); $$ = $1; }
   ;
 
 /* Expressions. */
@@ -766,6 +787,85 @@ ExprSingle:
   | TypeswitchExpr
   | IfExpr
   | OrExpr
+  | InsertExpr
+  | DeleteExpr
+  | RenameExpr
+  | ReplaceExpr
+  | TransformExpr
+  ;
+
+/* The update facility: the update expressions, the transform and the
+   revalidation declaration. The lexer returns their keywords only with the
+   Update bit. */
+
+RevalidationDecl:
+    DECLARE REVALIDATION STRICT {
+      XQBuild::checkSetter(ARGS, @1, XQBuild::Setter::REVALIDATION);
+      XQBuild::revalidationDecl(ARGS, DocumentCacheEnums::VALIDATION_STRICT);
+    }
+  | DECLARE REVALIDATION LAX {
+      XQBuild::checkSetter(ARGS, @1, XQBuild::Setter::REVALIDATION);
+      XQBuild::revalidationDecl(ARGS, DocumentCacheEnums::VALIDATION_LAX);
+    }
+  | DECLARE REVALIDATION SKIP {
+      XQBuild::checkSetter(ARGS, @1, XQBuild::Setter::REVALIDATION);
+      XQBuild::revalidationDecl(ARGS, DocumentCacheEnums::VALIDATION_SKIP);
+    }
+  ;
+
+InsertExpr:
+    InsertExprBegin ExprSingle AS FIRST INTO ExprSingle {
+      $$ = XQBuild::insertExpr(ARGS, @1, XQBuild::InsertForm::AS_FIRST, $2, $6);
+    }
+  | InsertExprBegin ExprSingle AS LAST INTO ExprSingle {
+      $$ = XQBuild::insertExpr(ARGS, @1, XQBuild::InsertForm::AS_LAST, $2, $6);
+    }
+  | InsertExprBegin ExprSingle INTO ExprSingle { $$ = XQBuild::insertExpr(ARGS, @1, XQBuild::InsertForm::INTO, $2, $4); }
+  | InsertExprBegin ExprSingle AFTER ExprSingle { $$ = XQBuild::insertExpr(ARGS, @1, XQBuild::InsertForm::AFTER, $2, $4); }
+  | InsertExprBegin ExprSingle BEFORE ExprSingle {
+      $$ = XQBuild::insertExpr(ARGS, @1, XQBuild::InsertForm::BEFORE, $2, $4);
+    }
+  ;
+
+InsertExprBegin:
+    INSERT NODE
+  | INSERT NODES
+  ;
+
+DeleteExpr:
+    DeleteExprBegin ExprSingle { $$ = XQBuild::deleteExpr(ARGS, @1, $2); }
+  ;
+
+DeleteExprBegin:
+    DELETE NODE
+  | DELETE NODES
+  ;
+
+ReplaceExpr:
+    REPLACE VALUE OF NODE ExprSingle WITH ExprSingle { $$ = XQBuild::replaceValueExpr(ARGS, @1, $5, $7); }
+  | REPLACE NODE ExprSingle WITH ExprSingle { $$ = XQBuild::replaceExpr(ARGS, @1, $3, $5); }
+  ;
+
+RenameExpr:
+    RENAME NODE ExprSingle AS ExprSingle { $$ = XQBuild::renameExpr(ARGS, @1, $3, $5); }
+  ;
+
+TransformExpr:
+    COPY TransformBindingList MODIFY ExprSingle RETURN ExprSingle {
+      $$ = XQBuild::transformExpr(ARGS, @1, $2, $4, $6);
+    }
+  ;
+
+TransformBindingList:
+    TransformBinding { $$ = XQBuild::copyBindings(ARGS, $1); }
+  | TransformBindingList COMMA TransformBinding {
+      $1->push_back($3);
+      $$ = $1;
+    }
+  ;
+
+TransformBinding:
+    DOLLAR VarName COLON_EQUALS ExprSingle { $$ = XQBuild::copyBinding(ARGS, @1, $2, $4); }
   ;
 
 /* FLWOR expressions. Clauses come in any order here; XQuery 1.0's order is
@@ -931,32 +1031,262 @@ AndExpr:
   | AndExpr AND ComparisonExpr { $$ = XQBuild::andExpr(ARGS, @2, $1, $3); }
   ;
 
-/* Node comparisons and full-text containment are further alternatives. */
+/* The operands are full-text containments, or range expressions without one. */
 ComparisonExpr:
-    RangeExpr
-  | RangeExpr EQUALS RangeExpr { $$ = XQBuild::generalComparison(ARGS, @2, 0, $1, $3); }
-  | RangeExpr BANG_EQUALS RangeExpr { $$ = XQBuild::generalComparison(ARGS, @2, 1, $1, $3); }
-  | RangeExpr LESS_THAN_OP_OR_TAG LessThanOperator RangeExpr {
+    FTContainsExpr
+  | FTContainsExpr EQUALS FTContainsExpr { $$ = XQBuild::generalComparison(ARGS, @2, 0, $1, $3); }
+  | FTContainsExpr BANG_EQUALS FTContainsExpr { $$ = XQBuild::generalComparison(ARGS, @2, 1, $1, $3); }
+  | FTContainsExpr LESS_THAN_OP_OR_TAG LessThanOperator FTContainsExpr {
       $$ = XQBuild::generalComparison(ARGS, @2, 2, $1, $4);
     }
-  | RangeExpr LESS_THAN_EQUALS RangeExpr { $$ = XQBuild::generalComparison(ARGS, @2, 3, $1, $3); }
-  | RangeExpr GREATER_THAN RangeExpr { $$ = XQBuild::generalComparison(ARGS, @2, 4, $1, $3); }
-  | RangeExpr GREATER_THAN_EQUALS RangeExpr { $$ = XQBuild::generalComparison(ARGS, @2, 5, $1, $3); }
-  | RangeExpr EQ RangeExpr { $$ = XQBuild::binary(ARGS, @2, XQBuild::BinaryOperator::EQ, $1, $3); }
-  | RangeExpr NE RangeExpr { $$ = XQBuild::binary(ARGS, @2, XQBuild::BinaryOperator::NE, $1, $3); }
-  | RangeExpr LT RangeExpr { $$ = XQBuild::binary(ARGS, @2, XQBuild::BinaryOperator::LT, $1, $3); }
-  | RangeExpr LE RangeExpr { $$ = XQBuild::binary(ARGS, @2, XQBuild::BinaryOperator::LE, $1, $3); }
-  | RangeExpr GT RangeExpr { $$ = XQBuild::binary(ARGS, @2, XQBuild::BinaryOperator::GT, $1, $3); }
-  | RangeExpr GE RangeExpr { $$ = XQBuild::binary(ARGS, @2, XQBuild::BinaryOperator::GE, $1, $3); }
-  | RangeExpr IS RangeExpr { $$ = XQBuild::binary(ARGS, @2, XQBuild::BinaryOperator::IS, $1, $3); }
-  | RangeExpr LESS_LESS RangeExpr { $$ = XQBuild::orderComparison(ARGS, @2, /*before=*/true, $1, $3); }
-  | RangeExpr GREATER_GREATER RangeExpr { $$ = XQBuild::orderComparison(ARGS, @2, /*before=*/false, $1, $3); }
+  | FTContainsExpr LESS_THAN_EQUALS FTContainsExpr { $$ = XQBuild::generalComparison(ARGS, @2, 3, $1, $3); }
+  | FTContainsExpr GREATER_THAN FTContainsExpr { $$ = XQBuild::generalComparison(ARGS, @2, 4, $1, $3); }
+  | FTContainsExpr GREATER_THAN_EQUALS FTContainsExpr { $$ = XQBuild::generalComparison(ARGS, @2, 5, $1, $3); }
+  | FTContainsExpr EQ FTContainsExpr { $$ = XQBuild::binary(ARGS, @2, XQBuild::BinaryOperator::EQ, $1, $3); }
+  | FTContainsExpr NE FTContainsExpr { $$ = XQBuild::binary(ARGS, @2, XQBuild::BinaryOperator::NE, $1, $3); }
+  | FTContainsExpr LT FTContainsExpr { $$ = XQBuild::binary(ARGS, @2, XQBuild::BinaryOperator::LT, $1, $3); }
+  | FTContainsExpr LE FTContainsExpr { $$ = XQBuild::binary(ARGS, @2, XQBuild::BinaryOperator::LE, $1, $3); }
+  | FTContainsExpr GT FTContainsExpr { $$ = XQBuild::binary(ARGS, @2, XQBuild::BinaryOperator::GT, $1, $3); }
+  | FTContainsExpr GE FTContainsExpr { $$ = XQBuild::binary(ARGS, @2, XQBuild::BinaryOperator::GE, $1, $3); }
+  | FTContainsExpr IS FTContainsExpr { $$ = XQBuild::binary(ARGS, @2, XQBuild::BinaryOperator::IS, $1, $3); }
+  | FTContainsExpr LESS_LESS FTContainsExpr {
+      $$ = XQBuild::orderComparison(ARGS, @2, /*before=*/true, $1, $3);
+    }
+  | FTContainsExpr GREATER_GREATER FTContainsExpr {
+      $$ = XQBuild::orderComparison(ARGS, @2, /*before=*/false, $1, $3);
+    }
   ;
 
 /* The lexer took "<" for the start of a tag; reduced before the next token is
    read, so that token is scanned as an expression again. */
 LessThanOperator:
     %empty { ARGS->lexer->undoLessThan(); }
+  ;
+
+/* Full text: containment, selections, positional filters and match options.
+   The lexer returns "contains", "ftor", "ftand", "ftnot", "using" and
+   "ft-option" only with the Full-Text bit, so without it "contains text" is a
+   syntax error. */
+
+FTContainsExpr:
+    RangeExpr
+  | RangeExpr CONTAINS TEXT FTSelection { $$ = XQBuild::ftContains(ARGS, @2, $1, $4); }
+  | RangeExpr CONTAINS TEXT FTSelection FTIgnoreOption { $$ = XQBuild::ftContains(ARGS, @2, $1, $4); }
+  ;
+
+FTIgnoreOption:
+    WITHOUT_C CONTENT UnionExpr { XQBuild::ftIgnoreOption(ARGS, @1); }
+  ;
+
+/* The weight only counts towards scores, which are not built: read and dropped. */
+FTSelection:
+    FTFiltered FTWeight
+  ;
+
+FTWeight:
+    %empty
+  | WEIGHT RangeExpr
+  ;
+
+/* Each positional filter wraps what stands before it, so the last one written is outermost. */
+FTFiltered:
+    FTOr
+  | FTFiltered FTPosFilter { $$ = XQBuild::ftFilter($1, $2); }
+  ;
+
+FTOr:
+    FTAnd
+  | FTOr FTOR FTAnd { $$ = XQBuild::ftOr(ARGS, @2, $1, $3); }
+  ;
+
+FTAnd:
+    FTMildNot
+  | FTAnd FTAND FTMildNot { $$ = XQBuild::ftAnd(ARGS, @2, $1, $3); }
+  ;
+
+FTMildNot:
+    FTUnaryNot
+  | FTMildNot NOT IN FTUnaryNot { $$ = XQBuild::ftMildNot(ARGS, @2, $1, $4); }
+  ;
+
+FTUnaryNot:
+    FTPrimaryWithOptions
+  | FTNOT FTPrimaryWithOptions { $$ = XQBuild::ftUnaryNot(ARGS, @1, $2); }
+  ;
+
+FTPrimaryWithOptions:
+    FTPrimary
+  | FTPrimary FTMatchOptions { $$ = XQBuild::ftMatchOptions($1, $2); }
+  ;
+
+FTPrimary:
+    FTWords
+  | FTWords FTTimes
+  | LPAR FTSelection RPAR { $$ = $2; }
+  | FTExtensionSelection
+  ;
+
+FTWords:
+    StringLiteral FTAnyallOption {
+      $$ = XQBuild::ftWords(ARGS, @1, XQBuild::stringLiteral(ARGS, @1, $1), static_cast<FTWords::FTAnyallOption>($2));
+    }
+  | LBRACE Expr RBRACE FTAnyallOption { $$ = XQBuild::ftWords(ARGS, @1, $2, static_cast<FTWords::FTAnyallOption>($4)); }
+  ;
+
+FTExtensionSelection:
+    PragmaList LBRACE RBRACE { $$ = XQBuild::ftExtensionSelection(ARGS, @1, nullptr); }
+  | PragmaList LBRACE FTSelection RBRACE { $$ = XQBuild::ftExtensionSelection(ARGS, @1, $3); }
+  ;
+
+FTAnyallOption:
+    %empty { $$ = FTWords::ANY; }
+  | ANY { $$ = FTWords::ANY; }
+  | ANY WORD { $$ = FTWords::ANY_WORD; }
+  | ALL { $$ = FTWords::ALL; }
+  | ALL WORDS { $$ = FTWords::ALL_WORDS; }
+  | PHRASE { $$ = FTWords::PHRASE; }
+  ;
+
+FTTimes:
+    OCCURS FTRange TIMES { XQBuild::ftTimes(ARGS, @1); }
+  ;
+
+/* A range's kind is its value; its bounds ride in the value's two further words. */
+FTRange:
+    EXACTLY AdditiveExpr { $$ = FTRange::EXACTLY; $<ftRangeFirst>$ = $2; }
+  | AT_LM LEAST AdditiveExpr { $$ = FTRange::AT_LEAST; $<ftRangeFirst>$ = $3; }
+  | AT_LM MOST AdditiveExpr { $$ = FTRange::AT_MOST; $<ftRangeFirst>$ = $3; }
+  | FROM AdditiveExpr TO AdditiveExpr { $$ = FTRange::FROM_TO; $<ftRangeFirst>$ = $2; $<ftRangeSecond>$ = $4; }
+  ;
+
+FTPosFilter:
+    ORDERED { $$ = XQBuild::ftOrder(ARGS, @1); }
+  | WINDOW AdditiveExpr FTUnit { $$ = XQBuild::ftWindow(ARGS, @1, $2, static_cast<FTOption::FTUnit>($3)); }
+  | DISTANCE FTRange FTUnit {
+      $$ = XQBuild::ftDistance(ARGS, @1, static_cast<FTRange::Type>($2), $<ftRangeFirst>2, $<ftRangeSecond>2,
+                               static_cast<FTOption::FTUnit>($3));
+    }
+  | SAME FTBigUnit { $$ = XQBuild::ftScope(ARGS, @1, FTScope::SAME, static_cast<FTOption::FTUnit>($2)); }
+  | DIFFERENT FTBigUnit { $$ = XQBuild::ftScope(ARGS, @1, FTScope::DIFFERENT, static_cast<FTOption::FTUnit>($2)); }
+  | AT START { $$ = XQBuild::ftContent(ARGS, @1, FTContent::AT_START); }
+  | AT END { $$ = XQBuild::ftContent(ARGS, @1, FTContent::AT_END); }
+  | ENTIRE CONTENT { $$ = XQBuild::ftContent(ARGS, @1, FTContent::ENTIRE_CONTENT); }
+  ;
+
+FTUnit:
+    WORDS { $$ = FTOption::WORDS; }
+  | SENTENCES { $$ = FTOption::SENTENCES; }
+  | PARAGRAPHS { $$ = FTOption::PARAGRAPHS; }
+  ;
+
+FTBigUnit:
+    SENTENCE { $$ = FTOption::SENTENCES; }
+  | PARAGRAPH { $$ = FTOption::PARAGRAPHS; }
+  ;
+
+/* Match options: the value is the case mode a case option sets (the last
+   one of a list), 0 for none; the other options act when they are read. */
+FTMatchOptions:
+    USING FTMatchOption { $$ = $2; }
+  | FTMatchOptions USING FTMatchOption { $$ = $3 != 0 ? $3 : $1; }
+  ;
+
+FTMatchOption:
+    FTCaseOption
+  | FTDiacriticsOption { $$ = 0; }
+  | FTStemOption { $$ = 0; }
+  | FTThesaurusOption { $$ = 0; }
+  | FTStopWordOption { $$ = 0; }
+  | FTLanguageOption { $$ = 0; }
+  | FTWildCardOption { $$ = 0; }
+  | FTExtensionOption { $$ = 0; }
+  ;
+
+FTCaseOption:
+    CASE_S INSENSITIVE { $$ = StaticContext::FT_CASE_INSENSITIVE; }
+  | CASE_S SENSITIVE { $$ = StaticContext::FT_CASE_SENSITIVE; }
+  | LOWERCASE { $$ = StaticContext::FT_LOWERCASE; }
+  | UPPERCASE { $$ = StaticContext::FT_UPPERCASE; }
+  ;
+
+FTDiacriticsOption:
+    DIACRITICS INSENSITIVE { XQBuild::ftOptionTaken(ARGS, @1, XQBuild::FTOptionTaken::DIACRITICS_INSENSITIVE); }
+  | DIACRITICS SENSITIVE
+  ;
+
+FTStemOption:
+    STEMMING { XQBuild::ftOptionTaken(ARGS, @1, XQBuild::FTOptionTaken::STEMMING); }
+  | NO STEMMING
+  ;
+
+FTThesaurusOption:
+    THESAURUS FTThesaurusID
+  | THESAURUS DEFAULT { XQBuild::ftOptionTaken(ARGS, @2, XQBuild::FTOptionTaken::THESAURUS_DEFAULT); }
+  | THESAURUS LPAR FTThesaurusList RPAR
+  | NO THESAURUS
+  ;
+
+FTThesaurusList:
+    FTThesaurusID
+  | DEFAULT { XQBuild::ftOptionTaken(ARGS, @1, XQBuild::FTOptionTaken::THESAURUS_DEFAULT); }
+  | FTThesaurusList COMMA FTThesaurusID
+  ;
+
+FTThesaurusID:
+    AT URILiteral FTThesaurusRelationship FTThesaurusLevels { XQBuild::ftThesaurusURI(ARGS, @1); }
+  ;
+
+FTThesaurusRelationship:
+    %empty
+  | RELATIONSHIP StringLiteral
+  ;
+
+FTThesaurusLevels:
+    %empty
+  | FTLiteralRange LEVELS
+  ;
+
+FTLiteralRange:
+    EXACTLY INTEGER_NUMBER
+  | AT_LM LEAST INTEGER_NUMBER
+  | AT_LM MOST INTEGER_NUMBER
+  | FROM INTEGER_NUMBER TO INTEGER_NUMBER
+  ;
+
+FTStopWordOption:
+    STOP WORDS FTStopWords FTStopWordsInclExcl { XQBuild::ftStopWords(ARGS, @1); }
+  | STOP WORDS DEFAULT FTStopWordsInclExcl { XQBuild::ftStopWords(ARGS, @1); }
+  | NO STOP WORDS { XQBuild::ftStopWords(ARGS, @1); }
+  ;
+
+FTStopWords:
+    AT URILiteral
+  | LPAR FTStopWordList RPAR
+  ;
+
+FTStopWordList:
+    StringLiteral
+  | FTStopWordList COMMA StringLiteral
+  ;
+
+FTStopWordsInclExcl:
+    %empty
+  | FTStopWordsInclExcl UNION FTStopWords
+  | FTStopWordsInclExcl EXCEPT FTStopWords
+  ;
+
+FTLanguageOption:
+    LANGUAGE StringLiteral { XQBuild::ftOptionTaken(ARGS, @1, XQBuild::FTOptionTaken::LANGUAGE); }
+  ;
+
+FTWildCardOption:
+    WILDCARDS { XQBuild::ftWildcards(ARGS, @1); }
+  | NO WILDCARDS
+  ;
+
+/* An extension option no one here knows is ignored, as the language has it. */
+FTExtensionOption:
+    OPTION QNameValue StringLiteral
   ;
 
 RangeExpr:

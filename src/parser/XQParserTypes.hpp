@@ -52,6 +52,7 @@ struct yystype {
     VectorOfSequenceTypes* sequenceTypes;
     std::vector<ArgumentSpec*, VantorAllocator<ArgumentSpec*>>* argSpecs;
     std::vector<const XMLCh*, VantorAllocator<const XMLCh*>>* strings;
+    std::vector<CopyBinding*, VantorAllocator<CopyBinding*>>* copyBindings;
     XQTypeswitch::Cases* cases;
     bool boolean;
     std::int64_t integer;

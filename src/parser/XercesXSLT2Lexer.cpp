@@ -5,6 +5,7 @@
 #include <vantor/context/DynamicContext.hpp>
 #include <vantor/exceptions/XQException.hpp>
 #include <vantor/memory/XPath2MemoryManager.hpp>
+#include <vantor/simple-api/ResourceLimits.hpp>
 #include <vantor/utils/UTF8Str.hpp>
 
 #include <xercesc/framework/XMLAttr.hpp>
@@ -92,8 +93,8 @@ XercesXSLT2Lexer::XercesXSLT2Lexer(DynamicContext* context, const InputSource& s
   // false, and a step after that one crashes it.
   scanner_->setErrorReporter(this);
   scanner_->setDoNamespaces(true);
-  // The library's shared limits for untrusted documents (entity expansion,
-  // external entities, depth) are to be applied to the scanner here.
+  parserLimits_.applyTo(*scanner_);
+  parserLimits_.reset(ResourceLimits::of(context), context->getXMLEntityResolver());
   scan(&source);
 }
 
@@ -224,6 +225,7 @@ void XercesXSLT2Lexer::endDocument() {
 }
 
 void XercesXSLT2Lexer::endElement(const XMLElementDecl&, unsigned int, bool, const XMLCh*) {
+  parserLimits_.leaveElement();
   queueNamed(END_ELEMENT, nullptr, nullptr, nullptr);
 }
 
@@ -237,6 +239,9 @@ void XercesXSLT2Lexer::docCharacters(const XMLCh* chars, XMLSize_t length, bool)
 // before any value is lexed.
 void XercesXSLT2Lexer::startElement(const XMLElementDecl& elemDecl, unsigned int urlId, const XMLCh* elemPrefix,
                                     const RefVectorOf<XMLAttr>& attrList, XMLSize_t attrCount, bool isEmpty, bool) {
+  const Locator* at = scanner_->getLocator();
+  parserLimits_.enterElement(at->getSystemId(), at->getLineNumber(), at->getColumnNumber());
+  if (isEmpty) parserLimits_.leaveElement();
   const XMLCh* elementURI = pooled(scanner_->getURIText(urlId));
   queueNamed(START_ELEMENT, pooled(elemPrefix), elementURI, pooled(elemDecl.getBaseName()));
   const bool xsltElement = XMLString::equals(elementURI, XSLT_URI);
@@ -306,6 +311,5 @@ InputSource* XercesXSLT2Lexer::resolveEntity(const XMLCh*, const XMLCh*, const X
 }
 
 InputSource* XercesXSLT2Lexer::resolveEntity(XMLResourceIdentifier* resourceIdentifier) {
-  XMLEntityResolver* resolver = context_->getXMLEntityResolver();
-  return resolver != nullptr ? resolver->resolveEntity(resourceIdentifier) : nullptr;
+  return parserLimits_.resolveEntity(resourceIdentifier);
 }

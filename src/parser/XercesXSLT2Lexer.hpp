@@ -4,6 +4,8 @@
 
 #include "parser/XSLT2Lexer.hpp"
 
+#include <vantor/schema/ParserLimits.hpp>
+
 #include <xercesc/framework/XMLDocumentHandler.hpp>
 #include <xercesc/framework/XMLEntityHandler.hpp>
 #include <xercesc/framework/XMLErrorReporter.hpp>
@@ -105,6 +107,8 @@ private:
 
   std::unique_ptr<XERCES_CPP_NAMESPACE::GrammarResolver> grammarResolver_;
   std::unique_ptr<XERCES_CPP_NAMESPACE::DGXMLScanner> scanner_;
+  /// Entity expansion, external entities and depth, from the context's configuration.
+  ParserLimits parserLimits_;
   XERCES_CPP_NAMESPACE::XMLPScanToken scanToken_;
   /// Null before the first `nextEvent`.
   std::unique_ptr<CachedEvent> currentEvent_;

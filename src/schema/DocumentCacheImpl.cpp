@@ -14,6 +14,8 @@
 #include <vantor/items/ATUntypedAtomic.hpp>
 #include <vantor/memory/AutoDelete.hpp>
 #include <vantor/runtime/Sequence.hpp>
+#include <vantor/schema/SizeLimitedSource.hpp>
+#include <vantor/simple-api/ResourceLimits.hpp>
 
 #include <xercesc/framework/LocalFileInputSource.hpp>
 #include <xercesc/framework/URLInputSource.hpp>
@@ -30,9 +32,11 @@
 #include <xercesc/internal/ReaderMgr.hpp>
 #include <xercesc/internal/XMLReader.hpp>
 #include <xercesc/sax/SAXParseException.hpp>
+#include <xercesc/util/BinInputStream.hpp>
 #include <xercesc/util/Janitor.hpp>
 #include <xercesc/util/StringPool.hpp>
 #include <xercesc/util/XMLEntityResolver.hpp>
+#include <xercesc/util/XMLExceptMsgs.hpp>
 #include <xercesc/util/XMLChar.hpp>
 #include <xercesc/util/XMLResourceIdentifier.hpp>
 #include <xercesc/util/XMLURL.hpp>
@@ -104,6 +108,72 @@ bool validatorChainHas(const DatatypeValidator* validator, const XMLCh* uri, con
   return false;
 }
 
+/// Sets a member for the duration of a parse and clears it on every way out.
+template <class T>
+class SlotScope {
+public:
+  SlotScope(T*& slot, T* value) : slot_(slot) { slot_ = value; }
+  ~SlotScope() { slot_ = nullptr; }
+  SlotScope(const SlotScope&) = delete;
+  SlotScope& operator=(const SlotScope&) = delete;
+
+private:
+  T*& slot_;
+};
+
+bool isUTF8Error(unsigned int code) {
+  return code == XMLExcepts::UTF8_FormatError || code == XMLExcepts::UTF8_Invalid_3BytesSeq ||
+         code == XMLExcepts::UTF8_Irregular_3BytesSeq || code == XMLExcepts::UTF8_Invalid_4BytesSeq ||
+         code == XMLExcepts::UTF8_Exceeds_BytesLimit;
+}
+
+// The length of the well-formed UTF-8 sequence at `p` (before `end`), 0 for none.
+std::size_t utf8Length(const XMLByte* p, const XMLByte* end) {
+  const XMLByte first = *p;
+  std::size_t length = first < 0x80 ? 1 : first >= 0xC2 && first <= 0xDF ? 2 : first >= 0xE0 && first <= 0xEF ? 3
+                       : first >= 0xF0 && first <= 0xF4                  ? 4
+                                                                          : 0;
+  if (length == 0 || static_cast<std::size_t>(end - p) < length) return 0;
+  for (std::size_t i = 1; i < length; ++i) {
+    if ((p[i] & 0xC0) != 0x80) return 0;
+  }
+  if ((first == 0xE0 && p[1] < 0xA0) || (first == 0xED && p[1] > 0x9F) || (first == 0xF0 && p[1] < 0x90) ||
+      (first == 0xF4 && p[1] > 0x8F))
+    return 0;
+  return length;
+}
+
+// Xerces-C decodes a whole buffer before it scans any of it, so its reader
+// stands at the buffer's start when a byte does not decode: the line and
+// column of the first byte that is no UTF-8 come from reading the source
+// again. False when it cannot be read again (standard input).
+bool placeInvalidUTF8(const InputSource& source, LocationInfo& where) {
+  AutoDelete<BinInputStream> stream(source.makeStream());
+  if (stream.get() == nullptr) return false;
+  std::string bytes;
+  XMLByte chunk[8192];
+  for (XMLSize_t read; (read = stream->readBytes(chunk, sizeof chunk)) != 0;) bytes.append(reinterpret_cast<char*>(chunk), read);
+  const XMLByte* p = reinterpret_cast<const XMLByte*>(bytes.data());
+  const XMLByte* end = p + bytes.size();
+  unsigned int line = 1;
+  unsigned int column = 1;
+  while (p < end) {
+    const std::size_t length = utf8Length(p, end);
+    if (length == 0) {
+      where.setLocationInfo(source.getSystemId(), line, column);
+      return true;
+    }
+    if (*p == '\n' || (*p == '\r' && (p + 1 == end || p[1] != '\n'))) {
+      ++line;
+      column = 1;
+    } else if (*p != '\r') {
+      ++column;
+    }
+    p += length;
+  }
+  return false;
+}
+
 // `grammar` when it is a schema grammar, else null.
 SchemaGrammar* schemaGrammar(Grammar* grammar) {
   return grammar != nullptr && grammar->getGrammarType() == Grammar::SchemaGrammarType
@@ -154,6 +224,7 @@ XMLScanner* DocumentCacheImpl::getScanner() {
   scanner->setEntityHandler(this);
   scanner->setErrorReporter(this);
   scanner->setPSVIHandler(this);
+  parserLimits_.applyTo(*scanner);
   if (!schemaLocations_.isEmpty()) scanner->setExternalSchemaLocation(schemaLocations_.getRawBuffer());
   if (!noNamespaceLocation_.isEmpty()) {
     scanner->setExternalNoNamespaceSchemaLocation(noNamespaceLocation_.getRawBuffer());
@@ -169,7 +240,13 @@ Node::Ptr DocumentCacheImpl::loadDocument(const XMLCh* uri, DynamicContext* cont
                                    context->getBaseURI());
     source = entityResolver_->resolveEntity(&resource);
   }
-  if (source == nullptr) source = resolveURI(uri, context->getBaseURI(), mm_);
+  if (source == nullptr) {
+    if (ParserLimits::onTheNetwork(uri, context->getBaseURI())) {
+      const std::u16string reason = u"\"" + std::u16string(uri) + u"\" is not read: network access is turned off";
+      VANTOR_RAISE(XMLParseException, u"DocumentCacheImpl::loadDocument", reason.c_str(), nullptr);
+    }
+    source = resolveURI(uri, context->getBaseURI(), mm_);
+  }
   Janitor<InputSource> guard(source);
   return parseDocument(*source, context, projection);
 }
@@ -201,16 +278,13 @@ Node::Ptr DocumentCacheImpl::parseDocument(InputSource& source, DynamicContext* 
   return Node::Ptr(static_cast<const Node*>(document.get()));
 }
 
-void DocumentCacheImpl::parseDocument(InputSource& source, EventHandler* handler, DynamicContext*) {
+void DocumentCacheImpl::parseDocument(InputSource& source, EventHandler* handler, DynamicContext* context) {
   XMLScanner* scanner = getScanner();
+  parserLimits_.reset(ResourceLimits::of(context), entityResolver_);
   // A handler is set exactly while a document is scanned (see `error`).
-  struct HandlerScope {
-    EventHandler*& current;
-    HandlerScope(EventHandler*& slot, EventHandler* handler) : current(slot) { current = handler; }
-    ~HandlerScope() { current = nullptr; }
-    HandlerScope(const HandlerScope&) = delete;
-    HandlerScope& operator=(const HandlerScope&) = delete;
-  } scope(handler_, handler);
+  const SlotScope<EventHandler> scope(handler_, handler);
+  InterruptCounter interrupt(context);
+  const SlotScope<InterruptCounter> interruptScope(interrupt_, context != nullptr ? &interrupt : nullptr);
   documentStartPending_ = false;
   pendingAttrs_ = nullptr;
   pendingAttrCount_ = 0;
@@ -219,8 +293,10 @@ void DocumentCacheImpl::parseDocument(InputSource& source, EventHandler* handler
   // The scanner looks every element's namespace up in the pool, allocating
   // each time; with nothing in the pool there is nothing to find.
   scanner->useCachedGrammarInParse(grammarResolver_->getGrammarPool()->getGrammarEnumerator().hasMoreElements());
+  SizeLimitedSource limited(source, ResourceLimits::of(context).resourceSize, u"FODC0002");
+  const SlotScope<const InputSource> sourceScope(source_, &limited);
   try {
-    scanner->scanDocument(source);
+    scanner->scanDocument(limited);
   } catch (const SAXParseException& e) {
     // The error's position is the place in the document where the parser stopped.
     const LocationInfo where(nullIfEmpty(e.getSystemId()), static_cast<unsigned int>(e.getLineNumber()),
@@ -300,6 +376,7 @@ void DocumentCacheImpl::loadSchema(const XMLCh* uri, const XMLCh* schemaLocation
                                    const LocationInfo* location) {
   if (XMLString::equals(uri, SchemaSymbols::fgURI_SCHEMAFORSCHEMA)) return;
   XMLScanner* scanner = getScanner();
+  parserLimits_.reset(ResourceLimits::of(context), entityResolver_);
   InputSource* resolved = nullptr;
   if (entityResolver_ != nullptr) {
     XMLResourceIdentifier resource(XMLResourceIdentifier::SchemaGrammar, schemaLocation, uri, XMLUni::fgZeroLenString,
@@ -521,6 +598,8 @@ void DocumentCacheImpl::startElement(const XMLElementDecl& elemDecl, unsigned in
                                      bool isRoot) {
   sendDocumentStart(nullptr);
   updateLocation();
+  parserLimits_.enterElement(location_.getFile(), location_.getLine(), location_.getColumn());
+  if (interrupt_ != nullptr) interrupt_->step();
   handler_->startElementEvent(nullIfEmpty(prefixName), nullIfEmpty(scanner_->getURIText(uriId)),
                               elemDecl.getBaseName());
   pendingAttrs_ = &attrList;
@@ -569,6 +648,7 @@ void DocumentCacheImpl::sendAttributes(PSVIAttributeList* psviAttributes) {
 
 void DocumentCacheImpl::endElement(const XMLElementDecl& elemDecl, unsigned int uriId, bool, const XMLCh* prefixName) {
   updateLocation();
+  parserLimits_.leaveElement();
   const XMLCh* typeURI = SchemaSymbols::fgURI_SCHEMAFORSCHEMA;
   const XMLCh* typeName = DocumentCache::g_szUntyped;
   psviType(psviElement_, SchemaSymbols::fgATTVAL_ANYTYPE, typeURI, typeName);
@@ -579,6 +659,7 @@ void DocumentCacheImpl::endElement(const XMLElementDecl& elemDecl, unsigned int 
 
 // Text longer than an event can carry goes out in pieces.
 void DocumentCacheImpl::docCharacters(const XMLCh* chars, XMLSize_t length, bool) {
+  if (interrupt_ != nullptr) interrupt_->step();
   sendDocumentStart(nullptr);
   updateLocation();
   while (length > UINT_MAX) {
@@ -627,14 +708,14 @@ bool DocumentCacheImpl::expandSystemId(const XMLCh*, XMLBuffer&) {
 }
 
 InputSource* DocumentCacheImpl::resolveEntity(XMLResourceIdentifier* resourceIdentifier) {
-  return entityResolver_ != nullptr ? entityResolver_->resolveEntity(resourceIdentifier) : nullptr;
+  return parserLimits_.resolveEntity(resourceIdentifier);
 }
 
 InputSource* DocumentCacheImpl::resolveEntity(const XMLCh*, const XMLCh*, const XMLCh*) {
   return nullptr;
 }
 
-void DocumentCacheImpl::error(unsigned int, const XMLCh* errDomain, ErrTypes type, const XMLCh* errorText,
+void DocumentCacheImpl::error(unsigned int code, const XMLCh* errDomain, ErrTypes type, const XMLCh* errorText,
                               const XMLCh* systemId, const XMLCh* publicId, XMLFileLoc lineNum, XMLFileLoc colNum) {
   if (XMLString::equals(errDomain, XMLUni::fgValidityDomain) || type == ErrType_Warning) return;
   // The schema validator reports a value its datatype refuses as a plain
@@ -643,5 +724,10 @@ void DocumentCacheImpl::error(unsigned int, const XMLCh* errDomain, ErrTypes typ
   // reports, or faults of a schema the document names: either way the
   // document loads, the nodes the schema cannot type untyped.
   if (handler_ != nullptr && type == ErrType_Error) return;
+  LocationInfo where;
+  if (XMLString::equals(errDomain, XMLUni::fgExceptDomain) && isUTF8Error(code) && source_ != nullptr &&
+      placeInvalidUTF8(*source_, where)) {
+    throw SAXParseException(errorText, publicId, where.getFile(), where.getLine(), where.getColumn(), mm_);
+  }
   throw SAXParseException(errorText, publicId, systemId, lineNum, colNum, mm_);
 }

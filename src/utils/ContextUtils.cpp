@@ -13,7 +13,7 @@ int ContextUtils::getTimezone() {
   DateUtils::threadsafe_localtime(&now, &local);
   // mktime reads the UTC fields as local standard time (gmtime sets no
   // daylight saving), so the difference is the standard offset.
-  int minutes = static_cast<int>(static_cast<long long>(now - mktime(&utc)) / 60);
+  int minutes = static_cast<int>(static_cast<long long>(now - DateUtils::threadsafe_mktime(&utc)) / 60);
   if (local.tm_isdst > 0) minutes += 60;
   return minutes * DateUtils::g_secondsPerMinute;
 }

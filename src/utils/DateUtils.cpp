@@ -325,3 +325,8 @@ struct tm* DateUtils::threadsafe_gmtime(const time_t* when, struct tm* out) {
   TimeLockGuard guard;
   return gmtime_r(when, out);
 }
+
+time_t DateUtils::threadsafe_mktime(struct tm* fields) {
+  TimeLockGuard guard;
+  return mktime(fields);
+}

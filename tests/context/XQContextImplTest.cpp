@@ -215,7 +215,6 @@ TEST_F(XQContextImplTest, FunctionsAreFoundInTheProcessWideTableFirstThenTheCont
 }
 
 TEST_F(XQContextImplTest, FnPutExistsOnlyForUpdatingQueries) {
-  FunctionLookup::insertGlobalUpdateFunction(factory(FunctionLookup::getMemoryManager(), fnNS, u"put", 1, 2));
   ContextPtr plain = make();
   ContextPtr updating = make(VantorEnums::Language(VantorEnums::LANG_XQUERY | VantorEnums::LANG_UPDATE));
   XPath2MemoryManager* mm = plain->getMemoryManager();

@@ -36,7 +36,9 @@ TEST_F(DiagnosticFunctionsTest, ErrorMessagesForEachArity) {
   } cases[] = {
       {u"error()", "User-requested error [err:FOER0000]"},
       {u"error(QName('urn:e', 'e:bad'))", " [e:bad]"},
-      {u"error(QName('urn:e', 'bad'))", " [bad]"},
+      // Without a prefix the namespace stays in the code.
+      {u"error(QName('urn:e', 'bad'))", " [Q{urn:e}bad]"},
+      {u"error(QName('', 'bad'))", " [bad]"},
       {u"error((), 'msg')", "msg [err:FOER0000]"},
       {u"error(QName('urn:e', 'e:X'), 'msg')", "msg [e:X]"},
       {u"error(QName('urn:e', 'e:X'), 'msg', 42)", "msg [e:X]"},

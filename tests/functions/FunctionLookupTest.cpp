@@ -5,6 +5,7 @@
 #include <vantor/functions/FunctionLookup.hpp>
 #include <vantor/functions/XQFunction.hpp>
 #include <vantor/memory/XPath2MemoryManagerImpl.hpp>
+#include <vantor/update/FunctionPut.hpp>
 
 #include "support/TestExpressions.hpp"
 #include "support/TestSupport.hpp"
@@ -132,13 +133,19 @@ TEST_F(FunctionLookupTest, TheProcessWideTableAnswersFirst) {
 }
 
 TEST_F(FunctionLookupTest, UpdateFunctionsReachOnlyTheTablesThatAskForThem) {
-  FunctionLookup::insertGlobalUpdateFunction(factory(u"put", 1, 2, FunctionLookup::getMemoryManager()));
+  FunctionLookup::insertGlobalUpdateFunction(factory(u"refresh", 1, 2, FunctionLookup::getMemoryManager()));
   FunctionLookup plain(&mm);
   FunctionLookup updating(&mm);
   updating.insertUpdateFunctions(&mm);
-  EXPECT_EQ(call(plain, u"put", 1), nullptr);
-  EXPECT_NE(call(updating, u"put", 1), nullptr);
-  EXPECT_NE(call(updating, u"put", 2), nullptr);
+  EXPECT_EQ(call(plain, u"refresh", 1), nullptr);
+  EXPECT_NE(call(updating, u"refresh", 1), nullptr);
+  EXPECT_NE(call(updating, u"refresh", 2), nullptr);
+  // fn:put is registered for updating tables from the start.
+  VectorOfASTNodes one(1, nullptr, VantorAllocator<ASTNode*>(&mm));
+  EXPECT_EQ(plain.lookUpFunction(XQFunction::XMLChFunctionURI, FunctionPut::name, one, &mm), nullptr);
+  EXPECT_NE(
+      dynamic_cast<FunctionPut*>(updating.lookUpFunction(XQFunction::XMLChFunctionURI, FunctionPut::name, one, &mm)),
+      nullptr);
 }
 
 TEST_F(FunctionLookupTest, TerminateDropsTheProcessWideTables) {

@@ -10,7 +10,7 @@
 #include "functions/SignatureText.hpp"
 #include "support/TestItems.hpp"
 
-#include <xercesc/util/regx/RegularExpression.hpp>
+#include <vantor/utils/XPathRegex.hpp>
 
 #include <deque>
 #include <functional>
@@ -242,7 +242,7 @@ TEST_F(RegexFunctionsTest, ConstantPatternIsCompiledOnceAndCopied) {
   ASSERT_NE(copy->getRegExp(), nullptr);
   EXPECT_NE(copy->getRegExp(), node->getRegExp());
   EXPECT_EQ(vt::utf8(copy->getPattern()), "b");
-  EXPECT_TRUE(FunctionMatches::matches(u"xB", copy->getRegExp()));
+  EXPECT_TRUE(copy->getRegExp()->matches(u"xB", nullptr));
 
   // A call whose pattern is computed has nothing to copy.
   const RegExpFunction* computedNode =

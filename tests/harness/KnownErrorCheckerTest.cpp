@@ -136,8 +136,9 @@ TEST_F(KnownErrorCheckerTest, UnexpectedFailuresAndPasses) {
 
 // The states of an update case report one after the other under one name; any failing state fails the case.
 TEST_F(KnownErrorCheckerTest, StatesOfAnUpdateCase) {
-  load("<errors><error id=\"known-late\" reason=\"result failure\"/>"
-       "<error id=\"known-early\" reason=\"result failure\"/></errors>");
+  load(
+      "<errors><error id=\"known-late\" reason=\"result failure\" comment=\"not-built: later\"/>"
+      "<error id=\"known-early\" reason=\"result failure\"/></errors>");
   checker.reportPass(named("known-late"), "");
   checker.reportFail(named("known-late"), "", {}, "");
   checker.reportFail(named("known-early"), "", {}, "");
@@ -156,6 +157,8 @@ TEST_F(KnownErrorCheckerTest, StatesOfAnUpdateCase) {
     EXPECT_EQ(checker.getErrors().at(name).reason, "result failure");
   }
   EXPECT_EQ(checker.getErrors().at("inspected-late").reason, "inspect");
+  // A state that fails after another passed keeps the entry's reason.
+  EXPECT_EQ(checker.getErrors().at("known-late").comment, "not-built: later");
   EXPECT_EQ(summary(false), std::string(72, '*') + "\n2 unexpected failures:\n\tnew-late\n\tnew-early\n");
 }
 

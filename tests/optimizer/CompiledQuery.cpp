@@ -34,8 +34,9 @@ private:
 
 }  // namespace
 
-CompiledQuery::CompiledQuery(const char* text, unsigned int flags)
-  : query_(Vantor::parse(XStr(text).str(), Vantor::createContext(static_cast<Vantor::Language>(Vantor::LANG_LEVEL_3)),
+CompiledQuery::CompiledQuery(const char* text, unsigned int flags, unsigned int extraLanguage)
+  : query_(Vantor::parse(XStr(text).str(),
+                         Vantor::createContext(static_cast<Vantor::Language>(Vantor::LANG_LEVEL_3 | extraLanguage)),
                          nullptr, flags)) {}
 
 ASTNode* CompiledQuery::first(ASTNode::whichType kind, ASTNode* tree) const {

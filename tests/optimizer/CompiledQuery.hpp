@@ -21,8 +21,8 @@ public:
   /// By default resolved and typed only.
   static constexpr unsigned int typedOnly = Vantor::PARSE_SKIP_EVALUATION_PASSES;
 
-  /// Compiles `text` as XQuery 3.0; errors propagate.
-  explicit CompiledQuery(const char* text, unsigned int flags = typedOnly);
+  /// Compiles `text` as XQuery 3.0 with the `extraLanguage` bits; errors propagate.
+  explicit CompiledQuery(const char* text, unsigned int flags = typedOnly, unsigned int extraLanguage = 0);
 
   XQQuery* query() const { return query_.get(); }
   ASTNode* body() const { return query_->getQueryBody(); }

@@ -154,6 +154,35 @@ TEST(XercesXSLT2Lexer, MalformedInputRaisesTheScannersMessageAtItsPlace) {
   }
 }
 
+// A stylesheet comes from anyone too: it gets the limits every parser of the library has.
+TEST(XercesXSLT2Lexer, HostileStylesheetsAreRefusedWithTheLimitNamed) {
+  std::string laughs = "<!ENTITY l0 'lol'>";
+  for (int i = 1; i <= 9; ++i) {
+    laughs += "<!ENTITY l" + std::to_string(i) + " '";
+    for (int j = 0; j < 10; ++j) laughs += "&l" + std::to_string(i - 1) + ";";
+    laughs += "'>";
+  }
+  std::string deep;
+  for (int i = 0; i < 20000; ++i) deep += "<a>";
+  for (int i = 0; i < 20000; ++i) deep += "</a>";
+  const struct {
+    const char* name;
+    std::string text;
+    const char* error;
+  } cases[] = {
+      {"billion laughs", "<!DOCTYPE a [" + laughs + "]><a>&l9;</a>", "more than '50000' entity expansions"},
+      {"20,000 levels", deep, "nests elements deeper than the limit of 10000 levels"},
+      {"an entity on the network", "<!DOCTYPE a [<!ENTITY e SYSTEM 'http://127.0.0.1:9/e'>]><a>&e;</a>",
+       "is not read: network access is turned off"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    StylesheetFixture f;
+    const std::string error = f.eventError(c.text);
+    EXPECT_NE(error.find(c.error), std::string::npos) << error;
+  }
+}
+
 TEST(XercesXSLT2Lexer, AFailedScanIsNeverRunAgain) {
   StylesheetFixture f;
   f.open("<a><b/></c>");

@@ -200,6 +200,21 @@ TEST_F(DocumentCacheParse, UnclosedElementIsAParseErrorAtItsLine) {
   }
 }
 
+// The decoder reads ahead of the scanner: the position is that of the byte itself.
+TEST_F(DocumentCacheParse, InvalidUTF8IsPlacedAtItsByte) {
+  vt::MapResolver resolver;
+  resolver.texts[u"bad.xml"] = "<a>\n\r\n<b>x\xff</b></a>";
+  cache().setXMLEntityResolver(&resolver);
+  try {
+    load(u"bad.xml");
+    FAIL() << "no error";
+  } catch (const XMLParseException& e) {
+    EXPECT_EQ(vt::utf8(e.getQueryFile()), "mem:bad.xml");
+    EXPECT_EQ(e.getQueryLine(), 3u);
+    EXPECT_EQ(e.getQueryColumn(), 5u);
+  }
+}
+
 TEST_F(DocumentCacheParse, UnreadableDocumentsAreParseErrors) {
   for (const XMLCh* uri : {u"nosuch.xml", u"nosuch:scheme", u"file://otherhost/x.xml"}) {
     SCOPED_TRACE(vt::utf8(uri));

@@ -2,6 +2,7 @@
 #include "support/TreeParts.hpp"
 
 #include <vantor/ast/XQTypeswitch.hpp>
+#include <vantor/fulltext/FTSelection.hpp>
 #include <vantor/optimizer/ASTVisitor.hpp>
 
 namespace vt {
@@ -18,6 +19,10 @@ public:
   TupleNode* optimizeTupleNode(TupleNode* clause) override {
     parts.insert(clause);
     return ASTVisitor::optimizeTupleNode(clause);
+  }
+  FTSelection* optimizeFTSelection(FTSelection* selection) override {
+    parts.insert(selection);
+    return ASTVisitor::optimizeFTSelection(selection);
   }
   ASTNode* optimizeTypeswitch(XQTypeswitch* item) override {
     for (const XQTypeswitch::Case* c : item->getCases()) parts.insert(c);

@@ -30,6 +30,7 @@ protected:
     write("late-error.xq", "1,\n  $nope");
     write("doc.xml", "<list><x>a</x><x>b</x></list>");
     write("bad.xml", "<list>\n<x>a</y></list>");
+    write("bad-utf8.xml", "<list>\n\n<x>\xff</x></list>");
     write("base.xq", "static-base-uri()");
     write("latin1.xq", "xquery version \"1.0\" encoding \"ISO-8859-1\";\n\"caf\xe9\"");
     write("not-utf8.xq", "\"caf\xe9\"");
@@ -122,6 +123,14 @@ const OptionCase optionCases[] = {
     {"the count clause needs the 3.0 level", {"-q", "for $x in (5, 6) count $c return $c"}, "", 1, "",
      "error XPST0003: "},
     {"--xquery3", {"--xquery3", "-q", "for $x in (5, 6) count $c return $c"}, "", 0, "1 2", nullptr},
+    {"contains text needs the Full-Text extension", {"-q", "<a>b c</a> contains text \"c\""}, "", 1, "",
+     "error XPST0003: "},
+    {"--fulltext", {"--fulltext", "-q", "<a>b c</a> contains text \"c\""}, "", 0, "true", nullptr},
+    {"full-text match options write nothing",
+     {"--fulltext", "-q",
+      "<a>b c</a> contains text \"c\" using stemming using diacritics insensitive using thesaurus default"
+      " using language \"de\" using no wildcards"},
+     "", 0, "true", nullptr},
     // Output.
     {"--declaration", {"--declaration", "-q", "1"}, "", 0, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n1",
      nullptr},
@@ -163,6 +172,8 @@ const OptionCase optionCases[] = {
     {"a document that does not parse", {"-i", "{dir}/bad.xml", "-q", "."}, "", 1, "",
      "^{dir}/bad.xml:2:[0-9]+: error: "},
     {"a missing document", {"-i", "{dir}/missing.xml", "-q", "."}, "", 1, "", "^{dir}/missing.xml: error: "},
+    {"a byte that is no UTF-8 is placed where it stands", {"-i", "{dir}/bad-utf8.xml", "-q", "."}, "", 1, "",
+     "^{dir}/bad-utf8.xml:3:4: error: invalid byte"},
     {"an output file that cannot be made", {"-o", "{dir}/no/out.xml", "-q", "1"}, "", 1, "",
      "^vantor: cannot create a temporary file beside '{dir}/no/out.xml'"},
 };
@@ -192,7 +203,7 @@ TEST_F(ProgramTest, OptionsMessagesAndExitStatuses) {
 TEST_F(ProgramTest, HelpAndVersionSayWhatTheyShould) {
   const ProgramRun help = run({"--help"});
   EXPECT_EQ(help.out.rfind("Usage: vantor [options] QUERY-FILE\n", 0), 0u) << help.out;
-  for (const char* option : {"--context", "-v NAME=VALUE", "--xpath", "--output", "--plan", "--repeat"})
+  for (const char* option : {"--context", "-v NAME=VALUE", "--xpath", "--fulltext", "--output", "--plan", "--repeat"})
     EXPECT_NE(help.out.find(option), std::string::npos) << option;
   EXPECT_TRUE(std::regex_match(run({"--version"}).out, std::regex("vantor [0-9]+\\.[0-9]+\\.[0-9]+\n")));
 }
@@ -251,6 +262,68 @@ TEST_F(ProgramTest, InterruptStopsTheQueryWithoutOutput) {
   EXPECT_EQ(r.err.find("run "), std::string::npos) << r.err;
   EXPECT_EQ(read("out.xml"), "old");
   EXPECT_EQ(entries(), files);
+}
+
+// Each query spends its time in one loop that may run long; a single Ctrl-C
+// must stop it (the program's fallback to a second signal never comes).
+TEST_F(ProgramTest, InterruptStopsEveryLongLoop) {
+  std::string document = "<r>";
+  for (int i = 0; i < 2000000; ++i) document += "<a>x</a>";
+  write("big.xml", document + "</r>");
+  const struct {
+    const char* what;
+    std::vector<std::string> args;
+  } cases[] = {
+      {"count over a range", {"-q", "count(1 to 1000000000000)"}},
+      {"sum over a range", {"-q", "sum(1 to 1000000000000)"}},
+      {"reverse", {"-q", "count(reverse(1 to 1000000000))"}},
+      {"order by", {"-q", "(for $i in 1 to 100000000 order by -$i return $i)[1]"}},
+      {"output straight to the serialiser", {"-o", "{dir}/out.xml", "-q", "1 to 1000000000000"}},
+      {"regex matching", {"-q", "matches(string-join(for $i in 1 to 500000 return 'ab', ''), '(.{0,500})*z')"}},
+      {"document loading", {"-i", "{dir}/big.xml", "-q", "count(//a)"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<std::string> args{"--timing"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const ProgramRun r = run(args, "", "compile");
+    EXPECT_EQ(r.status, 130) << r.err;
+    EXPECT_EQ(r.out, "");
+  }
+  EXPECT_FALSE(fs::exists(dir_ / "out.xml"));
+}
+
+// Failures that are no query error still end in a message and status 1.
+TEST_F(ProgramTest, ResourceLimitsEndInTheirError) {
+  write("out.xml", "old");
+  const std::string sparse = (dir_ / "sparse.txt").string();
+  {
+    std::ofstream file(sparse);
+  }
+  fs::resize_file(sparse, std::uintmax_t{2} << 30);
+  const struct {
+    const char* what;
+    std::vector<std::string> args;
+    const char* err;
+  } cases[] = {
+      {"unparsed-text of a huge file", {"--xquery3", "-o", "{dir}/out.xml", "-q", "unparsed-text('{dir}/sparse.txt')"},
+       "error XTDE1170: The resource \"[^\"]*sparse.txt\" is larger than the limit of 1073741824 bytes"},
+      {"a huge document", {"-o", "{dir}/out.xml", "-i", "{dir}/sparse.txt", "-q", "."},
+       "sparse.txt: error FODC0002: The resource .* is larger than the limit"},
+      {"a regex with a repetition past the limit", {"-o", "{dir}/out.xml", "-q", "matches('a', 'a{2147483647}')"},
+       "error VANTOR: The regular expression repeats more than this implementation can match"},
+      {"fn:error with a code of another namespace", {"-q", "error(QName('urn:x', 'my:bad'), 'no')"},
+       "^<query>:1:1: error my:bad: no\n$"},
+      {"fn:error with a code without a prefix", {"-q", "error(QName('urn:x', 'bad'), 'no')"},
+       "^<query>:1:1: error Q\\{urn:x\\}bad: no\n$"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const ProgramRun r = run(c.args);
+    EXPECT_EQ(r.status, 1) << r.err;
+    EXPECT_TRUE(std::regex_search(r.err, std::regex(expand(c.err)))) << r.err;
+  }
+  EXPECT_EQ(read("out.xml"), "old");
 }
 
 }  // namespace

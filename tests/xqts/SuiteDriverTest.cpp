@@ -197,6 +197,20 @@ TEST_F(SuiteDriverTest, FiltersPickCasesByNameOrGroupAndRunInProcess) {
       << readFile(file("console.txt"));
 }
 
+TEST_F(SuiteDriverTest, UpdateCasesRunStateByStateOverCopiesOfTheirDocuments) {
+  options.catalog = dataPath("xquts/XQUTSCatalog.xml");
+  options.summary = true;
+  const std::string document = readFile(dataPath("xquts/TestSources/doc.xml"));
+  EXPECT_EQ(run(), 0) << readFile(file("console.txt"));
+  // Both states of the first case are judged; the put target is bound inside the scratch directory.
+  EXPECT_NE(out.str().find("XQTS: 3 Tests, 2 passed, 0 failed, 1 skipped"), std::string::npos) << out.str();
+  EXPECT_NE(out.str().find("not applicable: the group is for processors with another choice of optional features"),
+            std::string::npos)
+      << out.str();
+  EXPECT_EQ(readFile(dataPath("xquts/TestSources/doc.xml")), document);
+  EXPECT_FALSE(std::filesystem::exists(dataPath("xquts/TestSources/put-target.xml")));
+}
+
 TEST_F(SuiteDriverTest, FilesThatCannotBeUsedEndTheRunWithStatusTwo) {
   options.catalog = file("missing.xml");
   EXPECT_EQ(run(), 2);

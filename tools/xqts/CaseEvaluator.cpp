@@ -22,11 +22,14 @@
 #include <vantor/utils/UTF8Str.hpp>
 #include <vantor/utils/XStr.hpp>
 
+#include <xercesc/framework/MemBufInputSource.hpp>
 #include <xercesc/framework/URLInputSource.hpp>
 #include <xercesc/framework/XMLGrammarDescription.hpp>
 #include <xercesc/util/XMLEntityResolver.hpp>
 #include <xercesc/util/XMLException.hpp>
 #include <xercesc/util/XMLResourceIdentifier.hpp>
+#include <xercesc/util/XMLString.hpp>
+#include <xercesc/util/XMLUni.hpp>
 
 #include <algorithm>
 #include <exception>
@@ -61,12 +64,30 @@ private:
 
 /// The catalog's schema of a namespace for a schema import. Includes and
 /// imports inside a schema resolve against the schema's own location.
+/// The attributes of the XML namespace, as the W3C's schema for it declares them.
+const char xmlNamespaceSchema[] =
+    "<xs:schema xmlns:xs='http://www.w3.org/2001/XMLSchema' targetNamespace='http://www.w3.org/XML/1998/namespace'>"
+    "<xs:attribute name='lang'><xs:simpleType><xs:union memberTypes='xs:language'><xs:simpleType>"
+    "<xs:restriction base='xs:string'><xs:enumeration value=''/></xs:restriction></xs:simpleType></xs:union>"
+    "</xs:simpleType></xs:attribute>"
+    "<xs:attribute name='space'><xs:simpleType><xs:restriction base='xs:NCName'><xs:enumeration value='default'/>"
+    "<xs:enumeration value='preserve'/></xs:restriction></xs:simpleType></xs:attribute>"
+    "<xs:attribute name='base' type='xs:anyURI'/><xs:attribute name='id' type='xs:ID'/>"
+    "<xs:attributeGroup name='specialAttrs'><xs:attribute ref='xml:base'/><xs:attribute ref='xml:lang'/>"
+    "<xs:attribute ref='xml:space'/><xs:attribute ref='xml:id'/></xs:attributeGroup></xs:schema>";
+
 class CatalogSchemaResolver : public XMLEntityResolver {
 public:
   explicit CatalogSchemaResolver(const std::map<std::string, std::vector<std::string>>& schemas) : schemas_(schemas) {}
 
   InputSource* resolveEntity(XMLResourceIdentifier* resource) override {
-    if (resource->getResourceIdentifierType() != XMLResourceIdentifier::SchemaGrammar) return nullptr;
+    // The suite's schemas import the XML namespace's schema from the web, which is out of reach here.
+    const XMLResourceIdentifier::ResourceIdentifierType type = resource->getResourceIdentifierType();
+    if ((type == XMLResourceIdentifier::SchemaGrammar || type == XMLResourceIdentifier::SchemaImport) &&
+        XMLString::equals(resource->getNameSpace(), XMLUni::fgXMLURIName))
+      return new MemBufInputSource(reinterpret_cast<const XMLByte*>(xmlNamespaceSchema), sizeof xmlNamespaceSchema - 1,
+                                   u"xml.xsd");
+    if (type != XMLResourceIdentifier::SchemaGrammar) return nullptr;
     const auto found = schemas_.find(utf8(resource->getNameSpace()));
     if (found == schemas_.end() || found->second.empty()) return nullptr;
     return new URLInputSource(XStr(found->second.front().c_str()).str());
@@ -135,8 +156,9 @@ bool importsSchema(const std::string& query, const std::string& namespaceURI) {
 /// Compiles the query file at `url` with the resolvers in its static context,
 /// and with the schemas of `typedNamespaces` imported unless the query imports them.
 std::unique_ptr<XQQuery> compile(const std::string& url, ModuleResolver* modules, XMLEntityResolver* schemas,
-                                 const std::set<std::string>& typedNamespaces = {}, const std::string& query = "") {
-  DynamicContext* staticContext = Vantor::createContext(Vantor::LANG_XQUERY);
+                                 Vantor::Language language, const std::set<std::string>& typedNamespaces = {},
+                                 const std::string& query = "") {
+  DynamicContext* staticContext = Vantor::createContext(language);
   {
     AutoDelete<DynamicContext> guard(staticContext);
     staticContext->setBaseURI(XStr(url.c_str()).str());
@@ -166,8 +188,8 @@ Sequence loadDocument(DynamicContext* context, const std::string& url) {
 
 }  // namespace
 
-CaseEvaluator::CaseEvaluator(std::map<std::string, std::vector<std::string>> schemaLocations)
-  : schemaLocations_(std::move(schemaLocations)) {}
+CaseEvaluator::CaseEvaluator(std::map<std::string, std::vector<std::string>> schemaLocations, bool update)
+  : schemaLocations_(std::move(schemaLocations)), update_(update) {}
 
 TestOutcome CaseEvaluator::evaluate(const TestCase& testCase, const TestCaseInputs& inputs) const {
   try {
@@ -191,6 +213,8 @@ std::set<std::string> CaseEvaluator::typedNamespaces(const TestCaseInputs& input
 }
 
 TestOutcome CaseEvaluator::run(const TestCase& testCase, const TestCaseInputs& inputs) const {
+  const Vantor::Language language =
+      update_ ? static_cast<Vantor::Language>(Vantor::LANG_XQUERY | Vantor::LANG_UPDATE) : Vantor::LANG_XQUERY;
   CatalogModuleResolver modules(inputs.modules);
   CatalogSchemaResolver schemas(schemaLocations_);
   CatalogCollectionResolver collections(inputs);
@@ -200,14 +224,14 @@ TestOutcome CaseEvaluator::run(const TestCase& testCase, const TestCaseInputs& i
   for (const auto& [variable, url] : inputs.queryVariables) {
     InputQuery& input = inputQueries.emplace_back();
     input.variable = variable;
-    input.query = compile(url, &modules, &schemas);
+    input.query = compile(url, &modules, &schemas, language);
     input.context.reset(input.query->createDynamicContext());
     prepareContext(input.context.get(), &collections);
     input.value = input.query->execute(input.context.get())->toSequence(input.context.get());
   }
 
   const std::unique_ptr<XQQuery> query =
-      compile(testCase.queryURL, &modules, &schemas, typedNamespaces(inputs), testCase.query);
+      compile(testCase.queryURL, &modules, &schemas, language, typedNamespaces(inputs), testCase.query);
   const std::unique_ptr<DynamicContext> context(query->createDynamicContext());
   prepareContext(context.get(), &collections);
   for (const InputQuery& input : inputQueries)

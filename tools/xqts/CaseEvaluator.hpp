@@ -21,10 +21,12 @@
 class CaseEvaluator {
 public:
   /// `schemaLocations`: target namespace to the schema files of the catalog.
-  explicit CaseEvaluator(std::map<std::string, std::vector<std::string>> schemaLocations);
+  /// With `update`, queries are compiled with the Update bit.
+  explicit CaseEvaluator(std::map<std::string, std::vector<std::string>> schemaLocations, bool update = false);
 
   /// The serialised result, or the error message (which carries the code);
-  /// a Failure for an exception from outside the query-error family. Never raises.
+  /// a Failure for an exception from outside the query-error family. Never
+  /// raises.
   TestOutcome evaluate(const TestCase& testCase, const TestCaseInputs& inputs) const;
 
 private:
@@ -33,4 +35,5 @@ private:
   std::set<std::string> typedNamespaces(const TestCaseInputs& inputs) const;
 
   std::map<std::string, std::vector<std::string>> schemaLocations_;
+  bool update_;
 };

@@ -3,11 +3,14 @@
 
 #include "CaseEvaluator.hpp"
 #include "CaseRecorder.hpp"
+#include "ScratchDirectory.hpp"
 
 #include <vantor/harness/TestCase.hpp>
 
-#include <cctype>
+#include <algorithm>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <sys/stat.h>
 
@@ -18,20 +21,21 @@ const char* const fullTextCatalogNamespace = "http://www.w3.org/2005/02/query-te
 
 /// Whether a file: URL names an existing file; other schemes are taken as present.
 bool fileExists(const std::string& url) {
-  const std::string scheme = "file://";
-  if (url.compare(0, scheme.size(), scheme) != 0) return true;
-  std::string path;
-  for (std::size_t i = scheme.size(); i < url.size(); ++i) {
-    if (url[i] == '%' && i + 2 < url.size() && std::isxdigit(static_cast<unsigned char>(url[i + 1])) &&
-        std::isxdigit(static_cast<unsigned char>(url[i + 2]))) {
-      path += static_cast<char>(std::stoi(url.substr(i + 1, 2), nullptr, 16));
-      i += 2;
-    } else {
-      path += url[i];
-    }
-  }
+  const std::string path = ScratchDirectory::filePath(url);
   struct stat status;
-  return ::stat(path.c_str(), &status) == 0;
+  return path.empty() || ::stat(path.c_str(), &status) == 0;
+}
+
+/// Groups of the update suite whose feature this engine does not claim:
+/// the revalidation modes it lacks (it has all three) and fn:put of nodes
+/// other than documents and elements (their "-fail" groups apply).
+bool notApplicableUpdateGroup(const std::string& group) {
+  static const char* const putGroups[] = {"put-comment", "put-PI", "put-attribute", "put-text"};
+  const std::string unsupported = " Unsupported";
+  if (group.size() > unsupported.size() &&
+      group.compare(group.size() - unsupported.size(), unsupported.size(), unsupported) == 0)
+    return true;
+  return std::find(std::begin(putGroups), std::end(putGroups), group) != std::end(putGroups);
 }
 
 }  // namespace
@@ -44,26 +48,57 @@ XQTSRunner::~XQTSRunner() = default;
 
 std::string XQTSRunner::unsupportedReason(const TestCase& testCase) const {
   if (testCase.xslt) return "XSLT is not supported";
-  if (getCatalogNamespace() == updateCatalogNamespace) return "the update facility is not supported";
   if (getCatalogNamespace() == fullTextCatalogNamespace) return "full-text is not supported";
-  for (const std::string& group : getGroupPath())
+  for (const std::string& group : getGroupPath()) {
     if (group == "StaticTyping") return "the static typing feature is not supported";
+    if (isUpdateSuite() && notApplicableUpdateGroup(group))
+      return "not applicable: the group is for processors with another choice of optional features";
+  }
   for (const auto& output : testCase.outputFiles)
     if (!fileExists(output.first)) return "not applicable: the expected result is missing from the suite";
   return std::string();
 }
 
+bool XQTSRunner::isUpdateSuite() const {
+  return getCatalogNamespace() == updateCatalogNamespace;
+}
+
 void XQTSRunner::runCase(const TestCase& testCase, const TestCaseInputs& inputs) {
+  std::size_t first = jobs.size();
+  const bool sameCase = testCase.stateStep && !jobs.empty() && jobs.back().testCase.stateStep &&
+                        jobs.back().testCase.name == testCase.name;
+  if (sameCase) first = jobs.back().firstState;
   recorder->addJob(jobs.size());
-  jobs.push_back({testCase, inputs});
+  jobs.push_back({testCase, inputs, first});
 }
 
 TestOutcome XQTSRunner::evaluate(const TestCase& testCase, const TestCaseInputs& inputs) {
-  return CaseEvaluator(getSchemaLocations()).evaluate(testCase, inputs);
+  return CaseEvaluator(getSchemaLocations(), isUpdateSuite()).evaluate(testCase, inputs);
 }
 
 TestOutcome XQTSRunner::evaluateJob(std::size_t index) {
-  return evaluate(jobs[index].testCase, jobs[index].inputs);
+  if (!jobs[index].testCase.stateStep) return evaluate(jobs[index].testCase, jobs[index].inputs);
+  return evaluateState(index);
+}
+
+TestOutcome XQTSRunner::evaluateState(std::size_t index) {
+  const Job& job = jobs[index];
+  // The states before this one in time order (catalog order among equal times), then this one.
+  std::vector<std::pair<std::int32_t, std::size_t>> order;
+  for (std::size_t i = job.firstState; i < jobs.size() && jobs[i].firstState == job.firstState; ++i) {
+    const std::pair<std::int32_t, std::size_t> at(jobs[i].testCase.stateTime, i);
+    if (at <= std::make_pair(job.testCase.stateTime, index)) order.push_back(at);
+  }
+  std::sort(order.begin(), order.end());
+  ScratchDirectory scratch;
+  if (!scratch.isReady()) return {TestOutcome::Failure, "No scratch directory could be made for the case"};
+  const CaseEvaluator evaluator(getSchemaLocations(), /*update=*/true);
+  TestOutcome outcome{TestOutcome::Skip, std::string()};
+  for (const auto& state : order) {
+    const Job& step = jobs[state.second];
+    outcome = evaluator.evaluate(step.testCase, scratch.relocate(step.inputs));
+  }
+  return outcome;
 }
 
 void XQTSRunner::report(TestSuiteResultListener* target, const std::vector<TestOutcome>& outcomes) {

@@ -13,14 +13,19 @@ class CaseRecorder;
 /// Reads the catalog into a list of jobs: its listener is a recorder that
 /// keeps the place of each job among the other verdicts, so the outcomes,
 /// computed afterwards, are reported in catalog order by `report`. Cases
-/// needing XSLT, the update facility, full-text or the static typing
-/// feature are skipped, and so is a case whose expected result is missing
-/// from the suite (not applicable).
+/// needing XSLT, full-text or the static typing feature are skipped, and so
+/// is a case whose expected result is missing from the suite or that needs
+/// what the update suite's groups mark as unsupported here (not
+/// applicable). Each state of an update case is a job of its own: it runs
+/// in a scratch directory of copies after the states before it in time
+/// order, so jobs stay independent.
 class XQTSRunner : public CatalogTestRunner {
 public:
   struct Job {
     TestCase testCase;
     TestCaseInputs inputs;
+    /// The job of the case's first state (the job itself when it is no state).
+    std::size_t firstState;
   };
 
   /// `recorder` is not owned and must outlive the runner.
@@ -40,6 +45,9 @@ protected:
   void runCase(const TestCase& testCase, const TestCaseInputs& inputs) override;
 
 private:
+  bool isUpdateSuite() const;
+  TestOutcome evaluateState(std::size_t index);
+
   CaseRecorder* recorder;
   std::vector<Job> jobs;
 };

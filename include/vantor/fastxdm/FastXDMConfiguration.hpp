@@ -21,8 +21,8 @@ public:
   SequenceBuilder* createSequenceBuilder(const DynamicContext* context) override;
   /// An `ItemFactoryImpl` over `cache`.
   ItemFactory* createItemFactory(DocumentCache* cache, XERCES_CPP_NAMESPACE::MemoryManager* mm) override;
-  /// Null: the compact store is read-only and applies no update. The update
-  /// facility supplies a factory that refuses every primitive.
+  /// A `FastXDMUpdateFactory` in `mm`: the compact store is read-only and
+  /// refuses every update.
   UpdateFactory* createUpdateFactory(XERCES_CPP_NAMESPACE::MemoryManager* mm) override;
   /// A `FastXDMURIResolver` in `mm`.
   URIResolver* createDefaultURIResolver(XERCES_CPP_NAMESPACE::MemoryManager* mm) override;

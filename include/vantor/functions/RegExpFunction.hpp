@@ -9,32 +9,31 @@
 XERCES_CPP_NAMESPACE_BEGIN
 class MemoryManager;
 class ParseException;
-class RegularExpression;
 class XMLException;
 XERCES_CPP_NAMESPACE_END
 
+class XPathRegex;
+
 /// Patterns are read in Xerces-C's regular-expression syntax with the
-/// flags i, m, s and x; its option "H" (no head-character optimisation) is
-/// always added. A constant pattern (with constant flags) is compiled once
-/// during static typing, so its errors come when the query is prepared;
-/// any other pattern is compiled at each evaluation. The compiled
-/// expression lives in the query's arena and is never freed on its own.
-/// Matching runs on Xerces-C's backtracking engine, which the context's
-/// interrupt test cannot stop.
+/// flags i, m, s and x (see `XPathRegex`). A constant pattern (with constant
+/// flags) is compiled once during static typing, so its errors come when
+/// the query is prepared; any other pattern is compiled at each evaluation.
+/// The compiled expression lives in the query's arena and is never freed on
+/// its own. Matching calls the context's interrupt test.
 class RegExpFunction : public XQFunction {
 public:
   RegExpFunction(const XMLCh* name, const char* signature, const VectorOfASTNodes& args, XPath2MemoryManager* mm);
   ~RegExpFunction() override;
 
   /// Null until a constant pattern was compiled.
-  const XERCES_CPP_NAMESPACE::RegularExpression* getRegExp() const { return regExp_; }
+  const XPathRegex* getRegExp() const { return regExp_; }
   /// The pooled pattern and flags texts the expression was compiled from; null without one.
   const XMLCh* getPattern() const { return pattern_; }
   const XMLCh* getFlags() const { return flags_; }
 
   /// For a copy of `from`: when `from` holds a compiled expression, pools
-  /// its pattern and flags in `mm` and compiles an expression of this
-  /// node's own there; otherwise nothing changes.
+  /// its pattern and flags in `mm` and copies the expression there;
+  /// otherwise nothing changes.
   virtual void copyRegExp(const RegExpFunction* from, XPath2MemoryManager* mm);
   /// Returns when every unit of `flags` is i, m, s or x (the zero-length
   /// text included); otherwise raises `FunctionException` (FORX0001) from
@@ -60,17 +59,18 @@ protected:
   void evaluationPattern(DynamicContext* context, std::size_t flagsArgument, const XMLCh* operation,
                          const XMLCh*& pattern, const XMLCh*& flags) const;
   /// Raises `FunctionException` from `operation` at this call for an
-  /// error Xerces-C raised while matching: FORX0003 for a pattern that
-  /// matches the zero-length string, FORX0004 for a replacement text it
-  /// refuses, FORX0002 with its message for anything else.
+  /// error raised while matching: FORX0003 for a pattern that matches the
+  /// zero-length string, FORX0004 for a replacement text it refuses,
+  /// FORX0002 with its message for anything else.
   [[noreturn]] void processMatchException(const XERCES_CPP_NAMESPACE::XMLException& e, const XMLCh* operation) const;
-  /// A new expression for `pattern` and `flags` (unchecked, "H" added)
-  /// allocated from `mm`; Xerces-C's `ParseException` passes to the caller.
-  static XERCES_CPP_NAMESPACE::RegularExpression* compile(const XMLCh* pattern, const XMLCh* flags,
-                                                          XERCES_CPP_NAMESPACE::MemoryManager* mm);
+  /// A new expression for `pattern` and `flags` (unchecked) under the
+  /// limits of `context`, allocated from `mm`; Xerces-C's `ParseException`
+  /// passes to the caller.
+  static XPathRegex* compile(const XMLCh* pattern, const XMLCh* flags, const StaticContext* context,
+                             XERCES_CPP_NAMESPACE::MemoryManager* mm);
 
 private:
-  XERCES_CPP_NAMESPACE::RegularExpression* regExp_ = nullptr;
+  XPathRegex* regExp_ = nullptr;
   const XMLCh* pattern_ = nullptr;
   const XMLCh* flags_ = nullptr;
 };

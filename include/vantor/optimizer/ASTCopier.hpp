@@ -56,6 +56,14 @@ public:
 #include <vantor/optimizer/ASTVisitorKinds.def>
 #undef VANTOR_VISITED_KIND
 
+  /// A selection of a type outside the list is shared, not copied.
+  FTSelection* optimizeUnknownFTSelection(FTSelection* selection) override;
+  /// Each selection is made again from its source's fields (its case mode
+  /// included), then its argument selections and expressions are copied.
+#define VANTOR_FT_SELECTION(type, cls) FTSelection* optimize##cls(cls* selection) override;
+#include <vantor/ast/FTSelectionTypes.def>
+#undef VANTOR_FT_SELECTION
+
 private:
   /// A new `T` in the target memory manager from `args` and that manager.
   template <class T, class... Args>
@@ -64,6 +72,8 @@ private:
   ASTNode* finish(ASTNode* copy, const ASTNode* source);
   /// A new list in the target memory manager holding `list`'s entries; null for null.
   VectorOfASTNodes* copyList(const VectorOfASTNodes* list);
+  /// Takes over `source`'s location and analysis; returns `copy`.
+  FTSelection* finishSelection(FTSelection* copy, const FTSelection* source);
   /// Takes over `source`'s location and tuple-count estimate; returns `copy`.
   template <class T>
   T* finishClause(T* copy, const TupleNode* source);

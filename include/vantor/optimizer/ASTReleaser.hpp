@@ -30,12 +30,18 @@ public:
   ASTNode* optimizeFunction(XQFunction* item) override;
   /// A clause chain is given back whole, each clause with its expressions.
   TupleNode* optimizeTupleNode(TupleNode* clause) override;
+  /// Accepts null; gives back the selection's argument selections and
+  /// expressions, then the selection with its analysis. A selection of a
+  /// type outside the list is left to the arena.
+  FTSelection* optimizeFTSelection(FTSelection* selection) override;
   /// Also gives back the cases, which the typeswitch owns.
   ASTNode* optimizeTypeswitch(XQTypeswitch* item) override;
   /// A definition reached here (the one an inline function owns) is freed.
   XQUserFunction* optimizeFunctionDef(XQUserFunction* function) override;
   /// Also gives back the definition and the signature it owns.
   ASTNode* optimizeInlineFunction(XQInlineFunction* item) override;
+  /// The copy bindings and their list go with the transform.
+  ASTNode* optimizeUTransform(UTransform* item) override;
   /// Also gives back the argument list.
   ASTNode* optimizeFunctionDeref(XQFunctionDeref* item) override;
   ASTNode* optimizePartialApply(XQPartialApply* item) override;

@@ -76,6 +76,8 @@ public:
   /// "name": the lexical QName as written.
   ASTNode* optimizeDirectName(XQDirectName* item) override;
   ASTNode* optimizeCopyOf(XQCopyOf* item) override;
+  /// One "Copy" per binding, then the modify and return clauses.
+  ASTNode* optimizeUTransform(UTransform* item) override;
   /// "axis", then the node test's attributes.
   ASTNode* optimizeStep(XQStep* item) override;
   /// "comparison" of a general comparison, "before" of an order comparison.
@@ -92,6 +94,29 @@ public:
   ASTNode* optimizeFunctionRef(XQFunctionRef* item) override;
   /// The function expression, then each argument or an "ArgumentPlaceholder".
   ASTNode* optimizePartialApply(XQPartialApply* item) override;
+  /// The searched expression, the selection ("Null" once optimised to
+  /// nothing), then the ignore expression.
+  ASTNode* optimizeFTContains(FTContains* item) override;
+  /// Frames the selection's element (`selectionElementName`), with the
+  /// type's visit writing its attributes, then the argument selections and
+  /// expressions.
+  FTSelection* optimizeFTSelection(FTSelection* selection) override;
+  /// "option": the any/all option as the query writes it.
+  FTSelection* optimizeFTWords(FTWords* selection) override;
+  /// "value": the word.
+  FTSelection* optimizeFTWord(FTWord* selection) override;
+  /// "type" and "units".
+  FTSelection* optimizeFTDistance(FTDistance* selection) override;
+  /// "type", "units", "distance", and "distance2" for a "from to" range.
+  FTSelection* optimizeFTDistanceLiteral(FTDistanceLiteral* selection) override;
+  /// "type" ("same" or "different") and "units".
+  FTSelection* optimizeFTScope(FTScope* selection) override;
+  /// "type": "at start", "at end" or "entire content".
+  FTSelection* optimizeFTContent(FTContent* selection) override;
+  /// "units".
+  FTSelection* optimizeFTWindow(FTWindow* selection) override;
+  /// "units" and "distance".
+  FTSelection* optimizeFTWindowLiteral(FTWindowLiteral* selection) override;
   /// "FunctionDefinition" or "TemplateDefinition" with "name" and
   /// "signature": the match patterns in "Pattern", then the body.
   XQUserFunction* optimizeFunctionDef(XQUserFunction* function) override;
@@ -130,6 +155,10 @@ protected:
   void optimizeNodeTest(const NodeTest* test);
   /// The XQuery name of an axis.
   static const XMLCh* getAxisName(int axis);
+  /// "exactly", "at least", "at most", "from to"; "unknown" otherwise.
+  static const XMLCh* getFTRangeTypeName(int type);
+  /// "words", "sentences", "paragraphs"; "unknown" otherwise.
+  static const XMLCh* getFTUnitName(int unit);
   /// The operand, then the "SequenceType" of a cast, castable or treat.
   template <class T>
   ASTNode* operandThenSequenceType(T* item) {

@@ -19,6 +19,9 @@ class XQGlobalVariable;
 #define VANTOR_VISITED_KIND(kind, cls, visit) class cls;
 #include <vantor/optimizer/ASTVisitorKinds.def>
 #undef VANTOR_VISITED_KIND
+#define VANTOR_FT_SELECTION(type, cls) class cls;
+#include <vantor/ast/FTSelectionTypes.def>
+#undef VANTOR_FT_SELECTION
 
 /// Every visit returns what takes the visited node's place (the node itself
 /// when nothing changes); the default visits store each child's result back
@@ -59,7 +62,9 @@ public:
   virtual TupleNode* optimizeTupleDebugHook(TupleDebugHook* clause);
   /// A clause of another kind: its parent is walked, the clause kept.
   virtual TupleNode* optimizeUnknownTupleNode(TupleNode* clause);
-  /// Dispatches on the selection type; the selection must not be null.
+  /// Dispatches on the selection type; a type outside the list goes to
+  /// `optimizeUnknownFTSelection`. The selection must not be null. A
+  /// selection counts as a level of nesting, as an expression does.
   virtual FTSelection* optimizeFTSelection(FTSelection* selection);
   /// Returns the variable to keep, or null to drop it from its query.
   virtual XQGlobalVariable* optimizeGlobalVar(XQGlobalVariable* variable);
@@ -73,6 +78,15 @@ public:
 #define VANTOR_VISITED_KIND(kind, cls, visit) virtual ASTNode* optimize##visit(cls* item);
 #include <vantor/optimizer/ASTVisitorKinds.def>
 #undef VANTOR_VISITED_KIND
+
+  /// Full-text selections: each visit walks the argument selections, then
+  /// the expressions (search strings, bounds, window size), and returns what
+  /// takes the selection's place.
+  /// A selection of a type outside the list: kept, and not walked.
+  virtual FTSelection* optimizeUnknownFTSelection(FTSelection* selection);
+#define VANTOR_FT_SELECTION(type, cls) virtual FTSelection* optimize##cls(cls* selection);
+#include <vantor/ast/FTSelectionTypes.def>
+#undef VANTOR_FT_SELECTION
 
   /// Whether the visitor has a visit for the node's kind.
   static bool isVisitedKind(const ASTNode* node);
@@ -92,9 +106,6 @@ protected:
     item->setExpression(optimize(item->getExpression()));
     return item;
   }
-  /// The internal error of an operation whose class is not built yet, so
-  /// that nothing can reach it.
-  [[noreturn]] static void unbuiltClass(const char* operation, const char* what);
   /// Nesting depth of the walk in progress.
   unsigned int depth() const { return depth_; }
 

@@ -19,6 +19,7 @@ class NodeTestView;
 class QueryPathTreeHolder;
 class XPath2MemoryManager;
 class XPath2MemoryManagerImpl;
+class UInsertExpression;
 class XQFunction;
 
 /// The last pass of the default chain. It never changes the tree: every
@@ -88,7 +89,23 @@ public:
   ASTNode* optimizeReturn(XQReturn* item) override;
   ASTNode* optimizeSimpleContent(XQSimpleContent* item) override;
   ASTNode* optimizeCopyOf(XQCopyOf* item) override;
+  /// An update keeps the documents of its target whole.
+  ASTNode* optimizeUDelete(UDelete* item) override;
+  ASTNode* optimizeURename(URename* item) override;
+  ASTNode* optimizeUReplace(UReplace* item) override;
+  ASTNode* optimizeUReplaceValueOf(UReplaceValueOf* item) override;
+  ASTNode* optimizeUInsertAsFirst(UInsertAsFirst* item) override;
+  ASTNode* optimizeUInsertAsLast(UInsertAsLast* item) override;
+  ASTNode* optimizeUInsertInto(UInsertInto* item) override;
+  ASTNode* optimizeUInsertAfter(UInsertAfter* item) override;
+  ASTNode* optimizeUInsertBefore(UInsertBefore* item) override;
+  /// The copy variables hold their expressions' paths for the return clause.
+  ASTNode* optimizeUTransform(UTransform* item) override;
   ASTNode* optimizeCopy(XQCopy* item) override;
+  /// The searched nodes are tokenized from their whole text, so their
+  /// subtrees' values are needed; the selection's expressions are walked
+  /// for the documents they load. The value holds no node.
+  ASTNode* optimizeFTContains(FTContains* item) override;
 
   TupleNode* optimizeForTuple(ForTuple* clause) override;
   TupleNode* optimizeLetTuple(LetTuple* clause) override;
@@ -124,6 +141,7 @@ private:
   typedef void (QueryPathTreeGenerator::*AxisRule)(QueryPathNode* p, const QueryPathNode& step, PathResult& result);
 
   void push(const PathResult& result);
+  ASTNode* insertPaths(UInsertExpression* item);
   PathResult pop();
   /// Visits `node` and takes the one result that visit left.
   PathResult generate(ASTNode* node);

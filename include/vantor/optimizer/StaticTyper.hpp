@@ -61,6 +61,13 @@ public:
   ASTNode* optimizeQuantified(XQQuantified* item) override;
   /// In the set-up walk a clause that comes back unchanged is then typed.
   TupleNode* optimizeTupleNode(TupleNode* clause) override;
+  /// A selection that comes back unchanged is then typed, bottom-up.
+  FTSelection* optimizeFTSelection(FTSelection* selection) override;
+  /// The searched expression, then the selection; with a context the typed
+  /// selection is then optimised (constant search strings become words), in
+  /// a temporary dynamic context whose values live as long as the query.
+  /// Then the ignore expression.
+  ASTNode* optimizeFTContains(FTContains* item) override;
   TupleNode* optimizeForTuple(ForTuple* clause) override;
   TupleNode* optimizeLetTuple(LetTuple* clause) override;
   TupleNode* optimizeWhereTuple(WhereTuple* clause) override;
@@ -78,6 +85,9 @@ public:
   /// The operand, then the conversion function in a scope declaring
   /// "#funcVar" as one function item, with no message listener.
   ASTNode* optimizeFunctionCoercion(XQFunctionCoercion* item) override;
+  /// Each copy expression, its variable declared in a scope of its own for
+  /// the later bindings and both clauses; then the modify and return clauses.
+  ASTNode* optimizeUTransform(UTransform* item) override;
 
   StaticContext* getContext() const { return context_; }
 

@@ -36,6 +36,8 @@ public:
   ASTNode* optimizeInlineFunction(XQInlineFunction* item) override;
   /// The prepared conversion binds "#funcVar" to the coerced function.
   ASTNode* optimizeFunctionCoercion(XQFunctionCoercion* item) override;
+  /// Each copy variable binds after its expression, for the later bindings and both clauses.
+  ASTNode* optimizeUTransform(UTransform* item) override;
   /// The clause's bindings hold until the enclosing expression restores the flags.
   TupleNode* optimizeForTuple(ForTuple* clause) override;
   TupleNode* optimizeCountTuple(CountTuple* clause) override;

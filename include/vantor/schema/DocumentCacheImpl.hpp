@@ -2,9 +2,11 @@
 // their schema types, schemas imported by location, type and declaration lookups.
 #pragma once
 
+#include <vantor/context/InterruptCounter.hpp>
 #include <vantor/exceptions/LocationInfo.hpp>
 #include <vantor/memory/AutoDelete.hpp>
 #include <vantor/schema/DocumentCache.hpp>
+#include <vantor/schema/ParserLimits.hpp>
 
 #include <xercesc/framework/XMLBuffer.hpp>
 #include <xercesc/framework/XMLDocumentHandler.hpp>
@@ -16,6 +18,7 @@
 #include <xercesc/util/XercesDefs.hpp>
 
 XERCES_CPP_NAMESPACE_BEGIN
+class InputSource;
 class XMLAttr;
 class XMLGrammarPool;
 class XMLScanner;
@@ -156,6 +159,11 @@ private:
   AutoDelete<XERCES_CPP_NAMESPACE::GrammarResolver> grammarResolver_;
   AutoDelete<XERCES_CPP_NAMESPACE::XMLScanner> scanner_;
   XERCES_CPP_NAMESPACE::XMLEntityResolver* entityResolver_ = nullptr;
+  /// The limits of the context of the parse under way, and the entity policy.
+  ParserLimits parserLimits_;
+  /// The interrupt test and the source of the parse under way; null outside one.
+  InterruptCounter* interrupt_ = nullptr;
+  const XERCES_CPP_NAMESPACE::InputSource* source_ = nullptr;
   bool doPSVI_ = true;
   LocationInfo location_;
   EventHandler* handler_ = nullptr;

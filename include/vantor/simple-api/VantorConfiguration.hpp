@@ -1,6 +1,8 @@
 // The configuration that binds the engine to one node store.
 #pragma once
 
+#include <vantor/simple-api/ResourceLimits.hpp>
+
 #include <xercesc/util/XercesDefs.hpp>
 
 XERCES_CPP_NAMESPACE_BEGIN
@@ -42,4 +44,12 @@ public:
   /// Called during long evaluations; an override stops one by raising an
   /// error. Does nothing by default.
   virtual void testInterrupt();
+
+  /// The bounds on documents, resources and regular expressions for the
+  /// contexts of this configuration; set them before making contexts.
+  const ResourceLimits& getResourceLimits() const { return limits_; }
+  void setResourceLimits(const ResourceLimits& limits) { limits_ = limits; }
+
+private:
+  ResourceLimits limits_;
 };

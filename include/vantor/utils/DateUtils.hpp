@@ -77,4 +77,6 @@ public:
   /// the time lock when it exists.
   static struct tm* threadsafe_localtime(const time_t* when, struct tm* out);
   static struct tm* threadsafe_gmtime(const time_t* when, struct tm* out);
+  /// mktime under the same lock: it reads the time-zone state as localtime does.
+  static time_t threadsafe_mktime(struct tm* fields);
 };

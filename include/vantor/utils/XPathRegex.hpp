@@ -1,64 +1,70 @@
-// Compiles XPath regular expressions on Xerces-C's engine, mending where its
-// syntax differs: the x flag and back-references to groups not yet closed;
-// and finds matches with the first matching alternative, as XPath wants.
+// XPath regular expressions: read by Xerces-C's parser, mending where its
+// syntax differs (the x flag, back-references to groups not yet closed), and
+// matched by our own engines, which cannot run unbounded.
 #pragma once
 
 #include <xercesc/util/RefVectorOf.hpp>
+#include <xercesc/util/XMemory.hpp>
 #include <xercesc/util/XercesDefs.hpp>
 
 #include <cstddef>
-#include <functional>
+#include <vector>
 
 XERCES_CPP_NAMESPACE_BEGIN
 class Match;
 class MemoryManager;
-class RegularExpression;
 XERCES_CPP_NAMESPACE_END
 
-class XPathRegex {
+class DynamicContext;
+struct RegexProgram;
+struct ResourceLimits;
+
+/// Patterns without back-references run on a linear-time matcher (all
+/// threads of the program in step over the text); those with them on a
+/// backtracker with a budget of steps from the limits (beyond 64 a
+/// character of input), past which an implementation limit [err:VANTOR] is
+/// raised. Both find what a backtracking matcher would: at the leftmost
+/// position, the first alternative and the greedy or lazy choice of each
+/// loop. Both call the context's interrupt test every few thousand steps.
+class XPathRegex : public XERCES_CPP_NAMESPACE::XMemory {
 public:
   /// A new expression for `pattern` under `flags` (not checked here: the
   /// callers raise their own flag errors), allocated from `mm` and owned by
-  /// the caller. Xerces-C's option "H" is always added. The x flag is done
-  /// here, removing whitespace outside character classes only, because
-  /// Xerces-C also strips it inside them and takes "#" as a comment. A
-  /// back-reference to a group that is not closed before it raises
-  /// Xerces-C's `ParseException` ("invalid reference number"), as do its own
-  /// errors. Loops whose body can match the zero-length string are rewritten
-  /// so that each iteration consumes input; where that cannot keep the
-  /// groups, or groups nest too deeply, an implementation limit is raised.
-  static XERCES_CPP_NAMESPACE::RegularExpression* compile(const XMLCh* pattern, const XMLCh* flags,
-                                                          XERCES_CPP_NAMESPACE::MemoryManager* mm);
+  /// the caller. The x flag removes whitespace outside character classes
+  /// only. A pattern Xerces-C's parser refuses, or a back-reference to a
+  /// group that is not closed before it, raises Xerces-C's `ParseException`.
+  /// Groups nested too deeply, or repetitions that would make the program
+  /// larger than the limits allow, raise an implementation limit.
+  static XPathRegex* compile(const XMLCh* pattern, const XMLCh* flags, const ResourceLimits& limits,
+                             XERCES_CPP_NAMESPACE::MemoryManager* mm);
+  ~XPathRegex();
 
-  /// Appends to `matches` the matches of `regex`, compiled by `compile` from
-  /// `pattern` and `flags`, in `input`, one after the other. Xerces-C takes
-  /// the longest of a union's alternatives; where the pattern has
-  /// alternatives at its top level, and neither "^" nor a back-reference,
-  /// they are compiled apart here so that at each position the first one
-  /// that matches wins, with the groups numbered as in the whole pattern.
-  /// Other patterns keep Xerces-C's choice. A pattern that matches the
-  /// zero-length string must be refused before.
-  /// Matches on a stack sized for the input, and raises an implementation
-  /// limit for an input too long for it.
-  static void allMatches(const XERCES_CPP_NAMESPACE::RegularExpression* regex, const XMLCh* pattern, const XMLCh* flags,
-                         const XMLCh* input, XERCES_CPP_NAMESPACE::RefVectorOf<XERCES_CPP_NAMESPACE::Match>& matches);
+  XPathRegex(const XPathRegex&) = delete;
+  XPathRegex& operator=(const XPathRegex&) = delete;
 
-  /// Whether `regex`, compiled from `pattern` (null when not at hand),
-  /// matches somewhere in `input`, the first match going to `match` unless it
-  /// is null; on a stack sized for the input, as `allMatches`.
-  static bool matches(const XERCES_CPP_NAMESPACE::RegularExpression* regex, const XMLCh* pattern, const XMLCh* input,
-                      XERCES_CPP_NAMESPACE::Match* match = nullptr);
+  /// A copy allocated from `mm`, owned by the caller.
+  XPathRegex* clone(XERCES_CPP_NAMESPACE::MemoryManager* mm) const;
 
-  /// Runs `work`, which matches on `length` characters, where the stack has
-  /// `perCharacter` bytes for each: Xerces-C's matcher recurses as it goes
-  /// through the input. Raises an implementation limit past a stack it can reserve.
-  static void withStackFor(XMLSize_t length, std::size_t perCharacter, const std::function<void()>& work);
+  /// Whether the zero-length string matches.
+  bool matchesEmpty() const;
 
-  /// The stack Xerces-C's matcher may take for each character of input, from
-  /// the shape of `pattern`; 0 when its recursion does not grow with the input.
-  static std::size_t stackPerCharacter(const XMLCh* pattern);
+  /// Whether it matches somewhere in `input`, the first match going to
+  /// `match` unless that is null. `context` (null for none) is asked for interrupts.
+  bool matches(const XMLCh* input, const DynamicContext* context, XERCES_CPP_NAMESPACE::Match* match = nullptr) const;
+
+  /// Appends to `matches` the matches in `input`, one after the other, each
+  /// with every group (a group that took no part at -1). A zero-length
+  /// match moves the next search on by one character.
+  void allMatches(const XMLCh* input, const DynamicContext* context,
+                  XERCES_CPP_NAMESPACE::RefVectorOf<XERCES_CPP_NAMESPACE::Match>& matches) const;
 
 private:
-  static void findAll(const XERCES_CPP_NAMESPACE::RegularExpression* regex, const XMLCh* pattern, const XMLCh* flags,
-                      const XMLCh* input, XERCES_CPP_NAMESPACE::RefVectorOf<XERCES_CPP_NAMESPACE::Match>& matches);
+  XPathRegex(XERCES_CPP_NAMESPACE::MemoryManager* mm, std::size_t backtrackingSteps);
+
+  bool search(const XMLCh* text, std::size_t length, std::size_t from, std::vector<int>& slots,
+              const DynamicContext* context) const;
+
+  XERCES_CPP_NAMESPACE::MemoryManager* mm_;
+  RegexProgram* program_ = nullptr;
+  std::size_t backtrackingSteps_;
 };

@@ -4,6 +4,7 @@
 #include <vantor/ast/StaticType.hpp>
 #include <vantor/context/DynamicContext.hpp>
 #include <vantor/exceptions/ExceptionKinds.hpp>
+#include <vantor/items/ATQNameOrDerived.hpp>
 #include <vantor/update/PendingUpdateList.hpp>
 
 #include <xercesc/framework/XMLBuffer.hpp>
@@ -40,7 +41,17 @@ Sequence FunctionError::createSequence(DynamicContext* context, int) const {
       message.append(u" [err:FOER0000]");
     } else {
       message.append(u" [");
-      message.append(code->asString(context));
+      // A code without a prefix keeps its namespace as Q{uri}local.
+      const ATQNameOrDerived* name = static_cast<const ATQNameOrDerived*>(code.get());
+      const XMLCh* uri = name->getURI();
+      if ((name->getPrefix() == nullptr || *name->getPrefix() == 0) && uri != nullptr && *uri != 0) {
+        message.append(u"Q{");
+        message.append(uri);
+        message.append(u'}');
+        message.append(name->getName());
+      } else {
+        message.append(code->asString(context));
+      }
       message.append(u']');
     }
   }

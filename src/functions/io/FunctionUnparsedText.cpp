@@ -12,6 +12,9 @@
 #include <vantor/memory/AutoDelete.hpp>
 #include <vantor/memory/XPath2MemoryManager.hpp>
 #include <vantor/schema/DocumentCache.hpp>
+#include <vantor/schema/ParserLimits.hpp>
+#include <vantor/schema/SizeLimitedSource.hpp>
+#include <vantor/simple-api/ResourceLimits.hpp>
 #include <vantor/utils/XPath2Utils.hpp>
 
 #include <xercesc/framework/LocalFileInputSource.hpp>
@@ -25,6 +28,8 @@
 #include <xercesc/util/XMLResourceIdentifier.hpp>
 #include <xercesc/util/XMLURL.hpp>
 #include <xercesc/util/XMLUni.hpp>
+
+#include <string>
 
 XERCES_CPP_NAMESPACE_USE
 
@@ -77,6 +82,11 @@ InputSource* locate(const XMLCh* href, DynamicContext* context) {
   if (XMLEntityResolver* resolver = context->getXMLEntityResolver()) {
     XMLResourceIdentifier resource(XMLResourceIdentifier::UnKnown, href, nullptr, XMLUni::fgZeroLenString, base);
     if (InputSource* source = resolver->resolveEntity(&resource)) return source;
+  }
+  if (ParserLimits::onTheNetwork(href, base)) {
+    const std::u16string reason = u"Cannot read unparsed content from " + std::u16string(href) +
+                                  u": network access is turned off [err:XTDE1170]";
+    VANTOR_RAISE(FunctionException, operation, reason.c_str(), nullptr);
   }
   try {
     const XMLURL url = hasBase ? XMLURL(base, href) : XMLURL(href);
@@ -141,10 +151,12 @@ Sequence FunctionUnparsedText::createSequence(DynamicContext* context, int) cons
 
   XMLBuffer text(1023, mm);
   try {
-    const AutoDelete<BinInputStream> stream(source->makeStream());
+    const AutoDelete<BinInputStream> stream(SizeLimitedSource::limit(
+        source->makeStream(), href, ResourceLimits::of(context).resourceSize, u"XTDE1170"));
     if (stream.get() == nullptr) cannotRead(href);
     const XMLCh* contentType = stream->getContentType();
-    if (FunctionMatches::matches(contentType != nullptr ? contentType : XMLUni::fgZeroLenString, xmlMediaType, u"i"))
+    if (FunctionMatches::matches(contentType != nullptr ? contentType : XMLUni::fgZeroLenString, xmlMediaType, u"i",
+                                 context))
       takeDeclaredEncoding(*source, context);
     XPath2Utils::readSource(stream.get(), mm, text, source->getEncoding(), false);
   } catch (const XMLException& e) {

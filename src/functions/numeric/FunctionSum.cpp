@@ -2,6 +2,7 @@
 #include <vantor/functions/numeric/FunctionSum.hpp>
 
 #include <vantor/context/DynamicContext.hpp>
+#include <vantor/context/InterruptCounter.hpp>
 #include <vantor/exceptions/ExceptionKinds.hpp>
 #include <vantor/items/ATDurationOrDerived.hpp>
 #include <vantor/items/AnyAtomicType.hpp>
@@ -32,7 +33,9 @@ Numeric::Ptr addend(const Item::Ptr& item, DynamicContext* context, const Locati
 // double NaN when a double (or an untyped value) follows, as adding them
 // would make it, but nothing after it is checked otherwise.
 Item::Ptr floatNaNSum(const Numeric::Ptr& nan, Result& items, DynamicContext* context) {
+  InterruptCounter interrupt(context);
   while (const Item::Ptr item = items->next(context)) {
+    interrupt.step();
     const auto kind = static_cast<const AnyAtomicType*>(item.get())->getPrimitiveTypeIndex();
     if (kind == AnyAtomicType::AOT_DOUBLE || kind == AnyAtomicType::AOT_UNTYPED_ATOMIC)
       return nan->castAs(AnyAtomicType::AOT_DOUBLE, context);
@@ -41,7 +44,9 @@ Item::Ptr floatNaNSum(const Numeric::Ptr& nan, Result& items, DynamicContext* co
 }
 
 Item::Ptr numericSum(Numeric::Ptr sum, Result& items, DynamicContext* context, const LocationInfo* location) {
+  InterruptCounter interrupt(context);
   while (!sum->isNaN()) {
+    interrupt.step();
     const Item::Ptr item = items->next(context);
     if (item.isNull()) return sum;
     sum = sum->add(addend(item, context, location), context);
@@ -53,7 +58,9 @@ Item::Ptr numericSum(Numeric::Ptr sum, Result& items, DynamicContext* context, c
 Item::Ptr durationSum(ATDurationOrDerived::Ptr sum, Result& items, DynamicContext* context,
                       const LocationInfo* location) {
   const AnyAtomicType::AtomicObjectType kind = sum->getPrimitiveTypeIndex();
+  InterruptCounter interrupt(context);
   while (const Item::Ptr item = items->next(context)) {
+    interrupt.step();
     const AnyAtomicType* atom = static_cast<const AnyAtomicType*>(item.get());
     if (atom->getPrimitiveTypeIndex() != kind) invalidArgument(location);
     sum = sum->add(ATDurationOrDerived::Ptr(static_cast<const ATDurationOrDerived*>(atom)), context);

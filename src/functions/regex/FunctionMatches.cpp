@@ -11,10 +11,7 @@
 #include <xercesc/util/ParseException.hpp>
 #include <xercesc/util/PlatformUtils.hpp>
 #include <xercesc/util/XMLException.hpp>
-#include <xercesc/util/XMLString.hpp>
 #include <xercesc/util/XMLUni.hpp>
-#include <xercesc/util/regx/Match.hpp>
-#include <xercesc/util/regx/RegularExpression.hpp>
 
 XERCES_CPP_NAMESPACE_USE
 
@@ -25,10 +22,6 @@ const char FunctionMatches::signature[] =
 namespace {
 
 const XMLCh operation[] = u"FunctionMatches::createSequence";
-
-bool isMultiLine(const XMLCh* flags) {
-  return flags != nullptr && XMLString::indexOf(flags, u'm') >= 0;
-}
 
 }  // namespace
 
@@ -52,12 +45,12 @@ BoolResult FunctionMatches::boolResult(DynamicContext* context) const {
   bool matched = false;
   try {
     if (getRegExp() != nullptr) {
-      matched = matches(input, getRegExp(), isMultiLine(getFlags()), getPattern());
+      matched = getRegExp()->matches(input, context);
     } else {
       const XMLCh* pattern = nullptr;
       const XMLCh* flags = nullptr;
       evaluationPattern(context, 3, operation, pattern, flags);
-      matched = matches(input, pattern, flags);
+      matched = matches(input, pattern, flags, context);
     }
   } catch (const ParseException& e) {
     processParseException(e, operation, context->getMemoryManager());
@@ -67,22 +60,10 @@ BoolResult FunctionMatches::boolResult(DynamicContext* context) const {
   return matched ? BoolResult::True : BoolResult::False;
 }
 
-bool FunctionMatches::matches(const XMLCh* input, const RegularExpression* regex, bool multiLine,
-                              const XMLCh* pattern) {
-  if (input == nullptr) input = XMLUni::fgZeroLenString;
-  const XMLSize_t length = XMLString::stringLen(input);
-  if (!multiLine || length == 0 || input[length - 1] != u'\n')
-    return XPathRegex::matches(regex, pattern, input);
-  // Xerces-C starts a line after that last newline too: a first match there
-  // is empty, and an empty match at the end needs such a "^".
-  Match match(XMLPlatformUtils::fgMemoryManager);
-  if (!XPathRegex::matches(regex, pattern, input, &match)) return false;
-  return !(static_cast<XMLSize_t>(match.getStartPos(0)) == length &&
-           static_cast<XMLSize_t>(match.getEndPos(0)) == length);
-}
-
-bool FunctionMatches::matches(const XMLCh* input, const XMLCh* pattern, const XMLCh* flags) {
+bool FunctionMatches::matches(const XMLCh* input, const XMLCh* pattern, const XMLCh* flags,
+                              const DynamicContext* context) {
   if (pattern == nullptr || *pattern == 0) return true;
-  const AutoDelete<RegularExpression> regex(compile(pattern, flags, XMLPlatformUtils::fgMemoryManager));
-  return matches(input, regex.get(), isMultiLine(flags), pattern);
+  // The expression lives only for this call, so it stays off the query's arena.
+  const AutoDelete<XPathRegex> regex(compile(pattern, flags, context, XMLPlatformUtils::fgMemoryManager));
+  return regex->matches(input == nullptr ? XMLUni::fgZeroLenString : input, context);
 }

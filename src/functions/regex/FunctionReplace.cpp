@@ -19,7 +19,6 @@
 #include <xercesc/util/XMLString.hpp>
 #include <xercesc/util/XMLUni.hpp>
 #include <xercesc/util/regx/Match.hpp>
-#include <xercesc/util/regx/RegularExpression.hpp>
 
 XERCES_CPP_NAMESPACE_USE
 
@@ -99,12 +98,12 @@ Sequence FunctionReplace::createSequence(DynamicContext* context, int) const {
   XMLCh* result = nullptr;
   try {
     if (getRegExp() != nullptr) {
-      result = replace(input, getRegExp(), getPattern(), getFlags(), replacement, mm);
+      result = replace(input, getRegExp(), replacement, context, mm);
     } else {
       const XMLCh* pattern = nullptr;
       const XMLCh* flags = nullptr;
       evaluationPattern(context, 4, operation, pattern, flags);
-      result = replace(input, pattern, replacement, flags, mm);
+      result = replace(input, pattern, replacement, flags, context, mm);
     }
   } catch (const ParseException& e) {
     processParseException(e, operation, mm);
@@ -116,15 +115,12 @@ Sequence FunctionReplace::createSequence(DynamicContext* context, int) const {
   return Sequence(item, mm);
 }
 
-XMLCh* FunctionReplace::replace(const XMLCh* input, const RegularExpression* regex, const XMLCh* pattern,
-                                const XMLCh* flags, const XMLCh* replacement, MemoryManager* mm) {
-  // Xerces-C's own replace keeps the text of a group that took no part in a
-  // match from an earlier match, so the matches are expanded here.
-  if (regex->matches(XMLUni::fgZeroLenString, XMLPlatformUtils::fgMemoryManager))
-    ThrowXMLwithMemMgr(RuntimeException, XMLExcepts::Regex_RepPatMatchesZeroString, mm);
+XMLCh* FunctionReplace::replace(const XMLCh* input, const XPathRegex* regex, const XMLCh* replacement,
+                                const DynamicContext* context, MemoryManager* mm) {
+  if (regex->matchesEmpty()) ThrowXMLwithMemMgr(RuntimeException, XMLExcepts::Regex_RepPatMatchesZeroString, mm);
   RefVectorOf<Match> matches(10, /*adoptElems=*/true, XMLPlatformUtils::fgMemoryManager);
   const XMLSize_t length = XMLString::stringLen(input);
-  XPathRegex::allMatches(regex, pattern, flags, input, matches);
+  regex->allMatches(input, context, matches);
   XMLBuffer result(length + 1, mm);
   int position = 0;
   for (XMLSize_t i = 0; i < matches.size(); ++i) {
@@ -138,8 +134,8 @@ XMLCh* FunctionReplace::replace(const XMLCh* input, const RegularExpression* reg
 }
 
 XMLCh* FunctionReplace::replace(const XMLCh* input, const XMLCh* pattern, const XMLCh* replacement, const XMLCh* flags,
-                                MemoryManager* mm) {
+                                const DynamicContext* context, MemoryManager* mm) {
   // The expression lives only for this call, so it stays off the query's arena.
-  const AutoDelete<RegularExpression> regex(compile(pattern, flags, XMLPlatformUtils::fgMemoryManager));
-  return replace(input, regex.get(), pattern, flags, replacement, mm);
+  const AutoDelete<XPathRegex> regex(compile(pattern, flags, context, XMLPlatformUtils::fgMemoryManager));
+  return replace(input, regex.get(), replacement, context, mm);
 }

@@ -15,7 +15,6 @@
 #include <xercesc/util/XMLException.hpp>
 #include <xercesc/util/XMLUni.hpp>
 #include <xercesc/util/regx/Match.hpp>
-#include <xercesc/util/regx/RegularExpression.hpp>
 
 #include <cstddef>
 
@@ -30,15 +29,10 @@ namespace {
 const XMLCh operation[] = u"FunctionTokenize::createSequence";
 const XMLCh emptyMatch[] = u"The pattern matches the zero-length string [err:FORX0003]";
 
-bool matchesEmpty(const RegularExpression* regex) {
-  return regex->matches(XMLUni::fgZeroLenString, XMLPlatformUtils::fgMemoryManager);
-}
-
 // The stretches between the matches: a match at either end gives a zero-length token there.
-void addTokens(const XMLCh* input, const RegularExpression* regex, const XMLCh* pattern, const XMLCh* flags,
-               Sequence& result, DynamicContext* context) {
+void addTokens(const XMLCh* input, const XPathRegex* regex, Sequence& result, DynamicContext* context) {
   RefVectorOf<Match> matches(10, /*adoptElems=*/true, XMLPlatformUtils::fgMemoryManager);
-  XPathRegex::allMatches(regex, pattern, flags, input, matches);
+  regex->allMatches(input, context, matches);
   XPath2MemoryManager* mm = context->getMemoryManager();
   ItemFactory* factory = context->getItemFactory();
   std::size_t position = 0;
@@ -62,7 +56,7 @@ FunctionTokenize::~FunctionTokenize() = default;
 ASTNode* FunctionTokenize::staticTypingImpl(StaticContext* context) {
   const XMLCh typing[] = u"FunctionTokenize::staticTypingImpl";
   typeAndPrecompile(context, 3, typing);
-  if (getRegExp() != nullptr && matchesEmpty(getRegExp())) VANTOR_RAISE(FunctionException, typing, emptyMatch, this);
+  if (getRegExp() != nullptr && getRegExp()->matchesEmpty()) VANTOR_RAISE(FunctionException, typing, emptyMatch, this);
   return this;
 }
 
@@ -76,14 +70,14 @@ Sequence FunctionTokenize::createSequence(DynamicContext* context, int) const {
   Sequence result(mm);
   try {
     if (getRegExp() != nullptr) {
-      addTokens(input, getRegExp(), getPattern(), getFlags(), result, context);
+      addTokens(input, getRegExp(), result, context);
     } else {
       const XMLCh* pattern = nullptr;
       const XMLCh* flags = nullptr;
       evaluationPattern(context, 3, operation, pattern, flags);
-      const AutoDelete<RegularExpression> regex(compile(pattern, flags, XMLPlatformUtils::fgMemoryManager));
-      if (matchesEmpty(regex.get())) VANTOR_RAISE(FunctionException, operation, emptyMatch, this);
-      addTokens(input, regex.get(), pattern, flags, result, context);
+      const AutoDelete<XPathRegex> regex(compile(pattern, flags, context, XMLPlatformUtils::fgMemoryManager));
+      if (regex->matchesEmpty()) VANTOR_RAISE(FunctionException, operation, emptyMatch, this);
+      addTokens(input, regex.get(), result, context);
     }
   } catch (const ParseException& e) {
     processParseException(e, operation, mm);

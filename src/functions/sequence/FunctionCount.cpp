@@ -5,6 +5,7 @@
 #include "functions/LiteralFolding.hpp"
 
 #include <vantor/context/DynamicContext.hpp>
+#include <vantor/context/InterruptCounter.hpp>
 #include <vantor/context/ItemFactory.hpp>
 #include <vantor/items/ATDecimalOrDerived.hpp>
 #include <vantor/utils/MAPM.hpp>
@@ -38,6 +39,10 @@ ASTNode* FunctionCount::staticTypingImpl(StaticContext* context) {
 Sequence FunctionCount::createSequence(DynamicContext* context, int) const {
   Result items = getParamNumber(1, context);
   long long count = 0;
-  while (items->next(context).notNull()) ++count;
+  InterruptCounter interrupt(context);
+  while (items->next(context).notNull()) {
+    ++count;
+    interrupt.step();
+  }
   return Sequence(context->getItemFactory()->createInteger(MAPM(count), context), context->getMemoryManager());
 }

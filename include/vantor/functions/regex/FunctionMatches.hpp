@@ -22,15 +22,9 @@ public:
   /// True or False, never Null.
   BoolResult boolResult(DynamicContext* context) const override;
 
-  /// Whether `regex` matches somewhere in `input` (null read as the
-  /// zero-length string). `multiLine` says that it was compiled with the m
-  /// flag, under which no line starts after a newline that ends the input.
-  /// `pattern`, the text it was compiled from, sizes the stack for a long
-  /// input; without it the matcher's stack is reckoned for the worst pattern.
-  static bool matches(const XMLCh* input, const XERCES_CPP_NAMESPACE::RegularExpression* regex, bool multiLine = false,
-                      const XMLCh* pattern = nullptr);
-  /// As above for a pattern compiled for this call with the options `flags`
-  /// and "H"; true at once for a null or empty pattern. Xerces-C's
-  /// `ParseException` and other `XMLException`s pass to the caller.
-  static bool matches(const XMLCh* input, const XMLCh* pattern, const XMLCh* flags);
+  /// Whether `pattern`, compiled for this call under `flags` and the
+  /// limits of `context`, matches somewhere in `input` (null read as the
+  /// zero-length string); true at once for a null or empty pattern.
+  /// Xerces-C's `ParseException` passes to the caller.
+  static bool matches(const XMLCh* input, const XMLCh* pattern, const XMLCh* flags, const DynamicContext* context);
 };

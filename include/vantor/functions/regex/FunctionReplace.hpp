@@ -21,12 +21,12 @@ public:
   ASTNode* staticTypingImpl(StaticContext* context) override;
   Sequence createSequence(DynamicContext* context, int flags) const override;
 
-  /// The replaced text, allocated from `mm` and owned by the caller;
-  /// `regex` is compiled from `pattern` and `flags`.
-  static XMLCh* replace(const XMLCh* input, const XERCES_CPP_NAMESPACE::RegularExpression* regex, const XMLCh* pattern,
-                        const XMLCh* flags, const XMLCh* replacement, XERCES_CPP_NAMESPACE::MemoryManager* mm);
-  /// As above for a pattern compiled for this call with the options `flags`
-  /// and "H"; Xerces-C's exceptions pass to the caller.
+  /// The replaced text, allocated from `mm` and owned by the caller.
+  /// `context` (null for none) is asked for interrupts.
+  static XMLCh* replace(const XMLCh* input, const XPathRegex* regex, const XMLCh* replacement,
+                        const DynamicContext* context, XERCES_CPP_NAMESPACE::MemoryManager* mm);
+  /// As above for a pattern compiled for this call under `flags` and the
+  /// limits of `context`; Xerces-C's exceptions pass to the caller.
   static XMLCh* replace(const XMLCh* input, const XMLCh* pattern, const XMLCh* replacement, const XMLCh* flags,
-                        XERCES_CPP_NAMESPACE::MemoryManager* mm);
+                        const DynamicContext* context, XERCES_CPP_NAMESPACE::MemoryManager* mm);
 };

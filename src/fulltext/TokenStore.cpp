@@ -1,0 +1,4 @@
+// The token store interface.
+#include <vantor/fulltext/TokenStore.hpp>
+
+TokenStore::~TokenStore() = default;

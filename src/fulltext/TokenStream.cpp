@@ -1,0 +1,4 @@
+// The token stream interface.
+#include <vantor/fulltext/TokenStream.hpp>
+
+TokenStream::~TokenStream() = default;

@@ -1,0 +1,4 @@
+// The tokenizer interface.
+#include <vantor/fulltext/Tokenizer.hpp>
+
+Tokenizer::~Tokenizer() = default;

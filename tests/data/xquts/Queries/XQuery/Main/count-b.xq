@@ -1,0 +1,2 @@
+declare variable $input-context external;
+count($input-context//b)

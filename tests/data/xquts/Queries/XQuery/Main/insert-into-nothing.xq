@@ -1,0 +1,2 @@
+declare variable $input-context external;
+insert node <c/> into $input-context//c
