@@ -3,7 +3,6 @@
 // each item pulled.
 #include <vantor/debug/ASTDebugHook.hpp>
 
-#include "AutoStackFrameReset.hpp"
 #include "HookSupport.hpp"
 
 #include <vantor/context/DynamicContext.hpp>
@@ -15,8 +14,10 @@
 #include <vantor/runtime/SequenceResult.hpp>
 #include <vantor/update/PendingUpdateList.hpp>
 
+using debug_hooks::aroundEach;
 using debug_hooks::aroundOnce;
-using debug_hooks::reportError;
+using debug_hooks::reportEnd;
+using debug_hooks::startLazy;
 
 namespace {
 
@@ -29,10 +30,7 @@ public:
 
   ~ASTDebugHookResult() override {
     inner_ = Result();
-    DebugListener* listener = context_->getDebugListener();
-    if (listener == nullptr) return;
-    AutoStackFrameReset current(context_, &frame_);
-    listener->end(&frame_, context_);
+    reportEnd(context_, frame_);
   }
 
   const StackFrame* frame() const { return &frame_; }
@@ -58,17 +56,7 @@ private:
     DebugListener* listener = context->getDebugListener();
     // The enclosing frame is the one current when the pull begins.
     frame_.setPreviousFrame(context->getStackFrame());
-    AutoStackFrameReset current(context, &frame_);
-    if (listener == nullptr) return pullInner();
-    try {
-      listener->enter(&frame_, context);
-      Item::Ptr item = pullInner();
-      listener->exit(&frame_, context);
-      return item;
-    } catch (XQException& e) {
-      reportError(e, listener, &frame_, context);
-      throw;
-    }
+    return aroundEach(listener, frame_, context, pullInner);
   }
 
   DynamicContext* context_;
@@ -82,15 +70,7 @@ template <class Create>
 Result lazyResult(const ASTNode* expression, DebugListener* listener, DynamicContext* context, Create create) {
   ASTDebugHookResult* hookResult = new ASTDebugHookResult(expression, context);
   Result owner(hookResult);
-  const StackFrame* frame = hookResult->frame();
-  AutoStackFrameReset current(context, frame);
-  listener->start(frame, context);
-  try {
-    hookResult->setInner(create());
-  } catch (XQException& e) {
-    reportError(e, listener, frame, context);
-    throw;
-  }
+  startLazy(listener, *hookResult->frame(), context, [&] { hookResult->setInner(create()); });
   return owner;
 }
 

@@ -1,7 +1,6 @@
 // The clause hook, and the clause result that reports every tuple advanced.
 #include <vantor/debug/TupleDebugHook.hpp>
 
-#include "AutoStackFrameReset.hpp"
 #include "HookSupport.hpp"
 
 #include <vantor/context/DynamicContext.hpp>
@@ -9,7 +8,9 @@
 #include <vantor/debug/TupleStackFrame.hpp>
 #include <vantor/runtime/Result.hpp>
 
-using debug_hooks::reportError;
+using debug_hooks::aroundEach;
+using debug_hooks::reportEnd;
+using debug_hooks::startLazy;
 
 namespace {
 
@@ -22,10 +23,7 @@ public:
 
   ~TupleDebugHookResult() override {
     parent_ = TupleResult::Ptr();
-    DebugListener* listener = context_->getDebugListener();
-    if (listener == nullptr) return;
-    AutoStackFrameReset current(context_, &frame_);
-    listener->end(&frame_, context_);
+    reportEnd(context_, frame_);
   }
 
   const StackFrame* frame() const { return &frame_; }
@@ -43,18 +41,7 @@ public:
   // The enclosing frame stays the one current when the clause result was made.
   bool next(DynamicContext* context) override {
     if (parent_.isNull()) return false;
-    DebugListener* listener = context->getDebugListener();
-    AutoStackFrameReset current(context, &frame_);
-    if (listener == nullptr) return parent_->next(context);
-    try {
-      listener->enter(&frame_, context);
-      const bool more = parent_->next(context);
-      listener->exit(&frame_, context);
-      return more;
-    } catch (XQException& e) {
-      reportError(e, listener, &frame_, context);
-      throw;
-    }
+    return aroundEach(context->getDebugListener(), frame_, context, [&] { return parent_->next(context); });
   }
 
 private:
@@ -92,13 +79,6 @@ TupleResult::Ptr TupleDebugHook::createResult(DynamicContext* context) const {
   if (listener == nullptr) return clause->createResult(context);
   TupleDebugHookResult* hookResult = new TupleDebugHookResult(clause, context);
   const TupleResult::Ptr owner(hookResult);
-  AutoStackFrameReset current(context, hookResult->frame());
-  listener->start(hookResult->frame(), context);
-  try {
-    hookResult->setParent(clause->createResult(context));
-  } catch (XQException& e) {
-    reportError(e, listener, hookResult->frame(), context);
-    throw;
-  }
+  startLazy(listener, *hookResult->frame(), context, [&] { hookResult->setParent(clause->createResult(context)); });
   return owner;
 }
