@@ -17,10 +17,22 @@ public:
   ~InterruptibleConfiguration() override;
   void testInterrupt() override;
 
-  /// While set, SIGINT stops no query: the interactive debugger listening
-  /// on `context` (not owned) shows where the evaluation is and reads
-  /// commands, on the evaluating thread, and the evaluation goes on.
-  void setDebugContext(const DynamicContext* context) { debugContext_ = context; }
+  /// While it lives, SIGINT stops no query: the interactive debugger
+  /// listening on `context` (not owned) shows where the evaluation is and
+  /// reads commands, on the evaluating thread, and the evaluation goes on.
+  class Debugging {
+  public:
+    Debugging(InterruptibleConfiguration& configuration, const DynamicContext* context)
+      : configuration_(configuration) {
+      configuration_.debugContext_ = context;
+    }
+    ~Debugging() { configuration_.debugContext_ = nullptr; }
+    Debugging(const Debugging&) = delete;
+    Debugging& operator=(const Debugging&) = delete;
+
+  private:
+    InterruptibleConfiguration& configuration_;
+  };
 
 private:
   const DynamicContext* debugContext_ = nullptr;

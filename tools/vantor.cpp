@@ -192,9 +192,8 @@ int Program::debug() {
   loadDocuments();
   AutoDelete<DynamicContext> context(query_->createDynamicContext());
   prepareContext(context.get());
-  configuration_.setDebugContext(context.get());
+  const InterruptibleConfiguration::Debugging interrupts(configuration_, context.get());
   InteractiveDebugger::debugQuery(query_.get(), context.get());
-  configuration_.setDebugContext(nullptr);
   return 0;
 }
 
