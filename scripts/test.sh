@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Sets up the machine, builds Vantor with AddressSanitizer and UBSan, runs every test but the slow ones,
-# then the W3C XQuery and XQuery Update Test Suites against their known errors.
+# then the W3C XQuery and XQuery Update Test Suites against their known errors, XQTS on the compact and the
+# DOM node store.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${VANTOR_TEST_BUILD_DIR:-$root/build-test}
@@ -40,8 +41,10 @@ cp "$root"/fuzz/corpus/stylesheet/* "$stylesheets"/
 ctest --test-dir "$build" --output-on-failure --parallel "$(nproc)" -LE slow
 
 # The W3C XQuery Test Suite through the driver, failing on any case outside its known errors;
-# a machine without the suite skips it with a message.
+# a machine without the suite skips it with a message. Then the whole suite again on the DOM
+# node store, against the same known errors.
 "$root/scripts/xqts.sh"
+"$root/scripts/xqts.sh" --store dom
 
 # The W3C XQuery Update Facility Test Suite the same way, each update case in a scratch directory.
 "$root/scripts/xquts.sh"

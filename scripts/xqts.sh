@@ -2,7 +2,8 @@
 # Runs the W3C XQuery Test Suite through vantor-xqts against tests/conformance/xqts-known-errors.xml.
 # --update rewrites that file from this run instead of failing on a difference, keeping the comments
 # that give an entry's reason. scripts/xquts.sh runs the Update suite through this script, naming it
-# in VANTOR_SUITE (xquts).
+# in VANTOR_SUITE (xquts). --store dom runs the suite on the DOM node store against the same known
+# errors: a case the compact store passes must pass there too.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${VANTOR_TEST_BUILD_DIR:-$root/build-test}
@@ -20,13 +21,25 @@ fi
 known=$root/tests/conformance/$name-known-errors.xml
 
 update=0
+store=compact
 args=()
+previous=
 for argument in "$@"; do
+  if [ "$previous" = --store ]; then
+    store=$argument
+    previous=
+    continue
+  fi
   case $argument in
     --update) update=1 ;;
+    --store) previous=--store ;;
     *) args+=("$argument") ;;
   esac
 done
+if [ "$store" != compact ] && [ "$update" -eq 1 ]; then
+  echo "xqts.sh: the known errors are the compact store's; --update runs on it alone" >&2
+  exit 2
+fi
 
 if [ ! -f "$suite/$catalog" ]; then
   echo "$label: no suite at $suite (set VANTOR_${label}_DIR to its directory); the conformance run is skipped"
@@ -44,9 +57,11 @@ cmake --build "$build" --parallel "$(nproc)" --target vantor-xqts
 
 export ASAN_OPTIONS=${ASAN_OPTIONS:-halt_on_error=1:detect_leaks=1:abort_on_error=0}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-halt_on_error=1:print_stacktrace=1}
-run=("$build/tools/xqts/vantor-xqts" "$suite/$catalog" --jobs "$(nproc)"
-  --console-report "$build/$name-console.txt" --xml-report "$build/$name-report.xml" --summary)
-echo "$label: the account of every failure goes to $build/$name-console.txt"
+suffix=
+[ "$store" = compact ] || suffix=-$store
+run=("$build/tools/xqts/vantor-xqts" "$suite/$catalog" --jobs "$(nproc)" --store "$store"
+  --console-report "$build/$name-console$suffix.txt" --xml-report "$build/$name-report$suffix.xml" --summary)
+echo "$label ($store store): the account of every failure goes to $build/$name-console$suffix.txt"
 
 if [ "$update" -eq 0 ]; then
   exec "${run[@]}" --known-errors "$known" "${args[@]}"

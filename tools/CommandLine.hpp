@@ -46,6 +46,9 @@ struct CommandLine {
   bool noOptimize = false;
   bool timing = false;
   unsigned long repeat = 1;
+  /// Whether http: resources may be read, and how long each wait may be.
+  bool network = false;
+  unsigned networkTimeout = 10000;
   bool repeatGiven = false;
   /// The query runs under the interactive debugger, driven from standard input.
   bool debug = false;

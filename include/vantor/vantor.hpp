@@ -87,3 +87,5 @@
 #include <vantor/utils/XPath2NSUtils.hpp>
 #include <vantor/utils/XPath2Utils.hpp>
 #include <vantor/utils/XStr.hpp>
+#include <vantor/xerces/XercesConfiguration.hpp>
+#include <vantor/xerces/XercesNodeImpl.hpp>

@@ -6,11 +6,10 @@
 #include "fastxdm/FastXDMNames.hpp"
 #include "fastxdm/FastXDMOrder.hpp"
 #include "fastxdm/FastXDMTypedValue.hpp"
+#include "fastxdm/StoreSupport.hpp"
 
 #include <vantor/context/DynamicContext.hpp>
 #include <vantor/context/ItemFactory.hpp>
-#include <vantor/events/EventSerializer.hpp>
-#include <vantor/events/NSFixupFilter.hpp>
 #include <vantor/exceptions/ExceptionKinds.hpp>
 #include <vantor/items/ATBooleanOrDerived.hpp>
 #include <vantor/items/ATQNameOrDerived.hpp>
@@ -18,13 +17,10 @@
 #include <vantor/items/AnyAtomicType.hpp>
 #include <vantor/memory/XPath2MemoryManager.hpp>
 
-#include <xercesc/framework/MemBufFormatTarget.hpp>
 #include <xercesc/framework/XMLBuffer.hpp>
-#include <xercesc/util/XMLException.hpp>
 #include <xercesc/util/PlatformUtils.hpp>
 #include <xercesc/util/XMLString.hpp>
 #include <xercesc/util/XMLUni.hpp>
-#include <xercesc/util/XMLUri.hpp>
 #include <xercesc/validators/schema/SchemaSymbols.hpp>
 
 #include <vector>
@@ -56,18 +52,6 @@ const XMLCh* xmlBase(const FastXDMDocument& document, const Record* element) {
   return nullptr;
 }
 
-// `value` resolved against `base`; the value itself when the pair makes no URI.
-const XMLCh* resolveAgainst(const XMLCh* base, const XMLCh* value, XPath2MemoryManager* mm) {
-  if (isEmpty(base)) return value;
-  try {
-    const XMLUri baseUri(base, XMLPlatformUtils::fgMemoryManager);
-    const XMLUri resolved(&baseUri, value, XMLPlatformUtils::fgMemoryManager);
-    return mm->getPooledString(resolved.getUriText());
-  } catch (const XMLException&) {
-    return value;
-  }
-}
-
 // Base URI of the element or document `record`: the document URI (or the
 // static base URI) at the top, then each xml:base on the way down. Walked
 // without recursion, so deep trees need no stack.
@@ -83,7 +67,7 @@ const XMLCh* baseURIOf(const FastXDMDocument& document, const Record* record, co
   const XMLCh* base = context->getBaseURI();
   if (top->kind() == FastXDMDocument::DOCUMENT && !isEmpty(top->data.pair->first)) base = top->data.pair->first;
   for (auto value = bases.rbegin(); value != bases.rend(); ++value)
-    base = resolveAgainst(base, *value, context->getMemoryManager());
+    base = storesupport::resolveAgainst(base, *value, context->getMemoryManager());
   return base;
 }
 
@@ -345,14 +329,8 @@ void FastXDMNodeImpl::generateEvents(EventHandler* events, const DynamicContext*
 }
 
 const XMLCh* FastXDMNodeImpl::asString(const DynamicContext* context) const {
-  XPath2MemoryManager* mm = context->getMemoryManager();
-  MemBufFormatTarget target(1023, mm);
-  EventSerializer serializer(&target, mm);
-  NSFixupFilter filter(&serializer, mm);
-  document_->toEvents(node_, &filter, true, true);
-  filter.endEvent();
-  const XMLCh* text = reinterpret_cast<const XMLCh*>(target.getRawBuffer());
-  return mm->getPooledString(text, static_cast<unsigned int>(target.getLen() / sizeof(XMLCh)));
+  return storesupport::serialise([this](EventHandler* events) { document_->toEvents(node_, events, true, true); },
+                                 context);
 }
 
 void* FastXDMNodeImpl::getInterface(const XMLCh* interfaceName) const {

@@ -2,6 +2,8 @@
 // read through the document cache, with the node's namespaces in scope.
 #include "fastxdm/FastXDMTypedValue.hpp"
 
+#include "schema/SimpleTypedValue.hpp"
+
 #include <vantor/context/AutoNsScopeReset.hpp>
 #include <vantor/context/DynamicContext.hpp>
 #include <vantor/context/ItemFactory.hpp>
@@ -14,15 +16,10 @@
 
 #include <xercesc/framework/XMLBuffer.hpp>
 #include <xercesc/util/PlatformUtils.hpp>
-#include <xercesc/util/XMLException.hpp>
 #include <xercesc/util/XMLString.hpp>
-#include <xercesc/validators/datatype/ListDatatypeValidator.hpp>
-#include <xercesc/validators/datatype/UnionDatatypeValidator.hpp>
 #include <xercesc/validators/schema/ComplexTypeInfo.hpp>
 #include <xercesc/validators/schema/SchemaElementDecl.hpp>
 #include <xercesc/validators/schema/SchemaSymbols.hpp>
-
-#include <memory>
 
 XERCES_CPP_NAMESPACE_USE
 
@@ -62,57 +59,18 @@ private:
   VANTOR_RAISE(ItemException, operation, reason.getRawBuffer(), nullptr);
 }
 
-// The first member type of a union that accepts `text`, through nested unions.
-DatatypeValidator* acceptingMember(DatatypeValidator* validator, const XMLCh* text) {
-  while (validator->getType() == DatatypeValidator::Union) {
-    DatatypeValidator* accepted = nullptr;
-    RefVectorOf<DatatypeValidator>* members = static_cast<UnionDatatypeValidator*>(validator)->getMemberTypeValidators();
-    for (XMLSize_t m = 0; members != nullptr && m < members->size() && accepted == nullptr; ++m) {
-      try {
-        members->elementAt(m)->validate(text, nullptr, XMLPlatformUtils::fgMemoryManager);
-        accepted = members->elementAt(m);
-      } catch (const XMLException&) {
-        // Not of this member type; try the next one.
-      }
-    }
-    if (accepted == nullptr)
-      VANTOR_RAISE(ItemException, u"FastXDMNodeImpl::getListTypeTypedValue",
-                   u"Value in list doesn't validate with any of the componenets of the union type", nullptr);
-    validator = accepted;
-  }
-  return validator;
-}
+const XMLCh listOperation[] = u"FastXDMNodeImpl::getListTypeTypedValue";
 
 Sequence simpleTypedValue(DatatypeValidator* validator, const XMLCh* typeURI, const XMLCh* typeName,
                           const XMLCh* text, const DynamicContext* context) {
-  if (validator->getType() == DatatypeValidator::Union) {
-    // The value takes the type of the member that accepts it.
-    validator = acceptingMember(validator, text);
-    typeURI = validator->getTypeUri();
-    typeName = validator->getTypeLocalName();
-  }
-  if (validator->getType() == DatatypeValidator::List)
-    return FastXDMNodeImpl::getListTypeTypedValue(text, validator, context);
-  return Sequence(Item::Ptr(context->getItemFactory()->createDerivedFromAtomicType(typeURI, typeName, text, context)),
-                  context->getMemoryManager());
+  return simpletype::typedValue(validator, typeURI, typeName, text, context, listOperation);
 }
 
 }  // namespace
 
 Sequence FastXDMNodeImpl::getListTypeTypedValue(const XMLCh* text, DatatypeValidator* listValidator,
                                                 const DynamicContext* context) {
-  XPath2MemoryManager* mm = context->getMemoryManager();
-  std::unique_ptr<BaseRefVectorOf<XMLCh>> tokens(XMLString::tokenizeString(text, XMLPlatformUtils::fgMemoryManager));
-  Sequence result(tokens->size(), mm);
-  DatatypeValidator* itemType = static_cast<ListDatatypeValidator*>(listValidator)->getItemTypeDTV();
-  ItemFactory* factory = context->getItemFactory();
-  for (XMLSize_t i = 0; i < tokens->size(); ++i) {
-    const XMLCh* token = tokens->elementAt(i);
-    const DatatypeValidator* accepted = acceptingMember(itemType, token);
-    result.addItem(
-        factory->createDerivedFromAtomicType(accepted->getTypeUri(), accepted->getTypeLocalName(), token, context));
-  }
-  return result;
+  return simpletype::listValue(text, listValidator, context, listOperation);
 }
 
 namespace fastxdm {

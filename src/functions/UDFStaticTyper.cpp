@@ -1,6 +1,8 @@
 // Types the callees of an expression once, ahead of the expression itself.
 #include "UDFStaticTyper.hpp"
 
+#include <vantor/ast/XQApplyTemplates.hpp>
+#include <vantor/ast/XQCallTemplate.hpp>
 #include <vantor/ast/XQFunctionRef.hpp>
 #include <vantor/ast/XQInlineFunction.hpp>
 #include <vantor/context/StaticContext.hpp>
@@ -42,4 +44,26 @@ ASTNode* UDFStaticTyper::optimizeFunctionRef(XQFunctionRef* item) {
 
 ASTNode* UDFStaticTyper::optimizeUnknown(ASTNode* node) {
   return node;
+}
+
+ASTNode* UDFStaticTyper::optimizeApplyTemplates(XQApplyTemplates* item) {
+  typeTemplates();
+  return ASTVisitor::optimizeApplyTemplates(item);
+}
+
+ASTNode* UDFStaticTyper::optimizeCallTemplate(XQCallTemplate* item) {
+  typeTemplates();
+  return ASTVisitor::optimizeCallTemplate(item);
+}
+
+void UDFStaticTyper::typeTemplates() {
+  XQQuery* module = context_->getModule();
+  if (module == nullptr) {
+    for (XQUserFunction* tp : context_->getTemplateRules()) tp->staticTypingOnce(context_, typer_);
+    return;
+  }
+  // Another module's templates are typed in that module's context.
+  for (XQUserFunction* function : module->getFunctions()) {
+    if (function->isTemplate()) function->staticTypingOnce(context_, typer_);
+  }
 }

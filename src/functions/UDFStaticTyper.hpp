@@ -28,7 +28,11 @@ private:
   /// A kind the walk cannot enter is passed by: the typing pass that
   /// follows refuses it anyway.
   ASTNode* optimizeUnknown(ASTNode* node) override;
+  /// Template calls may reach any template rule or named template.
+  ASTNode* optimizeApplyTemplates(XQApplyTemplates* item) override;
+  ASTNode* optimizeCallTemplate(XQCallTemplate* item) override;
   bool isOfModuleBeingCompiled(const XQUserFunctionInstance* item) const;
+  void typeTemplates();
 
   StaticContext* context_;
   StaticTyper* typer_;

@@ -107,31 +107,6 @@ void freeList(List* list, XPath2MemoryManager* mm) {
 
 }  // namespace
 
-// Mode
-
-XQUserFunction::Mode::Mode(const XMLCh* qname, XPath2MemoryManager* mm)
-  : state_(MODE_NAMED), qname_(mm->getPooledString(qname)), uri_(nullptr), name_(nullptr) {}
-
-XQUserFunction::Mode::Mode(State state, const XMLCh* uri, const XMLCh* name)
-  : state_(state), qname_(nullptr), uri_(uri), name_(name) {}
-
-XQUserFunction::Mode::Mode(const Mode* other)
-  : state_(other->state_), qname_(other->qname_), uri_(other->uri_), name_(other->name_) {}
-
-void XQUserFunction::Mode::staticResolution(StaticContext* context) {
-  if (qname_ == nullptr) return;
-  XPath2MemoryManager* mm = context->getMemoryManager();
-  uri_ = mm->getPooledString(context->getUriBoundToPrefix(XPath2NSUtils::getPrefix(qname_, mm), this));
-  name_ = mm->getPooledString(XPath2NSUtils::getLocalName(qname_));
-}
-
-bool XQUserFunction::Mode::equals(const Mode* requested) const {
-  if (requested == nullptr) return state_ == MODE_DEFAULT;
-  if (state_ == MODE_ALL || requested->state_ == MODE_CURRENT) return true;
-  if (state_ != requested->state_) return false;
-  return sameText(uri_, requested->uri_) && sameText(name_, requested->name_);
-}
-
 // XQUserFunction
 
 XQUserFunction::XQUserFunction(const XMLCh* qname, FunctionSignature* signature, ASTNode* body, bool isGlobal,
@@ -182,6 +157,12 @@ XQUserFunction::XQUserFunction(const XQUserFunction* other, XPath2MemoryManager*
       modes_->push_back(new (mm) Mode(mode));
     }
   }
+  if (other->defaultPriorities_ != nullptr) {
+    defaultPriorities_ = new (mm->allocate(sizeof(PriorityList)))
+        PriorityList(other->defaultPriorities_->begin(), other->defaultPriorities_->end(), VantorAllocator<double>(mm));
+  }
+  priority_ = other->priority_;
+  hasPriority_ = other->hasPriority_;
   setLocationInfo(other);
 }
 
@@ -189,6 +170,17 @@ XQUserFunction::~XQUserFunction() = default;
 
 ASTNode* XQUserFunction::createInstance(const VectorOfASTNodes& args, XPath2MemoryManager* mm) const {
   return new (mm) XQUserFunctionInstance(this, args, mm);
+}
+
+void XQUserFunction::setPriority(double priority) {
+  priority_ = priority;
+  hasPriority_ = true;
+}
+
+double XQUserFunction::getPatternPriority(std::size_t index) const {
+  if (hasPriority_) return priority_;
+  if (defaultPriorities_ != nullptr && index < defaultPriorities_->size()) return (*defaultPriorities_)[index];
+  return 0.5;
 }
 
 void XQUserFunction::resolveName(StaticContext* context) {
@@ -368,6 +360,8 @@ void XQUserFunction::staticTyping(StaticContext* context, StaticTyper* typer) {
 void XQUserFunction::typeBody(StaticContext* context, StaticTyper* typer) {
   StaticType contextItemType;
   if (pattern_ != nullptr && !pattern_->empty()) {
+    // A pattern is tried on one node of any kind.
+    AutoContextItemTypeReset candidate(context, StaticType(StaticType::NODE_TYPE, 1, 1));
     for (ASTNode*& pattern : *pattern_) {
       pattern = pattern->staticTyping(context, typer);
       if (&pattern == &pattern_->front())
@@ -444,6 +438,7 @@ void XQUserFunction::typeTemplateInstance(StaticContext* context, StaticTyper* t
 
 void XQUserFunction::releaseImpl() {
   if (pattern_ != nullptr) freeList(pattern_, memMgr_);
+  if (defaultPriorities_ != nullptr) freeList(defaultPriorities_, memMgr_);
   if (modes_ != nullptr) {
     for (Mode* mode : *modes_) delete mode;
     freeList(modes_, memMgr_);

@@ -27,6 +27,25 @@
 
 namespace {
 
+/// A function other than a template runs in the default mode, also while
+/// its lazy result is read; a template keeps the mode it was applied in.
+class AutoDefaultMode {
+public:
+  AutoDefaultMode(DynamicContext* context, bool keep)
+    : context_(context), saved_(keep ? nullptr : context->getCurrentMode()) {
+    if (saved_ != nullptr) context_->setCurrentMode(nullptr);
+  }
+  ~AutoDefaultMode() {
+    if (saved_ != nullptr) context_->setCurrentMode(saved_);
+  }
+  AutoDefaultMode(const AutoDefaultMode&) = delete;
+  AutoDefaultMode& operator=(const AutoDefaultMode&) = delete;
+
+private:
+  DynamicContext* context_;
+  const TemplateMode* saved_;
+};
+
 /// The settings a function body is evaluated under, from the call's
 /// creation of its result to the end of that creation. The document cache
 /// of an imported module's function stays owned by the module's context.
@@ -34,11 +53,13 @@ class BodyScope {
 public:
   BodyScope(DynamicContext* context, const XQUserFunction* function, const VarStoreImpl* scope)
     : groups_(context, function->isTemplate() ? context->getRegexGroupStore() : nullptr),
+      mode_(context, function->isTemplate()),
       documents_(context, function->getModuleDocumentCache()),
       variables_(context, scope) {}
 
 private:
   AutoRegexGroupStoreReset groups_;
+  AutoDefaultMode mode_;
   AutoDocumentCacheReset documents_;
   AutoVariableStoreReset variables_;
 };
@@ -49,28 +70,32 @@ private:
 /// the call returned, so a module's document cache is installed per pull.
 class FunctionBodyResult : public ResultImpl {
 public:
-  FunctionBodyResult(const LocationInfo* location, std::unique_ptr<VarStoreImpl> scope, DocumentCache* documents)
-    : ResultImpl(location), scope_(std::move(scope)), documents_(documents) {}
+  FunctionBodyResult(const LocationInfo* location, std::unique_ptr<VarStoreImpl> scope, DocumentCache* documents,
+                     bool isTemplate)
+    : ResultImpl(location), scope_(std::move(scope)), documents_(documents), isTemplate_(isTemplate) {}
   void setBody(Result body) { body_ = std::move(body); }
   RefCountPointer<const Item> next(DynamicContext* context) override {
     const AutoDocumentCacheReset documents(context, documents_);
+    const AutoDefaultMode mode(context, isTemplate_);
     return body_->next(context);
   }
 
 private:
   std::unique_ptr<VarStoreImpl> scope_;
   DocumentCache* documents_;
+  bool isTemplate_;
   Result body_;  // destroyed before the scope
 };
 
 /// The push-side twin of `FunctionBodyResult`.
 class FunctionBodyEvents : public EventGenerator {
 public:
-  FunctionBodyEvents(std::unique_ptr<VarStoreImpl> scope, DocumentCache* documents)
-    : scope_(std::move(scope)), documents_(documents) {}
+  FunctionBodyEvents(std::unique_ptr<VarStoreImpl> scope, DocumentCache* documents, bool isTemplate)
+    : scope_(std::move(scope)), documents_(documents), isTemplate_(isTemplate) {}
   void setBody(const Ptr& body) { body_ = body; }
   Ptr generateEvents(EventHandler* handler, DynamicContext* context) override {
     const AutoDocumentCacheReset documents(context, documents_);
+    const AutoDefaultMode mode(context, isTemplate_);
     // The closure hands back itself while it has work left.
     if (body_->generateEvents(handler, context).isNull()) return Ptr();
     return Ptr(this);
@@ -79,6 +104,7 @@ public:
 private:
   std::unique_ptr<VarStoreImpl> scope_;
   DocumentCache* documents_;
+  bool isTemplate_;
   Ptr body_;  // destroyed before the scope
 };
 
@@ -195,7 +221,8 @@ Result XQUserFunctionInstance::createResult(DynamicContext* context, int) const 
   CallStackGuard::check(this);
   std::unique_ptr<VarStoreImpl> scope(makeScope(context));
   const VarStoreImpl* bodyScope = scope.get();
-  FunctionBodyResult* result = new FunctionBodyResult(this, std::move(scope), function_->getModuleDocumentCache());
+  FunctionBodyResult* result =
+      new FunctionBodyResult(this, std::move(scope), function_->getModuleDocumentCache(), function_->isTemplate());
   Result owner(result);
   BodyScope settings(context, function_, bodyScope);
   // The parameters live in the scope the result owns: the body reads them there.
@@ -210,7 +237,8 @@ EventGenerator::Ptr XQUserFunctionInstance::generateEvents(EventHandler* events,
   CallStackGuard::check(this);
   std::unique_ptr<VarStoreImpl> scope(makeScope(context));
   const VarStoreImpl* bodyScope = scope.get();
-  FunctionBodyEvents* generator = new FunctionBodyEvents(std::move(scope), function_->getModuleDocumentCache());
+  FunctionBodyEvents* generator =
+      new FunctionBodyEvents(std::move(scope), function_->getModuleDocumentCache(), function_->isTemplate());
   EventGenerator::Ptr owner(generator);
   BodyScope settings(context, function_, bodyScope);
   generator->setBody(

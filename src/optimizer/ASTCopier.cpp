@@ -10,8 +10,11 @@
 #include <vantor/ast/LetTuple.hpp>
 #include <vantor/ast/OrderByTuple.hpp>
 #include <vantor/ast/WhereTuple.hpp>
+#include <vantor/ast/XQAnalyzeString.hpp>
+#include <vantor/ast/XQApplyTemplates.hpp>
 #include <vantor/ast/XQAtomize.hpp>
 #include <vantor/ast/XQAttributeConstructor.hpp>
+#include <vantor/ast/XQCallTemplate.hpp>
 #include <vantor/ast/XQCastAs.hpp>
 #include <vantor/ast/XQCastableAs.hpp>
 #include <vantor/ast/XQCommentConstructor.hpp>
@@ -31,6 +34,7 @@
 #include <vantor/ast/XQElementConstructor.hpp>
 #include <vantor/ast/XQIf.hpp>
 #include <vantor/ast/XQLiteral.hpp>
+#include <vantor/ast/XQMap.hpp>
 #include <vantor/ast/XQNameExpression.hpp>
 #include <vantor/ast/XQNamespaceBinding.hpp>
 #include <vantor/ast/XQNamespaceConstructor.hpp>
@@ -49,6 +53,7 @@
 #include <vantor/ast/XQSequence.hpp>
 #include <vantor/ast/XQSimpleContent.hpp>
 #include <vantor/ast/XQStep.hpp>
+#include <vantor/ast/XQTemplateArgument.hpp>
 #include <vantor/ast/XQTextConstructor.hpp>
 #include <vantor/ast/XQTreatAs.hpp>
 #include <vantor/ast/XQTypeswitch.hpp>
@@ -340,6 +345,49 @@ ASTNode* ASTCopier::optimizeCopy(XQCopy* item) {
   return finish(ASTVisitor::optimizeCopy(make<XQCopy>(item->getExpression(), item->getChildren(),
                                                       item->getCopyNamespaces(), item->getInheritNamespaces())),
                 item);
+}
+
+// XSLT instructions. Template arguments are new objects without a
+// location; modes and candidate templates are shared.
+
+VectorOfTemplateArguments* ASTCopier::copyArguments(const VectorOfTemplateArguments* arguments) {
+  if (arguments == nullptr) return nullptr;
+  VectorOfTemplateArguments* list = new (mm_->allocate(sizeof(VectorOfTemplateArguments)))
+      VectorOfTemplateArguments(VantorAllocator<XQTemplateArgument*>(mm_));
+  for (const XQTemplateArgument* source : *arguments) {
+    XQTemplateArgument* copy = new (mm_) XQTemplateArgument(source->getQName(), source->getValue(), mm_);
+    copy->setURIAndName(source->getURI(), source->getName());
+    copy->setSequenceType(source->getSequenceType());
+    copy->getStaticAnalysis().copy(source->getStaticAnalysis());
+    list->push_back(copy);
+  }
+  return list;
+}
+
+ASTNode* ASTCopier::optimizeAnalyzeString(XQAnalyzeString* item) {
+  return finish(ASTVisitor::optimizeAnalyzeString(make<XQAnalyzeString>(
+                    item->getExpression(), item->getRegex(), item->getFlags(), item->getMatch(), item->getNonMatch())),
+                item);
+}
+
+ASTNode* ASTCopier::optimizeCallTemplate(XQCallTemplate* item) {
+  return finish(ASTVisitor::optimizeCallTemplate(
+                    make<XQCallTemplate>(item->getQName(), item->getURI(), item->getName(), item->getNameExpression(),
+                                         copyArguments(item->getArguments()), item->getCandidates())),
+                item);
+}
+
+ASTNode* ASTCopier::optimizeApplyTemplates(XQApplyTemplates* item) {
+  return finish(
+      ASTVisitor::optimizeApplyTemplates(make<XQApplyTemplates>(
+          item->getExpression(), copyArguments(item->getArguments()), item->getMode(), item->getCandidates())),
+      item);
+}
+
+ASTNode* ASTCopier::optimizeMap(XQMap* item) {
+  XQMap* copy = make<XQMap>(item->getLeft(), item->getRight(), item->getURI(), item->getName());
+  copy->getVarSRC().copy(item->getVarSRC());
+  return finish(ASTVisitor::optimizeMap(copy), item);
 }
 
 // Built-in calls are made again through the function table, so that each

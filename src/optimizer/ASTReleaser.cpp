@@ -5,8 +5,11 @@
 #include <vantor/ast/ASTNode.hpp>
 #include <vantor/ast/StaticAnalysis.hpp>
 #include <vantor/ast/TupleNode.hpp>
+#include <vantor/ast/XQApplyTemplates.hpp>
+#include <vantor/ast/XQCallTemplate.hpp>
 #include <vantor/ast/XQFunctionDeref.hpp>
 #include <vantor/ast/XQInlineFunction.hpp>
+#include <vantor/ast/XQMap.hpp>
 #include <vantor/ast/XQPartialApply.hpp>
 #include <vantor/ast/XQTypeswitch.hpp>
 #include <vantor/exceptions/XQException.hpp>
@@ -136,5 +139,37 @@ ASTNode* ASTReleaser::optimizeUTransform(UTransform* item) {
   bindings->~VectorOfCopyBinding();
   item->getMemoryManager()->deallocate(bindings);
   item->setBindings(nullptr);
+  return item;
+}
+
+// XSLT instructions.
+
+namespace {
+
+void releaseArguments(VectorOfTemplateArguments* arguments, XPath2MemoryManager* mm) {
+  if (arguments == nullptr) return;
+  for (XQTemplateArgument* argument : *arguments) argument->release();
+  arguments->~VectorOfTemplateArguments();
+  mm->deallocate(arguments);
+}
+
+}  // namespace
+
+ASTNode* ASTReleaser::optimizeCallTemplate(XQCallTemplate* item) {
+  ASTVisitor::optimizeCallTemplate(item);
+  releaseArguments(item->getArguments(), item->getMemoryManager());
+  item->setArguments(nullptr);
+  return item;
+}
+
+ASTNode* ASTReleaser::optimizeApplyTemplates(XQApplyTemplates* item) {
+  ASTVisitor::optimizeApplyTemplates(item);
+  releaseArguments(item->getArguments(), item->getMemoryManager());
+  return item;
+}
+
+ASTNode* ASTReleaser::optimizeMap(XQMap* item) {
+  ASTVisitor::optimizeMap(item);
+  item->getVarSRC().release();
   return item;
 }

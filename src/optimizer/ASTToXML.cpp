@@ -7,6 +7,8 @@
 #include <vantor/ast/ForTuple.hpp>
 #include <vantor/ast/LetTuple.hpp>
 #include <vantor/ast/OrderByTuple.hpp>
+#include <vantor/ast/XQApplyTemplates.hpp>
+#include <vantor/ast/XQCallTemplate.hpp>
 #include <vantor/ast/XQCastAs.hpp>
 #include <vantor/ast/XQCastableAs.hpp>
 #include <vantor/ast/XQCopyOf.hpp>
@@ -18,6 +20,7 @@
 #include <vantor/ast/XQFunctionRef.hpp>
 #include <vantor/ast/XQInlineFunction.hpp>
 #include <vantor/ast/XQLiteral.hpp>
+#include <vantor/ast/XQMap.hpp>
 #include <vantor/ast/XQNumericLiteral.hpp>
 #include <vantor/ast/XQOrderingChange.hpp>
 #include <vantor/ast/XQPartialApply.hpp>
@@ -27,6 +30,7 @@
 #include <vantor/ast/XQQNameLiteral.hpp>
 #include <vantor/ast/XQQuantified.hpp>
 #include <vantor/ast/XQStep.hpp>
+#include <vantor/ast/XQTemplateArgument.hpp>
 #include <vantor/ast/XQTreatAs.hpp>
 #include <vantor/ast/XQTypeswitch.hpp>
 #include <vantor/ast/XQValidate.hpp>
@@ -49,6 +53,7 @@
 #include <vantor/functions/XQFunction.hpp>
 #include <vantor/functions/XQFunctionCall.hpp>
 #include <vantor/functions/XQUserFunction.hpp>
+#include <vantor/functions/XQUserFunctionInstance.hpp>
 #include <vantor/operators/GeneralComp.hpp>
 #include <vantor/operators/OrderComparison.hpp>
 #include <vantor/operators/XQOperator.hpp>
@@ -252,6 +257,12 @@ void ASTToXML::getElementName(ASTNode* node, XMLBuffer& buffer) {
   if (const XQDocumentOrder* order = astCastIf<XQDocumentOrder>(node)) {
     buffer.append(order->getUnordered() ? u"UniqueNodes" : u"DocumentOrder");
     return;
+  }
+  if (const XQUserFunctionInstance* call = astCastIf<XQUserFunctionInstance>(node)) {
+    if (call->getFunction()->isTemplate()) {
+      buffer.append(u"Template");
+      return;
+    }
   }
   buffer.append(kindElementName(node->getType()));
 }
@@ -479,6 +490,52 @@ ASTNode* ASTToXML::optimizePartialApply(XQPartialApply* item) {
       optimize(arg);
   }
   return item;
+}
+
+// Template calls and the for-each mapping.
+
+ASTNode* ASTToXML::optimizeUserFunction(XQUserFunctionInstance* item) {
+  const XQUserFunction* function = item->getFunction();
+  if (!function->isTemplate()) return ASTVisitor::optimizeUserFunction(item);
+  if (function->getName() != nullptr) typeAttribute(u"name", function->getURI(), function->getName());
+  const VectorOfArgumentSpecs* parameters = function->getSignature()->getArgSpecs();
+  VectorOfASTNodes& args = item->getArguments();
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    element(u"Binding", [&] {
+      if (parameters != nullptr && i < parameters->size())
+        nameAttribute(nullptr, (*parameters)[i]->getURI(), (*parameters)[i]->getName());
+      args[i] = optimize(args[i]);
+    });
+  }
+  return item;
+}
+
+void ASTToXML::optimizeTemplateArgument(XQTemplateArgument* argument) {
+  element(u"Binding", [&] {
+    variableAttribute(u"name", argument->getQName(), argument->getURI(), argument->getName());
+    if (argument->getValue() != nullptr) argument->setValue(optimize(argument->getValue()));
+  });
+}
+
+ASTNode* ASTToXML::optimizeCallTemplate(XQCallTemplate* item) {
+  if (item->getQName() != nullptr || item->getName() != nullptr)
+    variableAttribute(u"name", item->getQName(), item->getURI(), item->getName());
+  if (item->getNameExpression() != nullptr) item->setNameExpression(optimize(item->getNameExpression()));
+  if (item->getArguments() != nullptr)
+    for (XQTemplateArgument* argument : *item->getArguments()) optimizeTemplateArgument(argument);
+  return item;
+}
+
+ASTNode* ASTToXML::optimizeApplyTemplates(XQApplyTemplates* item) {
+  item->setExpression(optimize(item->getExpression()));
+  if (item->getArguments() != nullptr)
+    for (XQTemplateArgument* argument : *item->getArguments()) optimizeTemplateArgument(argument);
+  return item;
+}
+
+ASTNode* ASTToXML::optimizeMap(XQMap* item) {
+  if (item->getName() != nullptr) typeAttribute(u"name", item->getURI(), item->getName());
+  return ASTVisitor::optimizeMap(item);
 }
 
 XQUserFunction* ASTToXML::optimizeFunctionDef(XQUserFunction* function) {

@@ -8,7 +8,12 @@
 #include <vantor/ast/LetTuple.hpp>
 #include <vantor/ast/OrderByTuple.hpp>
 #include <vantor/ast/WhereTuple.hpp>
+#include <vantor/ast/XQAnalyzeString.hpp>
+#include <vantor/ast/XQApplyTemplates.hpp>
 #include <vantor/ast/XQAtomize.hpp>
+#include <vantor/ast/XQCallTemplate.hpp>
+#include <vantor/ast/XQMap.hpp>
+#include <vantor/ast/XQTemplateArgument.hpp>
 #include <vantor/ast/XQContentSequence.hpp>
 #include <vantor/ast/XQCopy.hpp>
 #include <vantor/ast/XQCopyOf.hpp>
@@ -386,6 +391,47 @@ ASTNode* ASTVisitor::optimizeCopyOf(XQCopyOf* item) {
 ASTNode* ASTVisitor::optimizeCopy(XQCopy* item) {
   if (item->getExpression() != nullptr) item->setExpression(optimize(item->getExpression()));
   walkEach(item->getChildren());
+  return item;
+}
+
+// XSLT instructions. An argument whose value a resolved call-template took
+// over has none.
+
+namespace {
+
+void walkArguments(ASTVisitor& visitor, VectorOfTemplateArguments* arguments) {
+  if (arguments == nullptr) return;
+  for (XQTemplateArgument* argument : *arguments) {
+    if (argument->getValue() != nullptr) argument->setValue(visitor.optimize(argument->getValue()));
+  }
+}
+
+}  // namespace
+
+ASTNode* ASTVisitor::optimizeAnalyzeString(XQAnalyzeString* item) {
+  item->setExpression(optimize(item->getExpression()));
+  item->setRegex(optimize(item->getRegex()));
+  if (item->getFlags() != nullptr) item->setFlags(optimize(item->getFlags()));
+  item->setMatch(optimize(item->getMatch()));
+  item->setNonMatch(optimize(item->getNonMatch()));
+  return item;
+}
+
+ASTNode* ASTVisitor::optimizeCallTemplate(XQCallTemplate* item) {
+  walkArguments(*this, item->getArguments());
+  if (item->getNameExpression() != nullptr) item->setNameExpression(optimize(item->getNameExpression()));
+  return item;
+}
+
+ASTNode* ASTVisitor::optimizeApplyTemplates(XQApplyTemplates* item) {
+  item->setExpression(optimize(item->getExpression()));
+  walkArguments(*this, item->getArguments());
+  return item;
+}
+
+ASTNode* ASTVisitor::optimizeMap(XQMap* item) {
+  item->setLeft(optimize(item->getLeft()));
+  item->setRight(optimize(item->getRight()));
   return item;
 }
 

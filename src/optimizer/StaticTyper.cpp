@@ -10,9 +10,11 @@
 #include <vantor/ast/StaticAnalysis.hpp>
 #include <vantor/ast/StaticType.hpp>
 #include <vantor/ast/WhereTuple.hpp>
+#include <vantor/ast/XQAnalyzeString.hpp>
 #include <vantor/ast/XQEffectiveBooleanValue.hpp>
 #include <vantor/ast/XQFunctionCoercion.hpp>
 #include <vantor/ast/XQInlineFunction.hpp>
+#include <vantor/ast/XQMap.hpp>
 #include <vantor/ast/XQNamespaceBinding.hpp>
 #include <vantor/ast/XQNav.hpp>
 #include <vantor/ast/XQPredicate.hpp>
@@ -439,5 +441,37 @@ ASTNode* StaticTyper::optimizeUTransform(UTransform* item) {
   }
   item->setModifyExpr(optimize(item->getModifyExpr()));
   item->setReturnExpr(optimize(item->getReturnExpr()));
+  return item;
+}
+
+// XSLT instructions.
+
+ASTNode* StaticTyper::optimizeMap(XQMap* item) {
+  item->setLeft(optimize(item->getLeft()));
+  setVariable(item->getVarSRC(), oneItemOf(item->getLeft()), allNodeOrderProperties);
+  AutoContextItemTypeReset saved(context_);
+  if (context_ == nullptr) {
+    item->setRight(optimize(item->getRight()));
+    return item;
+  }
+  if (item->getName() == nullptr) {
+    context_->setContextItemType(item->getVarSRC().getStaticType());
+    item->setRight(optimize(item->getRight()));
+    return item;
+  }
+  BlockScope scope(context_, item->getVarSRC());
+  scope.declare(item->getURI(), item->getName());
+  item->setRight(optimize(item->getRight()));
+  return item;
+}
+
+ASTNode* StaticTyper::optimizeAnalyzeString(XQAnalyzeString* item) {
+  item->setExpression(optimize(item->getExpression()));
+  item->setRegex(optimize(item->getRegex()));
+  if (item->getFlags() != nullptr) item->setFlags(optimize(item->getFlags()));
+  AutoContextItemTypeReset saved(context_);
+  if (context_ != nullptr) context_->setContextItemType(StaticType(StaticType::STRING_TYPE, 1, 1));
+  item->setMatch(optimize(item->getMatch()));
+  item->setNonMatch(optimize(item->getNonMatch()));
   return item;
 }

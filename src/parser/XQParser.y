@@ -21,6 +21,7 @@
 #include "parser/XQBuild.hpp"
 #include "parser/XQBuildFullText.hpp"
 #include "parser/XQBuildProlog.hpp"
+#include "parser/XQBuildTemplates.hpp"
 #include "parser/XQBuildUpdate.hpp"
 
 #include <vantor/functions/XQUserFunction.hpp>
@@ -70,7 +71,7 @@ static void yyerror(yyltype*, void* args, const char* message) {
    Three sit in one state: "*", "+" and "?" after an item type, which could also
    be an operator or an indicator of an enclosing function test's type. An indicator
    binds to the innermost type ("instance of xs:integer+", "function() as xs:int*"),
-   so shifting is the intended reading. The other 47 sit in the state after a
+   so shifting is the intended reading. The next 48 sit in the state after a
    leading "/": "*", "<" and each keyword that is also a name could begin a
    relative path or follow the lone root as an operator; the language reads a
    path there ("/ * 2" is not a product, "/ < 2" no comparison), which is the shift.
@@ -78,8 +79,12 @@ static void yyerror(yyltype*, void* args, const char* message) {
    update expressions, which a lone "/" may end ("delete node /"); full text adds
    five keywords to that state: "contains" after the searched expression, "words",
    "sentences" and "paragraphs" after a window size or a distance, and "times"
-   after an occurrence range. */
-%expect 50
+   after an occurrence range; templates add "mode". The last 17 come with
+   templates too, each read as the shift: "with" and "mode" after a nested
+   template call belong to the inner one (4); in a match pattern "id", "key" and
+   the 11 kind-test words before "(" start an id or key pattern or a kind test,
+   not a name test followed by the parameter list (13). */
+%expect 68
 
 %token YYEOF 0 "<end of file>"
 %token LANG_XPATH2 258 "<Language: XPath2>"
@@ -456,6 +461,15 @@ static void yyerror(yyltype*, void* args, const char* message) {
 %type <ftSelection> FTExtensionSelection
 %type <ftOption> FTPosFilter
 %type <integer> FTAnyallOption FTRange FTUnit FTBigUnit FTMatchOptions FTMatchOption FTCaseOption
+/* Templates and match patterns. */
+%type <function> TemplateDecl
+%type <modes> TemplateDeclModesSection TemplateDeclModes
+%type <mode> TemplateDeclMode ApplyTemplatesMode
+%type <templateArguments> TemplateArgumentList
+%type <templateArgument> TemplateArgument
+%type <astNode> CallTemplateExpr ApplyTemplatesExpr
+%type <astNodes> Pattern PatternStepPredicateList
+%type <astNode> PathPattern RelativePathPattern PatternStep PathPatternStart IdKeyPattern IdKeyValue PatternAxis
 
 %%
 
@@ -540,6 +554,10 @@ Prolog:
     }
   | Prolog OptionDecl Separator { XQBuild::startSecondHalf(ARGS); }
   | Prolog FTOptionDecl Separator { XQBuild::checkPrologOrder(ARGS, @2, XQBuild::PrologEntry::FT_OPTION); }
+  | Prolog TemplateDecl Separator {
+      XQBuild::startSecondHalf(ARGS);
+      XQBuild::addFunction(ARGS, $2);
+    }
   ;
 
 /* The revalidation declaration of the update facility is a further setter. */
@@ -769,6 +787,135 @@ EnclosedExpr:
     LBRACE Expr RBRACE { $$ = $2; }
   ;
 
+/* Templates (the extensions; the lexer gates their keywords). The
+   parameter list and result type are those of a function declaration. */
+
+TemplateDecl:
+    DECLARE TEMPLATE NAME QNameValue EnclosedExpr {
+      $$ = XQBuild::templateDecl(ARGS, @1, $4, nullptr, nullptr, false, nullptr, nullptr, $5);
+    }
+  | DECLARE TEMPLATE NAME QNameValue FunctionParamList FunctionDeclReturnType EnclosedExpr {
+      $$ = XQBuild::templateDecl(ARGS, @1, $4, nullptr, nullptr, true, $5, $6, $7);
+    }
+  | DECLARE TEMPLATE NAME QNameValue TemplateDeclModesSection MATCHES Pattern EnclosedExpr {
+      $$ = XQBuild::templateDecl(ARGS, @1, $4, $5, $7, false, nullptr, nullptr, $8);
+    }
+  | DECLARE TEMPLATE NAME QNameValue TemplateDeclModesSection MATCHES Pattern FunctionParamList
+    FunctionDeclReturnType EnclosedExpr {
+      $$ = XQBuild::templateDecl(ARGS, @1, $4, $5, $7, true, $8, $9, $10);
+    }
+  | DECLARE TEMPLATE TemplateDeclModesSection MATCHES Pattern EnclosedExpr {
+      $$ = XQBuild::templateDecl(ARGS, @1, nullptr, $3, $5, false, nullptr, nullptr, $6);
+    }
+  | DECLARE TEMPLATE TemplateDeclModesSection MATCHES Pattern FunctionParamList FunctionDeclReturnType EnclosedExpr {
+      $$ = XQBuild::templateDecl(ARGS, @1, nullptr, $3, $5, true, $6, $7, $8);
+    }
+  ;
+
+TemplateDeclModesSection:
+    %empty { $$ = XQBuild::defaultModes(ARGS, @$); }
+  | MODE TemplateDeclModes { $$ = $2; }
+  ;
+
+TemplateDeclModes:
+    TemplateDeclMode { $$ = XQBuild::modeList(ARGS, $1); }
+  | TemplateDeclModes COMMA TemplateDeclMode { $1->push_back($3); $$ = $1; }
+  ;
+
+TemplateDeclMode:
+    QNAME { $$ = XQBuild::templateMode(ARGS, @1, TemplateMode::MODE_NAMED, $1); }
+  | HASH_DEFAULT { $$ = XQBuild::templateMode(ARGS, @1, TemplateMode::MODE_DEFAULT); }
+  | HASH_ALL { $$ = XQBuild::templateMode(ARGS, @1, TemplateMode::MODE_ALL); }
+  ;
+
+CallTemplateExpr:
+    CALL TEMPLATE QNameValue { $$ = XQBuild::callTemplate(ARGS, @1, $3, nullptr); }
+  | CALL TEMPLATE QNameValue WITH LPAR TemplateArgumentList RPAR { $$ = XQBuild::callTemplate(ARGS, @1, $3, $6); }
+  ;
+
+ApplyTemplatesExpr:
+    APPLY TEMPLATES ExprSingle { $$ = XQBuild::applyTemplates(ARGS, @1, $3, nullptr, nullptr); }
+  | APPLY TEMPLATES ExprSingle MODE ApplyTemplatesMode { $$ = XQBuild::applyTemplates(ARGS, @1, $3, $5, nullptr); }
+  | APPLY TEMPLATES ExprSingle WITH LPAR TemplateArgumentList RPAR {
+      $$ = XQBuild::applyTemplates(ARGS, @1, $3, nullptr, $6);
+    }
+  | APPLY TEMPLATES ExprSingle MODE ApplyTemplatesMode WITH LPAR TemplateArgumentList RPAR {
+      $$ = XQBuild::applyTemplates(ARGS, @1, $3, $5, $8);
+    }
+  ;
+
+ApplyTemplatesMode:
+    QNameValue { $$ = XQBuild::templateMode(ARGS, @1, TemplateMode::MODE_NAMED, $1); }
+  | HASH_DEFAULT { $$ = XQBuild::templateMode(ARGS, @1, TemplateMode::MODE_DEFAULT); }
+  | HASH_CURRENT { $$ = XQBuild::templateMode(ARGS, @1, TemplateMode::MODE_CURRENT); }
+  ;
+
+TemplateArgumentList:
+    TemplateArgument { $$ = XQBuild::templateArgumentList(ARGS, $1); }
+  | TemplateArgumentList COMMA TemplateArgument { $1->push_back($3); $$ = $1; }
+  ;
+
+TemplateArgument:
+    DOLLAR VarName TypeDeclaration COLON_EQUALS ExprSingle { $$ = XQBuild::templateArgument(ARGS, @1, $2, $3, $5); }
+  ;
+
+/* Match patterns, also read by the stylesheet rules. */
+
+Pattern:
+    PathPattern { $$ = XQBuild::patternList(ARGS, @1, $1); }
+  | Pattern BAR PathPattern { $$ = XQBuild::addPattern(ARGS, @3, $1, $3); }
+  ;
+
+PathPattern:
+    RelativePathPattern
+  | SLASH { $$ = XQBuild::rootPattern(ARGS, @1); }
+  | IdKeyPattern { $$ = XQBuild::idKeyPattern(ARGS, @1, $1); }
+  ;
+
+PathPatternStart:
+    SLASH { $$ = XQBuild::patternStart(ARGS, @1, XQStep::PARENT); }
+  | SLASH_SLASH { $$ = XQBuild::patternStart(ARGS, @1, XQStep::ANCESTOR); }
+  ;
+
+IdKeyPattern:
+    ID LPAR IdKeyValue RPAR { $$ = XQBuild::idPattern(ARGS, @1, $3); }
+  | KEY LPAR StringLiteral COMMA IdKeyValue RPAR {
+      XQBuild::keyPattern(ARGS, @1, $3);
+      $$ = $5;
+    }
+  ;
+
+IdKeyValue:
+    StringLiteral { $$ = XQBuild::stringLiteral(ARGS, @1, $1); }
+  | VarRef
+  ;
+
+RelativePathPattern:
+    PatternStep
+  | PathPatternStart PatternStep { $$ = XQBuild::startedPattern(ARGS, @1, $1, $2); }
+  | IdKeyPattern SLASH PatternStep { $$ = XQBuild::idKeyPathPattern(ARGS, @1, $1, XQStep::PARENT, $3); }
+  | IdKeyPattern SLASH_SLASH PatternStep { $$ = XQBuild::idKeyPathPattern(ARGS, @1, $1, XQStep::ANCESTOR, $3); }
+  | RelativePathPattern SLASH PatternStep { $$ = XQBuild::pathPattern(ARGS, @2, $1, XQStep::PARENT, $3); }
+  | RelativePathPattern SLASH_SLASH PatternStep { $$ = XQBuild::pathPattern(ARGS, @2, $1, XQStep::ANCESTOR, $3); }
+  ;
+
+PatternStep:
+    PatternAxis PatternStepPredicateList { $$ = XQBuild::patternStep(ARGS, @1, $1, $2); }
+  ;
+
+/* No axis written is SELF here; the step works out the default axis. */
+PatternAxis:
+    NodeTest { $$ = XQBuild::patternAxis(ARGS, @1, XQStep::SELF, $1); }
+  | CHILD COLON_COLON NodeTest { $$ = XQBuild::patternAxis(ARGS, @1, XQStep::CHILD, $3); }
+  | ATTRIBUTE COLON_COLON NodeTest { $$ = XQBuild::patternAxis(ARGS, @1, XQStep::ATTRIBUTE, $3); }
+  | AT_SIGN NodeTest { $$ = XQBuild::patternAxis(ARGS, @1, XQStep::ATTRIBUTE, $2); }
+  ;
+
+PatternStepPredicateList:
+    %empty { $$ = nullptr; }
+  | PatternStepPredicateList LSQUARE Expr RSQUARE { $$ = XQBuild::patternPredicate(ARGS, @2, $1, $3); }
+  ;
+
 QueryBody:
     Expr { XQBuild::queryBody(ARGS, @1, $1); $$ = $1; }
   ;
@@ -792,6 +939,8 @@ ExprSingle:
   | RenameExpr
   | ReplaceExpr
   | TransformExpr
+  | CallTemplateExpr
+  | ApplyTemplatesExpr
   ;
 
 /* The update facility: the update expressions, the transform and the

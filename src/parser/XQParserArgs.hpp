@@ -7,6 +7,9 @@
 #include <xercesc/util/RefHashTableOf.hpp>
 #include <xercesc/util/XercesDefs.hpp>
 
+#include <utility>
+#include <vector>
+
 class FunctionSignature;
 class Lexer;
 class StaticContext;
@@ -40,6 +43,9 @@ struct XQParserArgs {
   XERCES_CPP_NAMESPACE::BitSet* prologFlags;
   /// Prefixes bound so far by this module's own declarations; values are always null.
   XERCES_CPP_NAMESPACE::RefHashTableOf<XMLCh>* prologPrefixes;
+  /// The default priority of each match pattern built, by its top node, for
+  /// the template that takes the pattern; a pattern not listed has 0.5.
+  std::vector<std::pair<const ASTNode*, double>> patternPriorities;
 };
 
 /// Splits `qname` at its first colon and resolves the prefix: in the lexer's

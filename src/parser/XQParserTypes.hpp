@@ -21,6 +21,7 @@ class FTSelection;
 class FunctionSignature;
 class NodeTest;
 class QualifiedName;
+class TemplateMode;
 class TupleNode;
 class XQTemplateArgument;
 class XQUserFunction;
@@ -54,6 +55,10 @@ struct yystype {
     std::vector<const XMLCh*, VantorAllocator<const XMLCh*>>* strings;
     std::vector<CopyBinding*, VantorAllocator<CopyBinding*>>* copyBindings;
     XQTypeswitch::Cases* cases;
+    /// Templates: one mode, a modes list and a with-param list.
+    TemplateMode* mode;
+    std::vector<TemplateMode*, VantorAllocator<TemplateMode*>>* modes;
+    std::vector<XQTemplateArgument*, VantorAllocator<XQTemplateArgument*>>* templateArguments;
     bool boolean;
     std::int64_t integer;
   };

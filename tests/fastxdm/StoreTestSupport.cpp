@@ -13,8 +13,9 @@ XERCES_CPP_NAMESPACE_USE
 
 namespace vt {
 
-StoreTest::StoreTest()
-  : context(FastXDMConfiguration::getDefault(), VantorEnums::LANG_XQUERY, XMLPlatformUtils::fgMemoryManager) {}
+StoreTest::StoreTest(VantorConfiguration* configuration)
+  : context(configuration != nullptr ? configuration : FastXDMConfiguration::getDefault(), VantorEnums::LANG_XQUERY,
+            XMLPlatformUtils::fgMemoryManager) {}
 
 Node::Ptr StoreTest::parse(const std::string& xml, const char* systemId) {
   MemBufInputSource source(reinterpret_cast<const XMLByte*>(xml.data()), xml.size(), systemId);

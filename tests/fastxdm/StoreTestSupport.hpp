@@ -1,5 +1,6 @@
-// Fixture of the compact-store tests: a context over the default
-// configuration, documents parsed from text, and short labels for nodes.
+// Fixture of the node-store tests: a context over a store's configuration
+// (the compact store's by default), documents parsed from text, and short
+// labels for nodes.
 #pragma once
 
 #include <vantor/context/impl/XQContextImpl.hpp>
@@ -14,7 +15,8 @@ namespace vt {
 
 class StoreTest : public ::testing::Test {
 protected:
-  StoreTest();
+  /// `configuration` must outlive the test; null stands for the compact store's.
+  explicit StoreTest(VantorConfiguration* configuration = nullptr);
 
   /// The document node of `xml`, parsed through the context's document cache.
   Node::Ptr parse(const std::string& xml, const char* systemId = "mem:doc");

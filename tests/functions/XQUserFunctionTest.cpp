@@ -388,10 +388,30 @@ TEST_F(TemplateModeTest, ATemplateModeAcceptsTheRequestedMode) {
   EXPECT_TRUE(byDefault->equals(nullptr));
   EXPECT_FALSE(a->equals(nullptr));
   EXPECT_TRUE(all->equals(a));
+  // #all serves an apply-templates without mode too.
+  EXPECT_TRUE(all->equals(nullptr));
+  EXPECT_TRUE(all->equals(byDefault));
   EXPECT_TRUE(a->equals(current));
   EXPECT_TRUE(a->equals(alsoA));
   EXPECT_FALSE(a->equals(b));
   EXPECT_FALSE(byDefault->equals(a));
+}
+
+TEST_F(TemplateModeTest, UpdatingIsRefusedInTheWordsOfTemplates) {
+  XPath2MemoryManager* mm = build.mm();
+  XQUserFunction* t = new (mm)
+      XQUserFunction(mm->getPooledString("local:t"), nullptr, signature({{"x", nullptr}}), build.updating(), mm);
+  t->setLocationInfo(build.location());
+  functions.push_back(t);
+  EXPECT_EQ(vt::errorReason([&] { compileDeclarations(); }),
+            "It is a static error for the body expression of a template to be an updating expression [err:XUST0001]");
+  t->setFunctionBody(build.variable("x"));
+  t->resetStaticTypingOnce();
+  typeDeclarations();
+  const VectorOfASTNodes args{{build.updating()}, VantorAllocator<ASTNode*>(mm)};
+  EXPECT_EQ(vt::errorReason([&] { build.type(t->createInstance(args, mm)); }),
+            "It is a static error for the argument expression of a call template expression to be an updating "
+            "expression [err:XUST0001]");
 }
 
 TEST_F(TemplateModeTest, TemplatesAreRegisteredByNameAndAsRules) {

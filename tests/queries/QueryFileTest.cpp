@@ -1,17 +1,23 @@
 // The driver of the query-level tests: every case of tests/queries/**/*.xqt
 // becomes a test <area>_<file>.<case>, compiled through the facade, run with
 // partial evaluation on and off, on a deep copy of the compiled tree and with
-// document projection off (all must agree) and serialised.
+// document projection off (all must agree) and serialised. A case that reads
+// or builds nodes also runs on the DOM store, and must agree there too
+// (updating cases once the DOM store applies updates).
+// VANTOR_QUERY_STORE=dom runs every case on the DOM store alone (with a
+// gtest filter, a file), =compact on the compact store alone.
 #include "QueryFile.hpp"
 
 #include <vantor/context/DynamicContext.hpp>
 #include <vantor/context/ItemFactory.hpp>
+#include <vantor/context/VantorEnums.hpp>
 #include <vantor/context/VariableTypeStore.hpp>
 #include <vantor/ast/StaticAnalysis.hpp>
 #include <vantor/ast/StaticType.hpp>
 #include <vantor/ast/XQGlobalVariable.hpp>
 #include <vantor/events/EventSerializer.hpp>
 #include <vantor/exceptions/XQException.hpp>
+#include <vantor/fastxdm/FastXDMConfiguration.hpp>
 #include <vantor/functions/XQUserFunction.hpp>
 #include <vantor/items/ATDecimalOrDerived.hpp>
 #include <vantor/items/ATDoubleOrDerived.hpp>
@@ -26,6 +32,7 @@
 #include <vantor/simple-api/XQQuery.hpp>
 #include <vantor/utils/VantorPlatformUtils.hpp>
 #include <vantor/utils/XStr.hpp>
+#include <vantor/xerces/XercesConfiguration.hpp>
 
 #include "support/TestSupport.hpp"
 #include "support/TreeParts.hpp"
@@ -39,6 +46,7 @@
 
 #include <algorithm>
 #include <clocale>
+#include <cstring>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -169,15 +177,49 @@ void copyTrees(XQQuery* query, std::string& shared) {
 /// tree with a debugging hook around every expression and no listener.
 enum class Mode { DEFAULT, NO_EVALUATION_PASSES, COPIED, UNPROJECTED, DEBUG_HOOKS };
 
+enum class Store { COMPACT, DOM };
+
+/// A store's configuration that notes whether a run made nodes: every
+/// document read and every constructor goes through a sequence builder.
+template <class Base>
+class NoticingConfiguration : public Base {
+public:
+  SequenceBuilder* createSequenceBuilder(const DynamicContext* context) override {
+    madeNodes = true;
+    return Base::createSequenceBuilder(context);
+  }
+  bool madeNodes = false;
+};
+
+/// Which stores the cases run on, from VANTOR_QUERY_STORE: both (the
+/// default), compact or dom.
+struct StoreChoice {
+  bool compact = true;
+  bool dom = true;
+};
+
+StoreChoice storeChoice() {
+  const char* value = std::getenv("VANTOR_QUERY_STORE");
+  const std::string chosen = value != nullptr ? value : "";
+  StoreChoice choice;
+  if (chosen == "compact") choice.dom = false;
+  if (chosen == "dom") choice.compact = false;
+  return choice;
+}
+
 std::string directoryURI(const std::string& relative) {
   return "file://" + std::filesystem::absolute(dataPath(relative)).lexically_normal().generic_string() + "/";
 }
 
-Outcome run(const QueryCase& c, const std::string& file, Mode mode) {
+/// `madeNodes` is set when the run read or built nodes.
+Outcome run(const QueryCase& c, const std::string& file, Mode mode, Store store, bool* madeNodes = nullptr) {
   const bool projection = mode != Mode::UNPROJECTED;
   Outcome outcome;
+  NoticingConfiguration<FastXDMConfiguration> compact;
+  NoticingConfiguration<XercesConfiguration> dom;
+  VantorConfiguration* configuration = store == Store::DOM ? static_cast<VantorConfiguration*>(&dom) : &compact;
   try {
-    DynamicContext* staticContext = Vantor::createContext(static_cast<Vantor::Language>(c.language));
+    DynamicContext* staticContext = Vantor::createContext(static_cast<Vantor::Language>(c.language), configuration);
     {
       AutoDelete<DynamicContext> guard(staticContext);
       declareBindings(c, staticContext);
@@ -212,11 +254,58 @@ Outcome run(const QueryCase& c, const std::string& file, Mode mode) {
     const std::size_t open = outcome.reason.rfind("[err:");
     if (open != std::string::npos) outcome.code = outcome.reason.substr(open + 5, outcome.reason.find(']', open) - open - 5);
   }
+  if (madeNodes != nullptr) *madeNodes = compact.madeNodes || dom.madeNodes;
   return outcome;
 }
 
 bool sameOutcome(const Outcome& a, const Outcome& b) {
   return a.error == b.error && a.code == b.code && a.text == b.text;
+}
+
+/// `text` with the attributes of every start tag in sorted order: the DOM
+/// store keeps an element's attributes sorted by name, the compact store in
+/// the order they were made, and either order is the element's.
+std::string sortedAttributes(const std::string& text) {
+  std::string out;
+  std::size_t at = 0;
+  while (at < text.size()) {
+    const std::size_t open = text.find('<', at);
+    if (open == std::string::npos || open + 1 >= text.size()) break;
+    out.append(text, at, open - at);
+    const char next = text[open + 1];
+    if (next == '!' || next == '?' || next == '/') {
+      const char* end = next == '?' ? "?>" : text.compare(open, 4, "<!--") == 0 ? "-->" : next == '!' ? "]]>" : ">";
+      const std::size_t close = text.find(end, open);
+      const std::size_t stop = close == std::string::npos ? text.size() : close + std::strlen(end);
+      out.append(text, open, stop - open);
+      at = stop;
+      continue;
+    }
+    std::size_t p = open + 1;
+    while (p < text.size() && text[p] != ' ' && text[p] != '>' && text[p] != '/') ++p;
+    out.append(text, open, p - open);
+    std::vector<std::string> attributes;
+    for (;;) {
+      while (p < text.size() && text[p] == ' ') ++p;
+      if (p >= text.size() || text[p] == '>' || text[p] == '/') break;
+      const std::size_t start = p;
+      const std::size_t equals = text.find('=', p);
+      if (equals == std::string::npos || equals + 1 >= text.size()) return text;
+      const std::size_t close = text.find(text[equals + 1], equals + 2);
+      if (close == std::string::npos) return text;
+      attributes.push_back(text.substr(start, close + 1 - start));
+      p = close + 1;
+    }
+    std::sort(attributes.begin(), attributes.end());
+    for (const std::string& attribute : attributes) out += " " + attribute;
+    at = p;
+  }
+  if (at < text.size()) out.append(text, at, std::string::npos);
+  return out;
+}
+
+bool sameAcrossStores(const Outcome& a, const Outcome& b) {
+  return a.error == b.error && a.code == b.code && sortedAttributes(a.text) == sortedAttributes(b.text);
 }
 
 std::string describe(const Outcome& o) {
@@ -235,12 +324,23 @@ public:
                                                   << (written.error ? written.reason : "\n" + written.text);
       return;
     }
-    const Outcome folded = run(case_, file_, Mode::DEFAULT);
-    const Outcome unfolded = run(case_, file_, Mode::NO_EVALUATION_PASSES);
-    const Outcome copied = run(case_, file_, Mode::COPIED);
-    const Outcome unprojected = run(case_, file_, Mode::UNPROJECTED);
-    const Outcome hooked = run(case_, file_, Mode::DEBUG_HOOKS);
+    const StoreChoice stores = storeChoice();
+    const Store primary = stores.compact ? Store::COMPACT : Store::DOM;
+    bool madeNodes = false;
+    const Outcome folded = run(case_, file_, Mode::DEFAULT, primary, &madeNodes);
+    const Outcome unfolded = run(case_, file_, Mode::NO_EVALUATION_PASSES, primary);
+    const Outcome copied = run(case_, file_, Mode::COPIED, primary);
+    const Outcome unprojected = run(case_, file_, Mode::UNPROJECTED, primary);
+    const Outcome hooked = run(case_, file_, Mode::DEBUG_HOOKS, primary);
     const int line = case_.line;
+    // Until the DOM store applies updates, updating cases are the compact store's.
+    const bool updating = (case_.language & VantorEnums::LANG_UPDATE) != 0;
+    if (stores.compact && stores.dom && madeNodes && !updating) {
+      const Outcome onDOM = run(case_, file_, Mode::DEFAULT, Store::DOM);
+      if (!sameAcrossStores(folded, onDOM))
+        ADD_FAILURE_AT(file_.c_str(), line) << "the DOM store changes the outcome: " << describe(folded)
+                                            << " on the compact store, " << describe(onDOM) << " on the DOM store";
+    }
     if (!sameOutcome(folded, unfolded))
       ADD_FAILURE_AT(file_.c_str(), line) << "partial evaluation changes the outcome: " << describe(folded)
                                           << " with it, " << describe(unfolded) << " without";
@@ -262,7 +362,9 @@ public:
                                             << "\", got " << describe(folded);
       return;
     }
-    if (folded.error || folded.text != case_.expected)
+    const bool matches = stores.compact ? folded.text == case_.expected
+                                        : sortedAttributes(folded.text) == sortedAttributes(case_.expected);
+    if (folded.error || !matches)
       ADD_FAILURE_AT(file_.c_str(), line) << "expected \"" << case_.expected << "\", got " << describe(folded);
   }
 

@@ -1,6 +1,8 @@
 // The parts of an expression tree, for tests that check what two trees share.
 #include "support/TreeParts.hpp"
 
+#include <vantor/ast/XQApplyTemplates.hpp>
+#include <vantor/ast/XQCallTemplate.hpp>
 #include <vantor/ast/XQTypeswitch.hpp>
 #include <vantor/fulltext/FTSelection.hpp>
 #include <vantor/optimizer/ASTVisitor.hpp>
@@ -29,7 +31,19 @@ public:
     parts.insert(item->getDefaultCase());
     return ASTVisitor::optimizeTypeswitch(item);
   }
+  ASTNode* optimizeApplyTemplates(XQApplyTemplates* item) override {
+    insertArguments(item->getArguments());
+    return ASTVisitor::optimizeApplyTemplates(item);
+  }
+  ASTNode* optimizeCallTemplate(XQCallTemplate* item) override {
+    insertArguments(item->getArguments());
+    return ASTVisitor::optimizeCallTemplate(item);
+  }
   ASTNode* optimizeUnknown(ASTNode* node) override { return node; }
+  void insertArguments(const VectorOfTemplateArguments* arguments) {
+    if (arguments == nullptr) return;
+    for (const XQTemplateArgument* argument : *arguments) parts.insert(argument);
+  }
 
   std::set<const void*> parts;
 };

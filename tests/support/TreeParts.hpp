@@ -7,7 +7,8 @@ class ASTNode;
 
 namespace vt {
 
-/// Every expression node, clause, typeswitch case and full-text selection a walk of `tree` reaches.
+/// Every expression node, clause, typeswitch case, template argument and
+/// full-text selection a walk of `tree` reaches.
 std::set<const void*> treeParts(ASTNode* tree);
 
 }  // namespace vt

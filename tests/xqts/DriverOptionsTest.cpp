@@ -32,6 +32,8 @@ TEST(DriverOptions, ReadsEveryOptionInShortAndLongForm) {
                                   "-c",
                                   "console.txt",
                                   "--summary",
+                                  "--store",
+                                  "dom",
                                   "cat.xml"},
                                  options, problem))
       << problem;
@@ -46,7 +48,9 @@ TEST(DriverOptions, ReadsEveryOptionInShortAndLongForm) {
   EXPECT_EQ(options.xmlReport, "report.xml");
   EXPECT_EQ(options.consoleReport, "console.txt");
   EXPECT_TRUE(options.summary);
+  EXPECT_EQ(options.store, "dom");
   EXPECT_FALSE(options.refreshAccounts);
+  EXPECT_EQ(DriverOptions().store, "compact");
 
   // An update reads and writes one file.
   DriverOptions update;
@@ -68,6 +72,7 @@ TEST(DriverOptions, RefusesCommandLinesThatCannotRun) {
       {{"a.xml", "-j", "many"}, "not a number of zero or more: -j many"},
       {{"a.xml", "-t", "-1"}, "not a number of zero or more: -t -1"},
       {{"a.xml", "--fast", "1"}, "unknown option --fast"},
+      {{"a.xml", "--store", "tree"}, "unknown store tree (compact or dom)"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.problem);

@@ -155,10 +155,10 @@ bool importsSchema(const std::string& query, const std::string& namespaceURI) {
 
 /// Compiles the query file at `url` with the resolvers in its static context,
 /// and with the schemas of `typedNamespaces` imported unless the query imports them.
-std::unique_ptr<XQQuery> compile(const std::string& url, ModuleResolver* modules, XMLEntityResolver* schemas,
-                                 Vantor::Language language, const std::set<std::string>& typedNamespaces = {},
-                                 const std::string& query = "") {
-  DynamicContext* staticContext = Vantor::createContext(language);
+std::unique_ptr<XQQuery> compile(const std::string& url, VantorConfiguration* configuration, ModuleResolver* modules,
+                                 XMLEntityResolver* schemas, Vantor::Language language,
+                                 const std::set<std::string>& typedNamespaces = {}, const std::string& query = "") {
+  DynamicContext* staticContext = Vantor::createContext(language, configuration);
   {
     AutoDelete<DynamicContext> guard(staticContext);
     staticContext->setBaseURI(XStr(url.c_str()).str());
@@ -188,8 +188,9 @@ Sequence loadDocument(DynamicContext* context, const std::string& url) {
 
 }  // namespace
 
-CaseEvaluator::CaseEvaluator(std::map<std::string, std::vector<std::string>> schemaLocations, bool update)
-  : schemaLocations_(std::move(schemaLocations)), update_(update) {}
+CaseEvaluator::CaseEvaluator(std::map<std::string, std::vector<std::string>> schemaLocations,
+                             VantorConfiguration* configuration, bool update)
+  : schemaLocations_(std::move(schemaLocations)), configuration_(configuration), update_(update) {}
 
 TestOutcome CaseEvaluator::evaluate(const TestCase& testCase, const TestCaseInputs& inputs) const {
   try {
@@ -224,14 +225,14 @@ TestOutcome CaseEvaluator::run(const TestCase& testCase, const TestCaseInputs& i
   for (const auto& [variable, url] : inputs.queryVariables) {
     InputQuery& input = inputQueries.emplace_back();
     input.variable = variable;
-    input.query = compile(url, &modules, &schemas, language);
+    input.query = compile(url, configuration_, &modules, &schemas, language);
     input.context.reset(input.query->createDynamicContext());
     prepareContext(input.context.get(), &collections);
     input.value = input.query->execute(input.context.get())->toSequence(input.context.get());
   }
 
   const std::unique_ptr<XQQuery> query =
-      compile(testCase.queryURL, &modules, &schemas, language, typedNamespaces(inputs), testCase.query);
+      compile(testCase.queryURL, configuration_, &modules, &schemas, language, typedNamespaces(inputs), testCase.query);
   const std::unique_ptr<DynamicContext> context(query->createDynamicContext());
   prepareContext(context.get(), &collections);
   for (const InputQuery& input : inputQueries)

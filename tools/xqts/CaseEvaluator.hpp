@@ -3,6 +3,8 @@
 
 #include <vantor/harness/CatalogTestRunner.hpp>
 
+class VantorConfiguration;
+
 #include <map>
 #include <set>
 #include <string>
@@ -20,9 +22,11 @@
 /// for the query when the query does not import it itself.
 class CaseEvaluator {
 public:
-  /// `schemaLocations`: target namespace to the schema files of the catalog.
+  /// `schemaLocations`: target namespace to the schema files of the catalog;
+  /// `configuration` (not owned; null for the default) chooses the node store.
   /// With `update`, queries are compiled with the Update bit.
-  explicit CaseEvaluator(std::map<std::string, std::vector<std::string>> schemaLocations, bool update = false);
+  CaseEvaluator(std::map<std::string, std::vector<std::string>> schemaLocations, VantorConfiguration* configuration,
+                bool update = false);
 
   /// The serialised result, or the error message (which carries the code);
   /// a Failure for an exception from outside the query-error family. Never
@@ -35,5 +39,6 @@ private:
   std::set<std::string> typedNamespaces(const TestCaseInputs& inputs) const;
 
   std::map<std::string, std::vector<std::string>> schemaLocations_;
+  VantorConfiguration* configuration_;
   bool update_;
 };

@@ -53,6 +53,12 @@ bool parseDriverOptions(const std::vector<std::string>& arguments, DriverOptions
       options.xmlReport = value;
     } else if (argument == "-c" || argument == "--console-report") {
       options.consoleReport = value;
+    } else if (argument == "--store") {
+      if (value != "compact" && value != "dom") {
+        problem = "unknown store " + value + " (compact or dom)";
+        return false;
+      }
+      options.store = value;
     } else if (argument == "-j" || argument == "--jobs" || argument == "-t" || argument == "--time-limit" ||
                argument == "-W" || argument == "--wall-limit" || argument == "-m" || argument == "--memory-limit") {
       if (!readNumber(value, number)) {
@@ -101,6 +107,7 @@ void printDriverUsage(std::ostream& out) {
          "  -x, --xml-report FILE           write the XML result report\n"
          "  -c, --console-report FILE       write progress marks and the account of each failure\n"
          "                                  to FILE instead of the terminal\n"
+         "      --store compact|dom         the node store the cases run on (default compact)\n"
          "  -s, --summary                   print pass rates by group, skips by reason and\n"
          "                                  the known errors by reason word\n"
          "Exit status: 0 when no case failed (unexpectedly, with -k), 1 when one did, 2 for\n"

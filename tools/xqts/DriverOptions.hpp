@@ -24,6 +24,8 @@ struct DriverOptions {
   bool refreshAccounts = false;
   std::string xmlReport;
   std::string consoleReport;
+  /// The node store the cases run on: "compact" (the default) or "dom".
+  std::string store = "compact";
   bool summary = false;
   bool help = false;
 };

@@ -15,6 +15,7 @@
 #include <vantor/harness/TestSuiteParser.hpp>
 #include <vantor/harness/XMLReportResultListener.hpp>
 #include <vantor/simple-api/Vantor.hpp>
+#include <vantor/xerces/XercesConfiguration.hpp>
 
 #include <chrono>
 #include <climits>
@@ -125,7 +126,8 @@ int runSuite(const DriverOptions& options, std::ostream& out, std::ostream& err)
 
   const Clock::time_point start = Clock::now();
   CaseRecorder recorder(&checker);
-  XQTSRunner runner(&recorder);
+  XercesConfiguration domStore;
+  XQTSRunner runner(&recorder, options.store == "dom" ? &domStore : nullptr);
   for (const std::string& pattern : options.filters) runner.addFilter(pattern);
   TestSuiteParser parser(catalog, &runner);
   parser.run();

@@ -40,7 +40,8 @@ bool notApplicableUpdateGroup(const std::string& group) {
 
 }  // namespace
 
-XQTSRunner::XQTSRunner(CaseRecorder* recorder) : CatalogTestRunner(recorder), recorder(recorder) {
+XQTSRunner::XQTSRunner(CaseRecorder* recorder, VantorConfiguration* configuration)
+  : CatalogTestRunner(recorder), recorder(recorder), configuration(configuration) {
   recorder->setSelection([this](const TestCase& testCase) { return isSelected(testCase); });
 }
 
@@ -73,7 +74,7 @@ void XQTSRunner::runCase(const TestCase& testCase, const TestCaseInputs& inputs)
 }
 
 TestOutcome XQTSRunner::evaluate(const TestCase& testCase, const TestCaseInputs& inputs) {
-  return CaseEvaluator(getSchemaLocations(), isUpdateSuite()).evaluate(testCase, inputs);
+  return CaseEvaluator(getSchemaLocations(), configuration, isUpdateSuite()).evaluate(testCase, inputs);
 }
 
 TestOutcome XQTSRunner::evaluateJob(std::size_t index) {
@@ -92,7 +93,7 @@ TestOutcome XQTSRunner::evaluateState(std::size_t index) {
   std::sort(order.begin(), order.end());
   ScratchDirectory scratch;
   if (!scratch.isReady()) return {TestOutcome::Failure, "No scratch directory could be made for the case"};
-  const CaseEvaluator evaluator(getSchemaLocations(), /*update=*/true);
+  const CaseEvaluator evaluator(getSchemaLocations(), configuration, /*update=*/true);
   TestOutcome outcome{TestOutcome::Skip, std::string()};
   for (const auto& state : order) {
     const Job& step = jobs[state.second];

@@ -9,6 +9,7 @@
 #include <vector>
 
 class CaseRecorder;
+class VantorConfiguration;
 
 /// Reads the catalog into a list of jobs: its listener is a recorder that
 /// keeps the place of each job among the other verdicts, so the outcomes,
@@ -28,8 +29,9 @@ public:
     std::size_t firstState;
   };
 
-  /// `recorder` is not owned and must outlive the runner.
-  explicit XQTSRunner(CaseRecorder* recorder);
+  /// `recorder` and `configuration` are not owned and must outlive the
+  /// runner; a null configuration runs the cases on the default store.
+  explicit XQTSRunner(CaseRecorder* recorder, VantorConfiguration* configuration = nullptr);
   ~XQTSRunner() override;
 
   const std::vector<Job>& getJobs() const { return jobs; }
@@ -49,5 +51,6 @@ private:
   TestOutcome evaluateState(std::size_t index);
 
   CaseRecorder* recorder;
+  VantorConfiguration* configuration;
   std::vector<Job> jobs;
 };

@@ -23,6 +23,7 @@ class Result;
 class Sequence;
 class SequenceBuilder;
 class StackFrame;
+class TemplateMode;
 class UpdateFactory;
 class URIResolver;
 
@@ -63,6 +64,11 @@ public:
   /// The groups of the regular-expression match being visited, or null.
   virtual const RegexGroupStore* getRegexGroupStore() const = 0;
   virtual void setRegexGroupStore(const RegexGroupStore* store) = 0;
+
+  /// The mode whose template rules are being applied; null for the default
+  /// mode. Not owned: modes live with the query.
+  virtual const TemplateMode* getCurrentMode() const = 0;
+  virtual void setCurrentMode(const TemplateMode* mode) = 0;
 
   /// Fixed when the context is made, so one execution sees one time.
   virtual std::time_t getCurrentTime() const = 0;

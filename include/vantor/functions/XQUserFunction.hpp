@@ -5,12 +5,14 @@
 
 #include <vantor/ast/ASTNode.hpp>
 #include <vantor/ast/StaticAnalysis.hpp>
+#include <vantor/context/TemplateMode.hpp>
 #include <vantor/exceptions/LocationInfo.hpp>
 #include <vantor/functions/FuncFactory.hpp>
 #include <vantor/memory/VantorAllocator.hpp>
 
 #include <xercesc/util/XMemory.hpp>
 
+#include <cstddef>
 #include <vector>
 
 class DocumentCache;
@@ -35,35 +37,11 @@ public:
   enum TypingState { TYPING_NOT_STARTED = 0, TYPING_IN_PROGRESS = 1, TYPING_DONE = 2 };
 
   /// A template mode, or the mode an apply-templates asks for.
-  class Mode : public LocationInfo, public XERCES_CPP_NAMESPACE::XMemory {
-  public:
-    enum State { MODE_NAMED = 0, MODE_DEFAULT = 1, MODE_ALL = 2, MODE_CURRENT = 3 };
-
-    /// A named mode from its lexical QName (pooled in `mm`).
-    Mode(const XMLCh* qname, XPath2MemoryManager* mm);
-    /// One of the other states, or a named one given by URI and local name.
-    explicit Mode(State state, const XMLCh* uri = nullptr, const XMLCh* name = nullptr);
-    /// The state and names of `other`, without its location.
-    explicit Mode(const Mode* other);
-
-    /// Resolves a named mode's prefix; an unbound one raises XPST0081 at the mode.
-    void staticResolution(StaticContext* context);
-    /// Whether this template mode accepts `requested` (null: no mode asked for).
-    bool equals(const Mode* requested) const;
-
-    State getState() const { return state_; }
-    const XMLCh* getQName() const { return qname_; }
-    const XMLCh* getURI() const { return uri_; }
-    const XMLCh* getName() const { return name_; }
-
-  private:
-    State state_;
-    const XMLCh* qname_;
-    const XMLCh* uri_;
-    const XMLCh* name_;
-  };
+  typedef TemplateMode Mode;
 
   typedef std::vector<Mode*, VantorAllocator<Mode*>> ModeList;
+  /// The default priorities of a template's match alternatives, in pattern order.
+  typedef std::vector<double, VantorAllocator<double>> PriorityList;
 
   /// A function: `body` null for an external one; `qname` null for an
   /// inline function. Adopts `signature`.
@@ -119,6 +97,17 @@ public:
   ModeList* getModeList() const { return modes_; }
   /// Adopts `modes` (a vector made from this definition's memory manager).
   void setModeList(ModeList* modes) { modes_ = modes; }
+  /// An explicit priority: every match alternative takes part in selection with it.
+  void setPriority(double priority);
+  bool hasPriority() const { return hasPriority_; }
+  /// Adopts `priorities` (a vector made from this definition's memory
+  /// manager), one per match pattern.
+  void setDefaultPriorities(PriorityList* priorities) { defaultPriorities_ = priorities; }
+  const PriorityList* getDefaultPriorities() const { return defaultPriorities_; }
+  /// The priority match pattern `index` is selected with: the explicit
+  /// priority, else its default priority, else 0.5 (a pattern of unknown
+  /// shape counts as one with a predicate).
+  double getPatternPriority(std::size_t index) const;
   FunctionSignature* getSignature() const { return signature_; }
   bool isGlobal() const { return isGlobal_; }
   bool isTemplate() const { return isTemplate_; }
@@ -150,6 +139,9 @@ private:
   VectorOfASTNodes* pattern_ = nullptr;
   ASTNode* templateInstance_ = nullptr;
   ModeList* modes_ = nullptr;
+  PriorityList* defaultPriorities_ = nullptr;
+  double priority_ = 0;
+  bool hasPriority_ = false;
   FunctionSignature* signature_;
   bool isGlobal_;
   bool isTemplate_;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <vantor/ast/ASTNode.hpp>
+#include <vantor/ast/XQTemplateArgument.hpp>
 #include <vantor/optimizer/ASTVisitor.hpp>
 
 class DynamicContext;
@@ -74,6 +75,9 @@ private:
   VectorOfASTNodes* copyList(const VectorOfASTNodes* list);
   /// Takes over `source`'s location and analysis; returns `copy`.
   FTSelection* finishSelection(FTSelection* copy, const FTSelection* source);
+  /// New arguments with the same names, types, analyses and values (which
+  /// the walk then replaces by their copies); null for null.
+  VectorOfTemplateArguments* copyArguments(const VectorOfTemplateArguments* arguments);
   /// Takes over `source`'s location and tuple-count estimate; returns `copy`.
   template <class T>
   T* finishClause(T* copy, const TupleNode* source);

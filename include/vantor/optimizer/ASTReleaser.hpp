@@ -45,6 +45,11 @@ public:
   /// Also gives back the argument list.
   ASTNode* optimizeFunctionDeref(XQFunctionDeref* item) override;
   ASTNode* optimizePartialApply(XQPartialApply* item) override;
+  /// Also give back the template arguments and their list.
+  ASTNode* optimizeCallTemplate(XQCallTemplate* item) override;
+  ASTNode* optimizeApplyTemplates(XQApplyTemplates* item) override;
+  /// Also gives back the bound variable's analysis.
+  ASTNode* optimizeMap(XQMap* item) override;
 
 private:
   std::unordered_set<const void*> released_;

@@ -14,6 +14,7 @@ class EventHandler;
 class FunctionSignature;
 class NodeTest;
 class SequenceType;
+class XQTemplateArgument;
 
 /// Never part of the pass chain: it changes nothing in the tree and pushes
 /// events instead. Every element stands on a line of its own, indented two
@@ -117,6 +118,15 @@ public:
   FTSelection* optimizeFTWindow(FTWindow* selection) override;
   /// "units" and "distance".
   FTSelection* optimizeFTWindowLiteral(FTWindowLiteral* selection) override;
+  /// A call of a template: "name" and one "Binding" per argument, named
+  /// after its parameter.
+  ASTNode* optimizeUserFunction(XQUserFunctionInstance* item) override;
+  /// "name" when the call has one; the name expression, then the arguments.
+  ASTNode* optimizeCallTemplate(XQCallTemplate* item) override;
+  /// The select expression, then the arguments.
+  ASTNode* optimizeApplyTemplates(XQApplyTemplates* item) override;
+  /// "name" of the bound variable, when there is one.
+  ASTNode* optimizeMap(XQMap* item) override;
   /// "FunctionDefinition" or "TemplateDefinition" with "name" and
   /// "signature": the match patterns in "Pattern", then the body.
   XQUserFunction* optimizeFunctionDef(XQUserFunction* function) override;
@@ -172,6 +182,8 @@ protected:
     typeAttribute(u"type", item->getTypeURI(), item->getTypeName());
     return walkOperand(item);
   }
+  /// "Binding" named by the name text of a with-param, around its value.
+  void optimizeTemplateArgument(XQTemplateArgument* argument);
   /// The attribute "name" with the name text of a prefix, URI and local name.
   void nameAttribute(const XMLCh* prefix, const XMLCh* uri, const XMLCh* local);
   /// An attribute with the name text of a bound variable: {uri}local once

@@ -89,6 +89,12 @@ public:
   /// the later bindings and both clauses; then the modify and return clauses.
   ASTNode* optimizeUTransform(UTransform* item) override;
 
+  /// The left operand, then the right one with one left item as its context
+  /// item or, for a map binding a variable, as that variable in a scope of its own.
+  ASTNode* optimizeMap(XQMap* item) override;
+  /// Input, regex and flags, then both contents with one xs:string as context item.
+  ASTNode* optimizeAnalyzeString(XQAnalyzeString* item) override;
+
   StaticContext* getContext() const { return context_; }
 
   /// A typer that runs after rewrites leaves the checks it finds can never

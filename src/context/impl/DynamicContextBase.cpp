@@ -205,6 +205,7 @@ void DynamicContextBase::resetDynamicState() {
   releaseItems();
   contextPosition_ = 1;
   contextSize_ = 1;
+  currentMode_ = nullptr;
   defaultVariableStore_->clear();
   installDefaultVariableStore(defaultVariableStore_);
   currentTime_ = std::time(nullptr);

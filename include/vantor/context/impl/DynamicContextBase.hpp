@@ -60,6 +60,8 @@ public:
 
   const RegexGroupStore* getRegexGroupStore() const override { return regexGroupStore_; }
   void setRegexGroupStore(const RegexGroupStore* store) override { regexGroupStore_ = store; }
+  const TemplateMode* getCurrentMode() const override { return currentMode_; }
+  void setCurrentMode(const TemplateMode* mode) override { currentMode_ = mode; }
   std::time_t getCurrentTime() const override { return currentTime_; }
   void setCurrentTime(std::time_t newTime) override { currentTime_ = newTime; }
   /// The host's offset, made once through the item factory and kept until
@@ -130,6 +132,7 @@ private:
   const VariableStore* variableStore_ = nullptr;
   const VariableStore* globalVariableStore_ = nullptr;
   const RegexGroupStore* regexGroupStore_ = nullptr;
+  const TemplateMode* currentMode_ = nullptr;
   std::time_t currentTime_;
   mutable RefCountPointer<const ATDurationOrDerived> implicitTimezone_;
   std::vector<ResolverEntry, VantorAllocator<ResolverEntry>> uriResolvers_;

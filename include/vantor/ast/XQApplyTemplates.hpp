@@ -1,0 +1,115 @@
+// xsl:apply-templates: each selected node processed by the template rule
+// that matches it best, or by the built-in rules.
+#pragma once
+
+#include <vantor/ast/ASTNodeImpl.hpp>
+#include <vantor/ast/XQTemplateArgument.hpp>
+#include <vantor/context/StaticContext.hpp>
+#include <vantor/context/TemplateMode.hpp>
+#include <vantor/items/Node.hpp>
+#include <vantor/memory/VantorAllocator.hpp>
+
+#include <cstddef>
+#include <vector>
+
+class VarStoreImpl;
+class VariableStore;
+class XQUserFunction;
+
+/// The match alternatives of a set of template rules in the order selection
+/// tries them: the highest priority first and, among equal priorities, the
+/// rule registered last (XSLT's recovery from ambiguous rules). Apply-templates
+/// and the built-in rules select through it alone.
+class TemplateRuleList {
+public:
+  explicit TemplateRuleList(XPath2MemoryManager* mm);
+
+  /// Every match alternative of the templates of `templates` that have
+  /// patterns (null entries skipped), ordered for selection.
+  void assign(const UserFunctions& templates);
+  /// The template of the first alternative whose template has a mode
+  /// accepting `mode` (null: the default mode) and whose pattern matches
+  /// `node`; null when none does. The patterns see `node` as the context item
+  /// and the context's variable store; their errors pass through.
+  const XQUserFunction* select(const Node::Ptr& node, const TemplateMode* mode, DynamicContext* context) const;
+  /// Whether a template of the list reads the context size, so that its
+  /// selection must be read ahead to know its length. Asked at run time
+  /// only: a recursive template is typed in full only after its own body.
+  bool usesContextSize() const;
+  bool empty() const { return rules_.empty(); }
+
+private:
+  /// The pattern is looked up when it is tried: typing may still replace it.
+  struct Rule {
+    const XQUserFunction* function;
+    std::size_t pattern;
+    double priority;
+    std::size_t order;
+  };
+
+  static bool matches(const ASTNode* pattern, const Node::Ptr& node, DynamicContext* context);
+
+  std::vector<Rule, VantorAllocator<Rule>> rules_;
+  // 0 not known yet, 1 no, 2 yes.
+  mutable int usesContextSize_ = 0;
+};
+
+/// The select expression must give nodes (XTTE0520). The with-param values
+/// are evaluated at most once, lazily, and seen by every template the call
+/// runs, through the built-in rules too. A template body sees the node as
+/// context item, its one-based position in the selection and, when a
+/// candidate reads it, the selection's length (0 otherwise). While template
+/// results are created and read, the context's current mode is the mode
+/// applied; #current stands for the mode current when the result is created.
+/// The built-in rules recurse through children without nesting results, so
+/// a deep document costs no stack.
+class XQApplyTemplates : public ASTNodeImpl {
+public:
+  /// `arguments` (may be null) and `mode` (null: the default mode) are
+  /// adopted.
+  XQApplyTemplates(ASTNode* select, VectorOfTemplateArguments* arguments, TemplateMode* mode, XPath2MemoryManager* mm);
+  /// The copier's form: the candidates are copied.
+  XQApplyTemplates(ASTNode* select, VectorOfTemplateArguments* arguments, TemplateMode* mode,
+                   const UserFunctions& candidates, XPath2MemoryManager* mm);
+  ~XQApplyTemplates() override;
+  static bool isInstance(const ASTNode* node) { return node->getType() == APPLY_TEMPLATES; }
+
+  /// The select's node check, the argument names and values (XTSE0670 for a
+  /// name given twice) and the mode.
+  ASTNode* staticResolution(StaticContext* context) override;
+  /// The candidates: every template rule of the context whose mode accepts
+  /// this node's and one of whose patterns can match a selected node.
+  ASTNode* staticTypingImpl(StaticContext* context) override;
+  Result createResult(DynamicContext* context, int flags) const override;
+
+  /// Binds every argument's lazy value in `scope`.
+  void evaluateArguments(VarStoreImpl& scope, DynamicContext* context) const;
+  /// Runs `tp`: every parameter must have an argument of its name
+  /// (XTSE0690 at `location` otherwise); arguments it does not declare are
+  /// ignored. With a `scope`, the values are bound there already; without,
+  /// they are evaluated into a new store over the current one. The result
+  /// is the template instance's, created in that store.
+  static Result executeTemplate(const XQUserFunction* tp, const VectorOfTemplateArguments* arguments,
+                                const VariableStore* scope, DynamicContext* context, const LocationInfo* location);
+
+  ASTNode* getExpression() const { return select_; }
+  void setExpression(ASTNode* select) { select_ = select; }
+  VectorOfTemplateArguments* getArguments() const { return args_; }
+  TemplateMode* getMode() const { return mode_; }
+  /// In registration order; templates that cannot apply are null.
+  const UserFunctions& getCandidates() const { return candidates_; }
+  const TemplateRuleList& getRules() const { return rules_; }
+  /// The built-in rules' candidates: every template of the context with
+  /// patterns, whatever its mode; worked out on first use.
+  const TemplateRuleList& getBuiltInRules(DynamicContext* context) const;
+
+private:
+  ASTNode* select_;
+  VectorOfTemplateArguments* args_;
+  TemplateMode* mode_;
+  UserFunctions candidates_;
+  TemplateRuleList rules_;
+  // Derived from the context's templates when a built-in rule first recurses.
+  mutable TemplateRuleList builtInRules_;
+  mutable bool builtInRulesKnown_ = false;
+};
