@@ -2,6 +2,7 @@
 // it over a document and writes the result as XML.
 #include "CommandLine.hpp"
 #include "Interrupt.hpp"
+#include "LargeStack.hpp"
 #include "OutputTarget.hpp"
 #include "QuerySource.hpp"
 #include "ResultHandlers.hpp"
@@ -451,5 +452,5 @@ int main(int argc, char** argv) {
     std::printf("vantor %s\n", VANTOR_VERSION);
     return 0;
   }
-  return runProgram(line);
+  return runOnLargeStack([&line] { return runProgram(line); });
 }

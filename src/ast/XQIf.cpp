@@ -55,9 +55,9 @@ Result XQIf::createResult(DynamicContext* context, int) const {
   return chosen(context)->createResult(context, 0);
 }
 
-EventGenerator::Ptr XQIf::generateEvents(EventHandler*, DynamicContext* context, bool preserveNS,
+EventGenerator::Ptr XQIf::generateEvents(EventHandler* events, DynamicContext* context, bool preserveNS,
                                          bool preserveType) const {
-  return EventGenerator::Ptr(new ClosureEventGenerator(chosen(context), context, preserveNS, preserveType));
+  return ClosureEventGenerator::generateTail(chosen(context), events, context, preserveNS, preserveType);
 }
 
 PendingUpdateList XQIf::createUpdateList(DynamicContext* context) const {

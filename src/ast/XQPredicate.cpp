@@ -8,16 +8,26 @@
 #include <vantor/context/AutoNodeSetOrderingReset.hpp>
 #include <vantor/context/DynamicContext.hpp>
 #include <vantor/context/StaticContext.hpp>
+#include <vantor/exceptions/ExceptionKinds.hpp>
+#include <vantor/functions/context/FocusFunctions.hpp>
 #include <vantor/items/AnyAtomicType.hpp>
 #include <vantor/items/Numeric.hpp>
+#include <vantor/operators/Equals.hpp>
+#include <vantor/operators/GeneralComp.hpp>
+#include <vantor/operators/GreaterThan.hpp>
+#include <vantor/operators/GreaterThanEqual.hpp>
+#include <vantor/operators/LessThan.hpp>
+#include <vantor/operators/LessThanEqual.hpp>
 #include <vantor/runtime/ClosureResult.hpp>
 #include <vantor/runtime/ResultImpl.hpp>
 #include <vantor/runtime/Sequence.hpp>
 #include <vantor/utils/MAPM.hpp>
 
+#include <algorithm>
 #include <climits>
 #include <cstdint>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -170,6 +180,219 @@ private:
   bool truth_ = false;
 };
 
+/// One item read ahead, then the rest of its input.
+class ReadAheadResult : public ResultImpl {
+public:
+  ReadAheadResult(const Item::Ptr& first, const Result& rest) : ResultImpl(nullptr), first_(first), rest_(rest) {}
+
+  Item::Ptr nextOrTail(Result& tail, DynamicContext*) override {
+    if (first_.notNull()) {
+      Item::Ptr item = first_;
+      first_ = Item::Ptr();
+      return item;
+    }
+    Result rest = rest_;
+    // Deletes this iterator.
+    tail = rest;
+    return Item::Ptr();
+  }
+
+private:
+  Item::Ptr first_;
+  Result rest_;
+};
+
+/// How position() compares with the other operand of a predicate like
+/// `position() gt $k` or `$k ge position()` (read with position() first).
+enum class PositionTest { NONE, EQ, LT, LE, GT, GE };
+
+PositionTest mirrored(PositionTest test) {
+  switch (test) {
+    case PositionTest::LT: return PositionTest::GT;
+    case PositionTest::LE: return PositionTest::GE;
+    case PositionTest::GT: return PositionTest::LT;
+    case PositionTest::GE: return PositionTest::LE;
+    case PositionTest::NONE:
+    case PositionTest::EQ: return test;
+  }
+  VANTOR_UNREACHABLE(u"XQPredicate: an unknown position test");
+}
+
+PositionTest testOf(const XQOperator* comparison) {
+  const XMLCh* name = comparison->getOperatorName();
+  if (name == GeneralComp::name) {
+    switch (static_cast<const GeneralComp*>(comparison)->getOperation()) {
+      case GeneralComp::EQUAL: return PositionTest::EQ;
+      case GeneralComp::NOT_EQUAL: return PositionTest::NONE;
+      case GeneralComp::LESS_THAN: return PositionTest::LT;
+      case GeneralComp::LESS_THAN_EQUAL: return PositionTest::LE;
+      case GeneralComp::GREATER_THAN: return PositionTest::GT;
+      case GeneralComp::GREATER_THAN_EQUAL: return PositionTest::GE;
+    }
+    VANTOR_UNREACHABLE(u"XQPredicate: an unknown general comparison");
+  }
+  if (name == Equals::name) return PositionTest::EQ;
+  if (name == LessThan::name) return PositionTest::LT;
+  if (name == LessThanEqual::name) return PositionTest::LE;
+  if (name == GreaterThan::name) return PositionTest::GT;
+  if (name == GreaterThanEqual::name) return PositionTest::GE;
+  return PositionTest::NONE;
+}
+
+bool isPosition(const ASTNode* node) {
+  return dynamic_cast<const FunctionPosition*>(node) != nullptr;
+}
+
+/// The test of a predicate comparing position() with an operand that reads
+/// no focus, and that operand (the bound); NONE for any other predicate.
+PositionTest positionTest(const ASTNode* predicate, const ASTNode*& bound) {
+  const XQOperator* comparison = astCastIf<XQOperator>(predicate);
+  if (comparison == nullptr || comparison->getNumArgs() != 2) return PositionTest::NONE;
+  PositionTest test = testOf(comparison);
+  const ASTNode* left = comparison->getArgument(0);
+  const ASTNode* right = comparison->getArgument(1);
+  if (isPosition(right)) {
+    std::swap(left, right);
+    test = mirrored(test);
+  }
+  if (test == PositionTest::NONE || !isPosition(left) || right->getStaticAnalysis().areContextFlagsUsed())
+    return PositionTest::NONE;
+  bound = right;
+  return test;
+}
+
+/// The positions from `first` to `last` (inclusive; none when first > last).
+struct PositionWindow {
+  uint64_t first = 1;
+  uint64_t last = UINT64_MAX;
+};
+
+/// A position as far as any input can reach, for a whole number at least 1;
+/// 0 below that.
+uint64_t clampedPosition(const MAPM& value) {
+  static const MAPM farthest(static_cast<long long>(1) << 62);
+  if (value < MAPM(1LL)) return 0;
+  if (value > farthest) return static_cast<uint64_t>(1) << 62;
+  return std::stoull(value.toIntegerString());
+}
+
+/// The positions that satisfy `position() test bound` for a numeric bound.
+PositionWindow windowOf(PositionTest test, const Numeric* bound) {
+  PositionWindow window;
+  const PositionWindow none{1, 0};
+  if (bound->isNaN()) return none;
+  if (bound->isInfinite()) {
+    const bool above = bound->isPositive();
+    const bool from = test == PositionTest::GT || test == PositionTest::GE;
+    const bool all = from ? !above : test != PositionTest::EQ && above;
+    return all ? window : none;
+  }
+  const MAPM& value = bound->asMAPM();
+  switch (test) {
+    case PositionTest::EQ:
+      if (!value.is_integer() || clampedPosition(value) == 0) return none;
+      window.first = window.last = clampedPosition(value);
+      return window;
+    case PositionTest::GT:
+      window.first = clampedPosition(value.floor()) + 1;
+      return window;
+    case PositionTest::GE:
+      window.first = std::max<uint64_t>(1, clampedPosition(value.ceil()));
+      return window;
+    case PositionTest::LT:
+      window.last = clampedPosition(value.ceil());
+      if (window.last == 0) return none;
+      --window.last;
+      return window;
+    case PositionTest::LE:
+      window.last = clampedPosition(value.floor());
+      return window;
+    case PositionTest::NONE:
+      return none;
+  }
+  VANTOR_UNREACHABLE(u"XQPredicate: an unknown position test");
+}
+
+/// A predicate comparing position() with a bound that reads no focus: the
+/// bound is evaluated once, after the first item, and the input is skipped
+/// to the first selected position and read up to the last. A bound that is
+/// not one number leaves the work to the general filter, whose errors and
+/// answers it then gives.
+class PositionWindowResult : public ResultImpl {
+public:
+  PositionWindowResult(const Result& input, const ASTNode* predicate, PositionTest test, const ASTNode* bound,
+                       std::size_t contextSize)
+    : ResultImpl(predicate),
+      input_(input),
+      predicate_(predicate),
+      test_(test),
+      bound_(bound),
+      contextSize_(contextSize) {}
+
+  Item::Ptr nextOrTail(Result& tail, DynamicContext* context) override {
+    if (!started_ && !start(tail, context)) return Item::Ptr();
+    Item::Ptr item;
+    if (position_ <= window_.last) item = first_.notNull() ? first_ : input_->next(context);
+    first_ = Item::Ptr();
+    if (item.isNull()) {
+      tail = Result();
+      return item;
+    }
+    ++position_;
+    return item;
+  }
+
+  bool countRemaining(unsigned long long& count, DynamicContext* context) override {
+    if (!started_) {
+      Result& owner = this->owner();
+      // A failed start has handed the work on, deleting this iterator.
+      if (!start(owner, context)) return owner->countRemaining(count, context);
+    }
+    unsigned long long left = 0;
+    if (!input_->countRemaining(left, context)) return false;
+    if (first_.notNull()) ++left;
+    const unsigned long long wanted = position_ > window_.last ? 0 : window_.last - position_ + 1;
+    count = left < wanted ? left : wanted;
+    return true;
+  }
+
+private:
+  /// Reads the first item and the bound; false after handing the work on to
+  /// `tail` (the general filter, or nothing).
+  bool start(Result& tail, DynamicContext* context) {
+    started_ = true;
+    first_ = input_->next(context);
+    if (first_.isNull()) {
+      tail = Result();
+      return false;
+    }
+    Result bound = bound_->createResult(context, 0);
+    const Item::Ptr value = bound->next(context);
+    if (!isNumber(value) || bound->next(context).notNull()) {
+      Result items(new ReadAheadResult(first_, input_));
+      tail = Result(new PredicateFilterResult(items, predicate_, contextSize_, /*numbers=*/true));
+      return false;
+    }
+    window_ = windowOf(test_, static_cast<const Numeric*>(value.get()));
+    if (window_.first > 1) {
+      first_ = Item::Ptr();
+      skipItems(input_, window_.first - 2, context);
+    }
+    position_ = window_.first;
+    return true;
+  }
+
+  Result input_;
+  const ASTNode* predicate_;
+  PositionTest test_;
+  const ASTNode* bound_;
+  std::size_t contextSize_;
+  bool started_ = false;
+  Item::Ptr first_;
+  PositionWindow window_;
+  uint64_t position_ = 1;
+};
+
 }  // namespace
 
 XQPredicate::XQPredicate(ASTNode* predicate, XPath2MemoryManager* mm) : XQPredicate(nullptr, predicate, false, mm) {}
@@ -235,7 +458,11 @@ Result XQPredicate::createResult(DynamicContext* context, int flags) const {
   }
   const bool oneNumberPossible = type.getMin() <= 1 && type.getMax() >= 1;
   ResultImpl* filter;
-  if (oneNumberPossible && type.isType(StaticType(StaticType::NUMERIC_TYPE)) && !analysis.isContextItemUsed() &&
+  const ASTNode* bound = nullptr;
+  const PositionTest test = positionTest(predicate_, bound);
+  if (test != PositionTest::NONE)
+    filter = new PositionWindowResult(input, predicate_, test, bound, size);
+  else if (oneNumberPossible && type.isType(StaticType(StaticType::NUMERIC_TYPE)) && !analysis.isContextItemUsed() &&
       !analysis.isContextPositionUsed())
     filter = new NumericPredicateFilterResult(input, predicate_, size);
   else

@@ -14,6 +14,8 @@ namespace {
 /// Pulls the return expression's items tuple by tuple. The tuple stream is
 /// advanced with the caller's store installed and the return expression
 /// evaluated with the tuple as the store; it is dropped once exhausted.
+/// Over a clause chain of one tuple at most (lets alone), counting and
+/// skipping pass on to the return expression, so that a range stays a range.
 class ReturnResult : public ResultImpl {
 public:
   ReturnResult(const XQReturn* node, const TupleResult::Ptr& tuples)
@@ -29,20 +31,53 @@ public:
       current_ = Result();
       context->testInterrupt();
       context->setVariableStore(callers);
-      if (!tuples_->next(context)) {
-        tuples_ = TupleResult::Ptr();
-        break;
-      }
-      context->setVariableStore(tuples_.get());
-      current_ = node_->getExpression()->createResult(context, 0);
+      if (!advance(context)) break;
     }
     return Item::Ptr();
   }
 
+  bool countRemaining(unsigned long long& count, DynamicContext* context) override {
+    if (node_->getParent()->getMax() > 1) return false;
+    if (!enterOnlyTuple(context)) {
+      count = 0;
+      return true;
+    }
+    AutoVariableStoreReset restore(context);
+    context->setVariableStore(tuples_.get());
+    return current_->countRemaining(count, context);
+  }
+
+  void skip(unsigned int count, DynamicContext* context) override {
+    if (node_->getParent()->getMax() > 1) return ResultImpl::skip(count, context);
+    if (!enterOnlyTuple(context)) return;
+    AutoVariableStoreReset restore(context);
+    context->setVariableStore(tuples_.get());
+    current_->skip(count, context);
+  }
+
 private:
+  /// The next tuple and its return expression's result; false at the end.
+  bool advance(DynamicContext* context) {
+    started_ = true;
+    if (!tuples_->next(context)) {
+      tuples_ = TupleResult::Ptr();
+      return false;
+    }
+    AutoVariableStoreReset restore(context);
+    context->setVariableStore(tuples_.get());
+    current_ = node_->getExpression()->createResult(context, 0);
+    return true;
+  }
+
+  bool enterOnlyTuple(DynamicContext* context) {
+    if (!started_) return advance(context);
+    return tuples_.notNull();
+  }
+
   const XQReturn* node_;
   TupleResult::Ptr tuples_;
   Result current_;
+  bool started_ = false;
 };
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <vantor/context/MessageListener.hpp>
 #include <vantor/context/StaticContext.hpp>
 #include <vantor/exceptions/ExceptionKinds.hpp>
+#include <vantor/runtime/ClosureResult.hpp>
 #include <vantor/schema/SequenceType.hpp>
 
 #include <xercesc/framework/XMLBuffer.hpp>
@@ -105,6 +106,9 @@ ASTNode* XQTreatAs::staticTypingImpl(StaticContext* context) {
 
 Result XQTreatAs::createResult(DynamicContext* context, int flags) const {
   Result result = expr_->createResult(context, flags);
+  // A tail call of the function whose result this checks: the callee's own
+  // check covers it, and a check here too would nest once per level.
+  if (ClosureResult::isCallOf(result, this)) return result;
   const bool anyNumber =
       seqType_->getItemType() != nullptr && seqType_->getOccurrenceIndicator() == SequenceType::OCCURS_ANY;
   if (doCardinalityCheck_ && !anyNumber) result = seqType_->occurrenceMatches(result, this, errorCode_);

@@ -249,10 +249,10 @@ Result XQTypeswitch::createResult(DynamicContext* context, int) const {
   return chosen.expression()->createResult(context, 0);
 }
 
-EventGenerator::Ptr XQTypeswitch::generateEvents(EventHandler*, DynamicContext* context, bool preserveNS,
+EventGenerator::Ptr XQTypeswitch::generateEvents(EventHandler* events, DynamicContext* context, bool preserveNS,
                                                  bool preserveType) const {
   const ChosenCase chosen(this, context);
-  return EventGenerator::Ptr(new ClosureEventGenerator(chosen.expression(), context, preserveNS, preserveType));
+  return ClosureEventGenerator::generateTail(chosen.expression(), events, context, preserveNS, preserveType);
 }
 
 PendingUpdateList XQTypeswitch::createUpdateList(DynamicContext* context) const {

@@ -10,8 +10,9 @@ DebugHookDecorator::DebugHookDecorator(DynamicContext* context, Optimizer* paren
 
 DebugHookDecorator::~DebugHookDecorator() = default;
 
-ASTNode* DebugHookDecorator::optimize(ASTNode* node) {
-  ASTNode* visited = ASTVisitor::optimize(node);
+// Chain links come here one by one too, so each link gets its hook.
+ASTNode* DebugHookDecorator::optimizeNode(ASTNode* node) {
+  ASTNode* visited = ASTVisitor::optimizeNode(node);
   return new (mm_) ASTDebugHook(visited, mm_);
 }
 

@@ -64,50 +64,6 @@ private:
   AutoVariableStoreReset variables_;
 };
 
-/// The body's lazy result together with the scope it was made in: the
-/// closure falls back on that scope for what it did not capture, so the
-/// scope lives exactly as long as the closure. The body is pulled long after
-/// the call returned, so a module's document cache is installed per pull.
-class FunctionBodyResult : public ResultImpl {
-public:
-  FunctionBodyResult(const LocationInfo* location, std::unique_ptr<VarStoreImpl> scope, DocumentCache* documents,
-                     bool isTemplate)
-    : ResultImpl(location), scope_(std::move(scope)), documents_(documents), isTemplate_(isTemplate) {}
-  void setBody(Result body) { body_ = std::move(body); }
-  RefCountPointer<const Item> next(DynamicContext* context) override {
-    const AutoDocumentCacheReset documents(context, documents_);
-    const AutoDefaultMode mode(context, isTemplate_);
-    return body_->next(context);
-  }
-
-private:
-  std::unique_ptr<VarStoreImpl> scope_;
-  DocumentCache* documents_;
-  bool isTemplate_;
-  Result body_;  // destroyed before the scope
-};
-
-/// The push-side twin of `FunctionBodyResult`.
-class FunctionBodyEvents : public EventGenerator {
-public:
-  FunctionBodyEvents(std::unique_ptr<VarStoreImpl> scope, DocumentCache* documents, bool isTemplate)
-    : scope_(std::move(scope)), documents_(documents), isTemplate_(isTemplate) {}
-  void setBody(const Ptr& body) { body_ = body; }
-  Ptr generateEvents(EventHandler* handler, DynamicContext* context) override {
-    const AutoDocumentCacheReset documents(context, documents_);
-    const AutoDefaultMode mode(context, isTemplate_);
-    // The closure hands back itself while it has work left.
-    if (body_->generateEvents(handler, context).isNull()) return Ptr();
-    return Ptr(this);
-  }
-
-private:
-  std::unique_ptr<VarStoreImpl> scope_;
-  DocumentCache* documents_;
-  bool isTemplate_;
-  Ptr body_;  // destroyed before the scope
-};
-
 bool hasBody(const XQUserFunction* function) {
   return function->getFunctionBody() != nullptr;
 }
@@ -220,14 +176,9 @@ Result XQUserFunctionInstance::createResult(DynamicContext* context, int) const 
   if (!hasBody(function_)) return function_->getExternalFunction()->execute(this, context);
   CallStackGuard::check(this);
   std::unique_ptr<VarStoreImpl> scope(makeScope(context));
-  const VarStoreImpl* bodyScope = scope.get();
-  FunctionBodyResult* result =
-      new FunctionBodyResult(this, std::move(scope), function_->getModuleDocumentCache(), function_->isTemplate());
-  Result owner(result);
-  BodyScope settings(context, function_, bodyScope);
-  // The parameters live in the scope the result owns: the body reads them there.
-  result->setBody(ClosureResult::createInScope(function_->getFunctionBody(), context, bodyScope));
-  return owner;
+  BodyScope settings(context, function_, scope.get());
+  return ClosureResult::createForCall(function_->getFunctionBody(), context, std::move(scope),
+                                      function_->getModuleDocumentCache(), this, !function_->isTemplate());
 }
 
 EventGenerator::Ptr XQUserFunctionInstance::generateEvents(EventHandler* events, DynamicContext* context,
@@ -236,14 +187,11 @@ EventGenerator::Ptr XQUserFunctionInstance::generateEvents(EventHandler* events,
   context->testInterrupt();
   CallStackGuard::check(this);
   std::unique_ptr<VarStoreImpl> scope(makeScope(context));
-  const VarStoreImpl* bodyScope = scope.get();
-  FunctionBodyEvents* generator =
-      new FunctionBodyEvents(std::move(scope), function_->getModuleDocumentCache(), function_->isTemplate());
-  EventGenerator::Ptr owner(generator);
-  BodyScope settings(context, function_, bodyScope);
-  generator->setBody(
-      EventGenerator::Ptr(new ClosureEventGenerator(function_->getFunctionBody(), context, preserveNS, preserveType)));
-  return owner;
+  BodyScope settings(context, function_, scope.get());
+  return EventGenerator::Ptr(new ClosureEventGenerator(function_->getFunctionBody(), context, preserveNS,
+                                                       preserveType, std::move(scope),
+                                                       function_->getModuleDocumentCache(), this,
+                                                       !function_->isTemplate()));
 }
 
 PendingUpdateList XQUserFunctionInstance::createUpdateList(DynamicContext* context) const {

@@ -16,6 +16,7 @@
 #include <utf8proc.h>
 
 #include <algorithm>
+#include <climits>
 #include <string>
 #include <string_view>
 
@@ -28,7 +29,9 @@ constexpr VantorEnums::Language EMBEDDED_LANGUAGE = VantorEnums::Language(
 /// follows), but no deeper: a run of look-ahead keywords would otherwise nest
 /// one copy per keyword.
 constexpr int MAX_LOOK_AHEAD_DEPTH = 2;
-/// A copy needs a token or two, so it reads small chunks instead of filling its buffer.
+/// A copy needs a token or two, so it reads small chunks instead of filling
+/// its buffer; each chunk doubles the last, so a long token still reads in
+/// linear time.
 constexpr std::size_t LOOK_AHEAD_READ = 128;
 constexpr std::size_t MAX_TOKEN_TEXT_BYTES = 256;
 
@@ -293,7 +296,9 @@ XQLexer::XQLexer(XPath2MemoryManager* mm, const XMLCh* queryFile, const XMLCh* q
     nextToken_((language & VantorEnums::LANG_XPATH) != 0 ? XQToken::LANG_XPATH2 : XQToken::LANG_XQUERY),
     text_(XPath2Utils::normalizeEOL(query, mm)),
     ownsText_(true),
-    length_(XERCES_CPP_NAMESPACE::XMLString::stringLen(text_)) {}
+    length_(XERCES_CPP_NAMESPACE::XMLString::stringLen(text_)) {
+  bufferWholeText();
+}
 
 XQLexer::XQLexer(XPath2MemoryManager* mm, int firstToken, const XMLCh* queryFile, int line, int column,
                  const XMLCh* query)
@@ -302,7 +307,9 @@ XQLexer::XQLexer(XPath2MemoryManager* mm, int firstToken, const XMLCh* queryFile
     nextToken_(firstToken),
     text_(XPath2Utils::normalizeEOL(query, mm)),
     ownsText_(true),
-    length_(XERCES_CPP_NAMESPACE::XMLString::stringLen(text_)) {}
+    length_(XERCES_CPP_NAMESPACE::XMLString::stringLen(text_)) {
+  bufferWholeText();
+}
 
 XQLexer::XQLexer(XPath2MemoryManager* mm, const XMLCh* queryFile, int line, int column, const XMLCh* query,
                  unsigned int length, const std::vector<ValueOffset>& offsets, VantorEnums::Language language,
@@ -312,7 +319,9 @@ XQLexer::XQLexer(XPath2MemoryManager* mm, const XMLCh* queryFile, int line, int 
     mode_(mode),
     text_(query),
     length_(length),
-    offsets_(offsets) {}
+    offsets_(offsets) {
+  bufferWholeText();
+}
 
 XQLexer::XQLexer(const XQLexer* other)
   : Lexer(other->mm_, other->language_, other->file_, 1, 1),
@@ -324,6 +333,13 @@ XQLexer::XQLexer(const XQLexer* other)
     lookAheadDepth_(other->lookAheadDepth_ + 1) {
   generateErrors_ = false;
   setCondition(other->condition());
+}
+
+void XQLexer::bufferWholeText() {
+  // One read of the whole text: a token cut by a refill is rescanned from its start.
+  const std::size_t size = length_ + 2;
+  if (size > static_cast<std::size_t>(INT_MAX / 2)) return;
+  yy_switch_to_buffer(yy_create_buffer(yyin, static_cast<int>(size)));
 }
 
 XQLexer::~XQLexer() {
@@ -372,7 +388,7 @@ unsigned char XQLexer::classAt(std::size_t index) const {
 
 int XQLexer::LexerInput(char* buffer, int max) {
   std::size_t count = std::min(static_cast<std::size_t>(max < 0 ? 0 : max), length_ - readPos_);
-  if (lookAheadDepth_ > 0) count = std::min(count, LOOK_AHEAD_READ);
+  if (lookAheadDepth_ > 0) count = std::min(count, std::max(LOOK_AHEAD_READ, readPos_));
   for (std::size_t i = 0; i < count; ++i) buffer[i] = static_cast<char>(classAt(readPos_ + i));
   readPos_ += count;
   return static_cast<int>(count);

@@ -96,6 +96,8 @@ public:
   struct LookAheadEnd {};
 
 private:
+  /// Gives the scanner a buffer the whole text fits in.
+  void bufferWholeText();
   void userAction(const XMLCh* text, int length);
   void undoUserAction();
   void beginComment();

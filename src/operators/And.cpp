@@ -9,7 +9,7 @@ And::And(const VectorOfASTNodes& args, XPath2MemoryManager* mm) : XQOperator(nam
 
 And::~And() = default;
 
-ASTNode* And::staticResolution(StaticContext* context) {
+ASTNode* And::resolveOperator(StaticContext* context) {
   resolveOperands(context, [this](ASTNode* operand) { return wrapAtOperator<XQEffectiveBooleanValue>(operand); });
   return this;
 }

@@ -12,13 +12,14 @@
 #include <xercesc/validators/schema/SchemaSymbols.hpp>
 
 #include <string>
+#include <vector>
 
 ArithmeticOperator::ArithmeticOperator(const XMLCh* name, const VectorOfASTNodes& args, XPath2MemoryManager* mm)
   : XQOperator(name, args, mm) {}
 
 ArithmeticOperator::~ArithmeticOperator() = default;
 
-ASTNode* ArithmeticOperator::staticResolution(StaticContext* context) {
+ASTNode* ArithmeticOperator::resolveOperator(StaticContext* context) {
   const bool xpath1 = context->getXPath1CompatibilityMode();
   resolveOperands(context, [&](ASTNode* operand) {
     ASTNode* prepared = wrapAtOperator<XQAtomize>(operand);
@@ -51,13 +52,45 @@ ASTNode* ArithmeticOperator::staticTypingImpl(StaticContext* context) {
   return this;
 }
 
+namespace {
+
+/// The binary arithmetic operator that is `node`, or null.
+const ArithmeticOperator* binaryArithmetic(const ASTNode* node) {
+  if (node->getType() != ASTNode::OPERATOR || static_cast<const XQOperator*>(node)->getNumArgs() != 2) return nullptr;
+  return dynamic_cast<const ArithmeticOperator*>(node);
+}
+
+}  // namespace
+
 Result ArithmeticOperator::createResult(DynamicContext* context, int) const {
-  return OperatorSupport::locateErrors(this, [&] {
-    AnyAtomicType::Ptr atom2;
-    if (_args.size() > 1) atom2 = OperatorSupport::firstAtom(_args[1], context);
-    const AnyAtomicType::Ptr atom1 = OperatorSupport::firstAtom(_args[0], context);
-    return Result(execute(atom1, atom2, context));
-  });
+  if (_args.size() < 2 || binaryArithmetic(_args[0]) == nullptr) {
+    return OperatorSupport::locateErrors(this, [&] {
+      AnyAtomicType::Ptr atom2;
+      if (_args.size() > 1) atom2 = OperatorSupport::firstAtom(_args[1], context);
+      const AnyAtomicType::Ptr atom1 = OperatorSupport::firstAtom(_args[0], context);
+      return Result(execute(atom1, atom2, context));
+    });
+  }
+  // A chain through first operands (`1 + 2 + ... + n`) is computed in a
+  // loop, in the order its recursion would take: each second operand from
+  // the top down, the bottom's first, then each operation from the bottom up.
+  std::vector<const ArithmeticOperator*> chain(1, this);
+  while (const ArithmeticOperator* below = binaryArithmetic(chain.back()->_args[0])) chain.push_back(below);
+  std::vector<AnyAtomicType::Ptr> seconds;
+  seconds.reserve(chain.size());
+  for (const ArithmeticOperator* op : chain) {
+    seconds.push_back(
+        OperatorSupport::locateErrors(op, [&] { return OperatorSupport::firstAtom(op->_args[1], context); }));
+  }
+  const ArithmeticOperator* bottom = chain.back();
+  AnyAtomicType::Ptr value =
+      OperatorSupport::locateErrors(bottom, [&] { return OperatorSupport::firstAtom(bottom->_args[0], context); });
+  for (std::size_t i = chain.size(); i-- > 0;) {
+    const ArithmeticOperator* op = chain[i];
+    const Item::Ptr item = OperatorSupport::locateErrors(op, [&] { return op->execute(value, seconds[i], context); });
+    value = AnyAtomicType::Ptr(static_cast<const AnyAtomicType*>(item.get()));
+  }
+  return Result(Item::Ptr(value));
 }
 
 void ArithmeticOperator::calculateStaticTypeForNumerics(const StaticType& t1, const StaticType& t2) {

@@ -51,7 +51,7 @@ ComparisonOperator::ComparisonOperator(const XMLCh* name, const VectorOfASTNodes
 
 ComparisonOperator::~ComparisonOperator() = default;
 
-ASTNode* ComparisonOperator::staticResolution(StaticContext* context) {
+ASTNode* ComparisonOperator::resolveOperator(StaticContext* context) {
   resolveOperands(context, [&](ASTNode* operand) {
     ASTNode* checked = wrapAtOperator<XQTreatAs>(wrapAtOperator<XQAtomize>(operand),
                                                  OperatorSupport::optionalItem(context->getMemoryManager(), this));

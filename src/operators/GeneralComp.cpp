@@ -58,7 +58,7 @@ GeneralComp::GeneralComp(ComparisonOperation operation, const VectorOfASTNodes& 
 
 GeneralComp::~GeneralComp() = default;
 
-ASTNode* GeneralComp::staticResolution(StaticContext* context) {
+ASTNode* GeneralComp::resolveOperator(StaticContext* context) {
   xpath1compat_ = context->getXPath1CompatibilityMode();
   AutoNodeSetOrderingReset unordered(context, StaticContext::NODES_UNORDERED);
   resolveOperands(context, [this](ASTNode* operand) { return wrapAtOperator<XQAtomize>(operand); });

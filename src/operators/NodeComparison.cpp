@@ -16,7 +16,7 @@ NodeComparison::NodeComparison(const XMLCh* name, const VectorOfASTNodes& args, 
 
 NodeComparison::~NodeComparison() = default;
 
-ASTNode* NodeComparison::staticResolution(StaticContext* context) {
+ASTNode* NodeComparison::resolveOperator(StaticContext* context) {
   resolveOperands(context, [this, context](ASTNode* operand) {
     return wrapAtOperator<XQTreatAs>(operand, OperatorSupport::optionalNode(context->getMemoryManager(), this));
   });

@@ -8,9 +8,13 @@
 #include <vantor/ast/XQTreatAs.hpp>
 #include <vantor/context/StaticContext.hpp>
 #include <vantor/items/Node.hpp>
+#include <vantor/operators/Except.hpp>
+#include <vantor/operators/Intersect.hpp>
+#include <vantor/operators/Union.hpp>
 #include <vantor/runtime/ClosureResult.hpp>
 #include <vantor/runtime/ResultImpl.hpp>
 
+#include <algorithm>
 #include <set>
 
 namespace {
@@ -38,8 +42,8 @@ private:
 
 class NodeSetFilterResult : public ResultImpl {
 public:
-  NodeSetFilterResult(const XQOperator* op, const Result& first, bool keep, const DynamicContext* context)
-    : ResultImpl(op), op_(op), first_(first), keep_(keep), set_(context) {}
+  NodeSetFilterResult(const NodeSetOperator* op, bool keep, DynamicContext* context)
+    : ResultImpl(op), first_(op->chainOperands(seconds_)->createResult(context, 0)), keep_(keep) {}
 
   Item::Ptr next(DynamicContext* context) override {
     for (;;) {
@@ -48,21 +52,26 @@ public:
         first_ = Result();
         return item;
       }
-      if (!loaded_) {
-        Result second = op_->getArgument(1)->createResult(context, 0);
-        set_.addAll(second, context);
-        loaded_ = true;
+      const Node::Ptr node(static_cast<const Node*>(item.get()));
+      std::size_t level = 0;
+      for (; level < seconds_.size(); ++level) {
+        // Each level's operand is read when a node first gets this far, as nested filters would.
+        if (level == sets_.size()) {
+          sets_.emplace_back(context);
+          Result second = seconds_[level]->createResult(context, 0);
+          sets_.back().addAll(second, context);
+        }
+        if (sets_[level].contains(node) != keep_) break;
       }
-      if (set_.contains(Node::Ptr(static_cast<const Node*>(item.get()))) == keep_) return item;
+      if (level == seconds_.size()) return item;
     }
   }
 
 private:
-  const XQOperator* op_;
+  std::vector<const ASTNode*> seconds_;
   Result first_;
   bool keep_;
-  bool loaded_ = false;
-  NodeIdentitySet set_;
+  std::vector<NodeIdentitySet> sets_;
 };
 
 }  // namespace
@@ -73,7 +82,7 @@ NodeSetOperator::NodeSetOperator(const XMLCh* name, const VectorOfASTNodes& args
 
 NodeSetOperator::~NodeSetOperator() = default;
 
-ASTNode* NodeSetOperator::staticResolution(StaticContext* context) {
+ASTNode* NodeSetOperator::resolveOperator(StaticContext* context) {
   XPath2MemoryManager* mm = getMemoryManager();
   if (!documentOrdered_) {
     documentOrdered_ = true;
@@ -89,6 +98,12 @@ ASTNode* NodeSetOperator::staticResolution(StaticContext* context) {
   return this;
 }
 
+void NodeSetOperator::prepareChainOperand(XQOperator* operand) {
+  const XMLCh* name = operand->getOperatorName();
+  if (name == Union::name || name == Intersect::name || name == Except::name)
+    static_cast<NodeSetOperator*>(operand)->documentOrdered_ = true;
+}
+
 StaticType& NodeSetOperator::copyFirstAddSecond(const XMLCh* operation) {
   staticAnalysis_.clear();
   staticAnalysis_.copy(getArgument(0)->getStaticAnalysis());
@@ -98,8 +113,25 @@ StaticType& NodeSetOperator::copyFirstAddSecond(const XMLCh* operation) {
   return staticAnalysis_.getStaticType();
 }
 
+const NodeSetOperator* NodeSetOperator::sameOperatorBelow() const {
+  const ASTNode* first = getArgument(0);
+  if (const XQTreatAs* check = astCastIf<XQTreatAs>(first)) first = check->getExpression();
+  const XQOperator* below = astCastIf<XQOperator>(first);
+  if (below == nullptr || below->getOperatorName() != getOperatorName() || below->getNumArgs() != 2) return nullptr;
+  return static_cast<const NodeSetOperator*>(below);
+}
+
+const ASTNode* NodeSetOperator::chainOperands(std::vector<const ASTNode*>& seconds) const {
+  const NodeSetOperator* bottom = this;
+  for (const NodeSetOperator* op = this; op != nullptr; op = op->sameOperatorBelow()) {
+    seconds.push_back(op->getArgument(1));
+    bottom = op;
+  }
+  std::reverse(seconds.begin(), seconds.end());
+  return bottom->getArgument(0);
+}
+
 Result NodeSetOperator::filterFirstBySecond(DynamicContext* context, bool keep) const {
-  // The second operand is created only when needed, with the focus and variables of this moment.
-  return ClosureResult::create(getStaticAnalysis(), context,
-                               new NodeSetFilterResult(this, getArgument(0)->createResult(context, 0), keep, context));
+  // The second operands are created only when needed, with the focus and variables of this moment.
+  return ClosureResult::create(getStaticAnalysis(), context, new NodeSetFilterResult(this, keep, context));
 }

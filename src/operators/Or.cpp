@@ -9,7 +9,7 @@ Or::Or(const VectorOfASTNodes& args, XPath2MemoryManager* mm) : XQOperator(name,
 
 Or::~Or() = default;
 
-ASTNode* Or::staticResolution(StaticContext* context) {
+ASTNode* Or::resolveOperator(StaticContext* context) {
   resolveOperands(context, [this](ASTNode* operand) { return wrapAtOperator<XQEffectiveBooleanValue>(operand); });
   return this;
 }

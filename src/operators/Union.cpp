@@ -5,30 +5,37 @@
 #include <vantor/runtime/ResultImpl.hpp>
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
-/// Reads the operands one after the other, starting each when the previous one ends.
+/// Reads the operands one after the other, starting each when the previous
+/// one ends. A chain of unions through first operands (`a | b | ... | z`),
+/// which only the outermost sorts, is read as one list of operands, so that
+/// no item passes through a union per level.
 class UnionResult : public ResultImpl {
 public:
-  UnionResult(const Union* op, int flags) : ResultImpl(op), op_(op), flags_(flags) {}
+  UnionResult(const Union* op, int flags) : ResultImpl(op), flags_(flags) {
+    const ASTNode* bottom = op->chainOperands(operands_);
+    operands_.insert(operands_.begin(), bottom);
+  }
 
   Item::Ptr next(DynamicContext* context) override {
     for (;;) {
       Item::Ptr item = current_->next(context);
       if (item.notNull()) return item;
-      if (index_ == 2) {
+      if (index_ == operands_.size()) {
         current_ = Result();
         return item;
       }
-      current_ = op_->getArgument(index_++)->createResult(context, flags_);
+      current_ = operands_[index_++]->createResult(context, flags_);
     }
   }
 
 private:
-  const Union* op_;
   int flags_;
-  unsigned int index_ = 0;
+  std::vector<const ASTNode*> operands_;
+  std::size_t index_ = 0;
   Result current_;
 };
 

@@ -7,11 +7,39 @@
 #include <vantor/items/ATBooleanOrDerived.hpp>
 
 #include <cassert>
+#include <vector>
 
 XQOperator::XQOperator(const XMLCh* name, const VectorOfASTNodes& args, XPath2MemoryManager* mm)
   : ASTNodeImpl(OPERATOR, mm), _name(name), _args(args.begin(), args.end(), VantorAllocator<ASTNode*>(mm)) {}
 
 XQOperator::~XQOperator() = default;
+
+ASTNode* XQOperator::staticResolution(StaticContext* context) {
+  if (resolvedAs_ != nullptr) {
+    // The operator above takes the result of the chain's loop.
+    ASTNode* resolved = resolvedAs_;
+    resolvedAs_ = nullptr;
+    return resolved;
+  }
+  std::vector<XQOperator*> chain;
+  if (isResolutionLink()) {
+    for (XQOperator* link = this;;) {
+      XQOperator* below = astCastIf<XQOperator>(link->_args[0]);
+      if (below == nullptr || below->resolvedAs_ != nullptr || !below->isResolutionLink()) break;
+      link->prepareChainOperand(below);
+      chain.push_back(below);
+      link = below;
+    }
+  }
+  for (auto link = chain.rbegin(); link != chain.rend(); ++link) (*link)->resolvedAs_ = (*link)->resolveOperator(context);
+  return resolveOperator(context);
+}
+
+bool XQOperator::isResolutionLink() const {
+  return _args.size() >= 2 && !resolvesOperandsInOwnSettings();
+}
+
+void XQOperator::prepareChainOperand(XQOperator*) {}
 
 const XMLCh* XQOperator::getOperatorName() const {
   return _name;

@@ -20,10 +20,10 @@ std::size_t ASTCounter::count(XQQuery* query) {
   return counter.count_;
 }
 
-ASTNode* ASTCounter::optimize(ASTNode* node) {
+ASTNode* ASTCounter::optimizeNode(ASTNode* node) {
   if (node == nullptr) return nullptr;
   ++count_;
-  return ASTVisitor::optimize(node);
+  return ASTVisitor::optimizeNode(node);
 }
 
 TupleNode* ASTCounter::optimizeTupleNode(TupleNode* clause) {

@@ -25,22 +25,29 @@ ASTReleaser::ASTReleaser() : ASTVisitor(nullptr) {}
 ASTReleaser::~ASTReleaser() = default;
 
 ASTNode* ASTReleaser::release(ASTNode* node) {
+  // Addresses freed by an earlier release may belong to new nodes by now.
+  if (depth() == 0) released_.clear();
   return optimize(node);
 }
 
-ASTNode* ASTReleaser::optimize(ASTNode* node) {
+ASTNode* ASTReleaser::optimizeTooDeep(ASTNode* node) {
+  // The rest of the subtree stays in the arena, which frees it with everything else.
+  return node;
+}
+
+bool ASTReleaser::isChainLink(const ASTNode* node) const {
+  return released_.count(node) == 0 && ASTVisitor::isChainLink(node);
+}
+
+ASTNode* ASTReleaser::optimizeNode(ASTNode* node) {
   if (node == nullptr) return nullptr;
-  // Addresses freed by an earlier release may belong to new nodes by now.
-  if (depth() == 0) released_.clear();
   // Only the address is compared: a freed node must not be read.
   if (released_.count(node) != 0)
     vantorRaiseInternal(u"ASTReleaser: a node was reached again after it had been released (a subtree with two owners)",
                         __FILE__, __LINE__);
-  // Too deep to walk: the rest of the subtree stays in the arena, which
-  // frees it with everything else.
-  if (!isVisitedKind(node) || depth() >= maxDepth) return node;
+  if (!isVisitedKind(node)) return node;
 
-  ASTVisitor::optimize(node);
+  ASTVisitor::optimizeNode(node);
 
   XPath2MemoryManager* mm = node->getMemoryManager();
   const_cast<StaticAnalysis&>(node->getStaticAnalysis()).release();

@@ -68,6 +68,9 @@
 #include <xercesc/util/PlatformUtils.hpp>
 #include <xercesc/util/XMLString.hpp>
 
+#include <string>
+#include <vector>
+
 XERCES_CPP_NAMESPACE_USE
 
 namespace {
@@ -213,24 +216,78 @@ void ASTToXML::optimize(XQQuery* query) {
   });
 }
 
-ASTNode* ASTToXML::optimize(ASTNode* node) {
+ASTNode* ASTToXML::optimizeNode(ASTNode* node) {
   if (node == nullptr) {
     element(u"Null");
     return node;
   }
   XMLBuffer name(1023, XMLPlatformUtils::fgMemoryManager);
   getElementName(node, name);
-  if (name.isEmpty()) return ASTVisitor::optimize(node);
+  if (name.isEmpty()) return ASTVisitor::optimizeNode(node);
   // Framed here rather than through `element`, which costs stack frames on
   // every level of a deep tree.
   startElement(name.getRawBuffer());
   {
     LevelGuard level(indentLevel_);
     atLineStart_ = false;
-    ASTVisitor::optimize(node);
+    ASTVisitor::optimizeNode(node);
   }
   endElement(name.getRawBuffer());
   return node;
+}
+
+ASTNode* ASTToXML::optimizeChain(ASTNode* top) {
+  // Written in document order: every link's start and attributes on the
+  // way down, the bottom, then every link's other children and end.
+  struct Link {
+    ASTNode* node;
+    std::u16string name;
+    unsigned int level;  // of the link's own element
+  };
+  std::vector<Link> links;
+  unsigned int level = indentLevel_;
+  ASTNode* bottom = top;
+  while (bottom != nullptr && isChainLink(bottom)) {
+    XMLBuffer name(1023, XMLPlatformUtils::fgMemoryManager);
+    getElementName(bottom, name);
+    links.push_back({bottom, name.getRawBuffer(), level});
+    if (!name.isEmpty()) ++level;
+    bottom = chainOperand(bottom);
+  }
+  const LevelGuard restore(indentLevel_);
+  for (const Link& link : links) {
+    indentLevel_ = link.level;
+    if (!link.name.empty()) {
+      startElement(link.name.c_str());
+      ++indentLevel_;
+      atLineStart_ = false;
+    }
+    chainLinkHead(link.node);
+  }
+  optimizeNode(bottom);
+  for (auto link = links.rbegin(); link != links.rend(); ++link) {
+    indentLevel_ = link->level + (link->name.empty() ? 0 : 1);
+    chainLinkTail(link->node);
+    indentLevel_ = link->level;
+    if (!link->name.empty()) endElement(link->name.c_str());
+  }
+  return top;
+}
+
+void ASTToXML::chainLinkHead(ASTNode* link) {
+  if (XQOperator* op = astCastIf<XQOperator>(link)) {
+    operatorAttributes(op);
+  } else if (XQPromoteUntyped* promote = astCastIf<XQPromoteUntyped>(link)) {
+    typeAttribute(u"type", promote->getTypeURI(), promote->getTypeName());
+  }
+}
+
+void ASTToXML::chainLinkTail(ASTNode* link) {
+  if (XQOperator* op = astCastIf<XQOperator>(link)) {
+    for (unsigned int i = 1; i < op->getNumArgs(); ++i) optimize(op->getArgument(i));
+  } else if (XQTreatAs* treat = astCastIf<XQTreatAs>(link)) {
+    optimizeSequenceType(treat->getSequenceType());
+  }
 }
 
 ASTNode* ASTToXML::optimizeUnknown(ASTNode* node) {
@@ -302,11 +359,15 @@ void ASTToXML::optimizeNodeTest(const NodeTest* test) {
 }
 
 ASTNode* ASTToXML::optimizeOperator(XQOperator* item) {
+  operatorAttributes(item);
+  return ASTVisitor::optimizeOperator(item);
+}
+
+void ASTToXML::operatorAttributes(const XQOperator* item) {
   if (item->getOperatorName() == GeneralComp::name)
     attribute(u"comparison", lookUp(comparisonNames, static_cast<const GeneralComp*>(item)->getOperation(), u""));
   else if (item->getOperatorName() == OrderComparison::name)
     attribute(u"before", static_cast<const OrderComparison*>(item)->getTestBefore() ? u"true" : u"false");
-  return ASTVisitor::optimizeOperator(item);
 }
 
 ASTNode* ASTToXML::optimizeLiteral(XQLiteral* item) {

@@ -89,6 +89,8 @@
 #include <vantor/update/UTransform.hpp>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -125,16 +127,17 @@ std::u16string widen(const std::string& text) {
   return std::u16string(text.begin(), text.end());
 }
 
+[[noreturn]] void raiseTooDeep(const LocationInfo* node) {
+  const std::u16string reason = u"The expression is nested more than " + widen(std::to_string(ASTVisitor::maxDepth)) +
+                                u" levels deep, too deep to be walked [err:VANTOR]";
+  VANTOR_RAISE(StaticErrorException, u"ASTVisitor::optimize", reason.c_str(), node);
+}
+
 /// Counts the nesting of the walk in progress, also when a visit raises.
 class DepthGuard {
 public:
   DepthGuard(unsigned int& depth, const LocationInfo* node) : depth_(depth) {
-    if (depth_ >= ASTVisitor::maxDepth) {
-      const std::u16string reason = u"The expression is nested more than " +
-                                    widen(std::to_string(ASTVisitor::maxDepth)) +
-                                    u" levels deep, too deep to be walked [err:VANTOR]";
-      VANTOR_RAISE(StaticErrorException, u"ASTVisitor::optimize", reason.c_str(), node);
-    }
+    if (depth_ >= ASTVisitor::maxDepth) raiseTooDeep(node);
     ++depth_;
   }
   ~DepthGuard() { --depth_; }
@@ -143,6 +146,20 @@ public:
 
 private:
   unsigned int& depth_;
+};
+
+/// Puts a value back when the scope ends, also when a visit raises.
+template <class T>
+class Restore {
+public:
+  explicit Restore(T& slot) : slot_(slot), saved_(slot) {}
+  ~Restore() { slot_ = saved_; }
+  Restore(const Restore&) = delete;
+  Restore& operator=(const Restore&) = delete;
+
+private:
+  T& slot_;
+  T saved_;
 };
 
 }  // namespace
@@ -168,7 +185,66 @@ bool ASTVisitor::isVisitedKind(const ASTNode* node) {
 }
 
 ASTNode* ASTVisitor::optimize(ASTNode* node) {
+  if (chainOperand_ != nullptr && node == chainOperand_) {
+    // Compared by address only: a releasing walk has freed the operand by now.
+    chainOperand_ = nullptr;
+    chainOperandTaken();
+    return chainResult_;
+  }
+  if (depth_ >= maxDepth) return optimizeTooDeep(node);
   DepthGuard guard(depth_, node);
+  if (node != nullptr && isChainLink(node)) return optimizeChain(node);
+  return optimizeNode(node);
+}
+
+ASTNode* ASTVisitor::optimizeTooDeep(ASTNode* node) {
+  raiseTooDeep(node);
+}
+
+bool ASTVisitor::isChainLink(const ASTNode* node) const {
+  if (const XQOperator* op = astCastIf<XQOperator>(node)) return op->getNumArgs() >= 2;
+  return astCastIf<XQAtomize>(node) != nullptr || astCastIf<XQPromoteUntyped>(node) != nullptr ||
+         astCastIf<XQTreatAs>(node) != nullptr || astCastIf<XQDocumentOrder>(node) != nullptr;
+}
+
+ASTNode* ASTVisitor::chainOperand(const ASTNode* link) {
+  if (const XQOperator* op = astCastIf<XQOperator>(link)) return op->getNumArgs() > 0 ? op->getArgument(0) : nullptr;
+  if (const XQAtomize* atomize = astCastIf<XQAtomize>(link)) return atomize->getExpression();
+  if (const XQPromoteUntyped* promote = astCastIf<XQPromoteUntyped>(link)) return promote->getExpression();
+  if (const XQTreatAs* treat = astCastIf<XQTreatAs>(link)) return treat->getExpression();
+  if (const XQDocumentOrder* order = astCastIf<XQDocumentOrder>(link)) return order->getExpression();
+  return nullptr;
+}
+
+ASTNode* ASTVisitor::optimizeChain(ASTNode* top) {
+  // Each link with the operand it will take, read before any visit changes a slot.
+  std::vector<std::pair<ASTNode*, ASTNode*>> links;
+  ASTNode* bottom = top;
+  while (bottom != nullptr && isChainLink(bottom)) {
+    ASTNode* operand = chainOperand(bottom);
+    links.emplace_back(bottom, operand);
+    bottom = operand;
+  }
+  // A walk inside a visit may walk a chain of its own before the operand.
+  const Restore<ASTNode*> operand(chainOperand_);
+  const Restore<ASTNode*> result(chainResult_);
+  ASTNode* walked = optimizeNode(bottom);
+  for (auto link = links.rbegin(); link != links.rend(); ++link) {
+    chainOperandWalked();
+    chainOperand_ = link->second;
+    chainResult_ = walked;
+    walked = optimizeNode(link->first);
+    // A visit that stopped short of its operand leaves nothing waiting.
+    chainOperand_ = nullptr;
+  }
+  return walked;
+}
+
+void ASTVisitor::chainOperandWalked() {}
+
+void ASTVisitor::chainOperandTaken() {}
+
+ASTNode* ASTVisitor::optimizeNode(ASTNode* node) {
   switch (node->getType()) {
 #define VANTOR_AST_KIND(kind, cls) \
   case ASTNode::kind:              \

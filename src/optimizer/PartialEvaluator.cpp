@@ -107,14 +107,24 @@ void PartialEvaluator::optimize(XQQuery* query) {
   removeUnreferencedFunctions(query);
 }
 
-ASTNode* PartialEvaluator::optimize(ASTNode* node) {
+ASTNode* PartialEvaluator::optimizeNode(ASTNode* node) {
   ASTNode* result = nullptr;
   {
     RedoTypingScope scope(redoTyping_);
-    result = ASTVisitor::optimize(node);
+    result = ASTVisitor::optimizeNode(node);
     if (redoTyping_) result = result->staticTypingImpl(nullptr);
   }
   return fold(result);
+}
+
+// A link re-types itself when the walk of its operand asked for it, as it
+// would if it had walked the operand itself.
+void PartialEvaluator::chainOperandWalked() {
+  chainOperandRedo_ = redoTyping_;
+}
+
+void PartialEvaluator::chainOperandTaken() {
+  redoTyping_ = redoTyping_ || chainOperandRedo_;
 }
 
 /// Kinds whose evaluation can take unbounded time (loops over tuples, calls

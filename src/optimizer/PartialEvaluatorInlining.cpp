@@ -47,11 +47,13 @@ public:
     optimize(parent);
   }
   using ASTVisitor::optimize;
-  ASTNode* optimize(ASTNode* node) override {
+  ASTNode* optimizeNode(ASTNode* node) override {
     if (!top_) return node == child_ ? nullptr : node;
     top_ = false;
-    return ASTVisitor::optimize(node);
+    return ASTVisitor::optimizeNode(node);
   }
+  // Only the parent's own slots are looked at, never a chain below it.
+  bool isChainLink(const ASTNode*) const override { return false; }
   TupleNode* optimizeTupleNode(TupleNode* clause) override { return clause; }
   XQUserFunction* optimizeFunctionDef(XQUserFunction* function) override { return function; }
   ASTNode* optimizeUnknown(ASTNode* node) override { return node; }

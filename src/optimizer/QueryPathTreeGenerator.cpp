@@ -100,6 +100,7 @@
 #include <xercesc/validators/schema/SchemaSymbols.hpp>
 
 #include <algorithm>
+#include <utility>
 
 XERCES_CPP_NAMESPACE_USE
 
@@ -274,11 +275,24 @@ const XMLCh* resolveURIArg(const ASTNode* argument, DynamicContext* context, boo
 // Path results
 
 void QueryPathTreeGenerator::PathResult::join(QueryPathNode* node) {
-  if (std::find(returnPaths.begin(), returnPaths.end(), node) == returnPaths.end()) returnPaths.push_back(node);
+  constexpr std::size_t searched = 16;
+  if (returnPaths.size() < searched) {
+    if (std::find(returnPaths.begin(), returnPaths.end(), node) == returnPaths.end()) returnPaths.push_back(node);
+    return;
+  }
+  if (members_.empty()) members_.insert(returnPaths.begin(), returnPaths.end());
+  if (members_.insert(node).second) returnPaths.push_back(node);
 }
 
 void QueryPathTreeGenerator::PathResult::join(const PathResult& other) {
   for (QueryPathNode* node : other.returnPaths) join(node);
+}
+
+void QueryPathTreeGenerator::PathResult::join(PathResult&& other) {
+  if (returnPaths.empty())
+    *this = std::move(other);
+  else
+    join(static_cast<const PathResult&>(other));
 }
 
 void QueryPathTreeGenerator::PathResult::markSubtreeValue() const {
@@ -313,6 +327,7 @@ QueryPathTreeGenerator::~QueryPathTreeGenerator() {
 void QueryPathTreeGenerator::resetInternal() {
   varStore_->clear();
   results_.clear();
+  chainOperands_.clear();
   documentRoots_.clear();
   defaultCollectionRoot_ = nullptr;
   functionsInProgress_.clear();
@@ -338,9 +353,24 @@ void QueryPathTreeGenerator::optimize(XQQuery* query) {
   if (contextItemRoot != nullptr) query->setContextItemProjection(contextItemRoot);
 }
 
-ASTNode* QueryPathTreeGenerator::optimize(ASTNode* node) {
+ASTNode* QueryPathTreeGenerator::optimizeNode(ASTNode* node) {
   if (!hasRule(node->getType())) return optimizeUnknown(node);
-  return ASTVisitor::optimize(node);
+  return ASTVisitor::optimizeNode(node);
+}
+
+bool QueryPathTreeGenerator::isChainLink(const ASTNode* node) const {
+  return hasRule(node->getType()) && ASTVisitor::isChainLink(node);
+}
+
+// The operand's result waits aside, so that the link's own walk of it finds
+// the stack as a recursive walk would have left it.
+void QueryPathTreeGenerator::chainOperandWalked() {
+  chainOperands_.push_back(pop());
+}
+
+void QueryPathTreeGenerator::chainOperandTaken() {
+  push(std::move(chainOperands_.back()));
+  chainOperands_.pop_back();
 }
 
 ASTNode* QueryPathTreeGenerator::optimizeUnknown(ASTNode* node) {
@@ -389,8 +419,8 @@ NodeTest* QueryPathTreeGenerator::createNodeTest(const XMLCh* nodeType, const XM
 // ---------------------------------------------------------------------------
 // Internal operations
 
-void QueryPathTreeGenerator::push(const PathResult& result) {
-  results_.push_back(result);
+void QueryPathTreeGenerator::push(PathResult result) {
+  results_.push_back(std::move(result));
 }
 
 QueryPathTreeGenerator::PathResult QueryPathTreeGenerator::pop() {
@@ -550,7 +580,7 @@ ASTNode* QueryPathTreeGenerator::optimizeOperator(XQOperator* item) {
   } else {
     for (ASTNode* operand : operands) generate(operand);
   }
-  push(result);
+  push(std::move(result));
   return item;
 }
 
@@ -566,7 +596,7 @@ ASTNode* QueryPathTreeGenerator::optimizeNav(XQNav* item) {
     setCurrentContext(result);
     result = generate(steps[i].step);
   }
-  push(result);
+  push(std::move(result));
   return item;
 }
 
@@ -577,7 +607,7 @@ ASTNode* QueryPathTreeGenerator::optimizePredicate(XQPredicate* item) {
     setCurrentContext(result);
     generate(item->getPredicate());
   }
-  push(result);
+  push(std::move(result));
   return item;
 }
 
@@ -625,7 +655,7 @@ ASTNode* QueryPathTreeGenerator::optimizeReturn(XQReturn* item) {
     optimizeTupleNode(item->getParent());
     result = generate(item->getExpression());
   }
-  push(result);
+  push(std::move(result));
   return item;
 }
 
@@ -650,7 +680,7 @@ ASTNode* QueryPathTreeGenerator::optimizeTypeswitch(XQTypeswitch* item) {
     if (c->getName() != nullptr) varStore_->declareVar(c->getURI(), c->getName(), operand);
     result.join(generate(c->getExpression()));
   }
-  push(result);
+  push(std::move(result));
   return item;
 }
 
@@ -676,7 +706,7 @@ ASTNode* QueryPathTreeGenerator::optimizeDOMConstructor(XQDOMConstructor* item) 
     tree = createQueryPathNode(anyNodeTest(), QueryPathNode::CHILD);
   PathResult result;
   result.join(tree);
-  push(result);
+  push(std::move(result));
   return item;
 }
 
@@ -816,7 +846,7 @@ ASTNode* QueryPathTreeGenerator::optimizeUserFunction(XQUserFunctionInstance* it
     for (const Bound& b : bound) varStore_->declareVar(b.param->getURI(), b.param->getName(), b.value);
     result = generate(body);
   }
-  push(result);
+  push(std::move(result));
   return item;
 }
 
@@ -898,7 +928,7 @@ ASTNode* QueryPathTreeGenerator::optimizeStep(XQStep* item) {
   const QueryPathNode step(item->getNodeTest(), stepType(axis), memMgr_);
   PathResult result;
   for (QueryPathNode* p : getCurrentContext().returnPaths) (this->*rule)(p, step, result);
-  push(result);
+  push(std::move(result));
   return item;
 }
 

@@ -149,8 +149,8 @@ ASTNode* StaticTyper::run(ASTNode* node, StaticContext* context) {
   return optimize(node);
 }
 
-ASTNode* StaticTyper::optimize(ASTNode* node) {
-  ASTNode* walked = ASTVisitor::optimize(node);
+ASTNode* StaticTyper::optimizeNode(ASTNode* node) {
+  ASTNode* walked = ASTVisitor::optimizeNode(node);
   if (walked == node) return node->staticTypingImpl(context_);
   // A replacement is walked and typed in full.
   return optimize(walked);

@@ -17,13 +17,13 @@ namespace {
 
 class SharingCheck : public ASTVisitor {
 public:
-  ASTNode* optimize(ASTNode* node) override {
+  ASTNode* optimizeNode(ASTNode* node) override {
     if (node == nullptr) return node;
     if (!seen_.insert(node).second) {
       shared_ = node;
       return node;
     }
-    return ASTVisitor::optimize(node);
+    return ASTVisitor::optimizeNode(node);
   }
   ASTNode* optimizeUnknown(ASTNode* node) override { return node; }
 

@@ -27,7 +27,8 @@ class CaseOptionSetter : public ASTVisitor {
 public:
   explicit CaseOptionSetter(StaticContext::FTCaseOption mode) : mode_(mode) {}
   using ASTVisitor::optimize;
-  ASTNode* optimize(ASTNode* node) override { return node; }
+  ASTNode* optimizeNode(ASTNode* node) override { return node; }
+  bool isChainLink(const ASTNode*) const override { return false; }
   FTSelection* optimizeFTWords(FTWords* selection) override {
     if (selection->getCaseOption() == FTWords::CASE_UNSET) selection->setCaseOption(mode_);
     return selection;

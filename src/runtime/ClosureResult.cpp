@@ -2,6 +2,7 @@
 #include <vantor/runtime/ClosureResult.hpp>
 
 #include "ClosureScope.hpp"
+#include "functions/CallStackGuard.hpp"
 
 #include <vantor/ast/ASTNode.hpp>
 #include <vantor/ast/StaticAnalysis.hpp>
@@ -10,26 +11,14 @@
 #include <vantor/runtime/LazyCreateResult.hpp>
 
 ClosureResult::ClosureResult(const StaticAnalysis& analysis, DynamicContext* context, ResultImpl* iterator)
-  : ResultImpl(iterator),
-    contextItem_(context->getContextItem()),
-    contextPosition_(context->getContextPosition()),
-    contextSize_(context->getContextSize()),
-    varStore_(context->getMemoryManager(), nullptr),
-    result_(iterator) {
-  varStore_.cacheVariableStore(analysis, context->getVariableStore());
-}
+  : ResultImpl(iterator), capture_(analysis, context), result_(iterator) {}
 
-ClosureResult::ClosureResult(const StaticAnalysis& analysis, DynamicContext* context, ResultImpl* iterator,
-                             const VarStoreImpl* scope)
-  : ResultImpl(iterator),
-    contextItem_(context->getContextItem()),
-    contextPosition_(context->getContextPosition()),
-    contextSize_(context->getContextSize()),
-    varStore_(context->getMemoryManager(), scope),
-    result_(iterator) {
-  // What the scope does not bind comes from stores that may be gone by the time the result is read.
-  varStore_.captureVariablesUnboundIn(analysis, context->getVariableStore(), *scope);
-}
+ClosureResult::ClosureResult(const ASTNode* body, DynamicContext* context, std::unique_ptr<VarStoreImpl> scope,
+                             DocumentCache* documents, const LocationInfo* call, bool defaultMode)
+  : ResultImpl(call),
+    capture_(body->getStaticAnalysis(), context, std::move(scope), documents, defaultMode),
+    result_(new LazyCreateResult(body)),
+    callBody_(body) {}
 
 ClosureResult::~ClosureResult() = default;
 
@@ -43,16 +32,74 @@ Result ClosureResult::create(const ASTNode* expression, DynamicContext* context)
   return create(expression->getStaticAnalysis(), context, new LazyCreateResult(expression));
 }
 
-Result ClosureResult::createInScope(const ASTNode* expression, DynamicContext* context, const VarStoreImpl* scope) {
-  const StaticAnalysis& analysis = expression->getStaticAnalysis();
-  ResultImpl* iterator = new LazyCreateResult(expression);
-  if (analysis.isVariableUsed() || analysis.areContextFlagsUsed())
-    return Result(new ClosureResult(analysis, context, iterator, scope));
-  return Result(iterator);
+Result ClosureResult::createForCall(const ASTNode* body, DynamicContext* context, std::unique_ptr<VarStoreImpl> scope,
+                                    DocumentCache* documents, const LocationInfo* call, bool defaultMode) {
+  return Result(new ClosureResult(body, context, std::move(scope), documents, call, defaultMode));
 }
 
-Item::Ptr ClosureResult::next(DynamicContext* context) {
+bool ClosureResult::handOver(Result& owner, DynamicContext* context) {
+  CallStackGuard::check(this);
+  Result rest;
+  {
+    const ClosureScope scope(context, capture_);
+    while (dynamic_cast<LazyCreateResult*>(result_.get()) != nullptr) result_->nextOrTail(result_, context);
+    ClosureResult* closure = dynamic_cast<ClosureResult*>(result_.get());
+    if (closure == nullptr) return false;
+    closure->capture_.takeOver(capture_);
+    rest = result_;
+  }
+  owner = rest;
+  return true;
+}
+
+ClosureResult* ClosureResult::settle(ClosureResult* first, Result& owner, DynamicContext* context) {
+  ClosureResult* current = first;
+  while (current->handOver(owner, context)) current = static_cast<ClosureResult*>(owner.get());
+  return current;
+}
+
+void ClosureResult::skip(unsigned int count, DynamicContext* context) {
+  ClosureResult* current = settle(this, owner(), context);
+  const ClosureScope scope(context, current->capture_);
+  current->result_->skip(count, context);
+}
+
+bool ClosureResult::countRemaining(unsigned long long& count, DynamicContext* context) {
+  ClosureResult* current = settle(this, owner(), context);
+  const ClosureScope scope(context, current->capture_);
+  return current->result_->countRemaining(count, context);
+}
+
+ResultImpl* ClosureResult::copyRemaining(DynamicContext* context) {
+  ClosureResult* current = settle(this, owner(), context);
+  const ClosureScope scope(context, current->capture_);
+  return current->result_->copyRemaining(context);
+}
+
+bool ClosureResult::isCallOf(const Result& result, const ASTNode* body) {
+  const ClosureResult* closure = dynamic_cast<const ClosureResult*>(result.get());
+  return closure != nullptr && closure->callBody_ == body;
+}
+
+Item::Ptr ClosureResult::nextOrTail(Result& tail, DynamicContext* context) {
   context->testInterrupt();
-  const ClosureScope scope(context, contextItem_, contextPosition_, contextSize_, &varStore_);
-  return result_->next(context);
+  // A closure may be read long after it was made, nested in whatever reads
+  // it: a call's body, or a lazy argument of the call before.
+  CallStackGuard::check(this);
+  Result rest;
+  {
+    const ClosureScope scope(context, capture_);
+    while (ResultImpl* current = result_.get()) {
+      Item::Ptr item = current->nextOrTail(result_, context);
+      if (item.notNull()) return item;
+      ClosureResult* closure = dynamic_cast<ClosureResult*>(result_.get());
+      if (closure == nullptr) continue;
+      closure->capture_.takeOver(capture_);
+      rest = result_;
+      break;
+    }
+  }
+  // Deletes this closure: nothing of it is touched after.
+  tail = rest;
+  return Item::Ptr();
 }

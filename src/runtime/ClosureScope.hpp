@@ -2,22 +2,21 @@
 #pragma once
 
 #include <vantor/context/AutoContextInfoReset.hpp>
+#include <vantor/context/AutoCurrentModeReset.hpp>
+#include <vantor/context/AutoDocumentCacheReset.hpp>
 #include <vantor/context/AutoVariableStoreReset.hpp>
-#include <vantor/memory/ReferenceCounted.hpp>
 
-#include <cstddef>
+#include <optional>
 
+class ClosureCapture;
 class DynamicContext;
-class Item;
-class VariableStore;
 
-/// Installs a captured context item, position, size and variable store for
-/// its lifetime; then gives the context its own back, the store first, also
-/// when an exception passes.
+/// Installs a capture's context item, position, size, variable store,
+/// document cache and template mode for its lifetime; then gives the context its own back, the
+/// store first, also when an exception passes.
 class ClosureScope {
 public:
-  ClosureScope(DynamicContext* context, const RefCountPointer<const Item>& item, std::size_t position,
-               std::size_t size, const VariableStore* store);
+  ClosureScope(DynamicContext* context, const ClosureCapture& capture);
   ClosureScope(const ClosureScope&) = delete;
   ClosureScope& operator=(const ClosureScope&) = delete;
 
@@ -25,4 +24,6 @@ private:
   // Destroyed in reverse order: the store is given back before the focus.
   AutoContextInfoReset focus_;
   AutoVariableStoreReset store_;
+  std::optional<AutoDocumentCacheReset> documents_;
+  std::optional<AutoCurrentModeReset> mode_;
 };

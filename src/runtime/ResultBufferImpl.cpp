@@ -4,6 +4,8 @@
 #include <vantor/items/Item.hpp>
 #include <vantor/runtime/BufferedResult.hpp>
 
+#include <vector>
+
 ResultBufferImpl::ResultBufferImpl(const Result& source, unsigned int maxReadCount)
   : source_(source), maxReadCount_(maxReadCount) {}
 
@@ -11,7 +13,37 @@ ResultBufferImpl::ResultBufferImpl(const Item::Ptr& item, unsigned int maxReadCo
   items_.push_back(item);
 }
 
-ResultBufferImpl::~ResultBufferImpl() = default;
+namespace {
+
+/// The sources of buffers released while another buffer's source is being
+/// released, on this thread. A lazy value can hold a buffer over another
+/// lazy value, and so on for as long as a recursion ran: such a chain is
+/// released in a loop here instead of one nested destructor per link.
+struct SourceRelease {
+  bool draining = false;
+  std::vector<Result> pending;
+};
+
+thread_local SourceRelease sourceRelease;
+
+}  // namespace
+
+ResultBufferImpl::~ResultBufferImpl() {
+  if (source_.isNull()) return;
+  SourceRelease& release = sourceRelease;
+  if (release.draining) {
+    // Copying moves the iterator out; the loop below deletes it.
+    release.pending.push_back(source_);
+    return;
+  }
+  release.draining = true;
+  source_ = Result();
+  while (!release.pending.empty()) {
+    Result next = release.pending.back();
+    release.pending.pop_back();
+  }
+  release.draining = false;
+}
 
 Result ResultBufferImpl::createResult(std::size_t position, std::size_t end) {
   return Result(new BufferedResult(this, position, end));

@@ -45,6 +45,14 @@ void ResultImpl::toResultBuffer(unsigned int readCount, ResultBuffer& into) {
   into = ResultBuffer(new ResultBufferImpl(self, readCount), 0);
 }
 
+bool ResultImpl::countRemaining(unsigned long long&, DynamicContext*) {
+  return false;
+}
+
+ResultImpl* ResultImpl::copyRemaining(DynamicContext*) {
+  return nullptr;
+}
+
 void ResultImpl::skip(unsigned int count, DynamicContext* context) {
   if (count == 0) return;
   Result& owner = this->owner();

@@ -21,6 +21,11 @@ Sequence SequenceResult::toSequence(DynamicContext*) {
   return Sequence(sequence_, index_, XERCES_CPP_NAMESPACE::XMLPlatformUtils::fgMemoryManager);
 }
 
+bool SequenceResult::countRemaining(unsigned long long& count, DynamicContext*) {
+  count = index_ < sequence_.getLength() ? sequence_.getLength() - index_ : 0;
+  return true;
+}
+
 void SequenceResult::skip(unsigned int count, DynamicContext*) {
   // Past the end the index stays beyond the length, which reads as the end.
   index_ += count;

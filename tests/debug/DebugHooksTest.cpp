@@ -32,11 +32,10 @@ using vt::RecordingListener;
 /// exactly one hook.
 class HookCheck : public ASTVisitor {
 public:
-  using ASTVisitor::optimize;
-  ASTNode* optimize(ASTNode* node) override {
+  ASTNode* optimizeNode(ASTNode* node) override {
     if (!ASTDebugHook::isInstance(node)) {
       problems += "unhooked " + kindName(node->getType()) + "; ";
-      return ASTVisitor::optimize(node);
+      return ASTVisitor::optimizeNode(node);
     }
     ASTNode* wrapped = static_cast<ASTDebugHook*>(node)->getExpression();
     if (ASTDebugHook::isInstance(wrapped)) problems += "hooked twice; ";

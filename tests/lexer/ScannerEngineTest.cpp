@@ -91,6 +91,15 @@ TEST(ScannerEngine, RunsOfLookAheadKeywordsStayShallowAndReadLittle) {
   EXPECT_EQ(lexer.getConsumedPosition(), 2u);
 }
 
+TEST(ScannerEngine, ALookAheadReadsALongTokenWhole) {
+  // "module" is a keyword only when a namespace or a literal follows it.
+  const std::u16string body(100000, u'x');
+  vt::LexerFixture f;
+  const std::string tokens = f.dump(u"module '" + body + u"' ;");
+  EXPECT_EQ(tokens.substr(0, 30), "MODULE[module] STRING_LITERAL[");
+  EXPECT_EQ(tokens.substr(tokens.size() - 14), "] SEMICOLON[;]");
+}
+
 TEST(ScannerEngine, FailureReportsRaiseInsteadOfEndingTheProcess) {
   // The engine's base class, reached with no lexer above it, raises its report.
   xqFlexLexer engine;

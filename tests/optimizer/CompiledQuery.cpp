@@ -19,11 +19,13 @@ namespace {
 class FirstOfKind : public ASTVisitor {
 public:
   explicit FirstOfKind(ASTNode::whichType kind) : kind_(kind) {}
-  ASTNode* optimize(ASTNode* node) override {
+  ASTNode* optimizeNode(ASTNode* node) override {
     if (found_ == nullptr && node->getType() == kind_) found_ = node;
-    return found_ != nullptr ? node : ASTVisitor::optimize(node);
+    return found_ != nullptr ? node : ASTVisitor::optimizeNode(node);
   }
   using ASTVisitor::optimize;
+  // Walk order, parents before their operands.
+  bool isChainLink(const ASTNode*) const override { return false; }
   ASTNode* optimizeUnknown(ASTNode* node) override { return node; }
   ASTNode* found() const { return found_; }
 

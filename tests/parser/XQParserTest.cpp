@@ -82,28 +82,75 @@ TEST(XQParser, NestingPastTheDriversLimitIsMemoryExhausted) {
   EXPECT_EQ(error.line, 1u);
 }
 
-std::string chainOf(unsigned int terms) {
-  std::string chain = "1";
-  for (unsigned int i = 1; i < terms; ++i) chain += "+1";
+/// `first`, then `terms - 1` times `next` with its term's number for each "#".
+std::string chainOf(unsigned int terms, const std::string& first, const std::string& next) {
+  std::string chain = first;
+  for (unsigned int i = 1; i < terms; ++i) {
+    std::string term = next;
+    for (std::size_t at = term.find('#'); at != std::string::npos; at = term.find('#', at))
+      term.replace(at, 1, std::to_string(i));
+    chain += term;
+  }
   return chain;
 }
 
-TEST(XQParser, ALongOperatorChainFailsCleanlyOrRuns) {
-  // The chain is parsed without growing the stacks, but its tree is as deep
-  // as it is long: past the walks' limit the compile stops with an error.
-  const RaisedError tooDeep = compileError(chainOf(100000));
+std::string run(const std::string& query, unsigned int flags) {
+  const std::u16string text(query.begin(), query.end());
+  AutoDelete<XQQuery> compiled(Vantor::parse(text.c_str(), nullptr, nullptr, flags));
+  AutoDelete<DynamicContext> context(compiled->createDynamicContext());
+  Result result = compiled->execute(context.get());
+  std::string values;
+  while (Item::Ptr item = result->next(context.get())) values += (values.empty() ? "" : " ") + utf8(item->asString(context.get()));
+  return values;
+}
+
+TEST(XQParser, LongOperatorChainsCompileAndRunOnEveryRoad) {
+  // Chains through first operands walk in a loop: their length is no nesting.
+  // Before, about 1500 operators reached the walks' limit.
+  struct Case {
+    unsigned int terms;
+    const char* prefix;
+    const char* first;
+    const char* next;
+    const char* suffix;
+    const char* result;
+  };
+  const Case cases[] = {
+      {10000, "", "1", "+1", "", "10000"},
+      {2000, "let $x := xs:untypedAtomic('1') return ", "$x", " - $x", "", "-1998"},
+      {2000, "let $x := 2 return ", "$x", " * 1 idiv $x * 2", "", "2"},
+      {2000, "let $x := 1999 return ", "$x = 0", " or $x = #", "", "true"},
+      {2000, "let $x := 3 return ", "$x gt 0", " and $x ne #", "", "false"},
+      {2000, "let $a := <r>{for $i in 1 to 2000 return <a/>}</r>/a return count(", "$a[2000]", " | $a[#]", ")", "2000"},
+      {2000, "let $a := <r>{for $i in 1 to 2000 return <a/>}</r>/a return count(", "$a", " except $a[#]", ")", "1"},
+      {2000, "let $a := <r><a/><a/></r>/a return count(", "$a", " intersect $a[1]", ")", "1"},
+      {2000, "count(", "<a/>", " | <a/>", ")", "2000"},
+  };
+  for (const Case& c : cases) {
+    const std::string query = c.prefix + chainOf(c.terms, c.first, c.next) + c.suffix;
+    for (unsigned int flags : {0u, unsigned(Vantor::PARSE_SKIP_EVALUATION_PASSES)}) {
+      SCOPED_TRACE(std::string(c.prefix) + c.first + c.next + " with flags " + std::to_string(flags));
+      EXPECT_EQ(run(query, flags), c.result);
+    }
+  }
+}
+
+TEST(XQParser, AnErrorInsideALongChainNamesItsOperator) {
+  const std::string before = "let $x := 1 return " + chainOf(9000, "$x", " + $x") + " ";
+  const RaisedError error = compileError(before + "+ 'a'" + chainOf(1000, "", " + $x"));
+  EXPECT_EQ(error.code, "XPTY0004");
+  EXPECT_EQ(error.column, before.size() + 1);
+}
+
+TEST(XQParser, TrueNestingPastTheWalksLimitFailsCleanly) {
+  // Each unary minus is a level of its own; so is each parenthesized right operand.
+  const RaisedError tooDeep = compileError(std::string(6000, '-') + "1");
   EXPECT_EQ(tooDeep.code, "VANTOR");
   EXPECT_NE(tooDeep.reason.find("nested more than 5000 levels"), std::string::npos) << tooDeep.reason;
-
-  const RaisedError justInside = compileError(chainOf(4999));
-  EXPECT_EQ(justInside.code, "VANTOR");
-  // Within the limit it compiles and evaluates without exhausting the stack.
-  const std::string chain = chainOf(1000);
-  const std::u16string text(chain.begin(), chain.end());
-  AutoDelete<XQQuery> query(Vantor::parse(text.c_str()));
-  AutoDelete<DynamicContext> context(query->createDynamicContext());
-  Result result = query->execute(context.get());
-  EXPECT_EQ(utf8(result->next(context.get())->asString(context.get())), "1000");
+  EXPECT_EQ(run(std::string(4000, '-') + "1", 0), "1");
+  std::string rightDeep = "1";
+  for (unsigned int i = 0; i < 2000; ++i) rightDeep = "1 + (" + rightDeep + ")";
+  EXPECT_EQ(run(rightDeep, Vantor::PARSE_SKIP_EVALUATION_PASSES), "2001");
 }
 
 TEST(XQParser, TheTraceGoesToStandardErrorWhileSwitchedOn) {

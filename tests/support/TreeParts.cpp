@@ -12,10 +12,10 @@ namespace {
 
 class Parts : public ASTVisitor {
 public:
-  ASTNode* optimize(ASTNode* node) override {
+  ASTNode* optimizeNode(ASTNode* node) override {
     if (node == nullptr) return node;
     parts.insert(node);
-    return ASTVisitor::optimize(node);
+    return ASTVisitor::optimizeNode(node);
   }
   using ASTVisitor::optimize;
   TupleNode* optimizeTupleNode(TupleNode* clause) override {

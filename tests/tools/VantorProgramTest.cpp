@@ -275,7 +275,8 @@ TEST_F(ProgramTest, InterruptStopsEveryLongLoop) {
     const char* what;
     std::vector<std::string> args;
   } cases[] = {
-      {"count over a range", {"-q", "count(1 to 1000000000000)"}},
+      // A bare range is counted from its ends: the filter makes the count read every item.
+      {"count over a filtered range", {"-q", "count((1 to 1000000000000)[. mod 2 = 0])"}},
       {"sum over a range", {"-q", "sum(1 to 1000000000000)"}},
       {"reverse", {"-q", "count(reverse(1 to 1000000000))"}},
       {"order by", {"-q", "(for $i in 1 to 100000000 order by -$i return $i)[1]"}},

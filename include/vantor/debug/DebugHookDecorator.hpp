@@ -18,8 +18,7 @@ public:
   DebugHookDecorator(DynamicContext* context, Optimizer* parent);
   ~DebugHookDecorator() override;
 
-  using ASTVisitor::optimize;
-  ASTNode* optimize(ASTNode* node) override;
+  ASTNode* optimizeNode(ASTNode* node) override;
   TupleNode* optimizeTupleNode(TupleNode* clause) override;
 
 private:

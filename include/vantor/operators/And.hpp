@@ -15,7 +15,7 @@ public:
   ~And() override;
 
   /// Wraps every operand in an effective boolean value.
-  ASTNode* staticResolution(StaticContext* context) override;
+  ASTNode* resolveOperator(StaticContext* context) override;
   /// xs:boolean exactly once; XUST0001 for an updating operand.
   ASTNode* staticTypingImpl(StaticContext* context) override;
   /// One xs:boolean, computed now.

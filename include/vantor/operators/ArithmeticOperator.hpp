@@ -15,7 +15,7 @@ public:
   ArithmeticOperator(const XMLCh* name, const VectorOfASTNodes& args, XPath2MemoryManager* mm);
   ~ArithmeticOperator() override;
 
-  ASTNode* staticResolution(StaticContext* context) override;
+  ASTNode* resolveOperator(StaticContext* context) override;
   /// The result types of the operand types, optional when an operand may be
   /// empty. When no operand may be empty and no pair of their types is
   /// valid, raises XPTY0004 naming the operator; XUST0001 for an updating

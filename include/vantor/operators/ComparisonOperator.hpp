@@ -17,7 +17,7 @@ public:
   /// Wraps each operand in atomization, an item()? check (XPTY0004, also
   /// in XPath 1.0 compatibility mode) and the promotion of untyped values to
   /// xs:string.
-  ASTNode* staticResolution(StaticContext* context) override;
+  ASTNode* resolveOperator(StaticContext* context) override;
   /// xs:boolean, optional when an operand may be empty; with a context, an
   /// operand that can never yield an item replaces the whole comparison by
   /// the empty sequence. XUST0001 for an updating operand.

@@ -36,7 +36,8 @@ public:
   /// Records the XPath 1.0 compatibility mode and the default collation, and
   /// atomizes the operands, resolved under unordered node-set ordering (their
   /// order does not matter here).
-  ASTNode* staticResolution(StaticContext* context) override;
+  ASTNode* resolveOperator(StaticContext* context) override;
+  bool resolvesOperandsInOwnSettings() const override { return true; }
   /// xs:boolean exactly once; XUST0001 for an updating operand.
   ASTNode* staticTypingImpl(StaticContext* context) override;
   /// One xs:boolean, computed now.

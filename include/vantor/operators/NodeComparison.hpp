@@ -15,7 +15,7 @@ public:
   NodeComparison(const VectorOfASTNodes& args, XPath2MemoryManager* mm);
   ~NodeComparison() override;
 
-  ASTNode* staticResolution(StaticContext* context) override;
+  ASTNode* resolveOperator(StaticContext* context) override;
   /// xs:boolean?; XUST0001 for an updating operand.
   ASTNode* staticTypingImpl(StaticContext* context) override;
   Result createResult(DynamicContext* context, int flags) const override;

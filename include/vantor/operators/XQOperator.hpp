@@ -17,6 +17,12 @@ public:
   ~XQOperator() override;
   static bool isInstance(const ASTNode* node) { return node->getType() == OPERATOR; }
 
+  /// `resolveOperator`; along a chain of operators through their first
+  /// operands (`1 + 2 + ... + n`), each below this one is resolved first, in
+  /// a loop, and the one above takes its result as its resolved operand.
+  /// Operands are resolved in the order a recursive resolution would take.
+  ASTNode* staticResolution(StaticContext* context) final;
+
   virtual const XMLCh* getOperatorName() const;
 
   /// `index` must be below `getNumArgs()` for these three.
@@ -31,6 +37,17 @@ public:
   VectorOfASTNodes& getArguments() { return _args; }
 
 protected:
+  /// The operator's own resolution, which resolves each operand through
+  /// `resolveOperands`; returns what takes the operator's place.
+  virtual ASTNode* resolveOperator(StaticContext* context) = 0;
+  /// Whether the operands are resolved under settings of this operator's
+  /// own (a general comparison's unordered node sets): such an operator
+  /// resolves the chain below it by recursion.
+  virtual bool resolvesOperandsInOwnSettings() const { return false; }
+  /// Called top-down for each operator of a chain below this one, before
+  /// any of them is resolved.
+  virtual void prepareChainOperand(XQOperator* operand);
+
   /// Stores in each operand slot, in order, the node that resolving
   /// `wrap(operand)` returns; `wrap` builds the operand's wrappers.
   template <class Wrap>
@@ -57,4 +74,12 @@ protected:
 
   const XMLCh* _name;
   VectorOfASTNodes _args;
+
+private:
+  /// Whether resolution walks this operator as a link of a chain.
+  bool isResolutionLink() const;
+
+  /// The result of this operator's resolution while the operator above it
+  /// in a chain has still to take it; null otherwise.
+  ASTNode* resolvedAs_ = nullptr;
 };

@@ -26,7 +26,7 @@ public:
 
   using ASTVisitor::optimize;
   /// Null gives null; otherwise counts the node and walks on.
-  ASTNode* optimize(ASTNode* node) override;
+  ASTNode* optimizeNode(ASTNode* node) override;
   TupleNode* optimizeTupleNode(TupleNode* clause) override;
   ASTNode* optimizeUnknown(ASTNode* node) override;
 

@@ -23,9 +23,13 @@ public:
   /// (see above) is returned as it is. A null node gives null.
   ASTNode* release(ASTNode* node);
 
+  using ASTVisitor::optimize;
   /// Accepts null; every node it frees gives null to its parent's slot.
-  ASTNode* optimize(ASTNode* node) override;
+  ASTNode* optimizeNode(ASTNode* node) override;
   ASTNode* optimizeUnknown(ASTNode* node) override;
+  ASTNode* optimizeTooDeep(ASTNode* node) override;
+  /// A node released already is no link: it must not be read.
+  bool isChainLink(const ASTNode* node) const override;
   /// Also gives back the call's parsed signature, which the call owns.
   ASTNode* optimizeFunction(XQFunction* item) override;
   /// A clause chain is given back whole, each clause with its expressions.

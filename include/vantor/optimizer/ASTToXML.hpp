@@ -41,10 +41,11 @@ public:
 
   /// The query's element around the base walk: its modules, then its body.
   void optimize(XQQuery* query) override;
+  using ASTVisitor::optimize;
   /// Frames the node's element (its name from `getElementName`), with the
   /// kind's visit writing its attributes and children; an empty name writes
   /// the visit alone, a null node the element "Null".
-  ASTNode* optimize(ASTNode* node) override;
+  ASTNode* optimizeNode(ASTNode* node) override;
   /// A kind without a visit: its children are unknown, so the element
   /// "Unknown" stands alone.
   ASTNode* optimizeUnknown(ASTNode* node) override;
@@ -193,6 +194,13 @@ protected:
   void typeAttribute(const XMLCh* name, const XMLCh* uri, const XMLCh* local);
   void indent();
   void newline();
+  /// A chain is written in a loop, each link in two parts: its attributes
+  /// before the operand below it, its other children after.
+  ASTNode* optimizeChain(ASTNode* top) override;
+  void chainLinkHead(ASTNode* link);
+  void chainLinkTail(ASTNode* link);
+  /// "comparison" of a general comparison, "before" of an order comparison.
+  void operatorAttributes(const XQOperator* item);
 
   EventHandler* handler_ = nullptr;
   const DynamicContext* context_ = nullptr;

@@ -27,13 +27,18 @@ class XQGlobalVariable;
 /// when nothing changes); the default visits store each child's result back
 /// into the slot it came from and reach children only through the virtual
 /// dispatchers, so a subclass sees every node in its own overrides.
-/// The walk is recursive: an expression nested more than `maxDepth` levels
-/// raises instead of exhausting the stack.
+/// The walk is recursive, except along chains: an operator's first operand,
+/// through the wrappers resolution puts around operands, down to the first
+/// expression that is neither, is walked in a loop, bottom first, so that a
+/// chain like `1 + 2 + ... + n` costs one level however long it is. An
+/// expression nested more than `maxDepth` levels raises instead of
+/// exhausting the stack.
 class ASTVisitor : public Optimizer {
 public:
-  /// Nesting depth the walk accepts; see `optimize(ASTNode*)`. The heaviest
-  /// walkers take up to about 630 bytes of stack a level in a sanitizer
-  /// build, so this stays well inside a default 8 MB stack.
+  /// Nesting depth the walk accepts, in levels the query's author wrote: a
+  /// chain and the wrappers along it count once. The heaviest walkers take
+  /// up to about 630 bytes of stack a level in a sanitizer build, so this
+  /// stays well inside a default 8 MB stack.
   static constexpr unsigned int maxDepth = 5000;
 
   explicit ASTVisitor(Optimizer* parent = nullptr);
@@ -42,10 +47,15 @@ public:
   /// Walks a compiled query: modules of an owned module cache, global
   /// variables, user functions, then the body.
   void optimize(XQQuery* query) override;
-  /// Dispatches on the node kind; a kind without a visit goes to
-  /// `optimizeUnknown`. The node must not be null. Raises
-  /// `StaticErrorException` when expressions are nested deeper than `maxDepth`.
-  ASTNode* optimize(ASTNode* node) override;
+  /// Walks `node`: a chain link through `optimizeChain`, any other node
+  /// through `optimizeNode`. Inside a chain's walk the operand a link is
+  /// waiting for comes back at once, already walked. Expressions nested
+  /// deeper than `maxDepth` go to `optimizeTooDeep`. Subclasses put their
+  /// work for every node into `optimizeNode`, so that it runs once per node.
+  ASTNode* optimize(ASTNode* node) final;
+  /// One node's visit: dispatches on the node kind; a kind without a visit
+  /// goes to `optimizeUnknown`. The node must not be null.
+  virtual ASTNode* optimizeNode(ASTNode* node);
   XQUserFunction* optimizeFunctionDef(XQUserFunction* function) override;
   /// Dispatches on the clause kind; the clause must not be null. A clause
   /// counts as a level of nesting, as an expression does.
@@ -94,7 +104,30 @@ public:
   /// "kind N" for a value outside the list of kinds.
   static std::string kindName(int kind);
 
+  /// Whether the walk takes `node` as a link of a chain: an operator of two
+  /// or more operands, an atomization, a promotion of untyped values, a treat
+  /// and a document order, none of whose visits does anything before it
+  /// walks the first operand. A subclass whose visit of such a node does
+  /// narrows this.
+  virtual bool isChainLink(const ASTNode* node) const;
+  /// The operand a chain link's visit walks first (may be null).
+  static ASTNode* chainOperand(const ASTNode* link);
+
 protected:
+  /// Walks the chain that starts at `top`: the first expression below it
+  /// that is no link, then each link from the bottom up, each taking the
+  /// result below it as its walked operand. Returns what takes `top`'s place.
+  virtual ASTNode* optimizeChain(ASTNode* top);
+  /// Called after the walk of an operand that the link above will take,
+  /// before that link's visit begins, and when the link takes it: a walker
+  /// that hands results from child to parent outside the return value (a
+  /// stack of results, a flag) sets them aside here and brings them back.
+  virtual void chainOperandWalked();
+  virtual void chainOperandTaken();
+  /// A node nested more than `maxDepth` levels deep: raises
+  /// `StaticErrorException` naming the limit. A walker that may stop short
+  /// of a subtree returns the node as it is.
+  virtual ASTNode* optimizeTooDeep(ASTNode* node);
   /// Walks a list of child expressions first to last, each replaced in place.
   template <class List>
   void walkEach(List& children) {
@@ -111,4 +144,7 @@ protected:
 
 private:
   unsigned int depth_ = 0;
+  /// The operand the link being visited will take, and what its walk gave.
+  ASTNode* chainOperand_ = nullptr;
+  ASTNode* chainResult_ = nullptr;
 };

@@ -44,8 +44,9 @@ public:
   /// removed before and after the walk; a library module keeps the budgets
   /// it finds.
   void optimize(XQQuery* query) override;
+  using ASTVisitor::optimize;
   /// The node rule: visit, re-type when asked, then fold a constant.
-  ASTNode* optimize(ASTNode* node) override;
+  ASTNode* optimizeNode(ASTNode* node) override;
   /// A function body has an allowance of its own, twice its size.
   XQUserFunction* optimizeFunctionDef(XQUserFunction* function) override;
   ASTNode* optimizeFunction(XQFunction* item) override;
@@ -82,6 +83,10 @@ public:
 
   std::size_t getSizeLimit() const { return sizeLimit_; }
   std::size_t getFunctionInlineLimit() const { return functionInlineLimit_; }
+
+protected:
+  void chainOperandWalked() override;
+  void chainOperandTaken() override;
 
 private:
   /// Folds a constant node into a sequence of at most five literals.
@@ -122,6 +127,8 @@ private:
   std::size_t functionInlineLimit_ = 0;
   std::size_t sizeLimit_ = 0;
   bool redoTyping_ = false;
+  /// `redoTyping_` as the walk of a chain operand left it, for the link that takes it.
+  bool chainOperandRedo_ = false;
 };
 
 /// The operator replaced by an empty sequence when one of its arguments is

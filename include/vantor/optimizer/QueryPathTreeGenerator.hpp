@@ -11,6 +11,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 class DynamicContext;
@@ -37,6 +38,8 @@ public:
   public:
     void join(QueryPathNode* node);
     void join(const PathResult& other);
+    /// Takes `other` whole when this one is empty.
+    void join(PathResult&& other);
     /// The operation of the same name on every node.
     void markSubtreeValue() const;
     void markSubtreeResult() const;
@@ -44,6 +47,11 @@ public:
     void markRoot() const;
 
     std::vector<QueryPathNode*> returnPaths;
+
+  private:
+    /// `returnPaths` as a set once it is long, so that joining the operands
+    /// of a long union costs no search of all the nodes so far per node.
+    std::unordered_set<QueryPathNode*> members_;
   };
 
   /// `context` is not owned; it gives the memory manager, the base URI for
@@ -56,8 +64,10 @@ public:
   /// starts at a tree of its own, which the query hands out
   /// (`XQQuery::getContextItemProjection`).
   void optimize(XQQuery* query) override;
+  using ASTVisitor::optimize;
   /// A node kind this pass has no rule for switches projection off.
-  ASTNode* optimize(ASTNode* node) override;
+  ASTNode* optimizeNode(ASTNode* node) override;
+  bool isChainLink(const ASTNode* node) const override;
   /// Walks the body once with parameters from outside, so that the
   /// documents it loads have trees even if nothing calls it.
   XQUserFunction* optimizeFunctionDef(XQUserFunction* function) override;
@@ -140,7 +150,9 @@ private:
   /// Axis rules: what a step adds to `result` for one node of its context.
   typedef void (QueryPathTreeGenerator::*AxisRule)(QueryPathNode* p, const QueryPathNode& step, PathResult& result);
 
-  void push(const PathResult& result);
+  void chainOperandWalked() override;
+  void chainOperandTaken() override;
+  void push(PathResult result);
   ASTNode* insertPaths(UInsertExpression* item);
   PathResult pop();
   /// Visits `node` and takes the one result that visit left.
@@ -206,6 +218,8 @@ private:
   std::unique_ptr<XPath2MemoryManagerImpl> varStoreMemMgr_;
   std::unique_ptr<VariableStore> varStore_;
   std::vector<PathResult> results_;
+  /// The results of chain operands walked ahead of the link that takes them.
+  std::vector<PathResult> chainOperands_;
   /// Keyed by the resolved URI text; a URI that does not resolve stands
   /// for itself. The default collection has a root of its own.
   std::map<std::u16string, QueryPathNode*> documentRoots_;

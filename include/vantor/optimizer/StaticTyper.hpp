@@ -37,8 +37,9 @@ public:
   ASTNode* run(ASTNode* node, StaticContext* context);
 
   void optimize(XQQuery* query) override;
+  using ASTVisitor::optimize;
   /// The generic rule; returns the typed node or its replacement.
-  ASTNode* optimize(ASTNode* node) override;
+  ASTNode* optimizeNode(ASTNode* node) override;
   XQUserFunction* optimizeFunctionDef(XQUserFunction* function) override;
   /// Records a reference to a global variable of the module being typed.
   ASTNode* optimizeVariable(XQVariable* item) override;

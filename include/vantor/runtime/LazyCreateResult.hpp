@@ -13,6 +13,9 @@ public:
   ~LazyCreateResult() override;
 
   RefCountPointer<const Item> nextOrTail(Result& tail, DynamicContext* context) override;
+  void skip(unsigned int count, DynamicContext* context) override;
+  bool countRemaining(unsigned long long& count, DynamicContext* context) override;
+  ResultImpl* copyRemaining(DynamicContext* context) override;
 
 private:
   const ASTNode* expression_;

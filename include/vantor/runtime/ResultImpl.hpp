@@ -38,15 +38,24 @@ public:
   virtual void toResultBuffer(unsigned int readCount, ResultBuffer& into);
   /// Discards up to `count` items; stops quietly at the end.
   virtual void skip(unsigned int count, DynamicContext* context);
+  /// Sets `count` to the number of items left and returns true when that is
+  /// known without reading them (a range, a materialised sequence); returns
+  /// false otherwise. Reads nothing, but may create what a pull would.
+  virtual bool countRemaining(unsigned long long& count, DynamicContext* context);
+  /// A new iterator over the items still to come, independent of this one,
+  /// when making it costs nothing (a range); null otherwise. Reads nothing,
+  /// but may create what a pull would.
+  virtual ResultImpl* copyRemaining(DynamicContext* context);
 
   /// The `Result` that owns this iterator, or null. Back link, not owning.
   Result* getOwner() const { return owner_; }
 
+protected:
+  /// The owner; raises an internal error for an iterator that no `Result` owns.
+  Result& owner() const;
+
 private:
   friend class Result;
-
-  /// Raises an internal error for an iterator that no `Result` owns.
-  Result& owner() const;
 
   Result* owner_ = nullptr;
 };

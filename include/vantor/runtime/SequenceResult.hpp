@@ -18,6 +18,7 @@ public:
   /// manager; the iterator keeps its place.
   Sequence toSequence(DynamicContext* context) override;
   void skip(unsigned int count, DynamicContext* context) override;
+  bool countRemaining(unsigned long long& count, DynamicContext* context) override;
 
 private:
   Sequence sequence_;

@@ -83,6 +83,12 @@ void VarStoreImpl::captureVariablesUnboundIn(const StaticAnalysis& analysis, con
   }
 }
 
+void VarStoreImpl::shareBindingsUnboundHere(const VarStoreImpl& other) {
+  for (const VarEntry* e = other.first_; e != nullptr; e = e->next) {
+    if (find(e->uri, e->name) == nullptr) first_ = new VarEntry(e->uri, e->name, e->buffer, first_);
+  }
+}
+
 void VarStoreImpl::clear() {
   while (first_ != nullptr) {
     VarEntry* next = first_->next;

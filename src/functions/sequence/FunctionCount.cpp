@@ -11,6 +11,8 @@
 #include <vantor/items/ATDecimalOrDerived.hpp>
 #include <vantor/utils/MAPM.hpp>
 
+#include <climits>
+
 const XMLCh FunctionCount::name[] = u"count";
 const char FunctionCount::signature[] = "($arg as item()*) as xs:integer";
 
@@ -43,11 +45,16 @@ Sequence FunctionCount::createSequence(DynamicContext* context, int) const {
     return Sequence(context->getItemFactory()->createInteger(range->length(context), context),
                     context->getMemoryManager());
   Result items = getParamNumber(1, context);
+  unsigned long long known = 0;
   long long count = 0;
-  InterruptCounter interrupt(context);
-  while (items->next(context).notNull()) {
-    ++count;
-    interrupt.step();
+  if (items->countRemaining(known, context) && known <= static_cast<unsigned long long>(LLONG_MAX)) {
+    count = static_cast<long long>(known);
+  } else {
+    InterruptCounter interrupt(context);
+    while (items->next(context).notNull()) {
+      ++count;
+      interrupt.step();
+    }
   }
   return Sequence(context->getItemFactory()->createInteger(MAPM(count), context), context->getMemoryManager());
 }

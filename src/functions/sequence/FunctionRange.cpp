@@ -53,6 +53,20 @@ public:
     return context->getItemFactory()->createInteger(MAPM(value), context);
   }
 
+  bool countRemaining(unsigned long long& count, DynamicContext*) override {
+    const unsigned long long left = static_cast<unsigned long long>(last_) - static_cast<unsigned long long>(next_);
+    // The whole 64-bit span has one item more than the counter holds.
+    if (!done_ && left == ULLONG_MAX) return false;
+    count = done_ ? 0 : left + 1;
+    return true;
+  }
+
+  ResultImpl* copyRemaining(DynamicContext*) override {
+    Int64RangeResult* copy = new Int64RangeResult(next_, last_, this);
+    copy->done_ = done_;
+    return copy;
+  }
+
   void skip(unsigned int count, DynamicContext*) override {
     if (done_ || count == 0) return;
     const unsigned long long left = static_cast<unsigned long long>(last_) - static_cast<unsigned long long>(next_);
@@ -86,6 +100,19 @@ public:
 
   void skip(unsigned int count, DynamicContext*) override {
     if (next_ <= last_) next_ += MAPM(static_cast<long long>(count));
+  }
+
+  ResultImpl* copyRemaining(DynamicContext*) override { return new ExactRangeResult(next_, last_, integers_, this); }
+
+  bool countRemaining(unsigned long long& count, DynamicContext*) override {
+    if (next_ > last_) {
+      count = 0;
+      return true;
+    }
+    long long left = 0;
+    if (!toInt64((last_ - next_).floor(), left) || left == LLONG_MAX) return false;
+    count = static_cast<unsigned long long>(left) + 1;
+    return true;
   }
 
 private:

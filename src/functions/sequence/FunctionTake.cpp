@@ -29,6 +29,16 @@ public:
     return item;
   }
 
+  bool countRemaining(unsigned long long& count, DynamicContext* context) override {
+    if (remaining_ == 0) {
+      count = 0;
+      return true;
+    }
+    if (!target_->countRemaining(count, context)) return false;
+    if (count > remaining_) count = remaining_;
+    return true;
+  }
+
   void skip(unsigned int count, DynamicContext* context) override {
     const std::size_t skipped = count < remaining_ ? count : remaining_;
     target_->skip(static_cast<unsigned int>(skipped), context);

@@ -8,6 +8,7 @@
 #include <vantor/exceptions/ExceptionKinds.hpp>
 #include <vantor/items/ATDecimalOrDerived.hpp>
 #include <vantor/items/ATStringOrDerived.hpp>
+#include <vantor/runtime/Result.hpp>
 
 #include <xercesc/framework/XMLBuffer.hpp>
 
@@ -28,9 +29,10 @@ FunctionCodepointsToString::FunctionCodepointsToString(const VectorOfASTNodes& a
 FunctionCodepointsToString::~FunctionCodepointsToString() = default;
 
 Sequence FunctionCodepointsToString::createSequence(DynamicContext* context, int) const {
-  const Sequence codepoints = getParamNumber(1, context)->toSequence(context);
+  // Read item by item: a code point out of range ends a huge range at once.
+  Result codepoints = getParamNumber(1, context);
   XMLBuffer buffer(1023, context->getMemoryManager());
-  for (const Item::Ptr& item : codepoints) {
+  while (const Item::Ptr item = codepoints->next(context)) {
     int codepoint = 0;
     try {
       codepoint = static_cast<const ATDecimalOrDerived*>(item.get())->treatAsCodepoint(context);

@@ -6,6 +6,7 @@
 #include "functions/CallStackGuard.hpp"
 
 #include <vantor/ast/ASTNode.hpp>
+#include <vantor/ast/StaticAnalysis.hpp>
 #include <vantor/ast/XQCastAs.hpp>
 #include <vantor/ast/XQVariable.hpp>
 #include <vantor/context/AutoVariableStoreReset.hpp>
@@ -21,6 +22,7 @@
 #include <vantor/items/ATQNameOrDerived.hpp>
 #include <vantor/items/AnyAtomicType.hpp>
 #include <vantor/memory/XPath2MemoryManager.hpp>
+#include <vantor/runtime/ClosureResult.hpp>
 #include <vantor/runtime/ResultBufferImpl.hpp>
 #include <vantor/schema/SequenceType.hpp>
 #include <vantor/utils/XPath2Utils.hpp>
@@ -193,7 +195,13 @@ Result FunctionRefImpl::execute(const VectorOfResults& args, DynamicContext* con
     scope.arguments().setVar(parameter->getURI(), parameter->getName(), args[i], ResultBufferImpl::UNLIMITED_COUNT);
   }
   AutoVariableStoreReset callScope(context, &scope);
-  return instance_->createResult(context, 0);
+  // A declared function's call is lazy and a closure already; an inlined
+  // body that reads its parameters is made one, so that a tail call through
+  // items nests nothing.
+  const StaticAnalysis& body = instance_->getStaticAnalysis();
+  if (instance_->getType() == ASTNode::USER_FUNCTION || !(body.isVariableUsed() || body.areContextFlagsUsed()))
+    return instance_->createResult(context, 0);
+  return ClosureResult::createForCall(instance_, context, nullptr, nullptr, location, false);
 }
 
 FunctionRef::Ptr FunctionRefImpl::partialApply(const Result& argument, unsigned int argumentNumber,

@@ -38,8 +38,13 @@ public:
   void captureVariablesUnboundIn(const StaticAnalysis& analysis, const VariableStore* store, const VarStoreImpl& bound);
   /// Removes every binding.
   void clear();
+  /// Shares each binding of `other` whose name this store does not bind, for
+  /// a store that is to stop reading through `other`.
+  void shareBindingsUnboundHere(const VarStoreImpl& other);
 
   const VariableStore* getParent() const { return parent_; }
+  /// `parent` is not owned and may be null.
+  void setParent(const VariableStore* parent) { parent_ = parent; }
 
 private:
   struct VarEntry;
