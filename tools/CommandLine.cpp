@@ -11,6 +11,7 @@ const char usage[] =
     "Usage: vantor [options] QUERY-FILE\n"
     "       vantor [options] -q QUERY-TEXT\n"
     "       vantor --xslt [options] -i SOURCE STYLESHEET\n"
+    "       vantor --debug [options] QUERY-FILE\n"
     "Runs an XQuery (or XPath) query or an XSLT 2.0 stylesheet and writes its result as XML.\n"
     "QUERY-FILE may be - for standard input.\n"
     "\n"
@@ -46,6 +47,8 @@ const char usage[] =
     "      --repeat N        run the compiled query N times (output once)\n"
     "      --network         let documents, DTDs, entities and unparsed text be read over http:\n"
     "      --network-timeout MS  how long a connection or read may wait (default 10000)\n"
+    "      --debug           run the query under the interactive debugger, commands read\n"
+    "                        from standard input (type 'help' at its prompt)\n"
     "  -h, --help            print this help\n"
     "      --version         print the version\n"
     "\n"
@@ -67,6 +70,7 @@ const OptionSpec options[] = {
     {nullptr, "--quiet", false},  {nullptr, "--repeat", true},  {"-h", "--help", false},       {nullptr, "--version", false},
     {nullptr, "--fulltext", false}, {nullptr, "--xslt", false},  {nullptr, "--template", true},
     {nullptr, "--network", false}, {nullptr, "--network-timeout", true},
+    {nullptr, "--debug", false},
 };
 
 const OptionSpec* findOption(const std::string& name) {
@@ -177,6 +181,7 @@ void apply(CommandLine& line, const OptionSpec& spec, const std::string& written
     line.quiet = true;
   } else if (name == "--repeat") {
     line.repeat = readCount(written, argument);
+    line.repeatGiven = true;
   } else if (name == "--network") {
     line.network = true;
   } else if (name == "--network-timeout") {
@@ -187,7 +192,25 @@ void apply(CommandLine& line, const OptionSpec& spec, const std::string& written
     line.help = true;
   } else if (name == "--version") {
     line.version = true;
+  } else if (name == "--debug") {
+    line.debug = true;
   }
+}
+
+// The debugger reads its commands from standard input and writes results
+// itself, so nothing else may read the one or redirect the other.
+void checkDebugging(const CommandLine& line) {
+  if (line.haveQueryText) throw UsageError("--debug needs a query file, not -q");
+  if (line.queryFile == "-") throw UsageError("--debug reads its commands from standard input: the query cannot come from it");
+  if (line.contextFile == "-")
+    throw UsageError("--debug reads its commands from standard input: the context document cannot come from it");
+  for (const VariableOption& variable : line.variables) {
+    if (variable.kind == VariableOption::DOCUMENT && variable.value == "-")
+      throw UsageError("--debug reads its commands from standard input: -d " + variable.name + " cannot come from it");
+  }
+  if (!line.outputFile.empty()) throw UsageError("--debug writes results to standard output: -o cannot be used with it");
+  if (line.plan) throw UsageError("--plan cannot be used with --debug (its queryplan command prints plans)");
+  if (line.repeatGiven) throw UsageError("--repeat cannot be used with --debug");
 }
 
 void checkComplete(const CommandLine& line, const std::vector<std::string>& positional) {
@@ -199,6 +222,7 @@ void checkComplete(const CommandLine& line, const std::vector<std::string>& posi
     throw UsageError("the query and the context document cannot both come from standard input");
   if (!line.templateName.empty() && !line.xslt) throw UsageError("--template needs --xslt");
   if (line.xslt && line.xpath) throw UsageError("--xslt and --xpath cannot be combined");
+  if (line.debug) checkDebugging(line);
 }
 
 }  // namespace

@@ -55,6 +55,9 @@ struct CommandLine {
   /// Whether http: resources may be read, and how long each wait may be.
   bool network = false;
   unsigned networkTimeout = 10000;
+  bool repeatGiven = false;
+  /// The query runs under the interactive debugger, driven from standard input.
+  bool debug = false;
   bool help = false;
   bool version = false;
 

@@ -1,6 +1,9 @@
 // SIGINT handling of the vantor program.
 #include "Interrupt.hpp"
 
+#include <vantor/context/DynamicContext.hpp>
+#include <vantor/debug/InteractiveDebugger.hpp>
+
 #include <csignal>
 #include <cstring>
 
@@ -26,13 +29,22 @@ extern "C" void onInterrupt(int) {
 InterruptibleConfiguration::~InterruptibleConfiguration() = default;
 
 void InterruptibleConfiguration::testInterrupt() {
-  checkInterrupt();
+  if (debugContext_ == nullptr) {
+    checkInterrupt();
+    return;
+  }
+  if (interrupted == 0) return;
+  interrupted = 0;
+  if (InteractiveDebugger* debugger = dynamic_cast<InteractiveDebugger*>(debugContext_->getDebugListener()))
+    debugger->interrupted();
 }
 
 void installInterruptHandler() {
   struct sigaction action;
   std::memset(&action, 0, sizeof action);
   action.sa_handler = onInterrupt;
+  // A read of standard input (the debugger's commands) goes on after the signal.
+  action.sa_flags = SA_RESTART;
   sigemptyset(&action.sa_mask);
   sigaction(SIGINT, &action, nullptr);
 }

@@ -8,12 +8,34 @@
 /// error, so the library lets it through untouched to the program.
 struct QueryInterrupted {};
 
+class DynamicContext;
+
 /// The default configuration (the compact store) with an interrupt test that
 /// raises `QueryInterrupted` after SIGINT.
 class InterruptibleConfiguration : public FastXDMConfiguration {
 public:
   ~InterruptibleConfiguration() override;
   void testInterrupt() override;
+
+  /// While it lives, SIGINT stops no query: the interactive debugger
+  /// listening on `context` (not owned) shows where the evaluation is and
+  /// reads commands, on the evaluating thread, and the evaluation goes on.
+  class Debugging {
+  public:
+    Debugging(InterruptibleConfiguration& configuration, const DynamicContext* context)
+      : configuration_(configuration) {
+      configuration_.debugContext_ = context;
+    }
+    ~Debugging() { configuration_.debugContext_ = nullptr; }
+    Debugging(const Debugging&) = delete;
+    Debugging& operator=(const Debugging&) = delete;
+
+  private:
+    InterruptibleConfiguration& configuration_;
+  };
+
+private:
+  const DynamicContext* debugContext_ = nullptr;
 };
 
 /// Installs the SIGINT handler. Call once, before anything is parsed.

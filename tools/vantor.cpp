@@ -13,6 +13,7 @@
 #include <vantor/context/DynamicContext.hpp>
 #include <vantor/context/ItemFactory.hpp>
 #include <vantor/context/VariableTypeStore.hpp>
+#include <vantor/debug/InteractiveDebugger.hpp>
 #include <vantor/events/ContentSequenceFilter.hpp>
 #include <vantor/events/EventSerializer.hpp>
 #include <vantor/events/NSFixupFilter.hpp>
@@ -159,6 +160,7 @@ public:
   int run();
 
 private:
+  int debug();
   void evaluateExpressions();
   void compile();
   void declareVariables(DynamicContext* staticContext);
@@ -166,6 +168,8 @@ private:
   void bindVariables(DynamicContext* context) const;
   /// --template: $vantor:name holds the template's expanded name.
   void bindTemplateName(DynamicContext* context) const;
+  /// The external variables and the context item of a run.
+  void prepareContext(DynamicContext* context) const;
   void execute(OutputTarget& output);
   void runOnce(EventHandler* events, bool withOutput) const;
   std::unique_ptr<OutputTarget> openOutput() const;
@@ -190,6 +194,7 @@ private:
 };
 
 int Program::run() {
+  if (line_.debug) return debug();
   // The output opens first: a file that cannot be written should not cost a run.
   std::unique_ptr<OutputTarget> output = openOutput();
   evaluateExpressions();
@@ -203,6 +208,20 @@ int Program::run() {
   loadDocuments();
   execute(*output);
   output->commit();
+  return 0;
+}
+
+// Compiled with hooks and handed to the debugger, which runs the query when
+// the user says so; Ctrl-C then stops at the evaluation's current frame.
+int Program::debug() {
+  evaluateExpressions();
+  compile();
+  query_->setFile(XStr(queryName_.c_str()).str());
+  loadDocuments();
+  AutoDelete<DynamicContext> context(query_->createDynamicContext());
+  prepareContext(context.get());
+  const InterruptibleConfiguration::Debugging interrupts(configuration_, context.get());
+  InteractiveDebugger::debugQuery(query_.get(), context.get());
   return 0;
 }
 
@@ -249,7 +268,8 @@ void Program::compile() {
   query_.set(Vantor::parse(input, context, Vantor::PARSE_SKIP_PASSES));
   const Clock::time_point parsed = Clock::now();
   timings_.report("parse", parsed - start);
-  const unsigned int flags = line_.noOptimize ? Vantor::PARSE_SKIP_EVALUATION_PASSES : 0u;
+  const unsigned int flags = (line_.noOptimize ? Vantor::PARSE_SKIP_EVALUATION_PASSES : 0u) |
+                             (line_.debug ? Vantor::PARSE_WITH_DEBUG_HOOKS : 0u);
   AutoDelete<Optimizer> chain(Vantor::createOptimizer(context, flags));
   if (chain.get() != nullptr) chain->startOptimize(query_.get());
   timings_.report("compile", Clock::now() - parsed);
@@ -306,9 +326,10 @@ Node::Ptr Program::loadDocument(const std::string& file, const QueryPathNode* pr
 
 void Program::loadDocuments() {
   const Clock::time_point start = Clock::now();
-  // The context document holds only what the query can reach from it.
+  // The context document holds only what the query can reach from it, but
+  // whole under the debugger, whose frame queries may reach anything.
   if (!line_.contextFile.empty())
-    contextItem_ = loadDocument(line_.contextFile, query_->getContextItemProjection());
+    contextItem_ = loadDocument(line_.contextFile, line_.debug ? nullptr : query_->getContextItemProjection());
   for (const VariableOption& variable : line_.variables) {
     if (variable.kind == VariableOption::DOCUMENT) documents_.emplace_back(Item::Ptr(loadDocument(variable.value, nullptr)));
   }
@@ -353,15 +374,19 @@ void Program::bindTemplateName(DynamicContext* context) const {
       Result(Item::Ptr(context->getItemFactory()->createQName(uri, prefix, local, context))));
 }
 
-void Program::runOnce(EventHandler* events, bool withOutput) const {
-  AutoDelete<DynamicContext> context(query_->createDynamicContext());
-  bindVariables(context.get());
-  bindTemplateName(context.get());
+void Program::prepareContext(DynamicContext* context) const {
+  bindVariables(context);
+  bindTemplateName(context);
   if (contextItem_.notNull()) {
     context->setContextItem(contextItem_);
     context->setContextPosition(1);
     context->setContextSize(1);
   }
+}
+
+void Program::runOnce(EventHandler* events, bool withOutput) const {
+  AutoDelete<DynamicContext> context(query_->createDynamicContext());
+  prepareContext(context.get());
   if (!withOutput) {
     query_->execute(events, context.get());
     return;

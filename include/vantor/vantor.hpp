@@ -19,6 +19,9 @@
 #include <vantor/context/VantorNSResolver.hpp>
 #include <vantor/context/VariableStore.hpp>
 #include <vantor/context/VariableTypeStore.hpp>
+#include <vantor/debug/DebugListener.hpp>
+#include <vantor/debug/InteractiveDebugger.hpp>
+#include <vantor/debug/StackFrame.hpp>
 #include <vantor/events/ContentSequenceFilter.hpp>
 #include <vantor/events/EventFilter.hpp>
 #include <vantor/events/EventHandler.hpp>

@@ -17,6 +17,7 @@
 #include <vantor/context/AutoNsScopeReset.hpp>
 #include <vantor/context/DynamicContext.hpp>
 #include <vantor/context/impl/VantorNSResolverImpl.hpp>
+#include <vantor/debug/ASTDebugHook.hpp>
 #include <vantor/events/NoInheritFilter.hpp>
 #include <vantor/exceptions/ExceptionKinds.hpp>
 #include <vantor/items/ATQNameOrDerived.hpp>
@@ -92,11 +93,14 @@ const XMLCh* declaredURI(const XQAttributeConstructor* declaration, ConstantCont
   return dynamic->getMemoryManager()->getPooledString(item->asString(dynamic));
 }
 
-/// The QName literal a resolved direct attribute name became, or null.
+/// The QName literal a resolved direct attribute name became, or null;
+/// debugging hooks on the way are looked through.
 const XQQNameLiteral* directNameLiteral(const ASTNode* name) {
-  if (const XQNameExpression* expression = astCastIf<XQNameExpression>(name)) name = expression->getExpression();
-  if (const XQTreatAs* check = astCastIf<XQTreatAs>(name)) name = check->getExpression();
-  if (const XQAtomize* atomized = astCastIf<XQAtomize>(name)) name = atomized->getExpression();
+  name = ASTDebugHook::unwrap(name);
+  if (const XQNameExpression* expression = astCastIf<XQNameExpression>(name))
+    name = ASTDebugHook::unwrap(expression->getExpression());
+  if (const XQTreatAs* check = astCastIf<XQTreatAs>(name)) name = ASTDebugHook::unwrap(check->getExpression());
+  if (const XQAtomize* atomized = astCastIf<XQAtomize>(name)) name = ASTDebugHook::unwrap(atomized->getExpression());
   return astCastIf<XQQNameLiteral>(name);
 }
 
@@ -317,7 +321,8 @@ bool XQElementConstructor::usesPrefix(const XMLCh* prefix, const ATQNameOrDerive
   if (XMLString::equals(nullIfEmpty(prefix), nullIfEmpty(name->getPrefix()))) return true;
   if (attributes_ == nullptr || nullIfEmpty(prefix) == nullptr) return false;
   for (const ASTNode* attribute : *attributes_) {
-    const XQDOMConstructor* constructor = astCastIf<XQDOMConstructor>(attribute);
+    // A query compiled for debugging has its attributes inside hooks.
+    const XQDOMConstructor* constructor = astCastIf<XQDOMConstructor>(ASTDebugHook::unwrap(attribute));
     const XQQNameLiteral* literal = constructor != nullptr ? directNameLiteral(constructor->getName()) : nullptr;
     if (literal != nullptr && XMLString::equals(literal->getPrefix(), prefix)) return true;
   }

@@ -53,7 +53,8 @@ XQException::XQException(const XQException& o)
     sourceLine_(o.sourceLine_),
     queryLine_(o.queryLine_),
     queryColumn_(o.queryColumn_),
-    queryFile_(copyString(o.queryFile_)) {}
+    queryFile_(copyString(o.queryFile_)),
+    reportedToDebugger_(o.reportedToDebugger_) {}
 
 XQException::~XQException() {
   releaseString(type_);

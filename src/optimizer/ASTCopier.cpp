@@ -62,6 +62,8 @@
 #include <vantor/ast/XQValidate.hpp>
 #include <vantor/ast/XQVariable.hpp>
 #include <vantor/context/DynamicContext.hpp>
+#include <vantor/debug/ASTDebugHook.hpp>
+#include <vantor/debug/TupleDebugHook.hpp>
 #include <vantor/exceptions/XQException.hpp>
 #include <vantor/fulltext/FTAnd.hpp>
 #include <vantor/fulltext/FTContains.hpp>
@@ -856,4 +858,16 @@ ASTNode* ASTCopier::optimizeUInsertBefore(UInsertBefore* item) {
 ASTNode* ASTCopier::optimizeUApplyUpdates(UApplyUpdates* item) {
   return finish(
       ASTVisitor::optimizeUApplyUpdates(make<UApplyUpdates>(item->getExpression(), item->getRevalidationMode())), item);
+}
+
+// Debug hooks: a new hook around a copy of what the source wraps.
+
+ASTNode* ASTCopier::optimizeDebugHook(ASTDebugHook* item) {
+  return finish(ASTVisitor::optimizeDebugHook(make<ASTDebugHook>(item->getExpression())), item);
+}
+
+TupleNode* ASTCopier::optimizeTupleDebugHook(TupleDebugHook* clause) {
+  TupleDebugHook* copy = make<TupleDebugHook>(clause->getParent());
+  ASTVisitor::optimizeTupleDebugHook(copy);
+  return finishClause(copy, clause);
 }

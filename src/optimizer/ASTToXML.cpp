@@ -176,11 +176,15 @@ std::string printWith(Run run) {
 
 }  // namespace
 
-void ASTToXML::run(const ASTNode* node, EventHandler* handler, const DynamicContext* context) {
+void ASTToXML::begin(EventHandler* handler, const DynamicContext* context) {
   handler_ = handler;
   context_ = context;
   indentLevel_ = 0;
   atLineStart_ = true;
+}
+
+void ASTToXML::run(const ASTNode* node, EventHandler* handler, const DynamicContext* context) {
+  begin(handler, context);
   // The writer changes nothing: every visit returns the node it was given.
   optimize(const_cast<ASTNode*>(node));
 }
@@ -190,15 +194,21 @@ std::string ASTToXML::print(const ASTNode* node, const DynamicContext* context) 
 }
 
 void ASTToXML::run(const XQQuery* query, EventHandler* handler, const DynamicContext* context) {
-  handler_ = handler;
-  context_ = context;
-  indentLevel_ = 0;
-  atLineStart_ = true;
+  begin(handler, context);
   optimize(const_cast<XQQuery*>(query));
 }
 
 std::string ASTToXML::print(const XQQuery* query, const DynamicContext* context) {
   return printWith([&](EventHandler* handler) { run(query, handler, context); });
+}
+
+void ASTToXML::run(const TupleNode* clause, EventHandler* handler, const DynamicContext* context) {
+  begin(handler, context);
+  optimizeTupleNode(const_cast<TupleNode*>(clause));
+}
+
+std::string ASTToXML::print(const TupleNode* clause, const DynamicContext* context) {
+  return printWith([&](EventHandler* handler) { run(clause, handler, context); });
 }
 
 void ASTToXML::optimize(XQQuery* query) {

@@ -54,6 +54,8 @@
 #include <vantor/ast/XQStep.hpp>
 #include <vantor/ast/XQTreatAs.hpp>
 #include <vantor/ast/XQVariable.hpp>
+#include <vantor/debug/ASTDebugHook.hpp>
+#include <vantor/debug/TupleDebugHook.hpp>
 #include <vantor/exceptions/ExceptionKinds.hpp>
 #include <vantor/fulltext/FTAnd.hpp>
 #include <vantor/fulltext/FTContains.hpp>
@@ -523,6 +525,10 @@ ASTNode* ASTVisitor::optimizeJoinProbe(XQJoinProbe* item) {
   return item;
 }
 
+ASTNode* ASTVisitor::optimizeDebugHook(ASTDebugHook* item) {
+  return walkOperand(item);
+}
+
 XQUserFunction* ASTVisitor::optimizeFunctionDef(XQUserFunction* function) {
   if (function->getFunctionBody() != nullptr) function->setFunctionBody(optimize(function->getFunctionBody()));
   if (VectorOfASTNodes* patterns = function->getPattern()) walkEach(*patterns);
@@ -552,8 +558,7 @@ TupleNode* ASTVisitor::optimizeTupleNode(TupleNode* clause) {
     case TupleNode::COUNT:
       return optimizeCountTuple(static_cast<CountTuple*>(clause));
     case TupleNode::DEBUG_HOOK:
-      // The clause debug hook has no class yet.
-      return optimizeUnknownTupleNode(clause);
+      return optimizeTupleDebugHook(static_cast<TupleDebugHook*>(clause));
   }
   return optimizeUnknownTupleNode(clause);
 }
@@ -597,6 +602,11 @@ TupleNode* ASTVisitor::optimizeOrderByTuple(OrderByTuple* clause) {
 }
 
 TupleNode* ASTVisitor::optimizeCountTuple(CountTuple* clause) {
+  walkParent(*this, clause);
+  return clause;
+}
+
+TupleNode* ASTVisitor::optimizeTupleDebugHook(TupleDebugHook* clause) {
   walkParent(*this, clause);
   return clause;
 }

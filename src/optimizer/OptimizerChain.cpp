@@ -3,6 +3,7 @@
 #include <vantor/optimizer/OptimizerChain.hpp>
 
 #include <vantor/context/DynamicContext.hpp>
+#include <vantor/debug/DebugHookDecorator.hpp>
 #include <vantor/optimizer/JoinRewriter.hpp>
 #include <vantor/optimizer/PartialEvaluator.hpp>
 #include <vantor/optimizer/QueryPathTreeGenerator.hpp>
@@ -39,8 +40,7 @@ Optimizer* createOptimizerChain(DynamicContext* context, unsigned int flags) {
   append<StaticTyper>(chain, context);
 
   // Unless NO_PARTIAL_EVALUATION, partial evaluation and a second typing
-  // come next, then projection analysis. The debug-hook decorator is not
-  // part of the library yet: with DEBUG_HOOKS the chain ends there.
+  // come next, then projection analysis.
   if ((flags & OptimizerFlags::NO_PARTIAL_EVALUATION) == 0) {
     append<PartialEvaluator>(chain, context);
     append<StaticTyper>(chain, context);
@@ -49,5 +49,7 @@ Optimizer* createOptimizerChain(DynamicContext* context, unsigned int flags) {
     // After projection, which then sees the tree as written.
     append<JoinRewriter>(chain, context);
   }
+  // Last, so that the hooks wrap the tree as it will run.
+  if ((flags & OptimizerFlags::DEBUG_HOOKS) != 0) append<DebugHookDecorator>(chain, context);
   return chain.release();
 }

@@ -2,6 +2,7 @@
 // last pass deletes the chain, and the parse flags choose the passes.
 #include <vantor/optimizer/OptimizerChain.hpp>
 
+#include <vantor/debug/DebugHookDecorator.hpp>
 #include <vantor/optimizer/JoinRewriter.hpp>
 #include <vantor/optimizer/Optimizer.hpp>
 #include <vantor/optimizer/PartialEvaluator.hpp>
@@ -138,6 +139,8 @@ std::vector<std::string> passesOf(const Optimizer* last) {
       passes.insert(passes.begin(), "QueryPathTreeGenerator");
     else if (dynamic_cast<const JoinRewriter*>(pass) != nullptr)
       passes.insert(passes.begin(), "JoinRewriter");
+    else if (dynamic_cast<const DebugHookDecorator*>(pass) != nullptr)
+      passes.insert(passes.begin(), "DebugHookDecorator");
     else
       passes.insert(passes.begin(), typeid(*pass).name());
   }
@@ -152,14 +155,17 @@ TEST(OptimizerChain, FlagsChooseThePasses) {
   const std::vector<std::string> resolveAndType = {"StaticResolver", "StaticTyper"};
   const std::vector<std::string> evaluated = {"StaticResolver", "StaticTyper", "PartialEvaluator", "StaticTyper",
                                              "QueryPathTreeGenerator", "JoinRewriter"};
-  // The debug hooks are not built yet.
+  std::vector<std::string> evaluatedAndHooked = evaluated;
+  evaluatedAndHooked.push_back("DebugHookDecorator");
+  std::vector<std::string> typedAndHooked = resolveAndType;
+  typedAndHooked.push_back("DebugHookDecorator");
   const FlagsCase cases[] = {
       {0x1, {}},
       {0x1 | 0x4 | 0x8, {}},
       {0x8, resolveAndType},
       {0x0, evaluated},
-      {0x4, evaluated},
-      {0x4 | 0x8, resolveAndType},
+      {0x4, evaluatedAndHooked},
+      {0x4 | 0x8, typedAndHooked},
       {0x2 | 0x10, evaluated},
   };
   TestContext context;

@@ -173,8 +173,9 @@ void copyTrees(XQQuery* query, std::string& shared) {
   query->setQueryBody(replaceByCopy(query->getQueryBody(), context, shared));
 }
 
-/// How a case is compiled before it runs.
-enum class Mode { DEFAULT, NO_EVALUATION_PASSES, COPIED, UNPROJECTED };
+/// How a case is compiled before it runs. DEBUG_HOOKS runs a copy of the
+/// tree with a debugging hook around every expression and no listener.
+enum class Mode { DEFAULT, NO_EVALUATION_PASSES, COPIED, UNPROJECTED, DEBUG_HOOKS };
 
 enum class Store { COMPACT, DOM };
 
@@ -228,11 +229,13 @@ Outcome run(const QueryCase& c, const std::string& file, Mode mode, Store store,
       guard.release();
     }
     const unsigned int flags =
-        mode == Mode::NO_EVALUATION_PASSES ? static_cast<unsigned int>(Vantor::PARSE_SKIP_EVALUATION_PASSES) : 0u;
+        mode == Mode::NO_EVALUATION_PASSES ? static_cast<unsigned int>(Vantor::PARSE_SKIP_EVALUATION_PASSES)
+        : mode == Mode::DEBUG_HOOKS        ? static_cast<unsigned int>(Vantor::PARSE_WITH_DEBUG_HOOKS)
+                                           : 0u;
     // The query owns the context from here, also when the parse fails.
     AutoDelete<XQQuery> query(
         Vantor::parse(XStr(c.query.c_str()).str(), staticContext, XStr(file.c_str()).str(), flags));
-    if (mode == Mode::COPIED) {
+    if (mode == Mode::COPIED || mode == Mode::DEBUG_HOOKS) {
       const std::string before = query->getQueryPlan();
       copyTrees(query.get(), outcome.shared);
       if (query->getQueryPlan() != before) outcome.shared = "the copy's plan differs from its source's";
@@ -329,6 +332,7 @@ public:
     const Outcome unfolded = run(case_, file_, Mode::NO_EVALUATION_PASSES, primary);
     const Outcome copied = run(case_, file_, Mode::COPIED, primary);
     const Outcome unprojected = run(case_, file_, Mode::UNPROJECTED, primary);
+    const Outcome hooked = run(case_, file_, Mode::DEBUG_HOOKS, primary);
     const int line = case_.line;
     // Until the DOM store applies updates, updating cases are the compact store's.
     const bool updating = (case_.language & VantorEnums::LANG_UPDATE) != 0;
@@ -345,6 +349,10 @@ public:
     if (!sameOutcome(folded, copied))
       ADD_FAILURE_AT(file_.c_str(), line) << "copying the tree changes the outcome: " << describe(folded)
                                           << " on the tree, " << describe(copied) << " on its copy";
+    if (!hooked.shared.empty()) ADD_FAILURE_AT(file_.c_str(), line) << "with debugging hooks: " << hooked.shared;
+    if (!sameOutcome(folded, hooked))
+      ADD_FAILURE_AT(file_.c_str(), line) << "debugging hooks change the outcome: " << describe(folded)
+                                          << " without them, " << describe(hooked) << " with them";
     if (!sameOutcome(folded, unprojected))
       ADD_FAILURE_AT(file_.c_str(), line) << "document projection changes the outcome: " << describe(folded)
                                           << " with it, " << describe(unprojected) << " without";

@@ -38,6 +38,11 @@ public:
   /// Writes a report of the error to standard error.
   void printDebug(const XMLCh* title) const;
 
+  /// Whether a debugging hook has passed the error to its listener already,
+  /// so that the hooks it unwinds through further out let it pass quietly.
+  bool isReportedToDebugger() const { return reportedToDebugger_; }
+  void setReportedToDebugger() { reportedToDebugger_ = true; }
+
 private:
   XMLCh* type_;
   XMLCh* reason_;
@@ -47,6 +52,7 @@ private:
   unsigned int queryLine_ = 0;
   unsigned int queryColumn_ = 0;
   XMLCh* queryFile_ = nullptr;
+  bool reportedToDebugger_ = false;
 };
 
 /// Raises an internal error ("[err:VANTOR]") for a state no input can reach.

@@ -51,6 +51,7 @@ public:
   TupleNode* optimizeWhereTuple(WhereTuple* clause) override;
   TupleNode* optimizeOrderByTuple(OrderByTuple* clause) override;
   TupleNode* optimizeCountTuple(CountTuple* clause) override;
+  TupleNode* optimizeTupleDebugHook(TupleDebugHook* clause) override;
 
 #define VANTOR_VISITED_KIND(kind, cls, visit) ASTNode* optimize##visit(cls* item) override;
 #include <vantor/optimizer/ASTVisitorKinds.def>

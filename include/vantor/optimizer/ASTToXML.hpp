@@ -35,6 +35,9 @@ public:
   /// A whole query: the root "XQuery", or "Module" for a library module.
   void run(const XQQuery* query, EventHandler* handler, const DynamicContext* context);
   std::string print(const XQQuery* query, const DynamicContext* context);
+  /// The plan of the chain that ends in `clause`, written inside out.
+  void run(const TupleNode* clause, EventHandler* handler, const DynamicContext* context);
+  std::string print(const TupleNode* clause, const DynamicContext* context);
 
   /// The query's element around the base walk: its modules, then its body.
   void optimize(XQQuery* query) override;
@@ -204,6 +207,8 @@ protected:
   const DynamicContext* context_ = nullptr;
 
 private:
+  /// Takes the handler and context of a new plan, at the top level.
+  void begin(EventHandler* handler, const DynamicContext* context);
   void startElement(const XMLCh* name);
   void endElement(const XMLCh* name);
 

@@ -12,6 +12,7 @@ class FTSelection;
 class ForTuple;
 class LetTuple;
 class OrderByTuple;
+class TupleDebugHook;
 class TupleNode;
 class WhereTuple;
 class XQGlobalVariable;
@@ -67,6 +68,8 @@ public:
   virtual TupleNode* optimizeWhereTuple(WhereTuple* clause);
   virtual TupleNode* optimizeOrderByTuple(OrderByTuple* clause);
   virtual TupleNode* optimizeCountTuple(CountTuple* clause);
+  /// The clause debug hook: the clause it wraps is its parent.
+  virtual TupleNode* optimizeTupleDebugHook(TupleDebugHook* clause);
   /// A clause of another kind: its parent is walked, the clause kept.
   virtual TupleNode* optimizeUnknownTupleNode(TupleNode* clause);
   /// Dispatches on the selection type; a type outside the list goes to
