@@ -78,11 +78,18 @@ bool hasControlCharacter(const std::string& path) {
   return false;
 }
 
-/// A character XML 1.0 cannot carry, even as a reference.
+/// A character XML 1.0 cannot carry, even as a reference. Names only XML
+/// 1.1 allows are not looked for.
 bool needsXML11(const XMLCh* text) {
   for (; text != nullptr && *text != 0; ++text)
     if (*text < 0x20 && *text != 0x9 && *text != 0xA && *text != 0xD) return true;
   return false;
+}
+
+bool isPrefixUndeclaration(const DOMNode* attribute) {
+  const XMLCh* value = attribute->getNodeValue();
+  return XMLString::equals(attribute->getNamespaceURI(), XMLUni::fgXMLNSURIName) &&
+         XMLString::equals(attribute->getPrefix(), XMLUni::fgXMLNSString) && (value == nullptr || *value == 0);
 }
 
 bool treeNeedsXML11(const DOMNode* node) {
@@ -95,8 +102,10 @@ bool treeNeedsXML11(const DOMNode* node) {
       continue;
     }
     if (const DOMNamedNodeMap* attributes = at->getAttributes())
-      for (XMLSize_t i = 0; i < attributes->getLength(); ++i)
-        if (needsXML11(attributes->item(i)->getNodeValue())) return true;
+      for (XMLSize_t i = 0; i < attributes->getLength(); ++i) {
+        const DOMNode* attribute = attributes->item(i);
+        if (needsXML11(attribute->getNodeValue()) || isPrefixUndeclaration(attribute)) return true;
+      }
     for (const DOMNode* child = at->getFirstChild(); child != nullptr; child = child->getNextSibling())
       pending.push_back(child);
   }

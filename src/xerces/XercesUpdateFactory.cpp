@@ -29,6 +29,7 @@
 #include <xercesc/util/XMLUni.hpp>
 #include <xercesc/validators/schema/SchemaSymbols.hpp>
 
+#include <set>
 #include <string>
 
 XERCES_CPP_NAMESPACE_USE
@@ -210,14 +211,63 @@ DOMDocument* receivingDocument(DOMNode* node) {
   return node->getNodeType() == DOMNode::DOCUMENT_NODE ? static_cast<DOMDocument*>(node) : node->getOwnerDocument();
 }
 
+bool isNamespaceDeclaration(const DOMNode* attribute) {
+  return XMLString::equals(attribute->getNamespaceURI(), XMLUni::fgXMLNSURIName);
+}
+
+/// The prefix an attribute declares: empty for the default namespace.
+std::u16string declaredPrefix(const DOMNode* attribute) {
+  return isEmpty(attribute->getPrefix()) ? std::u16string() : std::u16string(orEmpty(attribute->getLocalName()));
+}
+
+/// The prefixes `element` binds itself: by declaration, by its name and by
+/// the names of its attributes.
+std::set<std::u16string> ownPrefixes(const DOMNode* element) {
+  std::set<std::u16string> own{orEmpty(element->getPrefix())};
+  const DOMNamedNodeMap* attributes = element->getAttributes();
+  for (XMLSize_t i = 0; i < attributes->getLength(); ++i) {
+    const DOMNode* attribute = attributes->item(i);
+    if (isNamespaceDeclaration(attribute)) own.insert(declaredPrefix(attribute));
+    else if (!isEmpty(attribute->getPrefix())) own.insert(attribute->getPrefix());
+  }
+  return own;
+}
+
+/// With copy-namespaces no-inherit an inserted element keeps only its own
+/// bindings: every other binding in scope at its new parent is undeclared on
+/// it (XML 1.1 undeclarations, which its descendants inherit in turn).
+void undeclareInherited(DOMElement* copy, const DOMNode* parent) {
+  const std::set<std::u16string> own = ownPrefixes(copy);
+  std::set<std::u16string> seen;
+  for (const DOMNode* e = parent; e != nullptr && e->getNodeType() == DOMNode::ELEMENT_NODE; e = e->getParentNode()) {
+    auto offer = [&](const std::u16string& prefix, const XMLCh* uri) {
+      if (!seen.insert(prefix).second || isEmpty(uri) || own.count(prefix) != 0 || prefix == XMLUni::fgXMLString)
+        return;
+      const std::u16string name = prefix.empty() ? std::u16string(XMLUni::fgXMLNSString)
+                                                 : std::u16string(XMLUni::fgXMLNSString) + u":" + prefix;
+      copy->setAttributeNS(XMLUni::fgXMLNSURIName, name.c_str(), u"");
+    };
+    offer(orEmpty(e->getPrefix()), e->getNamespaceURI());
+    const DOMNamedNodeMap* attributes = e->getAttributes();
+    for (XMLSize_t i = 0; i < attributes->getLength(); ++i) {
+      const DOMNode* attribute = attributes->item(i);
+      if (isNamespaceDeclaration(attribute)) offer(declaredPrefix(attribute), attribute->getNodeValue());
+      else if (!isEmpty(attribute->getPrefix())) offer(attribute->getPrefix(), attribute->getNamespaceURI());
+    }
+  }
+}
+
 }  // namespace
 
 void XercesUpdateFactory::insertContent(const PendingUpdate& update, DOMNode* parent, DOMNode* before,
-                                        bool alwaysRemoveType) {
+                                        bool alwaysRemoveType, const DynamicContext* context) {
   applying(update, [&] {
     bool elementOrText = false;
+    const bool undeclare = !context->getInheritNamespaces() && parent->getNodeType() == DOMNode::ELEMENT_NODE;
     for (DOMNode* copy : contentCopies(update, receivingDocument(parent), parent)) {
       elementOrText = elementOrText || copy->getNodeType() == DOMNode::ELEMENT_NODE || isText(copy);
+      if (undeclare && copy->getNodeType() == DOMNode::ELEMENT_NODE)
+        undeclareInherited(static_cast<DOMElement*>(copy), parent);
       parent->insertBefore(copy, before);
     }
     changedParents_.insert(parent);
@@ -227,10 +277,19 @@ void XercesUpdateFactory::insertContent(const PendingUpdate& update, DOMNode* pa
 
 void XercesUpdateFactory::insertAttributes(const PendingUpdate& update, DOMNode* element) {
   applying(update, [&] {
-    for (DOMNode* copy : contentCopies(update, element->getOwnerDocument(), element))
-      static_cast<DOMElement*>(element)->setAttributeNode(static_cast<DOMAttr*>(copy));
+    for (DOMNode* copy : contentCopies(update, element->getOwnerDocument(), element)) {
+      // The attribute it displaces is one the list replaces or deletes later.
+      if (DOMAttr* displaced = static_cast<DOMElement*>(element)->setAttributeNode(static_cast<DOMAttr*>(copy)))
+        formerOwners_[displaced] = static_cast<DOMElement*>(element);
+    }
     removeType(element);
   });
+}
+
+DOMElement* XercesUpdateFactory::ownerOf(DOMNode* attribute) const {
+  if (DOMElement* owner = static_cast<DOMAttr*>(attribute)->getOwnerElement()) return owner;
+  const auto found = formerOwners_.find(attribute);
+  return found == formerOwners_.end() ? nullptr : found->second;
 }
 
 void XercesUpdateFactory::applyPut(const PendingUpdate& update, DynamicContext* context) {
@@ -257,7 +316,7 @@ void XercesUpdateFactory::addToPutSet(const Node::Ptr& node, const LocationInfo*
 }
 
 void XercesUpdateFactory::applyInsertInto(const PendingUpdate& update, DynamicContext* context) {
-  insertContent(update, targetOf(update), nullptr, /*alwaysRemoveType=*/false);
+  insertContent(update, targetOf(update), nullptr, /*alwaysRemoveType=*/false, context);
   addToPutSet(update.getTarget(), &update, context);
 }
 
@@ -267,19 +326,19 @@ void XercesUpdateFactory::applyInsertAsLast(const PendingUpdate& update, Dynamic
 
 void XercesUpdateFactory::applyInsertAsFirst(const PendingUpdate& update, DynamicContext* context) {
   DOMNode* target = targetOf(update);
-  insertContent(update, target, target->getFirstChild(), /*alwaysRemoveType=*/false);
+  insertContent(update, target, target->getFirstChild(), /*alwaysRemoveType=*/false, context);
   addToPutSet(update.getTarget(), &update, context);
 }
 
 void XercesUpdateFactory::applyInsertBefore(const PendingUpdate& update, DynamicContext* context) {
   DOMNode* target = targetOf(update);
-  insertContent(update, target->getParentNode(), target, /*alwaysRemoveType=*/false);
+  insertContent(update, target->getParentNode(), target, /*alwaysRemoveType=*/false, context);
   addToPutSet(update.getTarget(), &update, context);
 }
 
 void XercesUpdateFactory::applyInsertAfter(const PendingUpdate& update, DynamicContext* context) {
   DOMNode* target = targetOf(update);
-  insertContent(update, target->getParentNode(), target->getNextSibling(), /*alwaysRemoveType=*/false);
+  insertContent(update, target->getParentNode(), target->getNextSibling(), /*alwaysRemoveType=*/false, context);
   addToPutSet(update.getTarget(), &update, context);
 }
 
@@ -317,6 +376,14 @@ void XercesUpdateFactory::applyRename(const PendingUpdate& update, DynamicContex
       }
       return;
     }
+    if (target->getNodeType() == DOMNode::ATTRIBUTE_NODE) {
+      DOMElement* owner = static_cast<DOMAttr*>(target)->getOwnerElement();
+      DOMAttr* displaced = owner != nullptr ? owner->getAttributeNodeNS(name->getURI(), name->getName()) : nullptr;
+      if (displaced != nullptr && displaced != target) {
+        owner->removeAttributeNode(displaced);
+        formerOwners_[displaced] = owner;
+      }
+    }
     DOMNode* renamed = target->getOwnerDocument()->renameNode(target, name->getURI(), name->getName());
     if (!isEmpty(name->getURI())) renamed->setPrefix(name->getPrefix());
     removeType(renamed);
@@ -334,17 +401,23 @@ void XercesUpdateFactory::applyDelete(const PendingUpdate& update, DynamicContex
 
 void XercesUpdateFactory::applyReplaceNode(const PendingUpdate& update, DynamicContext* context) {
   DOMNode* target = targetOf(update);
-  insertContent(update, target->getParentNode(), target, /*alwaysRemoveType=*/true);
+  insertContent(update, target->getParentNode(), target, /*alwaysRemoveType=*/true, context);
   deletionSet_.insert(target);
   addToPutSet(update.getTarget(), &update, context);
 }
 
 void XercesUpdateFactory::applyReplaceAttribute(const PendingUpdate& update, DynamicContext* context) {
   DOMNode* target = targetOf(update);
-  DOMElement* owner = static_cast<DOMAttr*>(target)->getOwnerElement();
+  DOMElement* owner = ownerOf(target);
+  if (owner == nullptr) {
+    deletionSet_.insert(target);
+    addToPutSet(update.getTarget(), &update, context);
+    return;
+  }
   insertAttributes(update, owner);
   deletionSet_.insert(target);
-  addToPutSet(update.getTarget()->dmParent(context), &update, context);
+  addToPutSet(static_cast<const XercesNodeImpl*>(update.getTarget()->getInterface(Item::gVantor))->createNode(owner, context),
+              &update, context);
 }
 
 void XercesUpdateFactory::applyReplaceElementContent(const PendingUpdate& update, DynamicContext* context) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <vantor/harness/CatalogTestRunner.hpp>
+#include <vantor/items/Node.hpp>
 
 class VantorConfiguration;
 
@@ -20,6 +21,13 @@ class VantorConfiguration;
 /// namespace (documents read after it are validated against it). A document
 /// the catalog ties to a schema is read validated: its schema is imported
 /// for the query when the query does not import it itself.
+/// The documents the states of one update case have read, by absolute URI:
+/// a later state sees them as the earlier ones left them in memory, type
+/// annotations included, which reading the written files again would not.
+struct StateDocuments {
+  std::map<std::u16string, Node::Ptr> documents;
+};
+
 class CaseEvaluator {
 public:
   /// `schemaLocations`: target namespace to the schema files of the catalog;
@@ -31,10 +39,11 @@ public:
   /// The serialised result, or the error message (which carries the code);
   /// a Failure for an exception from outside the query-error family. Never
   /// raises.
-  TestOutcome evaluate(const TestCase& testCase, const TestCaseInputs& inputs) const;
+  /// With `kept`, documents are read from it and entered into it.
+  TestOutcome evaluate(const TestCase& testCase, const TestCaseInputs& inputs, StateDocuments* kept = nullptr) const;
 
 private:
-  TestOutcome run(const TestCase& testCase, const TestCaseInputs& inputs) const;
+  TestOutcome run(const TestCase& testCase, const TestCaseInputs& inputs, StateDocuments* kept) const;
   /// The target namespaces of the schemas of the case's documents.
   std::set<std::string> typedNamespaces(const TestCaseInputs& inputs) const;
 

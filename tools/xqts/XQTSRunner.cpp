@@ -94,10 +94,11 @@ TestOutcome XQTSRunner::evaluateState(std::size_t index) {
   ScratchDirectory scratch;
   if (!scratch.isReady()) return {TestOutcome::Failure, "No scratch directory could be made for the case"};
   const CaseEvaluator evaluator(getSchemaLocations(), configuration, /*update=*/true);
+  StateDocuments kept;
   TestOutcome outcome{TestOutcome::Skip, std::string()};
   for (const auto& state : order) {
     const Job& step = jobs[state.second];
-    outcome = evaluator.evaluate(step.testCase, scratch.relocate(step.inputs));
+    outcome = evaluator.evaluate(step.testCase, scratch.relocate(step.inputs), &kept);
   }
   return outcome;
 }

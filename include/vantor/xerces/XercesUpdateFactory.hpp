@@ -8,11 +8,13 @@
 #include <xercesc/util/XercesDefs.hpp>
 
 #include <set>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
 XERCES_CPP_NAMESPACE_BEGIN
 class DOMDocument;
+class DOMElement;
 class DOMNode;
 XERCES_CPP_NAMESPACE_END
 
@@ -80,10 +82,14 @@ private:
                                                            XERCES_CPP_NAMESPACE::DOMDocument* document,
                                                            const XERCES_CPP_NAMESPACE::DOMNode* receiver) const;
   /// Inserts the copies of `update`'s value into `parent` before `before`
-  /// (at the end for null), removing the types when an element or text went in.
+  /// (at the end for null), removing the types when an element or text went
+  /// in; under copy-namespaces no-inherit the copies inherit no binding.
   void insertContent(const PendingUpdate& update, XERCES_CPP_NAMESPACE::DOMNode* parent,
-                     XERCES_CPP_NAMESPACE::DOMNode* before, bool alwaysRemoveType);
+                     XERCES_CPP_NAMESPACE::DOMNode* before, bool alwaysRemoveType, const DynamicContext* context);
   void insertAttributes(const PendingUpdate& update, XERCES_CPP_NAMESPACE::DOMNode* element);
+  /// The owner element of `attribute`, or the one it was displaced from by
+  /// an attribute of the same name.
+  XERCES_CPP_NAMESPACE::DOMElement* ownerOf(XERCES_CPP_NAMESPACE::DOMNode* attribute) const;
   void mergeTexts();
   void writeDocuments(DynamicContext* context);
   /// Raises `reason` at `location`, with the account of what is written when
@@ -97,6 +103,8 @@ private:
   std::set<PutItem> putSet_;
   /// Parents whose children changed, whose text nodes may need merging.
   std::unordered_set<XERCES_CPP_NAMESPACE::DOMNode*> changedParents_;
+  /// Attributes a same-named insertion or rename pushed off their element.
+  std::unordered_map<XERCES_CPP_NAMESPACE::DOMNode*, XERCES_CPP_NAMESPACE::DOMElement*> formerOwners_;
 };
 
 /// `document`'s `importNode(node, deep)`, keeping the prefix of an element or
