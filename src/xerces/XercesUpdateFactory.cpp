@@ -233,28 +233,63 @@ std::set<std::u16string> ownPrefixes(const DOMNode* element) {
   return own;
 }
 
-/// With copy-namespaces no-inherit an inserted element keeps only its own
-/// bindings: every other binding in scope at its new parent is undeclared on
-/// it (XML 1.1 undeclarations, which its descendants inherit in turn).
-void undeclareInherited(DOMElement* copy, const DOMNode* parent) {
-  const std::set<std::u16string> own = ownPrefixes(copy);
-  std::set<std::u16string> seen;
-  for (const DOMNode* e = parent; e != nullptr && e->getNodeType() == DOMNode::ELEMENT_NODE; e = e->getParentNode()) {
-    auto offer = [&](const std::u16string& prefix, const XMLCh* uri) {
-      if (!seen.insert(prefix).second || isEmpty(uri) || own.count(prefix) != 0 || prefix == XMLUni::fgXMLString)
-        return;
-      const std::u16string name = prefix.empty() ? std::u16string(XMLUni::fgXMLNSString)
-                                                 : std::u16string(XMLUni::fgXMLNSString) + u":" + prefix;
-      copy->setAttributeNS(XMLUni::fgXMLNSURIName, name.c_str(), u"");
-    };
-    offer(orEmpty(e->getPrefix()), e->getNamespaceURI());
+/// Calls `offer(prefix, uri)` for the bindings in scope at `element`,
+/// nearest first (a prefix may come again from further out).
+template <typename Offer>
+void forEachBinding(const DOMNode* element, Offer offer) {
+  for (const DOMNode* e = element; e != nullptr && e->getNodeType() == DOMNode::ELEMENT_NODE; e = e->getParentNode()) {
+    offer(std::u16string(orEmpty(e->getPrefix())), e->getNamespaceURI());
     const DOMNamedNodeMap* attributes = e->getAttributes();
     for (XMLSize_t i = 0; i < attributes->getLength(); ++i) {
       const DOMNode* attribute = attributes->item(i);
       if (isNamespaceDeclaration(attribute)) offer(declaredPrefix(attribute), attribute->getNodeValue());
-      else if (!isEmpty(attribute->getPrefix())) offer(attribute->getPrefix(), attribute->getNamespaceURI());
+      else if (!isEmpty(attribute->getPrefix())) offer(std::u16string(attribute->getPrefix()), attribute->getNamespaceURI());
     }
   }
+}
+
+/// The URI `prefix` is bound to at `element`, empty when unbound.
+std::u16string boundURI(const DOMNode* element, const std::u16string& prefix) {
+  std::u16string found;
+  bool seen = false;
+  forEachBinding(element, [&](const std::u16string& p, const XMLCh* uri) {
+    if (seen || p != prefix) return;
+    seen = true;
+    found = orEmpty(uri);
+  });
+  return found;
+}
+
+void undeclare(DOMElement* element, const std::u16string& prefix) {
+  const std::u16string name = prefix.empty() ? std::u16string(XMLUni::fgXMLNSString)
+                                             : std::u16string(XMLUni::fgXMLNSString) + u":" + prefix;
+  element->setAttributeNS(XMLUni::fgXMLNSURIName, name.c_str(), u"");
+}
+
+/// An inserted element that does not inherit keeps only its own bindings:
+/// every other binding in scope at its new parent is undeclared on it (XML
+/// 1.1 undeclarations, which its descendants inherit in turn).
+void undeclareInherited(DOMElement* copy, const DOMNode* parent) {
+  const std::set<std::u16string> own = ownPrefixes(copy);
+  std::set<std::u16string> seen;
+  forEachBinding(parent, [&](const std::u16string& prefix, const XMLCh* uri) {
+    if (seen.insert(prefix).second && !isEmpty(uri) && own.count(prefix) == 0 && prefix != XMLUni::fgXMLString)
+      undeclare(copy, prefix);
+  });
+}
+
+/// A binding an update adds to `element` stays its own: children that do
+/// not bind the prefix themselves undeclare it.
+void keepBindingFromChildren(DOMNode* element, const std::u16string& prefix) {
+  for (DOMNode* child = element->getFirstChild(); child != nullptr; child = child->getNextSibling())
+    if (child->getNodeType() == DOMNode::ELEMENT_NODE && ownPrefixes(child).count(prefix) == 0)
+      undeclare(static_cast<DOMElement*>(child), prefix);
+}
+
+/// Inserted nodes take on the bindings of their new parent only with
+/// copy-namespaces preserve, inherit.
+bool inheritsFromParent(const DynamicContext* context) {
+  return context->getPreserveNamespaces() && context->getInheritNamespaces();
 }
 
 }  // namespace
@@ -263,7 +298,7 @@ void XercesUpdateFactory::insertContent(const PendingUpdate& update, DOMNode* pa
                                         bool alwaysRemoveType, const DynamicContext* context) {
   applying(update, [&] {
     bool elementOrText = false;
-    const bool undeclare = !context->getInheritNamespaces() && parent->getNodeType() == DOMNode::ELEMENT_NODE;
+    const bool undeclare = !inheritsFromParent(context) && parent->getNodeType() == DOMNode::ELEMENT_NODE;
     for (DOMNode* copy : contentCopies(update, receivingDocument(parent), parent)) {
       elementOrText = elementOrText || copy->getNodeType() == DOMNode::ELEMENT_NODE || isText(copy);
       if (undeclare && copy->getNodeType() == DOMNode::ELEMENT_NODE)
@@ -275,9 +310,23 @@ void XercesUpdateFactory::insertContent(const PendingUpdate& update, DOMNode* pa
   });
 }
 
-void XercesUpdateFactory::insertAttributes(const PendingUpdate& update, DOMNode* element) {
+namespace {
+
+/// The binding a namespaced attribute brings to `element`, when new, stays
+/// the element's own.
+void keepNewBindingFromChildren(DOMNode* element, const DOMNode* attribute) {
+  if (isEmpty(attribute->getPrefix())) return;
+  const std::u16string prefix(attribute->getPrefix());
+  if (boundURI(element, prefix) != orEmpty(attribute->getNamespaceURI())) keepBindingFromChildren(element, prefix);
+}
+
+}  // namespace
+
+void XercesUpdateFactory::insertAttributes(const PendingUpdate& update, DOMNode* element,
+                                           const DynamicContext* context) {
   applying(update, [&] {
     for (DOMNode* copy : contentCopies(update, element->getOwnerDocument(), element)) {
+      if (!inheritsFromParent(context)) keepNewBindingFromChildren(element, copy);
       // The attribute it displaces is one the list replaces or deletes later.
       if (DOMAttr* displaced = static_cast<DOMElement*>(element)->setAttributeNode(static_cast<DOMAttr*>(copy)))
         formerOwners_[displaced] = static_cast<DOMElement*>(element);
@@ -343,7 +392,7 @@ void XercesUpdateFactory::applyInsertAfter(const PendingUpdate& update, DynamicC
 }
 
 void XercesUpdateFactory::applyInsertAttributes(const PendingUpdate& update, DynamicContext* context) {
-  insertAttributes(update, targetOf(update));
+  insertAttributes(update, targetOf(update), context);
   addToPutSet(update.getTarget(), &update, context);
 }
 
@@ -376,16 +425,29 @@ void XercesUpdateFactory::applyRename(const PendingUpdate& update, DynamicContex
       }
       return;
     }
+    // Same-named attributes may swap places within one list: the one a
+    // rename displaces waits off its element for its own rename or removal.
+    DOMElement* reattachTo = nullptr;
     if (target->getNodeType() == DOMNode::ATTRIBUTE_NODE) {
-      DOMElement* owner = static_cast<DOMAttr*>(target)->getOwnerElement();
+      DOMElement* owner = ownerOf(target);
       DOMAttr* displaced = owner != nullptr ? owner->getAttributeNodeNS(name->getURI(), name->getName()) : nullptr;
       if (displaced != nullptr && displaced != target) {
         owner->removeAttributeNode(displaced);
         formerOwners_[displaced] = owner;
       }
+      if (static_cast<DOMAttr*>(target)->getOwnerElement() == nullptr) reattachTo = owner;
+    }
+    if (!inheritsFromParent(context) && !isEmpty(name->getURI())) {
+      DOMNode* element = target->getNodeType() == DOMNode::ATTRIBUTE_NODE ? ownerOf(target) : target;
+      const std::u16string prefix(orEmpty(name->getPrefix()));
+      if (element != nullptr && boundURI(element, prefix) != name->getURI()) keepBindingFromChildren(element, prefix);
     }
     DOMNode* renamed = target->getOwnerDocument()->renameNode(target, name->getURI(), name->getName());
     if (!isEmpty(name->getURI())) renamed->setPrefix(name->getPrefix());
+    if (reattachTo != nullptr) {
+      reattachTo->setAttributeNodeNS(static_cast<DOMAttr*>(renamed));
+      formerOwners_.erase(target);
+    }
     removeType(renamed);
     if (renamed != target)
       changed = static_cast<const XercesNodeImpl*>(update.getTarget()->getInterface(Item::gVantor))
@@ -414,7 +476,7 @@ void XercesUpdateFactory::applyReplaceAttribute(const PendingUpdate& update, Dyn
     addToPutSet(update.getTarget(), &update, context);
     return;
   }
-  insertAttributes(update, owner);
+  insertAttributes(update, owner, context);
   deletionSet_.insert(target);
   addToPutSet(static_cast<const XercesNodeImpl*>(update.getTarget()->getInterface(Item::gVantor))->createNode(owner, context),
               &update, context);

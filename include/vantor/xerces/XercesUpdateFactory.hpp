@@ -86,7 +86,8 @@ private:
   /// in; under copy-namespaces no-inherit the copies inherit no binding.
   void insertContent(const PendingUpdate& update, XERCES_CPP_NAMESPACE::DOMNode* parent,
                      XERCES_CPP_NAMESPACE::DOMNode* before, bool alwaysRemoveType, const DynamicContext* context);
-  void insertAttributes(const PendingUpdate& update, XERCES_CPP_NAMESPACE::DOMNode* element);
+  void insertAttributes(const PendingUpdate& update, XERCES_CPP_NAMESPACE::DOMNode* element,
+                        const DynamicContext* context);
   /// The owner element of `attribute`, or the one it was displaced from by
   /// an attribute of the same name.
   XERCES_CPP_NAMESPACE::DOMElement* ownerOf(XERCES_CPP_NAMESPACE::DOMNode* attribute) const;
