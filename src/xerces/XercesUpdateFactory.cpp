@@ -279,7 +279,9 @@ void undeclareInherited(DOMElement* copy, const DOMNode* parent) {
 }
 
 /// A binding an update adds to `element` stays its own: children that do
-/// not bind the prefix themselves undeclare it.
+/// not bind the prefix themselves undeclare it. A prefixed binding reaches
+/// the children with copy-namespaces preserve, inherit; a new default
+/// namespace never does.
 void keepBindingFromChildren(DOMNode* element, const std::u16string& prefix) {
   for (DOMNode* child = element->getFirstChild(); child != nullptr; child = child->getNextSibling())
     if (child->getNodeType() == DOMNode::ELEMENT_NODE && ownPrefixes(child).count(prefix) == 0)
@@ -437,9 +439,9 @@ void XercesUpdateFactory::applyRename(const PendingUpdate& update, DynamicContex
       }
       if (static_cast<DOMAttr*>(target)->getOwnerElement() == nullptr) reattachTo = owner;
     }
-    if (!inheritsFromParent(context) && !isEmpty(name->getURI())) {
+    const std::u16string prefix(orEmpty(name->getPrefix()));
+    if (!isEmpty(name->getURI()) && (prefix.empty() || !inheritsFromParent(context))) {
       DOMNode* element = target->getNodeType() == DOMNode::ATTRIBUTE_NODE ? ownerOf(target) : target;
-      const std::u16string prefix(orEmpty(name->getPrefix()));
       if (element != nullptr && boundURI(element, prefix) != name->getURI()) keepBindingFromChildren(element, prefix);
     }
     DOMNode* renamed = target->getOwnerDocument()->renameNode(target, name->getURI(), name->getName());

@@ -83,7 +83,8 @@ private:
                                                            const XERCES_CPP_NAMESPACE::DOMNode* receiver) const;
   /// Inserts the copies of `update`'s value into `parent` before `before`
   /// (at the end for null), removing the types when an element or text went
-  /// in; under copy-namespaces no-inherit the copies inherit no binding.
+  /// in; the copies take on the parent's bindings only with copy-namespaces
+  /// preserve, inherit.
   void insertContent(const PendingUpdate& update, XERCES_CPP_NAMESPACE::DOMNode* parent,
                      XERCES_CPP_NAMESPACE::DOMNode* before, bool alwaysRemoveType, const DynamicContext* context);
   void insertAttributes(const PendingUpdate& update, XERCES_CPP_NAMESPACE::DOMNode* element,
