@@ -26,6 +26,11 @@ const char usage[] =
     "      --xpath           the query is XPath, not XQuery\n"
     "      --xquery3         the 3.0 level of the language\n"
     "      --fulltext        the Full-Text extension (\"contains text\")\n"
+    "      --update          the Update Facility, on the DOM node store: after an updating\n"
+    "                        query every changed document read from a file (the context\n"
+    "                        document included) and every fn:put target is written to its\n"
+    "                        file: URI through a temporary file renamed over it; a failed\n"
+    "                        query writes no file\n"
     "\n"
     "Output:\n"
     "  -o, --output FILE     write the result to FILE, replaced only when the query succeeds\n"
@@ -57,7 +62,7 @@ const OptionSpec options[] = {
     {nullptr, "--encoding", true}, {nullptr, "--xml-version", true}, {nullptr, "--declaration", false},
     {nullptr, "--plan", false},   {nullptr, "--no-optimize", false}, {nullptr, "--timing", false},
     {nullptr, "--repeat", true},  {"-h", "--help", false},       {nullptr, "--version", false},
-    {nullptr, "--fulltext", false},
+    {nullptr, "--fulltext", false}, {nullptr, "--update", false},
 };
 
 const OptionSpec* findOption(const std::string& name) {
@@ -143,6 +148,8 @@ void apply(CommandLine& line, const OptionSpec& spec, const std::string& written
     line.xquery3 = true;
   } else if (name == "--fulltext") {
     line.fulltext = true;
+  } else if (name == "--update") {
+    line.update = true;
   } else if (name == "--output") {
     if (argument.empty()) throw UsageError(written + " needs a file name");
     line.outputFile = argument;
@@ -173,6 +180,7 @@ void checkComplete(const CommandLine& line, const std::vector<std::string>& posi
   if (line.haveQueryText && !positional.empty())
     throw UsageError("a query file and -q both give the query; use one");
   if (!line.haveQueryText && positional.empty()) throw UsageError("no query given");
+  if (line.update && line.xpath) throw UsageError("--update is for XQuery, not --xpath");
   if (line.queryFile == "-" && line.contextFile == "-")
     throw UsageError("the query and the context document cannot both come from standard input");
 }

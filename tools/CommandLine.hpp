@@ -37,6 +37,7 @@ struct CommandLine {
   bool xpath = false;
   bool xquery3 = false;
   bool fulltext = false;
+  bool update = false;
   /// Empty for standard output.
   std::string outputFile;
   std::string encoding = "UTF-8";

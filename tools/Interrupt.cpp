@@ -29,6 +29,12 @@ void InterruptibleConfiguration::testInterrupt() {
   checkInterrupt();
 }
 
+InterruptibleDOMConfiguration::~InterruptibleDOMConfiguration() = default;
+
+void InterruptibleDOMConfiguration::testInterrupt() {
+  checkInterrupt();
+}
+
 void installInterruptHandler() {
   struct sigaction action;
   std::memset(&action, 0, sizeof action);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <vantor/fastxdm/FastXDMConfiguration.hpp>
+#include <vantor/xerces/XercesConfiguration.hpp>
 
 /// Raised by the interrupt test once SIGINT has arrived. It is no query
 /// error, so the library lets it through untouched to the program.
@@ -13,6 +14,13 @@ struct QueryInterrupted {};
 class InterruptibleConfiguration : public FastXDMConfiguration {
 public:
   ~InterruptibleConfiguration() override;
+  void testInterrupt() override;
+};
+
+/// The DOM configuration, which applies updates, with the same interrupt test.
+class InterruptibleDOMConfiguration : public XercesConfiguration {
+public:
+  ~InterruptibleDOMConfiguration() override;
   void testInterrupt() override;
 };
 

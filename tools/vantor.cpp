@@ -125,6 +125,7 @@ VantorEnums::Language languageOf(const CommandLine& line) {
   unsigned int language = line.xpath ? VantorEnums::LANG_XPATH : VantorEnums::LANG_XQUERY;
   if (line.xquery3) language |= VantorEnums::LANG_LEVEL_3;
   if (line.fulltext) language |= VantorEnums::LANG_FULL_TEXT;
+  if (line.update) language |= VantorEnums::LANG_UPDATE;
   return static_cast<VantorEnums::Language>(language);
 }
 
@@ -151,7 +152,13 @@ private:
 
   const CommandLine& line_;
   Timings timings_;
-  InterruptibleConfiguration configuration_;
+  /// The DOM store for updating queries, which alone it applies; the compact store otherwise.
+  VantorConfiguration* configuration() {
+    return line_.update ? static_cast<VantorConfiguration*>(&domConfiguration_) : &compactConfiguration_;
+  }
+
+  InterruptibleConfiguration compactConfiguration_;
+  InterruptibleDOMConfiguration domConfiguration_;
   // Declared before the query: values of other queries outlive the contexts that read them.
   std::vector<std::unique_ptr<BoundExpression>> expressions_;
   AutoDelete<XQQuery> query_;
@@ -188,7 +195,7 @@ void Program::evaluateExpressions() {
     if (variable.kind != VariableOption::EXPRESSION) continue;
     auto bound = std::make_unique<BoundExpression>();
     DynamicContext* context = Vantor::createContext(
-        line_.xquery3 ? VantorEnums::LANG_LEVEL_3 : VantorEnums::LANG_XQUERY, &configuration_);
+        line_.xquery3 ? VantorEnums::LANG_LEVEL_3 : VantorEnums::LANG_XQUERY, configuration());
     const std::string name = "-e " + variable.name;
     bound->query.set(Vantor::parse(XStr(variable.value.c_str()).str(), context, XStr(name.c_str()).str()));
     bound->context.set(bound->query->createDynamicContext());
@@ -201,7 +208,7 @@ void Program::evaluateExpressions() {
 void Program::compile() {
   const QuerySource source = QuerySource::read(line_);
   queryName_ = source.name;
-  DynamicContext* context = Vantor::createContext(languageOf(line_), &configuration_);
+  DynamicContext* context = Vantor::createContext(languageOf(line_), configuration());
   {
     AutoDelete<DynamicContext> guard(context);
     context->setBaseURI(XStr(line_.baseURI.empty() ? source.baseURI.c_str() : line_.baseURI.c_str()).str());

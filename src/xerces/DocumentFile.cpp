@@ -20,6 +20,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -236,15 +237,22 @@ void DocumentFile::checkDirectory(const std::string& path, const std::u16string&
   if (::stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode)) raiseWriteFailure(text, systemReason(EISDIR));
 }
 
-std::string DocumentFile::writeTemporary(const DOMNode* node, const std::string& path, const std::u16string& text) {
+std::string DocumentFile::writeTemporary(const DOMNode* node, const std::string& destination, const std::u16string& text) {
+  const std::string path = realTarget(destination);
   std::string name = directoryOf(path) + "/." + path.substr(path.rfind('/') + 1) + ".XXXXXX";
   const int fd = ::mkstemp(&name[0]);
   if (fd < 0) raiseWriteFailure(text, systemReason(errno));
   TemporaryFile file(fd, name);
-  // mkstemp makes the file private; a written document is as readable as any other new file.
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  ::fchmod(fd, 0666 & ~mask);
+  // mkstemp makes the file private: a replaced file keeps its mode, a new one
+  // is as readable as any other new file.
+  struct stat status;
+  if (::stat(path.c_str(), &status) == 0) {
+    ::fchmod(fd, status.st_mode & 07777);
+  } else {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    ::fchmod(fd, 0666 & ~mask);
+  }
 
   DOMImplementation* implementation = VantorImplementation::getDOMImplementationImpl();
   const std::unique_ptr<DOMLSSerializer, Releaser<DOMLSSerializer>> serializer(
@@ -268,7 +276,18 @@ std::string DocumentFile::writeTemporary(const DOMNode* node, const std::string&
   return file.keep();
 }
 
-std::u16string DocumentFile::replace(const std::string& temporary, const std::string& path) {
+std::string DocumentFile::realTarget(const std::string& path) {
+  struct stat status;
+  if (::lstat(path.c_str(), &status) != 0 || !S_ISLNK(status.st_mode)) return path;
+  char* real = ::realpath(path.c_str(), nullptr);
+  if (real == nullptr) return path;
+  const std::string resolved(real);
+  std::free(real);
+  return resolved;
+}
+
+std::u16string DocumentFile::replace(const std::string& temporary, const std::string& target) {
+  const std::string path = realTarget(target);
   if (::rename(temporary.c_str(), path.c_str()) == 0) return std::u16string();
   const int error = errno;
   ::unlink(temporary.c_str());

@@ -23,13 +23,17 @@ public:
   /// Raises unless the directory of `path` exists and is writable and
   /// `path` is not a directory.
   static void checkDirectory(const std::string& path, const std::u16string& text);
-  /// Serialises `node` into a new temporary file beside `path` and returns
-  /// its name; nothing is left behind on failure.
+  /// Serialises `node` into a new temporary file beside `path` (with the
+  /// mode of the file it will replace) and returns its name; nothing is left
+  /// behind on failure.
   static std::string writeTemporary(const XERCES_CPP_NAMESPACE::DOMNode* node, const std::string& path,
                                     const std::u16string& text);
   /// Renames `temporary` over `path`; on failure removes the temporary and
   /// returns the system's reason, else an empty string.
   static std::u16string replace(const std::string& temporary, const std::string& path);
+  /// The file a symbolic link at `path` leads to, else `path`: a document
+  /// written through a link replaces the linked file, not the link.
+  static std::string realTarget(const std::string& path);
   /// Removes a temporary that is no longer wanted.
   static void discard(const std::string& temporary);
 
