@@ -111,6 +111,7 @@ double writeBackSeconds(const Item::Ptr& document, const std::string& uri) {
 int main(int argc, char** argv) {
   const std::string file = argc > 1 ? argv[1] : VANTOR_XMARK_FILE;
   const int rounds = argc > 2 ? std::atoi(argv[2]) : 5;
+  std::setvbuf(stdout, nullptr, _IOLBF, 0);
   VantorPlatformUtils::initialize();
   {
     char pattern[] = "/tmp/vantor-update-bench-XXXXXX";

@@ -497,13 +497,14 @@ void XercesUpdateFactory::applyReplaceElementContent(const PendingUpdate& update
   addToPutSet(update.getTarget(), &update, context);
 }
 
-void XercesUpdateFactory::completeDeletions(DynamicContext*) {
+void XercesUpdateFactory::completeDeletions(DynamicContext* context) {
   // A node deleted after its parent would record the detached parent as a
   // tree of its own: only trees rooted at a root from before the deletions
   // are revalidated.
   std::unordered_set<DOMNode*> roots(revalidationSet_);
   for (DOMNode* node : deletionSet_) roots.insert(topmost(node));
   for (DOMNode* node : deletionSet_) {
+    context->testInterrupt();
     if (node->getNodeType() == DOMNode::ATTRIBUTE_NODE) {
       DOMElement* owner = static_cast<DOMAttr*>(node)->getOwnerElement();
       if (owner == nullptr) continue;
@@ -523,8 +524,9 @@ void XercesUpdateFactory::completeDeletions(DynamicContext*) {
   }
 }
 
-void XercesUpdateFactory::mergeTexts() {
+void XercesUpdateFactory::mergeTexts(const DynamicContext* context) {
   for (DOMNode* parent : changedParents_) {
+    context->testInterrupt();
     DOMNode* child = parent->getFirstChild();
     while (child != nullptr) {
       DOMNode* next = child->getNextSibling();
@@ -561,7 +563,7 @@ void XercesUpdateFactory::completeRevalidation(DynamicContext* context) {
 
 void XercesUpdateFactory::completeUpdate(DynamicContext* context) {
   completeDeletions(context);
-  mergeTexts();
+  mergeTexts(context);
   completeRevalidation(context);
   writeDocuments(context);
 }

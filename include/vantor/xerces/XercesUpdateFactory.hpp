@@ -92,7 +92,7 @@ private:
   /// The owner element of `attribute`, or the one it was displaced from by
   /// an attribute of the same name.
   XERCES_CPP_NAMESPACE::DOMElement* ownerOf(XERCES_CPP_NAMESPACE::DOMNode* attribute) const;
-  void mergeTexts();
+  void mergeTexts(const DynamicContext* context);
   void writeDocuments(DynamicContext* context);
   /// Raises `reason` at `location`, with the account of what is written when
   /// an application resolver already stored some of `order` before `failed`.
