@@ -136,15 +136,32 @@ private:
   std::u16string saved_;
 };
 
-/// The serialiser's bytes into a file descriptor; a failed write is kept
-/// and reported once the serialiser is done.
+/// The serialiser's bytes into a file descriptor through a buffer of its
+/// own (the serialiser hands over a few bytes at a time); a failed write is
+/// kept and reported once the serialiser is done.
 class DescriptorTarget : public XMLFormatTarget {
 public:
-  explicit DescriptorTarget(int fd) : fd_(fd) {}
+  explicit DescriptorTarget(int fd) : fd_(fd) { buffer_.reserve(kCapacity); }
 
   void writeChars(const XMLByte* const toWrite, const XMLSize_t count, XMLFormatter* const) override {
-    const XMLByte* at = toWrite;
-    XMLSize_t left = count;
+    if (buffer_.size() + count > kCapacity) flush();
+    if (count >= kCapacity) {
+      writeOut(toWrite, count);
+      return;
+    }
+    buffer_.append(reinterpret_cast<const char*>(toWrite), count);
+  }
+  void flush() override {
+    writeOut(reinterpret_cast<const XMLByte*>(buffer_.data()), buffer_.size());
+    buffer_.clear();
+  }
+
+  int error() const { return error_; }
+
+private:
+  static constexpr std::size_t kCapacity = 1 << 16;
+
+  void writeOut(const XMLByte* at, XMLSize_t left) {
     while (left > 0 && error_ == 0) {
       const ssize_t written = ::write(fd_, at, left);
       if (written < 0) {
@@ -156,11 +173,9 @@ public:
     }
   }
 
-  int error() const { return error_; }
-
-private:
   int fd_;
   int error_ = 0;
+  std::string buffer_;
 };
 
 template <typename T>
@@ -180,10 +195,11 @@ public:
   TemporaryFile& operator=(const TemporaryFile&) = delete;
 
   int fd() const { return fd_; }
-  /// Flushes to disk and closes; the system's error number, or 0.
+  /// Closes; the system's error number, or 0. No fsync: a failed or killed
+  /// write never touches the target, and the rename is the filesystem's to
+  /// order after the data (ext4 and others do for a rename over a file).
   int finish() {
-    int error = ::fsync(fd_) == 0 ? 0 : errno;
-    if (::close(fd_) != 0 && error == 0) error = errno;
+    int error = ::close(fd_) != 0 ? errno : 0;
     fd_ = -1;
     return error;
   }
@@ -270,6 +286,7 @@ std::string DocumentFile::writeTemporary(const DOMNode* node, const std::string&
   } catch (const XMLException& e) {
     raiseWriteFailure(text, e.getMessage() != nullptr ? e.getMessage() : u"");
   }
+  target.flush();
   if (target.error() != 0) raiseWriteFailure(text, systemReason(target.error()));
   if (!written) raiseWriteFailure(text, u"");
   if (const int error = file.finish()) raiseWriteFailure(text, systemReason(error));
