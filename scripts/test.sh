@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Sets up the machine, builds Vantor with AddressSanitizer and UBSan, runs every test but the slow ones,
-# then the W3C XQuery and XQuery Update Test Suites against their known errors, XQTS on the compact and the
-# DOM node store.
+# then the W3C XQuery, XQuery Update and Full-Text Test Suites against their known errors, XQTS on the compact
+# and the DOM node store.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${VANTOR_TEST_BUILD_DIR:-$root/build-test}
@@ -49,3 +49,6 @@ ctest --test-dir "$build" --output-on-failure --parallel "$(nproc)" -LE slow
 # The W3C XQuery Update Facility Test Suite the same way on the DOM node store, which alone
 # applies updates, each update case in a scratch directory.
 "$root/scripts/xquts.sh"
+
+# The W3C Full-Text Test Suite the same way, its queries compiled with the Full-Text bit.
+"$root/scripts/xqftts.sh"

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Runs the W3C XQuery Test Suite through vantor-xqts against tests/conformance/xqts-known-errors.xml.
 # --update rewrites that file from this run instead of failing on a difference, keeping the comments
-# that give an entry's reason. scripts/xquts.sh runs the Update suite through this script, naming it
-# in VANTOR_SUITE (xquts). --store dom runs the suite on the DOM node store against the same known
-# errors: a case the compact store passes must pass there too. The Update suite runs on the DOM
-# store, which alone applies updates, and its known errors are that store's.
+# that give an entry's reason. scripts/xquts.sh and scripts/xqftts.sh run the Update and Full-Text
+# suites through this script, naming them in VANTOR_SUITE (xquts, xqftts). --store dom runs the suite
+# on the DOM node store against the same known errors: a case the compact store passes must pass there too.
+# The Update suite runs on the DOM store, which alone applies updates, and its known errors are
+# that store's.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${VANTOR_TEST_BUILD_DIR:-$root/build-test}
@@ -12,8 +13,8 @@ name=${VANTOR_SUITE:-xqts}
 label=$(echo "$name" | tr '[:lower:]' '[:upper:]')
 catalog=${label}Catalog.xml
 # Beside the repository, as CI lays it out (or beside a worktree's parent).
-suite=${VANTOR_XQTS_DIR:-}
-[ "$name" = xqts ] || suite=${VANTOR_XQUTS_DIR:-}
+directory=VANTOR_${label}_DIR
+suite=${!directory:-}
 if [ -z "$suite" ]; then
   suite=$root/../shared/conformance/$name
   [ -f "$suite/$catalog" ] || [ ! -f "$root/../../shared/conformance/$name/$catalog" ] ||
@@ -23,7 +24,7 @@ known=$root/tests/conformance/$name-known-errors.xml
 
 update=0
 store=compact
-[ "$name" = xqts ] || store=dom
+if [ "$name" = xquts ]; then store=dom; fi
 home_store=$store
 args=()
 previous=

@@ -43,6 +43,8 @@ const char usage[] =
     "      --no-optimize     no partial evaluation and no document projection\n"
     "      --timing          print parse, compile, run and serialise times to standard error\n"
     "      --repeat N        run the compiled query N times (output once)\n"
+    "      --network         let documents, DTDs, entities and unparsed text be read over http:\n"
+    "      --network-timeout MS  how long a connection or read may wait (default 10000)\n"
     "  -h, --help            print this help\n"
     "      --version         print the version\n"
     "\n"
@@ -63,6 +65,7 @@ const OptionSpec options[] = {
     {nullptr, "--plan", false},   {nullptr, "--no-optimize", false}, {nullptr, "--timing", false},
     {nullptr, "--repeat", true},  {"-h", "--help", false},       {nullptr, "--version", false},
     {nullptr, "--fulltext", false}, {nullptr, "--update", false},
+    {nullptr, "--network", false}, {nullptr, "--network-timeout", true},
 };
 
 const OptionSpec* findOption(const std::string& name) {
@@ -168,6 +171,12 @@ void apply(CommandLine& line, const OptionSpec& spec, const std::string& written
     line.timing = true;
   } else if (name == "--repeat") {
     line.repeat = readCount(written, argument);
+  } else if (name == "--network") {
+    line.network = true;
+  } else if (name == "--network-timeout") {
+    const unsigned long ms = readCount(written, argument);
+    if (ms > 3600000) throw UsageError(written + " is at most 3600000 ms, got '" + argument + "'");
+    line.networkTimeout = static_cast<unsigned>(ms);
   } else if (name == "--help") {
     line.help = true;
   } else if (name == "--version") {

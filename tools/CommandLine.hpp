@@ -47,6 +47,9 @@ struct CommandLine {
   bool noOptimize = false;
   bool timing = false;
   unsigned long repeat = 1;
+  /// Whether http: resources may be read, and how long each wait may be.
+  bool network = false;
+  unsigned networkTimeout = 10000;
   bool help = false;
   bool version = false;
 

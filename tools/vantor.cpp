@@ -24,6 +24,7 @@
 #include <vantor/runtime/Result.hpp>
 #include <vantor/runtime/ResultImpl.hpp>
 #include <vantor/runtime/Sequence.hpp>
+#include <vantor/simple-api/ResourceLimits.hpp>
 #include <vantor/simple-api/Vantor.hpp>
 #include <vantor/simple-api/XQQuery.hpp>
 #include <vantor/utils/UTF8Str.hpp>
@@ -135,7 +136,12 @@ const XMLCh* nullIfEmpty(const XStr& s) {
 
 class Program {
 public:
-  explicit Program(const CommandLine& line) : line_(line), timings_(line.timing) {}
+  explicit Program(const CommandLine& line) : line_(line), timings_(line.timing) {
+    ResourceLimits limits = configuration()->getResourceLimits();
+    limits.network = line.network;
+    limits.networkTimeout = line.networkTimeout;
+    configuration()->setResourceLimits(limits);
+  }
   int run();
 
 private:

@@ -16,6 +16,7 @@
 #include <vantor/items/Numeric.hpp>
 #include <vantor/operators/GreaterThan.hpp>
 #include <vantor/runtime/Result.hpp>
+#include <vantor/utils/MAPM.hpp>
 
 #include <algorithm>
 #include <cstddef>
@@ -41,10 +42,12 @@ public:
   /// between the empty keys and the other values.
   enum KeyKind : unsigned char { EMPTY_KEY = 0, NAN_KEY = 1, VALUE_KEY = 2 };
 
-  /// One stored tuple: its key (null when empty) and the copied variables.
+  /// One stored tuple: its key (null when empty), the key as a 64-bit
+  /// integer where it is one, and the copied variables.
   struct OrderPair {
     AnyAtomicType::Ptr key;
     std::unique_ptr<VarStoreImpl> variables;
+    long long integer = 0;
     KeyKind kind = EMPTY_KEY;
   };
 
@@ -52,9 +55,12 @@ public:
   class OrderComparison {
   public:
     /// `interrupt` is shared: the sort copies its comparison.
+    /// With `integers`, every key that is not empty is a 64-bit integer
+    /// in its pair, which orders them as gt would, and no comparison can fail.
     OrderComparison(int modifiers, Collation* collation, DynamicContext* context, const LocationInfo* location,
-                    InterruptCounter* interrupt)
-      : modifiers_(modifiers), collation_(collation), context_(context), location_(location), interrupt_(interrupt) {}
+                    InterruptCounter* interrupt, bool integers)
+      : modifiers_(modifiers), collation_(collation), context_(context), location_(location), interrupt_(interrupt),
+        integers_(integers) {}
 
     bool operator()(const OrderPair& a, const OrderPair& b) const {
       interrupt_->step();
@@ -68,6 +74,7 @@ public:
         return firstRank < secondRank;
       }
       if (first.kind != VALUE_KEY) return false;
+      if (integers_) return first.integer < second.integer;
       return GreaterThan::greater_than(second.key, first.key, collation_, context_, location_);
     }
 
@@ -91,6 +98,7 @@ public:
     DynamicContext* context_;
     const LocationInfo* location_;
     InterruptCounter* interrupt_;
+    bool integers_;
   };
 
   /// Empties the stored tuples when an error leaves the scope.
@@ -129,7 +137,8 @@ public:
       EmptyOnError guard(pairs_);
       readInput(context);
       InterruptCounter interrupt(context);
-      OrderComparison before(clause_->getModifiers(), clause_->getCollation(), context, clause_, &interrupt);
+      OrderComparison before(clause_->getModifiers(), clause_->getCollation(), context, clause_, &interrupt,
+                             integerKeys_);
       std::stable_sort(pairs_.begin(), pairs_.end(), before);
       guard.dismiss();
       cursor_ = 0;
@@ -162,7 +171,7 @@ private:
     parent_ = TupleResult::Ptr();
   }
 
-  void readKey(OrderPair& pair, DynamicContext* context) const {
+  void readKey(OrderPair& pair, DynamicContext* context) {
     const ASTNode* key = clause_->getExpression();
     Result result = key->createResult(context, 0);
     const Item::Ptr item = result->next(context);
@@ -177,6 +186,10 @@ private:
     pair.key = AnyAtomicType::Ptr(static_cast<const AnyAtomicType*>(item.get()));
     const bool isNaN = pair.key->isNumericValue() && static_cast<const Numeric*>(pair.key.get())->isNaN();
     pair.kind = isNaN ? NAN_KEY : VALUE_KEY;
+    // Integer keys are the common case, and sorting them as machine
+    // integers saves a typed comparison per step.
+    integerKeys_ = integerKeys_ && pair.key->getPrimitiveTypeIndex() == AnyAtomicType::AOT_DECIMAL &&
+                   static_cast<const Numeric*>(pair.key.get())->asMAPM().toInt64(pair.integer);
   }
 
   const OrderByTuple* clause_;
@@ -184,6 +197,7 @@ private:
   bool first_ = true;
   std::vector<OrderPair> pairs_;
   std::size_t cursor_ = 0;
+  bool integerKeys_ = true;
 };
 
 }  // namespace

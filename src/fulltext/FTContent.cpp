@@ -1,11 +1,17 @@
-// The content filter as a tree node, with the rewrite of "entire content";
-// its streams come with the full-text filters.
+// The content filter, with the rewrite of "entire content" into adjacent
+// words at start and at end.
 #include <vantor/fulltext/FTContent.hpp>
+
+#include "FTContentMatches.hpp"
+#include "FTDistanceMatches.hpp"
 
 #include <vantor/context/DynamicContext.hpp>
 #include <vantor/fulltext/FTContext.hpp>
 #include <vantor/fulltext/FTDistanceLiteral.hpp>
 #include <vantor/memory/XPath2MemoryManager.hpp>
+
+#include <memory>
+#include <utility>
 
 FTContent::FTContent(Type type, XPath2MemoryManager* mm) : FTOption(CONTENT, mm), type_(type) {}
 
@@ -26,6 +32,19 @@ FTSelection* FTContent::optimize(FTContext* context) const {
   return content(AT_END, content(AT_START, adjacent));
 }
 
-AllMatchesPtr FTContent::execute(FTContext*) const {
-  raiseNotBuilt(u"FTContent::execute", u"the content filter");
+AllMatchesPtr FTContent::execute(FTContext* context) const {
+  AllMatchesPtr argument = argument_->execute(context);
+  if (argument == nullptr) return nullptr;
+  switch (type_) {
+    case AT_START:
+      return std::make_unique<FTContentAtStartMatches>(this, std::move(argument));
+    case AT_END:
+      return std::make_unique<FTContentAtEndMatches>(this, std::move(argument));
+    case ENTIRE_CONTENT:
+      break;
+  }
+  // A tree that was not optimised: the streams of the rewrite.
+  AllMatchesPtr adjacent = distanceMatches(this, FTRange::EXACTLY, 0, 0, WORDS, std::move(argument));
+  return std::make_unique<FTContentAtEndMatches>(
+      this, std::make_unique<FTContentAtStartMatches>(this, std::move(adjacent)));
 }

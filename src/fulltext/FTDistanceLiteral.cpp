@@ -52,8 +52,6 @@ std::vector<const FTWord*> phraseWords(const FTDistanceLiteral& filter) {
 }  // namespace
 
 AllMatchesPtr FTDistanceLiteral::execute(FTContext* context) const {
-  if (type_ != FTRange::EXACTLY)
-    raiseNotBuilt(u"FTDistanceLiteral::execute", u"a distance range other than \"exactly\"");
   const std::vector<const FTWord*> phrase = phraseWords(*this);
   if (!phrase.empty()) {
     // The same matches as the filters over the conjunction, without trying its combinations.
@@ -61,7 +59,5 @@ AllMatchesPtr FTDistanceLiteral::execute(FTContext* context) const {
     for (const FTWord* word : phrase) matches->addWord(word->getWord(), word->getCaseOption(), context);
     return matches;
   }
-  AllMatchesPtr argument = argument_->execute(context);
-  if (argument == nullptr) return nullptr;
-  return std::make_unique<FTDistanceExactlyMatches>(this, distance_, unit_, std::move(argument));
+  return distanceMatches(this, type_, distance_, distance2_, unit_, argument_->execute(context));
 }

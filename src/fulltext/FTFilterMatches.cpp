@@ -14,13 +14,13 @@ FTFilterMatches::~FTFilterMatches() = default;
 bool FTFilterMatches::next(DynamicContext* context) {
   excludes_.clear();
   while (arg_ != nullptr) {
+    // An argument may yield very many matches: let a long search be stopped.
+    context->testInterrupt();
     if (!arg_->next(context)) {
       arg_.reset();
       return false;
     }
     if (passes(arg_->getStringIncludes())) return true;
-    // Many argument matches may fail in a row: let a long search be stopped.
-    context->testInterrupt();
   }
   return false;
 }

@@ -1,9 +1,14 @@
-// Mild negation as a tree node; its stream comes with the full-text filters.
+// Mild negation: the left operand's matches clear of the right operand's occurrences.
 #include <vantor/fulltext/FTMildnot.hpp>
+
+#include "FTMildnotMatches.hpp"
 
 #include <vantor/context/DynamicContext.hpp>
 #include <vantor/fulltext/FTContext.hpp>
 #include <vantor/memory/XPath2MemoryManager.hpp>
+
+#include <memory>
+#include <utility>
 
 FTMildnot::FTMildnot(FTSelection* left, FTSelection* right, XPath2MemoryManager* mm)
   : FTSelection(MILD_NOT, mm), left_(left), right_(right) {}
@@ -26,12 +31,16 @@ FTSelection* FTMildnot::staticTypingImpl(StaticContext*) {
 FTSelection* FTMildnot::optimize(FTContext* context) const {
   FTSelection* left = left_->optimize(context);
   if (left == nullptr) return nullptr;
+  // A right operand that can never match is kept as it is: run, it finds
+  // nothing, and the left matches are still checked for excludes.
   FTSelection* right = right_->optimize(context);
-  if (right == nullptr) return left;
   XPath2MemoryManager* mm = context->context->getMemoryManager();
-  return finishRewrite(new (mm) FTMildnot(left, right, mm));
+  return finishRewrite(new (mm) FTMildnot(left, right != nullptr ? right : right_, mm));
 }
 
-AllMatchesPtr FTMildnot::execute(FTContext*) const {
-  raiseNotBuilt(u"FTMildnot::execute", u"the mild negation \"not in\"");
+AllMatchesPtr FTMildnot::execute(FTContext* context) const {
+  AllMatchesPtr left = left_->execute(context);
+  if (left == nullptr) return nullptr;
+  AllMatchesPtr right = right_->execute(context);
+  return std::make_unique<FTMildnotMatches>(this, std::move(left), std::move(right));
 }

@@ -1,9 +1,14 @@
-// The scope filter as a tree node; its streams come with the full-text filters.
+// The scope filter: one stream for "same", one for "different".
 #include <vantor/fulltext/FTScope.hpp>
+
+#include "FTScopeMatches.hpp"
 
 #include <vantor/context/DynamicContext.hpp>
 #include <vantor/fulltext/FTContext.hpp>
 #include <vantor/memory/XPath2MemoryManager.hpp>
+
+#include <memory>
+#include <utility>
 
 FTScope::FTScope(Type type, FTUnit unit, XPath2MemoryManager* mm) : FTOption(SCOPE, mm), type_(type), unit_(unit) {}
 
@@ -18,6 +23,9 @@ FTSelection* FTScope::optimize(FTContext* context) const {
   });
 }
 
-AllMatchesPtr FTScope::execute(FTContext*) const {
-  raiseNotBuilt(u"FTScope::execute", u"the scope filter");
+AllMatchesPtr FTScope::execute(FTContext* context) const {
+  AllMatchesPtr argument = argument_->execute(context);
+  if (argument == nullptr) return nullptr;
+  if (type_ == SAME) return std::make_unique<FTScopeSameMatches>(this, unit_, std::move(argument));
+  return std::make_unique<FTScopeDifferentMatches>(this, unit_, std::move(argument));
 }

@@ -1,9 +1,13 @@
-// Negation as a tree node; its stream comes with the full-text filters.
+// Negation: one match that the operand's occurrences disqualify.
 #include <vantor/fulltext/FTUnaryNot.hpp>
+
+#include "FTUnaryNotMatches.hpp"
 
 #include <vantor/context/DynamicContext.hpp>
 #include <vantor/fulltext/FTContext.hpp>
 #include <vantor/memory/XPath2MemoryManager.hpp>
+
+#include <memory>
 
 FTUnaryNot::FTUnaryNot(FTSelection* argument, XPath2MemoryManager* mm)
   : FTSelection(UNARY_NOT, mm), argument_(argument) {}
@@ -29,6 +33,6 @@ FTSelection* FTUnaryNot::optimize(FTContext* context) const {
   return finishRewrite(new (mm) FTUnaryNot(argument != nullptr ? argument : argument_, mm));
 }
 
-AllMatchesPtr FTUnaryNot::execute(FTContext*) const {
-  raiseNotBuilt(u"FTUnaryNot::execute", u"the negation \"ftnot\"");
+AllMatchesPtr FTUnaryNot::execute(FTContext* context) const {
+  return std::make_unique<FTUnaryNotMatches>(this, argument_->execute(context));
 }

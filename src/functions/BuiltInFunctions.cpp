@@ -47,6 +47,7 @@
 #include <vantor/functions/node/FunctionRoot.hpp>
 #include <vantor/functions/numeric/FunctionAbs.hpp>
 #include <vantor/functions/numeric/FunctionNumber.hpp>
+#include <vantor/functions/numeric/FunctionAvg.hpp>
 #include <vantor/functions/numeric/FunctionSum.hpp>
 #include <vantor/functions/numeric/FunctionRoundHalfToEven.hpp>
 #include <vantor/functions/numeric/NumericRoundingFunctions.hpp>
@@ -62,6 +63,7 @@
 #include <vantor/functions/sequence/FunctionDrop.hpp>
 #include <vantor/functions/sequence/FunctionEmpty.hpp>
 #include <vantor/functions/sequence/FunctionHead.hpp>
+#include <vantor/functions/sequence/FunctionMinMax.hpp>
 #include <vantor/functions/sequence/FunctionNot.hpp>
 #include <vantor/functions/sequence/FunctionRange.hpp>
 #include <vantor/functions/sequence/FunctionTail.hpp>
@@ -75,6 +77,7 @@
 #include <vantor/functions/string/FunctionNormalizeSpace.hpp>
 #include <vantor/functions/string/FunctionNormalizeUnicode.hpp>
 #include <vantor/functions/string/FunctionString.hpp>
+#include <vantor/functions/string/FunctionStringJoin.hpp>
 #include <vantor/functions/string/FunctionStringLength.hpp>
 #include <vantor/functions/string/FunctionStringToCodepoints.hpp>
 #include <vantor/functions/string/FunctionSubstring.hpp>
@@ -220,6 +223,11 @@ void registerBuiltInFunctions(FunctionLookup* table, XPath2MemoryManager* mm) {
   add<FunctionNamespaceNodes>(table, vantor, mm);
   add<FunctionSum>(table, vantor, mm);
   add<FunctionRange>(table, vantor, mm);
+  // The sequence work of the XQuery-written built-ins, done natively.
+  add<FunctionAvg>(table, vantor, mm);
+  add<FunctionMax>(table, vantor, mm);
+  add<FunctionMin>(table, vantor, mm);
+  add<FunctionStringJoin>(table, vantor, mm);
   add<FunctionTime>(table, vantor, mm);
 }
 

@@ -86,6 +86,7 @@ void TestSuiteParser::run() {
     std::unique_ptr<SAX2XMLReader> reader(XMLReaderFactory::createXMLReader());
     reader->setContentHandler(this);
     reader->setErrorHandler(this);
+    reader->setEntityResolver(this);
     URLInputSource source(catalogURL);
     reader->parse(source);
   } catch (const OutOfMemoryException&) {
@@ -101,6 +102,13 @@ void TestSuiteParser::error(const SAXParseException& exception) {
 
 void TestSuiteParser::fatalError(const SAXParseException& exception) {
   std::cerr << "FATAL ERROR parsing catalog: " << utf8(exception.getMessage()) << std::endl;
+}
+
+InputSource* TestSuiteParser::resolveEntity(const XMLCh* const, const XMLCh* const systemId) {
+  const std::string id = utf8(systemId);
+  if (id.compare(0, 7, "http://") != 0 && id.compare(0, 8, "https://") != 0) return nullptr;
+  const std::string name = id.substr(id.find_last_of('/') + 1);
+  return new URLInputSource(XMLURL(catalogURL, XStr(name.c_str()).str()));
 }
 
 void TestSuiteParser::characters(const XMLCh* chars, const XMLSize_t length) {
@@ -138,6 +146,7 @@ void TestSuiteParser::clearCaseInputs() {
   testCase.outputFiles.clear();
   testCase.modules.clear();
   testCase.expectedErrors.clear();
+  testCase.auxURIs.clear();
   compareMethod.clear();
   variableName.clear();
   scratchURL = XMLURL();
@@ -236,6 +245,9 @@ bool TestSuiteParser::startCaseElement(const std::string& name, const Attributes
   } else if (name == "input-file" || name == "input-URI") {
     startCollecting();
     variableName = attribute(attributes, u"variable");
+  } else if (name == "aux-URI") {
+    startCollecting();
+    variableName = attribute(attributes, u"role");
   } else if (name == "param") {
     startCollecting();
     variableName = attribute(attributes, u"qname");
@@ -315,6 +327,9 @@ void TestSuiteParser::endElement(const XMLCh*, const XMLCh* localname, const XML
     variableName.clear();
   } else if (name == "input-URI") {
     testCase.inputURIs[variableName] = finishCollecting();
+    variableName.clear();
+  } else if (name == "aux-URI") {
+    testCase.auxURIs.emplace_back(variableName, finishCollecting());
     variableName.clear();
   } else if (name == "param") {
     testCase.params[variableName] = finishCollecting();

@@ -169,8 +169,6 @@ TupleNode* forBinding(XQParserArgs* args, const yyltype& at, const yyltype& type
 const XMLCh* positionalVar(XQParserArgs* args, const yyltype& at, const XMLCh* name);
 TupleNode* letBinding(XQParserArgs* args, const yyltype& at, const yyltype& typeAt, const XMLCh* name,
                       SequenceType* type, ASTNode* expr);
-/// "let score $s := E": $s is the integer 0 and E is never evaluated.
-TupleNode* letScore(XQParserArgs* args, const yyltype& at, const XMLCh* name);
 TupleNode* whereClause(XQParserArgs* args, const yyltype& at, ASTNode* condition);
 TupleNode* countClause(XQParserArgs* args, const yyltype& at, const XMLCh* name);
 /// Absent empty handling, for `orderSpec`.

@@ -12,7 +12,6 @@
 #include <vantor/ast/OrderByTuple.hpp>
 #include <vantor/ast/WhereTuple.hpp>
 #include <vantor/ast/XQAtomize.hpp>
-#include <vantor/ast/XQLiteral.hpp>
 #include <vantor/ast/XQPromoteUntyped.hpp>
 #include <vantor/ast/XQQuantified.hpp>
 #include <vantor/ast/XQReturn.hpp>
@@ -89,12 +88,6 @@ const XMLCh* positionalVar(XQParserArgs* args, const yyltype& at, const XMLCh* n
 TupleNode* letBinding(XQParserArgs* args, const yyltype& at, const yyltype& typeAt, const XMLCh* name,
                       SequenceType* type, ASTNode* expr) {
   return XQBuild::make<LetTuple>(args, at, nullptr, name, checked(args, typeAt, expr, type), memory(args));
-}
-
-TupleNode* letScore(XQParserArgs* args, const yyltype& at, const XMLCh* name) {
-  XQLiteral* zero = XQBuild::make<XQLiteral>(args, at, SchemaSymbols::fgURI_SCHEMAFORSCHEMA, SchemaSymbols::fgDT_INTEGER, u"0",
-                                    AnyAtomicType::AOT_DECIMAL, memory(args));
-  return XQBuild::make<LetTuple>(args, at, nullptr, name, zero, memory(args));
 }
 
 TupleNode* whereClause(XQParserArgs* args, const yyltype& at, ASTNode* condition) {

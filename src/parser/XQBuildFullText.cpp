@@ -87,7 +87,15 @@ FTSelection* ftUnaryNot(XQParserArgs* args, const yyltype& at, FTSelection* argu
   return make<FTUnaryNot>(args, at, argument, memory(args));
 }
 
-FTSelection* ftMatchOptions(FTSelection* primary, int caseOption) {
+int ftMatchOptionList(XQParserArgs* args, const yyltype& at, int options, int option) {
+  const bool twoCases = (options & FT_CASE_MODE) != 0 && (option & FT_CASE_MODE) != 0;
+  if (twoCases || (options & option & ~FT_CASE_MODE) != 0)
+    raise(args, at, "A list of match options has two options of one group [err:FTST0019]");
+  return options | option;
+}
+
+FTSelection* ftMatchOptions(FTSelection* primary, int options) {
+  const int caseOption = options & FT_CASE_MODE;
   if (caseOption == 0) return primary;
   CaseOptionSetter setter(static_cast<StaticContext::FTCaseOption>(caseOption));
   return setter.optimizeFTSelection(primary);
@@ -148,11 +156,16 @@ void ftThesaurusURI(XQParserArgs* args, const yyltype& at) {
   raise(args, at, "FTThesaurusOption names a thesaurus that is not known [err:FTST0018]");
 }
 
+void ftScoreVar(XQParserArgs* args, const yyltype& at) {
+  raise(args, at, "FTScoreVar is not supported: scores are not computed [err:FTST0014]");
+}
+
 void ftWildcards(XQParserArgs* args, const yyltype& at) {
   raise(args, at, "FTWildCardOption is not supported: wildcards would be searched as letters");
 }
 
-void ftOptionDecl(XQParserArgs* args, int caseOption) {
+void ftOptionDecl(XQParserArgs* args, int options) {
+  const int caseOption = options & FT_CASE_MODE;
   if (caseOption != 0) args->context->setFTCase(static_cast<StaticContext::FTCaseOption>(caseOption));
 }
 

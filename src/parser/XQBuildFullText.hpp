@@ -29,10 +29,10 @@ FTSelection* ftOr(XQParserArgs* args, const yyltype& at, FTSelection* left, FTSe
 FTSelection* ftAnd(XQParserArgs* args, const yyltype& at, FTSelection* left, FTSelection* right);
 FTSelection* ftMildNot(XQParserArgs* args, const yyltype& at, FTSelection* left, FTSelection* right);
 FTSelection* ftUnaryNot(XQParserArgs* args, const yyltype& at, FTSelection* argument);
-/// The case mode `caseOption` (0 when the options set none) for the word
+/// The case mode of `options` (a list's value; none is 0) for the word
 /// selections of `primary` that have none yet: an inner option wins. The
 /// expressions inside are not entered; their containments have options of their own.
-FTSelection* ftMatchOptions(FTSelection* primary, int caseOption);
+FTSelection* ftMatchOptions(FTSelection* primary, int options);
 /// A word selection over a string literal or an enclosed expression.
 FTSelection* ftWords(XQParserArgs* args, const yyltype& at, ASTNode* value, FTWords::FTAnyallOption option);
 /// "occurs" range "times": FTST0005 at "occurs".
@@ -54,9 +54,25 @@ void ftOptionTaken(XQParserArgs* args, const yyltype& at, FTOptionTaken option);
 [[noreturn]] void ftStopWords(XQParserArgs* args, const yyltype& at);
 /// A thesaurus named by a URI: FTST0018 at its "at", as no such thesaurus is known.
 [[noreturn]] void ftThesaurusURI(XQParserArgs* args, const yyltype& at);
+/// The bits of a match option list's value for the groups other than case,
+/// whose mode the value's low bits hold.
+enum FTOptionGroup : int {
+  FT_CASE_MODE = 0x7,
+  FT_DIACRITICS_GROUP = 0x10,
+  FT_STEMMING_GROUP = 0x20,
+  FT_THESAURUS_GROUP = 0x40,
+  FT_STOP_WORDS_GROUP = 0x80,
+  FT_LANGUAGE_GROUP = 0x100,
+  FT_WILDCARDS_GROUP = 0x200,
+};
+/// `options` with one more option: FTST0019 at it when its group is there already.
+int ftMatchOptionList(XQParserArgs* args, const yyltype& at, int options, int option);
+/// A score variable of "for" or "let": FTST0014 at "score", as no
+/// scores are computed that it could be bound to.
+[[noreturn]] void ftScoreVar(XQParserArgs* args, const yyltype& at);
 /// "using wildcards": a syntax error at "wildcards", as the patterns would be searched as letters.
 [[noreturn]] void ftWildcards(XQParserArgs* args, const yyltype& at);
-/// "declare ft-option": its case option (when it has one) becomes the default of the module.
-void ftOptionDecl(XQParserArgs* args, int caseOption);
+/// "declare ft-option": the case mode of `options` (when it has one) becomes the default of the module.
+void ftOptionDecl(XQParserArgs* args, int options);
 
 }  // namespace XQBuild

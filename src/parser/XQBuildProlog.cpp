@@ -142,18 +142,22 @@ void bindPrologPrefix(XQParserArgs* args, const yyltype& at, const XMLCh* prefix
   args->context->setNamespaceBinding(prefix, uri);
 }
 
-void optionDecl(XQParserArgs* args, const yyltype& atName, const XMLCh* name, const yyltype& atValue,
-                const XMLCh* value) {
+const XMLCh* optionURI(XQParserArgs* args, const yyltype& atName, const XMLCh* name) {
   const QualifiedName qname(name, memory(args));
   if (qname.getPrefix() == nullptr || *qname.getPrefix() == 0)
     raise(args, atName, "The option name must have a prefix [err:XPST0081]");
-  const XMLCh* uri = nullptr;
   const LocationInfo where = location(args, atName);
   try {
-    uri = args->context->getUriBoundToPrefix(qname.getPrefix(), &where);
+    return args->context->getUriBoundToPrefix(qname.getPrefix(), &where);
   } catch (NamespaceLookupException&) {
     raise(args, atName, "The option name is using an undefined namespace prefix [err:XPST0081]");
   }
+}
+
+void optionDecl(XQParserArgs* args, const yyltype& atName, const XMLCh* name, const yyltype& atValue,
+                const XMLCh* value) {
+  const QualifiedName qname(name, memory(args));
+  const XMLCh* uri = optionURI(args, atName, name);
   if (!XMLString::equals(uri, VantorFunction::XMLChFunctionURI)) return;
   const XMLCh* option = qname.getName();
   if (XMLString::equals(option, u"projection")) {

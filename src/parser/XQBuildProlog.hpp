@@ -53,6 +53,8 @@ void baseURIDecl(XQParserArgs* args, const XMLCh* uri);
 /// Registers a prefix of this module's declarations: XQST0033 at `at` when
 /// bound once already; then binds it.
 void bindPrologPrefix(XQParserArgs* args, const yyltype& at, const XMLCh* prefix, const XMLCh* uri);
+/// The namespace URI of an option name, which must have a bound prefix (XPST0081 at `atName` otherwise).
+const XMLCh* optionURI(XQParserArgs* args, const yyltype& atName, const XMLCh* name);
 /// "declare option": the library's own options take effect, others are ignored.
 void optionDecl(XQParserArgs* args, const yyltype& atName, const XMLCh* name, const yyltype& atValue,
                 const XMLCh* value);

@@ -1051,7 +1051,6 @@ ForBindingList:
   | ForBindingList COMMA ForBinding { $$ = XQBuild::attach($1, $3); }
   ;
 
-/* A score variable is read and not bound. */
 ForBinding:
     DOLLAR VarName TypeDeclaration PositionalVar FTScoreVar IN ExprSingle {
       $$ = XQBuild::forBinding(ARGS, @1, @3, $2, $3, $4, $7);
@@ -1065,7 +1064,7 @@ PositionalVar:
 
 FTScoreVar:
     %empty { $$ = nullptr; }
-  | SCORE DOLLAR VarName { $$ = $3; }
+  | SCORE DOLLAR VarName { $$ = nullptr; XQBuild::ftScoreVar(ARGS, @1); }
   ;
 
 LetClause:
@@ -1077,10 +1076,9 @@ LetBindingList:
   | LetBindingList COMMA LetBinding { $$ = XQBuild::attach($1, $3); }
   ;
 
-/* The score form never evaluates its expression. */
 LetBinding:
     DOLLAR VarName TypeDeclaration COLON_EQUALS ExprSingle { $$ = XQBuild::letBinding(ARGS, @1, @3, $2, $3, $5); }
-  | SCORE DOLLAR VarName COLON_EQUALS ExprSingle { $$ = XQBuild::letScore(ARGS, @1, $3); }
+  | SCORE DOLLAR VarName COLON_EQUALS ExprSingle { $$ = nullptr; XQBuild::ftScoreVar(ARGS, @1); }
   ;
 
 WhereClause:
@@ -1333,21 +1331,22 @@ FTBigUnit:
   | PARAGRAPH { $$ = FTOption::PARAGRAPHS; }
   ;
 
-/* Match options: the value is the case mode a case option sets (the last
-   one of a list), 0 for none; the other options act when they are read. */
+/* Match options: the value is the case mode a case option sets, 0 for none,
+   with a bit for each other group written; the other options act when they
+   are read. */
 FTMatchOptions:
     USING FTMatchOption { $$ = $2; }
-  | FTMatchOptions USING FTMatchOption { $$ = $3 != 0 ? $3 : $1; }
+  | FTMatchOptions USING FTMatchOption { $$ = XQBuild::ftMatchOptionList(ARGS, @3, $1, $3); }
   ;
 
 FTMatchOption:
     FTCaseOption
-  | FTDiacriticsOption { $$ = 0; }
-  | FTStemOption { $$ = 0; }
-  | FTThesaurusOption { $$ = 0; }
-  | FTStopWordOption { $$ = 0; }
-  | FTLanguageOption { $$ = 0; }
-  | FTWildCardOption { $$ = 0; }
+  | FTDiacriticsOption { $$ = XQBuild::FT_DIACRITICS_GROUP; }
+  | FTStemOption { $$ = XQBuild::FT_STEMMING_GROUP; }
+  | FTThesaurusOption { $$ = XQBuild::FT_THESAURUS_GROUP; }
+  | FTStopWordOption { $$ = XQBuild::FT_STOP_WORDS_GROUP; }
+  | FTLanguageOption { $$ = XQBuild::FT_LANGUAGE_GROUP; }
+  | FTWildCardOption { $$ = XQBuild::FT_WILDCARDS_GROUP; }
   | FTExtensionOption { $$ = 0; }
   ;
 
@@ -1435,7 +1434,7 @@ FTWildCardOption:
 
 /* An extension option no one here knows is ignored, as the language has it. */
 FTExtensionOption:
-    OPTION QNameValue StringLiteral
+    OPTION QNameValue StringLiteral { XQBuild::optionURI(ARGS, @2, $2); }
   ;
 
 RangeExpr:

@@ -242,10 +242,15 @@ Node::Ptr DocumentCacheImpl::loadDocument(const XMLCh* uri, DynamicContext* cont
   }
   if (source == nullptr) {
     if (ParserLimits::onTheNetwork(uri, context->getBaseURI())) {
-      const std::u16string reason = u"\"" + std::u16string(uri) + u"\" is not read: network access is turned off";
-      VANTOR_RAISE(XMLParseException, u"DocumentCacheImpl::loadDocument", reason.c_str(), nullptr);
+      std::u16string failure;
+      source = ParserLimits::readFromNetwork(uri, context->getBaseURI(), ResourceLimits::of(context), failure);
+      if (source == nullptr) {
+        const std::u16string reason = u"\"" + std::u16string(uri) + u"\" is not read: " + failure;
+        VANTOR_RAISE(XMLParseException, u"DocumentCacheImpl::loadDocument", reason.c_str(), nullptr);
+      }
+    } else {
+      source = resolveURI(uri, context->getBaseURI(), mm_);
     }
-    source = resolveURI(uri, context->getBaseURI(), mm_);
   }
   Janitor<InputSource> guard(source);
   return parseDocument(*source, context, projection);

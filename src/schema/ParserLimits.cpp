@@ -2,6 +2,8 @@
 // DTDs and schemas that Xerces-C parses for the library.
 #include <vantor/schema/ParserLimits.hpp>
 
+#include <vantor/schema/NetworkSource.hpp>
+
 #include <xercesc/validators/DTD/DTDEntityDecl.hpp>
 #include <xercesc/internal/XMLScanner.hpp>
 #include <xercesc/parsers/XercesDOMParser.hpp>
@@ -32,6 +34,17 @@ bool ParserLimits::onTheNetwork(const XMLCh* systemId, const XMLCh* baseURI) {
   XMLURL url(XMLPlatformUtils::fgMemoryManager);
   if (!url.setURL(baseURI, systemId, url) || url.isRelative()) return false;
   return url.getProtocol() != XMLURL::File;
+}
+
+InputSource* ParserLimits::readFromNetwork(const XMLCh* systemId, const XMLCh* baseURI, const ResourceLimits& limits,
+                                          std::u16string& failure) {
+  if (!limits.network) {
+    failure = u"network access is turned off";
+    return nullptr;
+  }
+  XMLURL url(XMLPlatformUtils::fgMemoryManager);
+  url.setURL(baseURI, systemId, url);
+  return NetworkSource::fetch(url, limits, failure);
 }
 
 ParserLimits::~ParserLimits() = default;
@@ -88,8 +101,9 @@ InputSource* ParserLimits::resolveEntity(XMLResourceIdentifier* resource) {
            resource->getBaseURI(), 0, 0);
   }
   if (onTheNetwork(systemId, resource->getBaseURI())) {
-    refuse(u"\"" + std::u16string(systemId) + u"\" is not read: network access is turned off", resource->getBaseURI(),
-           0, 0);
+    std::u16string failure;
+    if (InputSource* source = readFromNetwork(systemId, resource->getBaseURI(), limits_, failure)) return source;
+    refuse(u"\"" + std::u16string(systemId) + u"\" is not read: " + failure, resource->getBaseURI(), 0, 0);
   }
   return nullptr;
 }

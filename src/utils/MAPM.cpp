@@ -574,6 +574,34 @@ int MAPM::compare(const MAPM& b) const {
   return sign_ > 0 ? c : -c;
 }
 
+bool MAPM::toInt64(long long& out) const {
+  if (sign_ == 0) {
+    out = 0;
+    return true;
+  }
+  // A heap mantissa is at least 2^128; a negative exponent leaves a fraction.
+  if (big_ || exp_ < 0 || exp_ > 18) return false;
+  u128 magnitude = MAPMAccess::small(*this);
+  const u128 limit = sign_ < 0 ? (u128(1) << 63) : (u128(1) << 63) - 1;
+  if (magnitude > limit) return false;
+  for (long long i = 0; i < exp_; ++i) {
+    magnitude *= 10;
+    if (magnitude > limit) return false;
+  }
+  out = sign_ < 0 ? static_cast<long long>(-static_cast<std::int64_t>(magnitude - 1) - 1)
+                  : static_cast<long long>(magnitude);
+  return true;
+}
+
+std::size_t MAPM::hash() const {
+  const MagView magnitude(*this);
+  const mpz_srcptr m = magnitude.get();
+  std::size_t h = static_cast<std::size_t>(exp_) * 0x9E3779B97F4A7C15ull ^ static_cast<std::size_t>(sign_ + 1);
+  for (std::size_t i = 0, n = mpz_size(m); i < n; ++i)
+    h = (h ^ static_cast<std::size_t>(mpz_getlimbn(m, static_cast<mp_size_t>(i)))) * 0x100000001B3ull;
+  return h;
+}
+
 MAPM MAPM::abs() const {
   MAPM r(*this);
   if (r.sign_ < 0) r.sign_ = 1;

@@ -1,8 +1,11 @@
 // The containment's scan of a selection's matches: anchored includes,
 // excludes that apply, and the items of the searched sequence.
 #include <vantor/context/ItemFactory.hpp>
+#include <vantor/fulltext/FTAnd.hpp>
 #include <vantor/fulltext/FTContains.hpp>
+#include <vantor/fulltext/FTContent.hpp>
 #include <vantor/fulltext/FTSelection.hpp>
+#include <vantor/fulltext/FTWord.hpp>
 #include <vantor/items/ATDecimalOrDerived.hpp>
 
 #include "support/DocumentFixture.hpp"
@@ -126,6 +129,21 @@ TEST_F(FTContainsTest, ItemsThatAreNoNodesAreRefusedWhenReached) {
   EXPECT_EQ(error.code, "XPTY0004");
   EXPECT_EQ(error.reason, "The argument to ftcontains contains non nodes [err:XPTY0004]");
   EXPECT_FALSE(contains(bound({}, StaticType()), any));
+}
+
+TEST_F(FTContainsTest, EntireContentHoldsAlsoInATreeThatWasNotOptimised) {
+  XPath2MemoryManager* mm = context.getMemoryManager();
+  FTAnd* words = new (mm) FTAnd(new (mm) FTWord(u"a", StaticContext::FT_CASE_INSENSITIVE, mm),
+                                new (mm) FTWord(u"b", StaticContext::FT_CASE_INSENSITIVE, mm), mm);
+  FTContent* entire = new (mm) FTContent(FTContent::ENTIRE_CONTENT, mm);
+  entire->setArgument(words);
+  for (const auto& [text, expected] :
+       {std::pair<const char*, bool>{"<p>a b</p>", true}, {"<p>a b c</p>", false}, {"<p>c a b</p>", false},
+        {"<p>a c b</p>", false}}) {
+    SCOPED_TRACE(text);
+    FTContains* node = new (mm) FTContains(one(parse(text)), entire, nullptr, mm);
+    EXPECT_EQ(node->boolResult(&context) == BoolResult::True, expected);
+  }
 }
 
 }  // namespace

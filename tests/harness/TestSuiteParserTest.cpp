@@ -125,12 +125,15 @@ TEST_F(TestSuiteParserTest, XQueryCaseRecordHoldsInputsAndOutputs) {
             (std::map<std::string, std::string>{{resultDir + "full-a.txt", "Text"}, {resultDir + "full-b.xml", "XML"}}));
   EXPECT_EQ(full.modules, (std::vector<std::pair<std::string, std::string>>{{"http://example.com/lib", "lib"}}));
   EXPECT_EQ(full.expectedErrors, (std::vector<std::string>{"FOER0000", "*"}));
+  EXPECT_EQ(full.auxURIs,
+            (std::vector<std::pair<std::string, std::string>>{{"stopwords", "sw"}, {"thesaurus", "thes"}}));
 
   // "full.xq" is not extended again, and a FilePath without its slash gets one.
   EXPECT_EQ(runner.cases[1].queryURL, url("xqts/Queries/XQuery/Inner") + "/full.xq");
   EXPECT_EQ(runner.cases[1].query, full.query);
   EXPECT_TRUE(runner.cases[1].outputFiles.empty());
   EXPECT_TRUE(runner.cases[1].expectedErrors.empty());
+  EXPECT_TRUE(runner.cases[1].auxURIs.empty());
 
   // An "Ignore" output names no file but is kept, so that a result is acceptable as well as the error.
   EXPECT_EQ(runner.cases[2].outputFiles, (std::map<std::string, std::string>{{"", "Ignore"}}));

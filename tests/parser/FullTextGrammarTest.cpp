@@ -64,16 +64,17 @@ public:
 TEST(FullTextGrammar, OptionsTakenAsTheEngineDoesThemWarnOnceEach) {
   RecordingListener listener;
   AutoDelete<XQQuery> query(
-      compile("<a/> contains text 'a' using stemming using thesaurus default using diacritics insensitive"
-              " using language 'fr' using no stemming using no thesaurus using diacritics sensitive using no wildcards",
+      compile("<a/> contains text ('a' using stemming using thesaurus default using diacritics insensitive"
+              " using language 'fr') ftand ('a' using no stemming using no thesaurus using diacritics sensitive"
+              " using no wildcards)",
               &listener));
   EXPECT_EQ(listener.warnings,
             (std::vector<std::string>{
-                "\"using stemming\" is taken as \"no stemming\": words match only as they are written @30",
-                "the default thesaurus is empty: \"using thesaurus default\" adds no words @55",
+                "\"using stemming\" is taken as \"no stemming\": words match only as they are written @31",
+                "the default thesaurus is empty: \"using thesaurus default\" adds no words @56",
                 "\"diacritics insensitive\" is taken as \"diacritics sensitive\": words match only with the diacritics "
-                "they are written with @69",
-                "the language option has no effect: every text is tokenized alike @98",
+                "they are written with @70",
+                "the language option has no effect: every text is tokenized alike @99",
             }));
 }
 

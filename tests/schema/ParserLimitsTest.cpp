@@ -6,17 +6,15 @@
 #include <vantor/simple-api/ResourceLimits.hpp>
 
 #include "schema/CacheTestSupport.hpp"
+#include "support/LoopbackServer.hpp"
 #include "support/TestSupport.hpp"
 
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
+#include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -43,28 +41,6 @@ std::string deep(std::size_t depth) {
   return repeat("<a>", depth) + repeat("</a>", depth);
 }
 
-/// A port on the loopback interface that accepts connections and never answers.
-class SilentServer {
-public:
-  SilentServer() {
-    fd_ = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t size = sizeof address;
-    if (bind(fd_, reinterpret_cast<sockaddr*>(&address), size) != 0 || listen(fd_, 4) != 0 ||
-        getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &size) != 0)
-      ADD_FAILURE() << "no loopback socket";
-    port_ = ntohs(address.sin_port);
-  }
-  ~SilentServer() { close(fd_); }
-  std::string url() const { return "http://127.0.0.1:" + std::to_string(port_) + "/x"; }
-
-private:
-  int fd_ = -1;
-  unsigned short port_ = 0;
-};
-
 class ParserLimitsTest : public vt::CacheTest {
 protected:
   ParserLimitsTest() { cache().setXMLEntityResolver(&resolver_); }
@@ -88,7 +64,7 @@ protected:
 };
 
 TEST_F(ParserLimitsTest, HostileDocumentsAreRefusedWithTheLimitNamed) {
-  const SilentServer server;
+  const vt::LoopbackServer server;
   const struct {
     const char* what;
     std::string text;
@@ -130,6 +106,54 @@ TEST_F(ParserLimitsTest, TheApplicationsResolverAnswersBeforeThePolicy) {
                     [](ResourceLimits& l) { l.externalEntities = ResourceLimits::ExternalEntities::off; }),
             "");
   EXPECT_NE(vt::findEvent(configuration_.events, "text:from the resolver"), "");
+}
+
+// Opted in, the network is read over http: alone, every wait and the size bounded.
+TEST_F(ParserLimitsTest, TheNetworkIsReadWhenAllowedWithinItsBounds) {
+  const auto entity = [](const vt::LoopbackServer& server, const std::string& scheme = "") {
+    std::string url = server.url();
+    if (!scheme.empty()) url.replace(0, 4, scheme);
+    return "<!DOCTYPE r [<!ENTITY e SYSTEM '" + url + "'>]><r>&e;</r>";
+  };
+  const auto allowed = [](std::uint64_t size) {
+    return [size](ResourceLimits& l) {
+      l.network = true;
+      l.networkTimeout = 300;
+      l.resourceSize = size;
+    };
+  };
+  const struct {
+    const char* what;
+    std::vector<std::string> responses;
+    const char* scheme;
+    std::uint64_t size;
+    const char* reason;  // "" when it loads and the text reads "from afar"
+  } cases[] = {
+      {"a plain answer", {"HTTP/1.0 200 OK\r\nContent-Type: text/plain\r\n\r\nfrom afar"}, "", 1024, ""},
+      {"a redirect, then a chunked answer",
+       {"HTTP/1.0 301 Moved\r\nLocation: /y\r\n\r\n",
+        "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n4\r\nfrom\r\n5\r\n afar\r\n0\r\n\r\n"},
+       "", 1024, ""},
+      {"a server that never answers", {}, "", 1024, "the server did not answer within 300 ms"},
+      {"a missing resource", {"HTTP/1.0 404 Not Found\r\n\r\nno"}, "", 1024, "the server answered 404 Not Found"},
+      {"a redirect to a local file", {"HTTP/1.0 302 Found\r\nLocation: file:///etc/passwd\r\n\r\n"}, "", 1024,
+       "only http: URLs are read over the network"},
+      {"an answer past the size limit", {"HTTP/1.0 200 OK\r\n\r\n" + std::string(1000, 'x')}, "", 200,
+       "it is larger than the limit of 200 bytes"},
+      {"ftp", {}, "ftp", 1024, "only http: URLs are read over the network"},
+      {"not HTTP", {"SSH-2.0-OpenSSH\r\n\r\n"}, "", 1024, "the server's answer is not HTTP"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const vt::LoopbackServer server(c.responses);
+    const std::string reason = refusal(entity(server, c.scheme), allowed(c.size));
+    if (*c.reason == 0) {
+      EXPECT_EQ(reason, "");
+      EXPECT_NE(vt::findEvent(configuration_.events, "text:from afar"), "");
+    } else {
+      EXPECT_NE(reason.find(c.reason), std::string::npos) << reason;
+    }
+  }
 }
 
 }  // namespace

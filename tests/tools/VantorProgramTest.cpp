@@ -1,6 +1,7 @@
 // The vantor program seen from the shell: its options, messages and exit
 // statuses, the output file it replaces only on success, and Ctrl-C.
 #include "ProgramRunner.hpp"
+#include "support/LoopbackServer.hpp"
 
 #include <gtest/gtest.h>
 
@@ -326,7 +327,8 @@ TEST_F(ProgramTest, InterruptStopsEveryLongLoop) {
     const char* what;
     std::vector<std::string> args;
   } cases[] = {
-      {"count over a range", {"-q", "count(1 to 1000000000000)"}},
+      // A bare range is counted from its ends: the filter makes the count read every item.
+      {"count over a filtered range", {"-q", "count((1 to 1000000000000)[. mod 2 = 0])"}},
       {"sum over a range", {"-q", "sum(1 to 1000000000000)"}},
       {"reverse", {"-q", "count(reverse(1 to 1000000000))"}},
       {"order by", {"-q", "(for $i in 1 to 100000000 order by -$i return $i)[1]"}},
@@ -376,6 +378,35 @@ TEST_F(ProgramTest, ResourceLimitsEndInTheirError) {
     EXPECT_TRUE(std::regex_search(r.err, std::regex(expand(c.err)))) << r.err;
   }
   EXPECT_EQ(read("out.xml"), "old");
+}
+
+// The network stays shut unless the command line opens it, and then every wait is bounded.
+TEST_F(ProgramTest, TheNetworkIsReadOnlyWithTheFlag) {
+  const vt::LoopbackServer server({"HTTP/1.0 200 OK\r\n\r\n<a>far</a>", "HTTP/1.0 200 OK\r\n\r\nfar text"});
+  const vt::LoopbackServer silent;
+  const struct {
+    const char* what;
+    std::vector<std::string> args;
+    int status;
+    const char* out;
+    const char* err;
+  } cases[] = {
+      {"shut by default", {"-q", "doc('" + server.url("/a.xml") + "')"}, 1, "",
+       "error FODC0002: .* is not read: network access is turned off"},
+      {"a document", {"--network", "-q", "doc('" + server.url("/a.xml") + "')/a/string()"}, 0, "far", ""},
+      {"unparsed text", {"--network", "--xquery3", "-q", "unparsed-text('" + server.url("/t.txt") + "')"}, 0,
+       "far text", ""},
+      {"a server that never answers", {"--network", "--network-timeout", "200", "-q", "doc('" + silent.url() + "')"},
+       1, "", "error FODC0002: .* is not read: the server did not answer within 200 ms"},
+      {"no time-out", {"--network-timeout", "0", "-q", "1"}, 2, "", "needs a positive whole number"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const ProgramRun r = run(c.args);
+    EXPECT_EQ(r.status, c.status) << r.err;
+    EXPECT_EQ(r.out, c.out);
+    EXPECT_TRUE(std::regex_search(r.err, std::regex(c.err))) << r.err;
+  }
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -261,6 +262,43 @@ TEST(MAPM, DigitsExponentAndIntegerTests) {
   EXPECT_TRUE(MAPM(-3).is_odd());
   EXPECT_FALSE(MAPM("2.5").is_odd());
   EXPECT_FALSE(MAPM("2.5").is_even());
+}
+
+struct Int64Case {
+  const char* value;
+  bool fits;
+  long long integer;
+};
+
+// The edges of the 64-bit range, exponents that reach past it, fractions and
+// heap mantissas; equal values hash alike whichever way they were made.
+TEST(MAPM, ToInt64AndHash) {
+  const Int64Case cases[] = {
+      {"0", true, 0},
+      {"-0.0", true, 0},
+      {"1e18", true, 1000000000000000000LL},
+      {"-120", true, -120},
+      {"9223372036854775807", true, LLONG_MAX},
+      {"-9223372036854775808", true, LLONG_MIN},
+      {"9223372036854775808", false, 0},
+      {"-9223372036854775809", false, 0},
+      {"1e19", false, 0},
+      {"2.5", false, 0},
+      {"340282366920938463463374607431768211457", false, 0},
+  };
+  for (const Int64Case& c : cases) {
+    SCOPED_TRACE(c.value);
+    long long out = 7;
+    ASSERT_EQ(MAPM(c.value).toInt64(out), c.fits);
+    if (c.fits) {
+      EXPECT_EQ(out, c.integer);
+    }
+  }
+  EXPECT_EQ(MAPM("1e41").hash(), MAPM("100000000000000000000000000000000000000000.000").hash());
+  EXPECT_EQ(MAPM("340282366920938463463374607431768211457").hash(),
+            (MAPM("340282366920938463463374607431768211456") + MAPM(1)).hash());
+  EXPECT_EQ(MAPM(2.5).hash(), MAPM("25e-1").hash());
+  EXPECT_NE(MAPM(1).hash(), MAPM(-1).hash());
 }
 
 struct FixedCase {

@@ -224,8 +224,8 @@ Sequence loadDocument(DynamicContext* context, const std::string& url) {
 }  // namespace
 
 CaseEvaluator::CaseEvaluator(std::map<std::string, std::vector<std::string>> schemaLocations,
-                             VantorConfiguration* configuration, bool update)
-  : schemaLocations_(std::move(schemaLocations)), configuration_(configuration), update_(update) {}
+                             VantorConfiguration* configuration, Vantor::Language language)
+  : schemaLocations_(std::move(schemaLocations)), configuration_(configuration), language_(language) {}
 
 TestOutcome CaseEvaluator::evaluate(const TestCase& testCase, const TestCaseInputs& inputs,
                                     StateDocuments* kept) const {
@@ -250,8 +250,7 @@ std::set<std::string> CaseEvaluator::typedNamespaces(const TestCaseInputs& input
 }
 
 TestOutcome CaseEvaluator::run(const TestCase& testCase, const TestCaseInputs& inputs, StateDocuments* kept) const {
-  const Vantor::Language language =
-      update_ ? static_cast<Vantor::Language>(Vantor::LANG_XQUERY | Vantor::LANG_UPDATE) : Vantor::LANG_XQUERY;
+  const Vantor::Language language = language_;
   CatalogModuleResolver modules(inputs.modules);
   CatalogSchemaResolver schemas(schemaLocations_);
   CatalogCollectionResolver collections(inputs);

@@ -3,6 +3,7 @@
 
 #include <vantor/harness/CatalogTestRunner.hpp>
 #include <vantor/items/Node.hpp>
+#include <vantor/simple-api/Vantor.hpp>
 
 class VantorConfiguration;
 
@@ -32,9 +33,9 @@ class CaseEvaluator {
 public:
   /// `schemaLocations`: target namespace to the schema files of the catalog;
   /// `configuration` (not owned; null for the default) chooses the node store.
-  /// With `update`, queries are compiled with the Update bit.
+  /// Queries are compiled as `language` (with the Update or Full-Text bit for those suites).
   CaseEvaluator(std::map<std::string, std::vector<std::string>> schemaLocations, VantorConfiguration* configuration,
-                bool update = false);
+                Vantor::Language language = Vantor::LANG_XQUERY);
 
   /// The serialised result, or the error message (which carries the code);
   /// a Failure for an exception from outside the query-error family. Never
@@ -49,5 +50,5 @@ private:
 
   std::map<std::string, std::vector<std::string>> schemaLocations_;
   VantorConfiguration* configuration_;
-  bool update_;
+  Vantor::Language language_;
 };

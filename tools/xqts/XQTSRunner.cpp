@@ -39,6 +39,40 @@ bool notApplicableUpdateGroup(const std::string& group) {
   return std::find(std::begin(putGroups), std::end(putGroups), group) != std::end(putGroups);
 }
 
+/// Groups of the full-text suite for what this engine does not build: the
+/// match options and selections it refuses (stemming and thesauri are taken
+/// as empty, stop words, wildcards, languages, ignore, times and weights are
+/// refused) and scores.
+bool notBuiltFullTextGroup(const std::string& group) {
+  static const char* const groups[] = {
+      "FTTimes", "FTTimesUnconstrained", "FTWildcard", "FTThesaurus", "FTStemming", "FTDiacritics",
+      "FTStopWord", "FTStopWordUnconstrained", "FTLanguage", "FTLanguageUnconstrained", "FTIgnoreOption",
+      "IgnoreUnconstrained", "Weight", "NegativeWeights", "ForScoreExpr", "LetScoreExpr", "ScoringUnconstrained",
+      "UseCase-WILDCARD", "UseCase-STEMMING", "UseCase-THESAURUS", "UseCase-STOP-WORD", "UseCase-IGNORE",
+      "UseCase-SCORE"};
+  return std::find(std::begin(groups), std::end(groups), group) != std::end(groups);
+}
+
+/// The static errors this engine raises for what it refuses: occurs, stop
+/// words, ignore, scores and unknown thesauri. A case accepting one of them
+/// applies whatever its group.
+bool acceptsRefusal(const TestCase& testCase) {
+  static const char* const codes[] = {"FTST0005", "FTST0006", "FTST0007", "FTST0014", "FTST0018"};
+  return std::any_of(testCase.expectedErrors.begin(), testCase.expectedErrors.end(), [](const std::string& code) {
+    return std::find(std::begin(codes), std::end(codes), code) != std::end(codes);
+  });
+}
+
+/// Why a case of the full-text suite does not apply; empty when it does.
+std::string fullTextReason(const TestCase& testCase, const std::vector<std::string>& groups) {
+  if (acceptsRefusal(testCase)) return std::string();
+  for (const std::string& group : groups)
+    if (notBuiltFullTextGroup(group)) return "not applicable: the group is for a full-text feature that is not built";
+  if (!testCase.auxURIs.empty())
+    return "not applicable: the case needs a " + testCase.auxURIs.front().first + " source, which is not built";
+  return std::string();
+}
+
 }  // namespace
 
 XQTSRunner::XQTSRunner(CaseRecorder* recorder, VantorConfiguration* configuration)
@@ -50,7 +84,10 @@ XQTSRunner::~XQTSRunner() = default;
 
 std::string XQTSRunner::unsupportedReason(const TestCase& testCase) const {
   if (testCase.xslt) return "XSLT is not supported";
-  if (getCatalogNamespace() == fullTextCatalogNamespace) return "full-text is not supported";
+  if (isFullTextSuite()) {
+    const std::string reason = fullTextReason(testCase, getGroupPath());
+    if (!reason.empty()) return reason;
+  }
   for (const std::string& group : getGroupPath()) {
     if (group == "StaticTyping") return "the static typing feature is not supported";
     if (isUpdateSuite() && notApplicableUpdateGroup(group))
@@ -65,6 +102,16 @@ bool XQTSRunner::isUpdateSuite() const {
   return getCatalogNamespace() == updateCatalogNamespace;
 }
 
+bool XQTSRunner::isFullTextSuite() const {
+  return getCatalogNamespace() == fullTextCatalogNamespace;
+}
+
+Vantor::Language XQTSRunner::language() const {
+  if (isUpdateSuite()) return static_cast<Vantor::Language>(Vantor::LANG_XQUERY | Vantor::LANG_UPDATE);
+  if (isFullTextSuite()) return static_cast<Vantor::Language>(Vantor::LANG_XQUERY | Vantor::LANG_FULL_TEXT);
+  return Vantor::LANG_XQUERY;
+}
+
 void XQTSRunner::runCase(const TestCase& testCase, const TestCaseInputs& inputs) {
   std::size_t first = jobs.size();
   const bool sameCase = testCase.stateStep && !jobs.empty() && jobs.back().testCase.stateStep &&
@@ -75,7 +122,7 @@ void XQTSRunner::runCase(const TestCase& testCase, const TestCaseInputs& inputs)
 }
 
 TestOutcome XQTSRunner::evaluate(const TestCase& testCase, const TestCaseInputs& inputs) {
-  return CaseEvaluator(getSchemaLocations(), configuration, isUpdateSuite()).evaluate(testCase, inputs);
+  return CaseEvaluator(getSchemaLocations(), configuration, language()).evaluate(testCase, inputs);
 }
 
 TestOutcome XQTSRunner::evaluateJob(std::size_t index) {
@@ -94,7 +141,7 @@ TestOutcome XQTSRunner::evaluateState(std::size_t index) {
   std::sort(order.begin(), order.end());
   ScratchDirectory scratch;
   if (!scratch.isReady()) return {TestOutcome::Failure, "No scratch directory could be made for the case"};
-  const CaseEvaluator evaluator(getSchemaLocations(), configuration, /*update=*/true);
+  const CaseEvaluator evaluator(getSchemaLocations(), configuration, language());
   // Only the DOM store's documents outlive the context that read them.
   StateDocuments kept;
   StateDocuments* keep = dynamic_cast<XercesConfiguration*>(configuration) != nullptr ? &kept : nullptr;

@@ -3,6 +3,7 @@
 
 #include <vantor/harness/CatalogTestRunner.hpp>
 #include <vantor/harness/TestCase.hpp>
+#include <vantor/simple-api/Vantor.hpp>
 
 #include <cstddef>
 #include <string>
@@ -14,10 +15,11 @@ class VantorConfiguration;
 /// Reads the catalog into a list of jobs: its listener is a recorder that
 /// keeps the place of each job among the other verdicts, so the outcomes,
 /// computed afterwards, are reported in catalog order by `report`. Cases
-/// needing XSLT, full-text or the static typing feature are skipped, and so
-/// is a case whose expected result is missing from the suite or that needs
-/// what the update suite's groups mark as unsupported here (not
-/// applicable). Each state of an update case is a job of its own: it runs
+/// needing XSLT or the static typing feature are skipped, and so is a case
+/// whose expected result is missing from the suite, that needs what the
+/// update suite's groups mark as unsupported here, or a full-text feature
+/// or source this engine does not build, unless it accepts the error the
+/// engine raises for it (not applicable). Each state of an update case is a job of its own: it runs
 /// in a scratch directory of copies after the states before it in time
 /// order, so jobs stay independent.
 class XQTSRunner : public CatalogTestRunner {
@@ -48,6 +50,9 @@ protected:
 
 private:
   bool isUpdateSuite() const;
+  bool isFullTextSuite() const;
+  /// The language bits the suite's queries are compiled with.
+  Vantor::Language language() const;
   TestOutcome evaluateState(std::size_t index);
 
   CaseRecorder* recorder;

@@ -4,7 +4,7 @@
 #include <vantor/fulltext/FTOption.hpp>
 
 /// Marks an occurrence that must be the node's first or last token; the
-/// containment checks the marks. Its evaluation comes with the full-text filters.
+/// containment checks the marks.
 class FTContent : public FTOption {
 public:
   enum Type : int { AT_START = 0, AT_END = 1, ENTIRE_CONTENT = 2 };

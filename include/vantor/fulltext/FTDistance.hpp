@@ -6,8 +6,8 @@
 
 class SequenceType;
 
-/// The bounds are each one xs:integer. Its evaluation comes with the
-/// full-text filters.
+/// The bounds are each one xs:integer; constant bounds make it an
+/// `FTDistanceLiteral` when optimised.
 class FTDistance : public FTOption {
 public:
   FTDistance(const FTRange& range, FTUnit unit, XPath2MemoryManager* mm);

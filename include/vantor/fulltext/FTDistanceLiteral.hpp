@@ -18,7 +18,6 @@ public:
   static bool isInstance(const FTSelection* selection) { return selection->getType() == DISTANCE_LITERAL; }
 
   FTSelection* optimize(FTContext* context) const override;
-  /// "exactly" runs here; the other range types come with the full-text filters.
   AllMatchesPtr execute(FTContext* context) const override;
 
   FTRange::Type getRangeType() const { return type_; }

@@ -4,7 +4,7 @@
 #include <vantor/fulltext/FTSelection.hpp>
 
 /// The left operand's matches whose occurrences no match of the right
-/// operand found. Its evaluation comes with the full-text filters.
+/// operand found.
 class FTMildnot : public FTSelection {
 public:
   FTMildnot(FTSelection* left, FTSelection* right, XPath2MemoryManager* mm);
@@ -13,7 +13,8 @@ public:
 
   FTSelection* staticResolution(StaticContext* context) override;
   FTSelection* staticTypingImpl(StaticContext* context) override;
-  /// Nothing on the left gives nothing; nothing on the right gives the left alone.
+  /// Nothing on the left gives nothing; a right operand that can never match
+  /// is kept unoptimised, so the left matches are still checked for excludes.
   FTSelection* optimize(FTContext* context) const override;
   AllMatchesPtr execute(FTContext* context) const override;
 

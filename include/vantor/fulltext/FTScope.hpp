@@ -3,7 +3,7 @@
 
 #include <vantor/fulltext/FTOption.hpp>
 
-/// Its evaluation comes with the full-text filters.
+/// Keeps the matches whose occurrences share one unit, or lie in units of their own.
 class FTScope : public FTOption {
 public:
   enum Type : int { SAME = 0, DIFFERENT = 1 };

@@ -69,9 +69,6 @@ public:
   virtual AllMatchesPtr execute(FTContext* context) const = 0;
 
 protected:
-  /// For a selection whose evaluation comes with the full-text filters: an
-  /// internal error naming the operation and what is missing.
-  [[noreturn]] void raiseNotBuilt(const XMLCh* operation, const XMLCh* what) const;
   /// Located here and typed from its operands: the end of every rewrite.
   FTSelection* finishRewrite(FTSelection* rewritten) const;
 

@@ -3,8 +3,7 @@
 
 #include <vantor/fulltext/FTSelection.hpp>
 
-/// One match whose excludes are every occurrence its operand finds. Its
-/// evaluation comes with the full-text filters.
+/// One match whose excludes are every occurrence its operand finds.
 class FTUnaryNot : public FTSelection {
 public:
   FTUnaryNot(FTSelection* argument, XPath2MemoryManager* mm);

@@ -5,7 +5,8 @@
 
 class ASTNode;
 
-/// The size is one xs:integer. Its evaluation comes with the full-text filters.
+/// The size is one xs:integer; a constant one makes it an `FTWindowLiteral`
+/// when optimised.
 class FTWindow : public FTOption {
 public:
   FTWindow(ASTNode* expr, FTUnit unit, XPath2MemoryManager* mm);

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-/// Its evaluation comes with the full-text filters.
+/// Keeps the matches whose occurrences fit into a window of `distance` units.
 class FTWindowLiteral : public FTOption {
 public:
   FTWindowLiteral(FTSelection* argument, std::int64_t distance, FTUnit unit, XPath2MemoryManager* mm);

@@ -38,6 +38,9 @@ struct TestCase {
   std::map<std::string, std::string> outputFiles;
   /// Module namespace URI and module id, in catalog order.
   std::vector<std::pair<std::string, std::string>> modules;
+  /// Auxiliary resources (stop-word lists, thesauri, stemming dictionaries)
+  /// as role and source id, in catalog order.
+  std::vector<std::pair<std::string, std::string>> auxURIs;
   /// Expected error codes in catalog order; "*" accepts any error.
   std::vector<std::string> expectedErrors;
 };

@@ -38,6 +38,9 @@ public:
   void characters(const XMLCh* chars, const XMLSize_t length) override;
   void error(const XERCES_CPP_NAMESPACE::SAXParseException& exception) override;
   void fatalError(const XERCES_CPP_NAMESPACE::SAXParseException& exception) override;
+  /// A catalog's schema named by a web address is read from the file of that
+  /// name beside the catalog: suites are read offline.
+  XERCES_CPP_NAMESPACE::InputSource* resolveEntity(const XMLCh* const publicId, const XMLCh* const systemId) override;
 
 private:
   void resetTestCase(const std::string& name, bool xslt);

@@ -10,6 +10,7 @@
 #include <xercesc/util/XercesDefs.hpp>
 
 #include <cstddef>
+#include <string>
 
 XERCES_CPP_NAMESPACE_BEGIN
 class XercesDOMParser;
@@ -54,6 +55,11 @@ public:
   /// Whether `systemId`, read against `baseURI` (either may be null),
   /// names something other than a local file.
   static bool onTheNetwork(const XMLCh* systemId, const XMLCh* baseURI);
+  /// The source of `systemId` on the network, read whole, when `limits`
+  /// allow the network; else null, with `failure` saying why, as words that
+  /// follow "... is not read: ".
+  static XERCES_CPP_NAMESPACE::InputSource* readFromNetwork(const XMLCh* systemId, const XMLCh* baseURI,
+                                                            const ResourceLimits& limits, std::u16string& failure);
 
   /// For each element start and end; the start past the depth limit throws.
   void enterElement(const XMLCh* systemId, XMLFileLoc line, XMLFileLoc column);

@@ -10,9 +10,9 @@ class StaticContext;
 /// defaults are meant to be safe for input from anyone while leaving every
 /// real document and query room; a configuration moves them for its contexts.
 struct ResourceLimits {
-  /// Where external DTD subsets and external entities may come from. The
-  /// network is never read: a resolver of the application's (see
-  /// `DocumentCache::setXMLEntityResolver`) can fetch what it trusts.
+  /// Where external DTD subsets and external entities may come from; the
+  /// network only when `network` is on as well. A resolver of the
+  /// application's (see `DocumentCache::setXMLEntityResolver`) is asked first.
   enum class ExternalEntities {
     off,    ///< none is read: a document that names one is refused
     local,  ///< files only (file: URIs and paths)
@@ -28,6 +28,11 @@ struct ResourceLimits {
   /// Bytes of a resource read whole (fn:unparsed-text, a document).
   std::uint64_t resourceSize = std::uint64_t{1} << 30;
   ExternalEntities externalEntities = ExternalEntities::local;
+  /// Whether documents, DTDs, entities, schemas and unparsed text may be read
+  /// over plain HTTP; off, anything that names the network is refused.
+  bool network = false;
+  /// Milliseconds a network connection, and each write or read on it, may wait.
+  unsigned networkTimeout = 10000;
   /// Instructions a compiled regular expression may have (its repetitions spelt out).
   std::size_t regexProgramSize = 100000;
   /// Steps the backtracking matcher (patterns with back-references) may take

@@ -1,6 +1,7 @@
 // The arbitrary-precision decimal number behind every numeric value, date, time and duration.
 #pragma once
 
+#include <cstddef>
 #include <cstring>
 #include <string>
 
@@ -193,6 +194,12 @@ public:
   /// The nearest double to the value rounded to 26 significant digits (what
   /// `strtod` makes of the 26-digit exponent text); ±HUGE_VAL beyond the range.
   double toDouble() const;
+
+  /// The value as a 64-bit integer in `out` when it is an integer in that range; false otherwise.
+  bool toInt64(long long& out) const;
+
+  /// Equal values hash alike (the representation is normalised), for hash sets of numbers.
+  std::size_t hash() const;
 
 private:
   friend struct MAPMAccess;

@@ -84,8 +84,11 @@ InputSource* locate(const XMLCh* href, DynamicContext* context) {
     if (InputSource* source = resolver->resolveEntity(&resource)) return source;
   }
   if (ParserLimits::onTheNetwork(href, base)) {
-    const std::u16string reason = u"Cannot read unparsed content from " + std::u16string(href) +
-                                  u": network access is turned off [err:XTDE1170]";
+    std::u16string failure;
+    if (InputSource* source = ParserLimits::readFromNetwork(href, base, ResourceLimits::of(context), failure))
+      return source;
+    const std::u16string reason = u"Cannot read unparsed content from " + std::u16string(href) + u": " + failure +
+                                  u" [err:XTDE1170]";
     VANTOR_RAISE(FunctionException, operation, reason.c_str(), nullptr);
   }
   try {

@@ -77,12 +77,18 @@ FunctionSum::~FunctionSum() = default;
 
 Result FunctionSum::createResult(DynamicContext* context, int) const {
   Result items = getParamNumber(1, context);
+  const Item::Ptr sum = sumOf(items, context, this);
+  if (sum.isNull()) return getParamNumber(2, context);
+  return Result(sum);
+}
+
+Item::Ptr FunctionSum::sumOf(Result& items, DynamicContext* context, const LocationInfo* location) {
   const Item::Ptr first = items->next(context);
-  if (first.isNull()) return getParamNumber(2, context);
+  if (first.isNull()) return first;
   const AnyAtomicType* atom = static_cast<const AnyAtomicType*>(first.get());
   const AnyAtomicType::AtomicObjectType kind = atom->getPrimitiveTypeIndex();
   if (kind == AnyAtomicType::AOT_YEAR_MONTH_DURATION || kind == AnyAtomicType::AOT_DAY_TIME_DURATION)
-    return Result(durationSum(ATDurationOrDerived::Ptr(static_cast<const ATDurationOrDerived*>(atom)), items,
-                              context, this));
-  return Result(numericSum(addend(first, context, this), items, context, this));
+    return durationSum(ATDurationOrDerived::Ptr(static_cast<const ATDurationOrDerived*>(atom)), items, context,
+                       location);
+  return numericSum(addend(first, context, location), items, context, location);
 }

@@ -7,6 +7,7 @@
 #include <vantor/context/DynamicContext.hpp>
 #include <vantor/context/InterruptCounter.hpp>
 #include <vantor/context/ItemFactory.hpp>
+#include <vantor/functions/sequence/FunctionRange.hpp>
 #include <vantor/items/ATDecimalOrDerived.hpp>
 #include <vantor/utils/MAPM.hpp>
 
@@ -37,6 +38,10 @@ ASTNode* FunctionCount::staticTypingImpl(StaticContext* context) {
 }
 
 Sequence FunctionCount::createSequence(DynamicContext* context, int) const {
+  // A range knows its length from its ends, however long it is.
+  if (const FunctionRange* range = FunctionRange::asRange(getArguments()[0]))
+    return Sequence(context->getItemFactory()->createInteger(range->length(context), context),
+                    context->getMemoryManager());
   Result items = getParamNumber(1, context);
   long long count = 0;
   InterruptCounter interrupt(context);

@@ -136,14 +136,19 @@ ASTNode* FunctionRange::staticTypingImpl(StaticContext* context) {
   return this;
 }
 
+bool FunctionRange::readEnds(DynamicContext* context, Item::Ptr& firstItem, Item::Ptr& lastItem) const {
+  firstItem = getParamNumber(1, context)->next(context);
+  if (firstItem.isNull()) return false;
+  lastItem = getParamNumber(2, context)->next(context);
+  if (lastItem.isNull()) return false;
+  return numberOf(firstItem)->asMAPM() <= numberOf(lastItem)->asMAPM();
+}
+
 Result FunctionRange::createResult(DynamicContext* context, int) const {
-  const Item::Ptr firstItem = getParamNumber(1, context)->next(context);
-  if (firstItem.isNull()) return Result();
-  const Item::Ptr lastItem = getParamNumber(2, context)->next(context);
-  if (lastItem.isNull()) return Result();
+  Item::Ptr firstItem, lastItem;
+  if (!readEnds(context, firstItem, lastItem)) return Result();
   const MAPM& first = numberOf(firstItem)->asMAPM();
   const MAPM& last = numberOf(lastItem)->asMAPM();
-  if (first > last) return Result();
   const bool integers = context->isTypeOrDerivedFromType(firstItem->getTypeURI(), firstItem->getTypeName(),
                                                          SchemaSymbols::fgURI_SCHEMAFORSCHEMA,
                                                          SchemaSymbols::fgDT_INTEGER);
@@ -151,4 +156,15 @@ Result FunctionRange::createResult(DynamicContext* context, int) const {
   long long to = 0;
   if (integers && toInt64(first, from) && toInt64(last.floor(), to)) return Result(new Int64RangeResult(from, to, this));
   return Result(new ExactRangeResult(first, last, integers, this));
+}
+
+const FunctionRange* FunctionRange::asRange(const ASTNode* node) {
+  if (node->getType() != FUNCTION) return nullptr;
+  return dynamic_cast<const FunctionRange*>(node);
+}
+
+MAPM FunctionRange::length(DynamicContext* context) const {
+  Item::Ptr firstItem, lastItem;
+  if (!readEnds(context, firstItem, lastItem)) return MAPM();
+  return (numberOf(lastItem)->asMAPM() - numberOf(firstItem)->asMAPM()).floor() + 1;
 }

@@ -21,4 +21,8 @@ public:
   ~FunctionSum() override;
 
   Result createResult(DynamicContext* context, int flags) const override;
+
+  /// The sum of `items` by the rules above, read from where they stand;
+  /// null for no items. Errors are raised at `location`.
+  static Item::Ptr sumOf(Result& items, DynamicContext* context, const LocationInfo* location);
 };

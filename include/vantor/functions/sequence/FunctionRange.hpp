@@ -2,6 +2,7 @@
 #pragma once
 
 #include <vantor/functions/VantorFunction.hpp>
+#include <vantor/utils/MAPM.hpp>
 
 /// The values first, first + 1, ... up to last (none when either end is
 /// empty), lazily: nothing is
@@ -24,4 +25,14 @@ public:
   /// is kept from being folded, since folding would read it while compiling.
   ASTNode* staticTypingImpl(StaticContext* context) override;
   Result createResult(DynamicContext* context, int flags) const override;
+
+  /// `node` as a range, or null when it is another node.
+  static const FunctionRange* asRange(const ASTNode* node);
+  /// How many values the range has, from its ends alone (their errors are
+  /// the range's); a count needs no more.
+  MAPM length(DynamicContext* context) const;
+
+private:
+  /// Reads both ends; false when either is empty or the first is the greater.
+  bool readEnds(DynamicContext* context, Item::Ptr& firstItem, Item::Ptr& lastItem) const;
 };
