@@ -46,7 +46,8 @@ ctest --test-dir "$build" --output-on-failure --parallel "$(nproc)" -LE slow
 "$root/scripts/xqts.sh"
 "$root/scripts/xqts.sh" --store dom
 
-# The W3C XQuery Update Facility Test Suite the same way, each update case in a scratch directory.
+# The W3C XQuery Update Facility Test Suite the same way on the DOM node store, which alone
+# applies updates, each update case in a scratch directory.
 "$root/scripts/xquts.sh"
 
 # The W3C Full-Text Test Suite the same way, its queries compiled with the Full-Text bit.

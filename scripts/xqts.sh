@@ -4,6 +4,8 @@
 # that give an entry's reason. scripts/xquts.sh and scripts/xqftts.sh run the Update and Full-Text
 # suites through this script, naming them in VANTOR_SUITE (xquts, xqftts). --store dom runs the suite
 # on the DOM node store against the same known errors: a case the compact store passes must pass there too.
+# The Update suite runs on the DOM store, which alone applies updates, and its known errors are
+# that store's.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${VANTOR_TEST_BUILD_DIR:-$root/build-test}
@@ -22,6 +24,8 @@ known=$root/tests/conformance/$name-known-errors.xml
 
 update=0
 store=compact
+if [ "$name" = xquts ]; then store=dom; fi
+home_store=$store
 args=()
 previous=
 for argument in "$@"; do
@@ -36,8 +40,8 @@ for argument in "$@"; do
     *) args+=("$argument") ;;
   esac
 done
-if [ "$store" != compact ] && [ "$update" -eq 1 ]; then
-  echo "xqts.sh: the known errors are the compact store's; --update runs on it alone" >&2
+if [ "$store" != "$home_store" ] && [ "$update" -eq 1 ]; then
+  echo "xqts.sh: the known errors are the $home_store store's; --update runs on it alone" >&2
   exit 2
 fi
 
@@ -58,7 +62,7 @@ cmake --build "$build" --parallel "$(nproc)" --target vantor-xqts
 export ASAN_OPTIONS=${ASAN_OPTIONS:-halt_on_error=1:detect_leaks=1:abort_on_error=0}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-halt_on_error=1:print_stacktrace=1}
 suffix=
-[ "$store" = compact ] || suffix=-$store
+[ "$store" = "$home_store" ] || suffix=-$store
 run=("$build/tools/xqts/vantor-xqts" "$suite/$catalog" --jobs "$(nproc)" --store "$store"
   --console-report "$build/$name-console$suffix.txt" --xml-report "$build/$name-report$suffix.xml" --summary)
 echo "$label ($store store): the account of every failure goes to $build/$name-console$suffix.txt"

@@ -32,6 +32,11 @@ const char usage[] =
     "                        and -v, -e, -d bind its global xsl:params\n"
     "      --template QNAME  start the stylesheet at this named template (prefix as bound\n"
     "                        on the stylesheet element)\n"
+    "      --update          the Update Facility, on the DOM node store: after an updating\n"
+    "                        query every changed document read from a file (the context\n"
+    "                        document included) and every fn:put target is written to its\n"
+    "                        file: URI through a temporary file renamed over it; a failed\n"
+    "                        query writes no file\n"
     "\n"
     "Output:\n"
     "  -o, --output FILE     write the result to FILE, replaced only when the query succeeds\n"
@@ -69,6 +74,7 @@ const OptionSpec options[] = {
     {nullptr, "--plan", false},   {nullptr, "--no-optimize", false}, {nullptr, "--timing", false},
     {nullptr, "--quiet", false},  {nullptr, "--repeat", true},  {"-h", "--help", false},       {nullptr, "--version", false},
     {nullptr, "--fulltext", false}, {nullptr, "--xslt", false},  {nullptr, "--template", true},
+    {nullptr, "--update", false},
     {nullptr, "--network", false}, {nullptr, "--network-timeout", true},
     {nullptr, "--debug", false},
 };
@@ -161,6 +167,8 @@ void apply(CommandLine& line, const OptionSpec& spec, const std::string& written
   } else if (name == "--template") {
     if (argument.empty()) throw UsageError(written + " needs a template name");
     line.templateName = argument;
+  } else if (name == "--update") {
+    line.update = true;
   } else if (name == "--output") {
     if (argument.empty()) throw UsageError(written + " needs a file name");
     line.outputFile = argument;
@@ -211,6 +219,7 @@ void checkDebugging(const CommandLine& line) {
   if (!line.outputFile.empty()) throw UsageError("--debug writes results to standard output: -o cannot be used with it");
   if (line.plan) throw UsageError("--plan cannot be used with --debug (its queryplan command prints plans)");
   if (line.repeatGiven) throw UsageError("--repeat cannot be used with --debug");
+  if (line.update) throw UsageError("--update cannot be used with --debug");
 }
 
 void checkComplete(const CommandLine& line, const std::vector<std::string>& positional) {
@@ -218,6 +227,7 @@ void checkComplete(const CommandLine& line, const std::vector<std::string>& posi
   if (line.haveQueryText && !positional.empty())
     throw UsageError("a query file and -q both give the query; use one");
   if (!line.haveQueryText && positional.empty()) throw UsageError("no query given");
+  if (line.update && line.xpath) throw UsageError("--update is for XQuery, not --xpath");
   if (line.queryFile == "-" && line.contextFile == "-")
     throw UsageError("the query and the context document cannot both come from standard input");
   if (!line.templateName.empty() && !line.xslt) throw UsageError("--template needs --xslt");

@@ -41,6 +41,7 @@ struct CommandLine {
   bool xslt = false;
   /// --template: the lexical QName of the named template to start at.
   std::string templateName;
+  bool update = false;
   /// Empty for standard output.
   std::string outputFile;
   std::string encoding = "UTF-8";

@@ -39,6 +39,12 @@ void InterruptibleConfiguration::testInterrupt() {
     debugger->interrupted();
 }
 
+InterruptibleDOMConfiguration::~InterruptibleDOMConfiguration() = default;
+
+void InterruptibleDOMConfiguration::testInterrupt() {
+  checkInterrupt();
+}
+
 void installInterruptHandler() {
   struct sigaction action;
   std::memset(&action, 0, sizeof action);

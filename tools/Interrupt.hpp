@@ -3,6 +3,7 @@
 #pragma once
 
 #include <vantor/fastxdm/FastXDMConfiguration.hpp>
+#include <vantor/xerces/XercesConfiguration.hpp>
 
 /// Raised by the interrupt test once SIGINT has arrived. It is no query
 /// error, so the library lets it through untouched to the program.
@@ -36,6 +37,13 @@ public:
 
 private:
   const DynamicContext* debugContext_ = nullptr;
+};
+
+/// The DOM configuration, which applies updates, with the same interrupt test.
+class InterruptibleDOMConfiguration : public XercesConfiguration {
+public:
+  ~InterruptibleDOMConfiguration() override;
+  void testInterrupt() override;
 };
 
 /// Installs the SIGINT handler. Call once, before anything is parsed.

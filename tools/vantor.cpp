@@ -136,6 +136,7 @@ VantorEnums::Language languageOf(const CommandLine& line) {
   if (line.xslt) language |= VantorEnums::LANG_XSLT;
   if (line.xquery3) language |= VantorEnums::LANG_LEVEL_3;
   if (line.fulltext) language |= VantorEnums::LANG_FULL_TEXT;
+  if (line.update) language |= VantorEnums::LANG_UPDATE;
   return static_cast<VantorEnums::Language>(language);
 }
 
@@ -152,10 +153,10 @@ class Program {
 public:
   explicit Program(const CommandLine& line)
     : line_(line), timings_(line.timing), messages_(queryNameOf(line)) {
-    ResourceLimits limits = configuration_.getResourceLimits();
+    ResourceLimits limits = configuration()->getResourceLimits();
     limits.network = line.network;
     limits.networkTimeout = line.networkTimeout;
-    configuration_.setResourceLimits(limits);
+    configuration()->setResourceLimits(limits);
   }
   int run();
 
@@ -181,7 +182,13 @@ private:
 
   const CommandLine& line_;
   Timings timings_;
-  InterruptibleConfiguration configuration_;
+  /// The DOM store for updating queries, which alone it applies; the compact store otherwise.
+  VantorConfiguration* configuration() {
+    return line_.update ? static_cast<VantorConfiguration*>(&domConfiguration_) : &compactConfiguration_;
+  }
+
+  InterruptibleConfiguration compactConfiguration_;
+  InterruptibleDOMConfiguration domConfiguration_;
   // Before the contexts, which hold it.
   MessageWriter messages_;
   // Declared before the query: values of other queries outlive the contexts that read them.
@@ -220,7 +227,7 @@ int Program::debug() {
   loadDocuments();
   AutoDelete<DynamicContext> context(query_->createDynamicContext());
   prepareContext(context.get());
-  const InterruptibleConfiguration::Debugging interrupts(configuration_, context.get());
+  const InterruptibleConfiguration::Debugging interrupts(compactConfiguration_, context.get());
   InteractiveDebugger::debugQuery(query_.get(), context.get());
   return 0;
 }
@@ -235,7 +242,7 @@ void Program::evaluateExpressions() {
     if (variable.kind != VariableOption::EXPRESSION) continue;
     auto bound = std::make_unique<BoundExpression>();
     DynamicContext* context = Vantor::createContext(
-        line_.xquery3 ? VantorEnums::LANG_LEVEL_3 : VantorEnums::LANG_XQUERY, &configuration_);
+        line_.xquery3 ? VantorEnums::LANG_LEVEL_3 : VantorEnums::LANG_XQUERY, configuration());
     context->setMessageListener(listener());
     const std::string name = "-e " + variable.name;
     bound->query.set(Vantor::parse(XStr(variable.value.c_str()).str(), context, XStr(name.c_str()).str()));
@@ -249,7 +256,7 @@ void Program::evaluateExpressions() {
 void Program::compile() {
   const QuerySource source = QuerySource::read(line_);
   queryName_ = source.name;
-  DynamicContext* context = Vantor::createContext(languageOf(line_), &configuration_);
+  DynamicContext* context = Vantor::createContext(languageOf(line_), configuration());
   {
     AutoDelete<DynamicContext> guard(context);
     context->setBaseURI(XStr(line_.baseURI.empty() ? source.baseURI.c_str() : line_.baseURI.c_str()).str());

@@ -13,11 +13,16 @@ namespace {
 
 /// Replaces every annotation by xs:untyped or xs:untypedAtomic. Nodes that
 /// the expression streams ask for no types already; an expression that
-/// annotates its own events (validate, constructors) does not ask.
+/// annotates its own events (validate, constructors) does not ask. A copied
+/// document has no document URI: the copy must never be written back over
+/// its source.
 class UntypingFilter : public EventFilter {
 public:
   explicit UntypingFilter(EventHandler* next) : EventFilter(next) {}
 
+  void startDocumentEvent(const XMLCh*, const XMLCh* encoding) override {
+    next_->startDocumentEvent(nullptr, encoding);
+  }
   void endElementEvent(const XMLCh* prefix, const XMLCh* uri, const XMLCh* localname, const XMLCh*,
                        const XMLCh*) override {
     next_->endElementEvent(prefix, uri, localname, SchemaSymbols::fgURI_SCHEMAFORSCHEMA, DocumentCache::g_szUntyped);

@@ -1,6 +1,7 @@
 // The pending update list: an ordered vector of primitives.
 #include <vantor/update/PendingUpdateList.hpp>
 
+#include <algorithm>
 #include <cstddef>
 
 PendingUpdateList::PendingUpdateList() = default;
@@ -15,8 +16,10 @@ void PendingUpdateList::addUpdate(const PendingUpdate& update) {
 }
 
 void PendingUpdateList::mergeUpdates(const PendingUpdateList& other) {
-  // Reserved first, so merging a list into itself never reads moved storage.
+  // Reserved first, so merging a list into itself never reads moved storage;
+  // geometrically, so that merging one primitive at a time stays linear.
   const std::size_t count = other.updates_.size();
-  updates_.reserve(updates_.size() + count);
+  const std::size_t needed = updates_.size() + count;
+  if (needed > updates_.capacity()) updates_.reserve(std::max(needed, 2 * updates_.capacity()));
   for (std::size_t i = 0; i < count; ++i) updates_.push_back(other.updates_[i]);
 }

@@ -10,6 +10,7 @@
 #include <vantor/xerces/XercesNodeImpl.hpp>
 #include <vantor/xerces/XercesSequenceBuilder.hpp>
 #include <vantor/xerces/XercesURIResolver.hpp>
+#include <vantor/xerces/XercesUpdateFactory.hpp>
 
 XERCES_CPP_NAMESPACE_USE
 
@@ -29,8 +30,8 @@ ItemFactory* XercesConfiguration::createItemFactory(DocumentCache* cache, Memory
   return new (mm) ItemFactoryImpl(cache, mm);
 }
 
-UpdateFactory* XercesConfiguration::createUpdateFactory(MemoryManager*) {
-  return nullptr;
+UpdateFactory* XercesConfiguration::createUpdateFactory(MemoryManager* mm) {
+  return new (mm) XercesUpdateFactory();
 }
 
 URIResolver* XercesConfiguration::createDefaultURIResolver(MemoryManager* mm) {

@@ -1,7 +1,9 @@
 // fn:doc and fn:collection in the DOM store: resolved-URI keys naming
-// document holders, which the table does not keep alive.
+// document holders, which the table does not keep alive; and the writing of
+// documents to file: URIs.
 #include <vantor/xerces/XercesURIResolver.hpp>
 
+#include "DocumentFile.hpp"
 #include "fastxdm/StoreSupport.hpp"
 
 #include <vantor/runtime/Sequence.hpp>
@@ -9,6 +11,9 @@
 #include <vantor/xerces/XercesNodeImpl.hpp>
 
 #include <xercesc/dom/DOMDocument.hpp>
+#include <xercesc/util/XMLString.hpp>
+
+XERCES_CPP_NAMESPACE_USE
 
 XercesURIResolver::XercesURIResolver() = default;
 
@@ -31,8 +36,67 @@ bool XercesURIResolver::resolveDefaultCollection(Sequence&, DynamicContext*, con
   return false;
 }
 
-bool XercesURIResolver::putDocument(const RefCountPointer<const Node>&, const XMLCh*, DynamicContext*) {
+bool XercesURIResolver::putDocument(const RefCountPointer<const Node>& document, const XMLCh* uri, DynamicContext*) {
+  if (uri == nullptr || *uri == 0) return true;
+  std::string path;
+  std::u16string text;
+  if (!DocumentFile::resolve(uri, path, text)) return false;
+  const auto* node = dynamic_cast<const XercesNodeImpl*>(document.get());
+  if (node == nullptr) return false;
+  std::string temporary = DocumentFile::writeTemporary(node->getDOMNode(), path, text);
+  if (staging_ != nullptr) {
+    staging_->files_.push_back(StagedWrites::File{uri, std::move(temporary), std::move(path), false});
+    return true;
+  }
+  const std::u16string cause = DocumentFile::replace(temporary, path);
+  if (!cause.empty()) DocumentFile::raiseWriteFailure(text, cause);
+  return true;
+}
+
+bool XercesURIResolver::isFileURI(const XMLCh* uri) {
+  if (uri == nullptr || *uri == 0) return false;
+  const int colon = XMLString::indexOf(uri, u':');
+  return colon == 4 && XMLString::compareNIString(uri, u"file", 4) == 0;
+}
+
+void XercesURIResolver::checkTarget(const XMLCh* uri) {
+  std::string path;
+  std::u16string text;
+  if (DocumentFile::resolve(uri, path, text)) DocumentFile::checkDirectory(path, text);
+}
+
+XercesURIResolver::StagedWrites::StagedWrites(XercesURIResolver* resolver) : resolver_(resolver) {
+  if (resolver_ != nullptr) resolver_->staging_ = this;
+}
+
+XercesURIResolver::StagedWrites::~StagedWrites() {
+  if (resolver_ != nullptr) resolver_->staging_ = nullptr;
+  for (const File& file : files_)
+    if (!file.committed) DocumentFile::discard(file.temporary);
+}
+
+bool XercesURIResolver::StagedWrites::holds(const XMLCh* uri) const {
+  for (const File& file : files_)
+    if (file.uri == uri) return true;
   return false;
+}
+
+bool XercesURIResolver::StagedWrites::isCommitted(const XMLCh* uri) const {
+  for (const File& file : files_)
+    if (file.uri == uri) return file.committed;
+  return false;
+}
+
+bool XercesURIResolver::StagedWrites::commit(const XMLCh*& failed, std::u16string& cause) {
+  for (File& file : files_) {
+    cause = DocumentFile::replace(file.temporary, file.target);
+    if (!cause.empty()) {
+      failed = file.uri.c_str();
+      return false;
+    }
+    file.committed = true;
+  }
+  return true;
 }
 
 bool XercesURIResolver::resolve(Sequence& result, const XMLCh* uri, DynamicContext* context,

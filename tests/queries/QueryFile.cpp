@@ -131,6 +131,10 @@ private:
       current_.optimizedPlan = true;
       return HANDLED;
     }
+    if (text == "store dom") {
+      current_.domOnly = true;
+      return HANDLED;
+    }
     if (startsWith(text, "context ")) {
       current_.contextFile = text.substr(8);
       return HANDLED;
@@ -171,7 +175,11 @@ private:
       expected_.clear();
       return true;
     }
-    current_.query += raw + "\n";
+    if (text == "then") {
+      current_.thenQueries.emplace_back();
+      return true;
+    }
+    (current_.thenQueries.empty() ? current_.query : current_.thenQueries.back()) += raw + "\n";
     return true;
   }
 

@@ -34,6 +34,13 @@ struct QueryCase {
   /// `optimized plan`: the plan after every pass of the default chain.
   bool optimizedPlan = false;
   std::string query;
+  /// `store dom`: the case runs on the DOM store alone.
+  bool domOnly = false;
+  /// The queries after each `then` line, run one after another in contexts
+  /// of their own; the expected block is the last one's. With a `base`
+  /// folder, the steps work on a scratch copy of it, so each sees the
+  /// files as the previous step left them.
+  std::vector<std::string> thenQueries;
   /// Set for `error CODE "part of reason"`.
   bool expectError = false;
   std::string errorCode;

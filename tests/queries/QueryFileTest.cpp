@@ -3,8 +3,8 @@
 // partial evaluation on and off, on a deep copy of the compiled tree and with
 // document projection off (all must agree) and serialised. A case that reads
 // or builds nodes also runs on the DOM store, and must agree there too
-// (updating cases once the DOM store applies updates).
-// VANTOR_QUERY_STORE=dom runs every case on the DOM store alone (with a
+// (updating cases pin the compact store's refusal unless `store dom` makes
+// them the DOM store's alone). VANTOR_QUERY_STORE=dom runs every case on the DOM store alone (with a
 // gtest filter, a file), =compact on the compact store alone.
 #include "QueryFile.hpp"
 
@@ -44,12 +44,15 @@
 
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
 #include <algorithm>
 #include <clocale>
 #include <cstring>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -116,14 +119,14 @@ void declareBindings(const QueryCase& c, DynamicContext* staticContext) {
 }
 
 /// A context document is built through the query's projection tree for it.
-void prepare(const QueryCase& c, const XQQuery& query, DynamicContext* context) {
+void prepare(const QueryCase& c, const XQQuery& query, DynamicContext* context, const std::string& contextPath) {
   context->setImplicitTimezone(context->getItemFactory()->createDayTimeDuration(fixedTimezone, context));
   context->setCurrentTime(fixedTime);
   for (const QueryBinding& binding : c.bindings)
     context->setExternalVariable(nullptr, XStr(binding.name.c_str()).str(),
                                  Result(bindingValue(binding.literal, context)));
   if (c.contextFile.empty()) return;
-  LocalFileInputSource source(XStr(dataPath(c.contextFile).c_str()).str());
+  LocalFileInputSource source(XStr(contextPath.c_str()).str());
   context->setContextItem(context->parseDocument(source, nullptr, query.getContextItemProjection()));
   context->setContextPosition(1);
   context->setContextSize(1);
@@ -211,44 +214,88 @@ std::string directoryURI(const std::string& relative) {
   return "file://" + std::filesystem::absolute(dataPath(relative)).lexically_normal().generic_string() + "/";
 }
 
+/// A copy of the files an updating case may change, removed with
+/// everything in it when it goes: updates write documents back, and
+/// tests/data must stay as it is.
+class Scratch {
+public:
+  explicit Scratch(const QueryCase& c) {
+    namespace fs = std::filesystem;
+    char pattern[] = "/tmp/vantor-query-XXXXXX";
+    if (::mkdtemp(pattern) == nullptr) return;
+    path_ = pattern;
+    if (!c.baseDir.empty()) fs::copy(dataPath(c.baseDir), path_, fs::copy_options::recursive);
+    if (!c.contextFile.empty())
+      fs::copy_file(dataPath(c.contextFile), path_ / fs::path(c.contextFile).filename(),
+                    fs::copy_options::overwrite_existing);
+  }
+  ~Scratch() {
+    std::error_code ignored;
+    if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
+  }
+  Scratch(const Scratch&) = delete;
+  Scratch& operator=(const Scratch&) = delete;
+
+  std::string baseURI() const { return "file://" + path_.generic_string() + "/"; }
+  std::string contextFile(const QueryCase& c) const {
+    return (path_ / std::filesystem::path(c.contextFile).filename()).string();
+  }
+
+private:
+  std::filesystem::path path_;
+};
+
+bool isUpdating(const QueryCase& c) {
+  return (c.language & VantorEnums::LANG_UPDATE) != 0;
+}
+
+/// One step of a case: `text` compiled in a context of its own and run.
+void runStep(const QueryCase& c, const std::string& text, const std::string& file, Mode mode,
+             VantorConfiguration* configuration, const Scratch* scratch, Outcome& outcome) {
+  DynamicContext* staticContext = Vantor::createContext(static_cast<Vantor::Language>(c.language), configuration);
+  {
+    AutoDelete<DynamicContext> guard(staticContext);
+    declareBindings(c, staticContext);
+    if (scratch != nullptr) staticContext->setBaseURI(XStr(scratch->baseURI().c_str()).str());
+    else if (!c.baseDir.empty()) staticContext->setBaseURI(XStr(directoryURI(c.baseDir).c_str()).str());
+    if (!c.contextFile.empty()) staticContext->setContextItemType(StaticType(StaticType::DOCUMENT_TYPE, 1, 1));
+    staticContext->setProjection(mode != Mode::UNPROJECTED);
+    guard.release();
+  }
+  const unsigned int flags =
+      mode == Mode::NO_EVALUATION_PASSES ? static_cast<unsigned int>(Vantor::PARSE_SKIP_EVALUATION_PASSES)
+      : mode == Mode::DEBUG_HOOKS        ? static_cast<unsigned int>(Vantor::PARSE_WITH_DEBUG_HOOKS)
+                                         : 0u;
+  // The query owns the context from here, also when the parse fails.
+  AutoDelete<XQQuery> query(Vantor::parse(XStr(text.c_str()).str(), staticContext, XStr(file.c_str()).str(), flags));
+  if (mode == Mode::COPIED || mode == Mode::DEBUG_HOOKS) {
+    const std::string before = query->getQueryPlan();
+    copyTrees(query.get(), outcome.shared);
+    if (query->getQueryPlan() != before) outcome.shared = "the copy's plan differs from its source's";
+  }
+  AutoDelete<DynamicContext> context(query->createDynamicContext());
+  prepare(c, *query, context.get(), scratch != nullptr ? scratch->contextFile(c) : dataPath(c.contextFile));
+  Result result = c.templateName.empty() ? query->execute(context.get())
+                                         : query->execute(XStr(c.templateName.c_str()).str(), context.get());
+  outcome.text.clear();
+  const char* separator = "";
+  for (Item::Ptr item = result->next(context.get()); item.notNull(); item = result->next(context.get())) {
+    outcome.text += separator + serialise(item, context.get());
+    separator = " ";
+  }
+}
+
 /// `madeNodes` is set when the run read or built nodes.
 Outcome run(const QueryCase& c, const std::string& file, Mode mode, Store store, bool* madeNodes = nullptr) {
-  const bool projection = mode != Mode::UNPROJECTED;
   Outcome outcome;
   NoticingConfiguration<FastXDMConfiguration> compact;
   NoticingConfiguration<XercesConfiguration> dom;
   VantorConfiguration* configuration = store == Store::DOM ? static_cast<VantorConfiguration*>(&dom) : &compact;
+  std::unique_ptr<Scratch> scratch;
+  if (store == Store::DOM && (isUpdating(c) || !c.thenQueries.empty())) scratch.reset(new Scratch(c));
   try {
-    DynamicContext* staticContext = Vantor::createContext(static_cast<Vantor::Language>(c.language), configuration);
-    {
-      AutoDelete<DynamicContext> guard(staticContext);
-      declareBindings(c, staticContext);
-      if (!c.baseDir.empty()) staticContext->setBaseURI(XStr(directoryURI(c.baseDir).c_str()).str());
-      if (!c.contextFile.empty()) staticContext->setContextItemType(StaticType(StaticType::DOCUMENT_TYPE, 1, 1));
-      staticContext->setProjection(projection);
-      guard.release();
-    }
-    const unsigned int flags =
-        mode == Mode::NO_EVALUATION_PASSES ? static_cast<unsigned int>(Vantor::PARSE_SKIP_EVALUATION_PASSES)
-        : mode == Mode::DEBUG_HOOKS        ? static_cast<unsigned int>(Vantor::PARSE_WITH_DEBUG_HOOKS)
-                                           : 0u;
-    // The query owns the context from here, also when the parse fails.
-    AutoDelete<XQQuery> query(
-        Vantor::parse(XStr(c.query.c_str()).str(), staticContext, XStr(file.c_str()).str(), flags));
-    if (mode == Mode::COPIED || mode == Mode::DEBUG_HOOKS) {
-      const std::string before = query->getQueryPlan();
-      copyTrees(query.get(), outcome.shared);
-      if (query->getQueryPlan() != before) outcome.shared = "the copy's plan differs from its source's";
-    }
-    AutoDelete<DynamicContext> context(query->createDynamicContext());
-    prepare(c, *query, context.get());
-    Result result = c.templateName.empty() ? query->execute(context.get())
-                                           : query->execute(XStr(c.templateName.c_str()).str(), context.get());
-    const char* separator = "";
-    for (Item::Ptr item = result->next(context.get()); item.notNull(); item = result->next(context.get())) {
-      outcome.text += separator + serialise(item, context.get());
-      separator = " ";
-    }
+    runStep(c, c.query, file, mode, configuration, scratch.get(), outcome);
+    for (const std::string& next : c.thenQueries) runStep(c, next, file, mode, configuration, scratch.get(), outcome);
   } catch (const XQException& e) {
     outcome.error = true;
     outcome.reason = utf8(e.getReason());
@@ -325,7 +372,8 @@ public:
                                                   << (written.error ? written.reason : "\n" + written.text);
       return;
     }
-    const StoreChoice stores = storeChoice();
+    StoreChoice stores = storeChoice();
+    if (case_.domOnly) stores.compact = false;
     const Store primary = stores.compact ? Store::COMPACT : Store::DOM;
     bool madeNodes = false;
     const Outcome folded = run(case_, file_, Mode::DEFAULT, primary, &madeNodes);
@@ -334,9 +382,9 @@ public:
     const Outcome unprojected = run(case_, file_, Mode::UNPROJECTED, primary);
     const Outcome hooked = run(case_, file_, Mode::DEBUG_HOOKS, primary);
     const int line = case_.line;
-    // Until the DOM store applies updates, updating cases are the compact store's.
-    const bool updating = (case_.language & VantorEnums::LANG_UPDATE) != 0;
-    if (stores.compact && stores.dom && madeNodes && !updating) {
+    // The compact store refuses updates: an updating case that is not the
+    // DOM store's alone pins that refusal.
+    if (stores.compact && stores.dom && madeNodes && !isUpdating(case_)) {
       const Outcome onDOM = run(case_, file_, Mode::DEFAULT, Store::DOM);
       if (!sameAcrossStores(folded, onDOM))
         ADD_FAILURE_AT(file_.c_str(), line) << "the DOM store changes the outcome: " << describe(folded)

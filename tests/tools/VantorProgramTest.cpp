@@ -263,9 +263,61 @@ TEST_F(ProgramTest, HelpAndVersionSayWhatTheyShould) {
   const ProgramRun help = run({"--help"});
   EXPECT_EQ(help.out.rfind("Usage: vantor [options] QUERY-FILE\n", 0), 0u) << help.out;
   for (const char* option :
-       {"--context", "-v NAME=VALUE", "--xpath", "--fulltext", "--xslt", "--template", "--output", "--plan", "--repeat"})
+       {"--context", "-v NAME=VALUE", "--xpath", "--fulltext", "--xslt", "--template", "--update", "--output", "--plan",
+        "--repeat"})
     EXPECT_NE(help.out.find(option), std::string::npos) << option;
   EXPECT_TRUE(std::regex_match(run({"--version"}).out, std::regex("vantor [0-9]+\\.[0-9]+\\.[0-9]+\n")));
+}
+
+TEST_F(ProgramTest, UpdateWritesChangedDocumentsAndAFailedQueryNone) {
+  const struct {
+    const char* what;
+    std::vector<std::string> args;
+    int status;
+    /// doc.xml afterwards; null: as it was.
+    const char* document;
+    /// A regular expression searched in standard error; null: it must be empty.
+    const char* err;
+  } cases[] = {
+      {"the context document changes in place",
+       {"--update", "-i", "{dir}/doc.xml", "-q", "insert node <x>c</x> into /list, delete node /list/x[1]"}, 0,
+       "<list><x>b</x><x>c</x></list>", nullptr},
+      {"fn:put writes a new file",
+       {"--update", "--base-uri", "file://{dir}/", "-q", "put(doc('doc.xml')/list/x[1], 'put.xml')"}, 0, nullptr,
+       nullptr},
+      {"an error after the updates writes nothing",
+       {"--update", "-i", "{dir}/doc.xml", "-q", "insert node <x/> into /list, error()"}, 1, nullptr,
+       "error FOER0000"},
+      {"a target no file can take writes nothing",
+       {"--update", "-i", "{dir}/doc.xml", "-q", "rename node /list as 'l', put(<p/>, 'file://{dir}/no/p.xml')"}, 1,
+       nullptr, "error: Writing to URI \"file://{dir}/no/p.xml\" failed"},
+      {"without --update an updating query is a syntax error", {"-i", "{dir}/doc.xml", "-q", "delete node /list"},
+       1, nullptr, "error XPST0003"},
+      {"--update is not for XPath", {"--update", "--xpath", "-q", "1"}, 2, nullptr, "--update is for XQuery"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    write("doc.xml", "<list><x>a</x><x>b</x></list>");
+    std::error_code ignored;
+    fs::remove(dir_ / "put.xml", ignored);
+    const ProgramRun r = run(c.args);
+    EXPECT_EQ(r.status, c.status) << r.err;
+    const std::string document = read("doc.xml");
+    if (c.document == nullptr) {
+      EXPECT_EQ(document, "<list><x>a</x><x>b</x></list>");
+    } else {
+      EXPECT_NE(document.find(c.document), std::string::npos) << document;
+    }
+    if (c.err == nullptr) {
+      EXPECT_EQ(r.err, "");
+    } else {
+      EXPECT_TRUE(std::regex_search(r.err, std::regex(expand(c.err)))) << r.err;
+    }
+  }
+  ASSERT_EQ(run({"--update", "--base-uri", "file://{dir}/", "-q", "put(doc('doc.xml')/list/x[1], 'put.xml')"}).status, 0);
+  EXPECT_NE(read("put.xml").find("<x>a</x>"), std::string::npos);
+  EXPECT_EQ(entries(), (std::vector<std::string>{"bad-utf8.xml", "bad.xml", "base.xq", "doc.xml", "late-error.xq",
+                                                 "latin1.xq", "not-utf8.xq", "put.xml", "sum.xq"}));
 }
 
 TEST_F(ProgramTest, PlanIsTheQueryPlanXML) {

@@ -83,7 +83,7 @@ TEST_F(XercesURIResolverTest, AURINamesOneDocumentWhileANodeOfItIsHeld) {
   EXPECT_EQ(resolver()->getNamedCount(), 1u);
 
   EXPECT_TRUE(context.resolveDefaultCollection(nullptr).isEmpty());
-  EXPECT_FALSE(context.getDefaultURIResolver()->putDocument(again, u"file:///tmp/x.xml", &context));
+  EXPECT_FALSE(context.getDefaultURIResolver()->putDocument(again, u"http://example.com/x.xml", &context));
 }
 
 TEST_F(XercesURIResolverTest, LoadErrorsNameNothing) {

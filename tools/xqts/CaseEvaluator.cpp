@@ -31,6 +31,7 @@
 #include <xercesc/util/XMLResourceIdentifier.hpp>
 #include <xercesc/util/XMLString.hpp>
 #include <xercesc/util/XMLUni.hpp>
+#include <xercesc/util/XMLUri.hpp>
 
 #include <algorithm>
 #include <exception>
@@ -133,6 +134,39 @@ private:
   const TestCaseInputs& inputs_;
 };
 
+/// Documents by absolute URI from the states before, each loaded whole the
+/// first time through the default resolver.
+class KeptDocumentResolver : public URIResolver {
+public:
+  explicit KeptDocumentResolver(StateDocuments* kept) : kept_(kept) {}
+
+  bool resolveDocument(Sequence& result, const XMLCh* uri, DynamicContext* context, const QueryPathNode*) override {
+    if (kept_ == nullptr || context->getDefaultURIResolver() == nullptr) return false;
+    std::u16string key(uri);
+    try {
+      const XMLUri base(context->getBaseURI());
+      key = XMLUri(&base, uri).getUriText();
+    } catch (const XMLException&) {
+      // Not resolvable against the base: the URI as written is the key.
+    }
+    auto found = kept_->documents.find(key);
+    if (found == kept_->documents.end()) {
+      Sequence loaded(context->getMemoryManager());
+      if (!context->getDefaultURIResolver()->resolveDocument(loaded, uri, context, nullptr) || loaded.isEmpty())
+        return false;
+      found = kept_->documents.emplace(key, Node::Ptr(static_cast<const Node*>(loaded.first().get()))).first;
+    }
+    result.addItem(found->second);
+    return true;
+  }
+  bool resolveCollection(Sequence&, const XMLCh*, DynamicContext*, const QueryPathNode*) override { return false; }
+  bool resolveDefaultCollection(Sequence&, DynamicContext*, const QueryPathNode*) override { return false; }
+  bool putDocument(const RefCountPointer<const Node>&, const XMLCh*, DynamicContext*) override { return false; }
+
+private:
+  StateDocuments* kept_;
+};
+
 /// A query whose result is bound to a variable of the case, with what keeps that result alive.
 struct InputQuery {
   std::string variable;
@@ -178,10 +212,11 @@ std::unique_ptr<XQQuery> compile(const std::string& url, VantorConfiguration* co
   return std::unique_ptr<XQQuery>(Vantor::parseFromURI(XStr(url.c_str()).str(), staticContext));
 }
 
-void prepareContext(DynamicContext* context, URIResolver* collections) {
+void prepareContext(DynamicContext* context, URIResolver* collections, URIResolver* kept) {
   // The timezone the suite's expected results were made with.
   context->setImplicitTimezone(context->getItemFactory()->createDayTimeDuration(u"-PT5H", context));
   context->registerURIResolver(collections, /*adopt=*/false);
+  context->registerURIResolver(kept, /*adopt=*/false);
 }
 
 Sequence loadDocument(DynamicContext* context, const std::string& url) {
@@ -194,9 +229,10 @@ CaseEvaluator::CaseEvaluator(std::map<std::string, std::vector<std::string>> sch
                              VantorConfiguration* configuration, Vantor::Language language)
   : schemaLocations_(std::move(schemaLocations)), configuration_(configuration), language_(language) {}
 
-TestOutcome CaseEvaluator::evaluate(const TestCase& testCase, const TestCaseInputs& inputs) const {
+TestOutcome CaseEvaluator::evaluate(const TestCase& testCase, const TestCaseInputs& inputs,
+                                    StateDocuments* kept) const {
   try {
-    return run(testCase, inputs);
+    return run(testCase, inputs, kept);
   } catch (const XQException& e) {
     return {TestOutcome::Error, utf8(e.getReason())};
   } catch (const XMLException& e) {
@@ -240,12 +276,13 @@ TestOutcome CaseEvaluator::runStylesheet(const TestCase& testCase, const TestCas
   return {TestOutcome::Result, serializeResult(stylesheet->execute(name.str(), context.get()), context.get())};
 }
 
-TestOutcome CaseEvaluator::run(const TestCase& testCase, const TestCaseInputs& inputs) const {
+TestOutcome CaseEvaluator::run(const TestCase& testCase, const TestCaseInputs& inputs, StateDocuments* kept) const {
   if (testCase.xslt) return runStylesheet(testCase, inputs);
   const Vantor::Language language = language_;
   CatalogModuleResolver modules(inputs.modules);
   CatalogSchemaResolver schemas(schemaLocations_);
   CatalogCollectionResolver collections(inputs);
+  KeptDocumentResolver keptDocuments(kept);
 
   // Declared first: the main query's context holds their values.
   std::vector<InputQuery> inputQueries;
@@ -254,14 +291,14 @@ TestOutcome CaseEvaluator::run(const TestCase& testCase, const TestCaseInputs& i
     input.variable = variable;
     input.query = compile(url, configuration_, &modules, &schemas, language);
     input.context.reset(input.query->createDynamicContext());
-    prepareContext(input.context.get(), &collections);
+    prepareContext(input.context.get(), &collections, &keptDocuments);
     input.value = input.query->execute(input.context.get())->toSequence(input.context.get());
   }
 
   const std::unique_ptr<XQQuery> query =
       compile(testCase.queryURL, configuration_, &modules, &schemas, language, typedNamespaces(inputs), testCase.query);
   const std::unique_ptr<DynamicContext> context(query->createDynamicContext());
-  prepareContext(context.get(), &collections);
+  prepareContext(context.get(), &collections, &keptDocuments);
   for (const InputQuery& input : inputQueries)
     context->setExternalVariable(nullptr, XStr(input.variable.c_str()).str(), Result(input.value));
   for (const auto& [variable, url] : inputs.documentVariables)

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <vantor/harness/CatalogTestRunner.hpp>
+#include <vantor/items/Node.hpp>
 #include <vantor/simple-api/Vantor.hpp>
 
 class VantorConfiguration;
@@ -22,6 +23,13 @@ class VantorConfiguration;
 /// the catalog ties to a schema is read validated: its schema is imported
 /// for the query when the query does not import it itself. An XSLT case
 /// compiles its stylesheet instead of a query.
+/// The documents the states of one update case have read, by absolute URI:
+/// a later state sees them as the earlier ones left them in memory, type
+/// annotations included, which reading the written files again would not.
+struct StateDocuments {
+  std::map<std::u16string, Node::Ptr> documents;
+};
+
 class CaseEvaluator {
 public:
   /// `schemaLocations`: target namespace to the schema files of the catalog;
@@ -33,10 +41,11 @@ public:
   /// The serialised result, or the error message (which carries the code);
   /// a Failure for an exception from outside the query-error family. Never
   /// raises.
-  TestOutcome evaluate(const TestCase& testCase, const TestCaseInputs& inputs) const;
+  /// With `kept`, documents are read from it and entered into it.
+  TestOutcome evaluate(const TestCase& testCase, const TestCaseInputs& inputs, StateDocuments* kept = nullptr) const;
 
 private:
-  TestOutcome run(const TestCase& testCase, const TestCaseInputs& inputs) const;
+  TestOutcome run(const TestCase& testCase, const TestCaseInputs& inputs, StateDocuments* kept) const;
   /// A stylesheet (its URL the base URI) over its source document, its
   /// parameters bound as untyped values, from its entry template if it names one.
   TestOutcome runStylesheet(const TestCase& testCase, const TestCaseInputs& inputs) const;

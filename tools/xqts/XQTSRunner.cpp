@@ -6,6 +6,7 @@
 #include "ScratchDirectory.hpp"
 
 #include <vantor/harness/TestCase.hpp>
+#include <vantor/xerces/XercesConfiguration.hpp>
 
 #include <algorithm>
 #include <cctype>
@@ -165,10 +166,13 @@ TestOutcome XQTSRunner::evaluateState(std::size_t index) {
   ScratchDirectory scratch;
   if (!scratch.isReady()) return {TestOutcome::Failure, "No scratch directory could be made for the case"};
   const CaseEvaluator evaluator(getSchemaLocations(), configuration, language());
+  // Only the DOM store's documents outlive the context that read them.
+  StateDocuments kept;
+  StateDocuments* keep = dynamic_cast<XercesConfiguration*>(configuration) != nullptr ? &kept : nullptr;
   TestOutcome outcome{TestOutcome::Skip, std::string()};
   for (const auto& state : order) {
     const Job& step = jobs[state.second];
-    outcome = evaluator.evaluate(step.testCase, scratch.relocate(step.inputs));
+    outcome = evaluator.evaluate(step.testCase, scratch.relocate(step.inputs), keep);
   }
   return outcome;
 }

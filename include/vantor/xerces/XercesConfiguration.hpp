@@ -29,8 +29,7 @@ public:
   SequenceBuilder* createSequenceBuilder(const DynamicContext* context) override;
   /// An `ItemFactoryImpl` over `cache`.
   ItemFactory* createItemFactory(DocumentCache* cache, XERCES_CPP_NAMESPACE::MemoryManager* mm) override;
-  /// Null until the store applies updates: an updating query or transform
-  /// expression then raises an internal error.
+  /// A new, empty `XercesUpdateFactory` in `mm`.
   UpdateFactory* createUpdateFactory(XERCES_CPP_NAMESPACE::MemoryManager* mm) override;
   /// An `XercesURIResolver` in `mm`.
   URIResolver* createDefaultURIResolver(XERCES_CPP_NAMESPACE::MemoryManager* mm) override;
