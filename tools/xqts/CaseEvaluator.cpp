@@ -258,7 +258,8 @@ TestOutcome CaseEvaluator::runStylesheet(const TestCase& testCase, const TestCas
   const std::unique_ptr<XQQuery> stylesheet =
       compile(testCase.queryURL, configuration_, &modules, &schemas, static_cast<Vantor::Language>(Vantor::LANG_XSLT));
   const std::unique_ptr<DynamicContext> context(stylesheet->createDynamicContext());
-  prepareContext(context.get(), &collections);
+  KeptDocumentResolver noKeptDocuments(nullptr);
+  prepareContext(context.get(), &collections, &noKeptDocuments);
   for (const auto& [name, value] : testCase.params) {
     const Item::Ptr untyped = context->getItemFactory()->createUntypedAtomic(XStr(value.c_str()).str(), context.get());
     context->setExternalVariable(nullptr, XStr(name.c_str()).str(), Result(untyped));
