@@ -96,6 +96,9 @@ public:
   bool countRemaining(unsigned long long& count, DynamicContext* context) override {
     return atCaller(function_, call_, [&] { return body_->countRemaining(count, context); });
   }
+  ResultImpl* copyRemaining(DynamicContext* context) override {
+    return atCaller(function_, call_, [&] { return body_->copyRemaining(context); });
+  }
 
 private:
   const XQUserFunction* function_;
