@@ -36,6 +36,9 @@ struct QueryCase {
   std::string query;
   /// `store dom`: the case runs on the DOM store alone.
   bool domOnly = false;
+  /// `no hooks`: not run again under debugging hooks, which wrap position()
+  /// so that a predicate no longer selects its window of a range by skipping.
+  bool noHooks = false;
   /// The queries after each `then` line, run one after another in contexts
   /// of their own; the expected block is the last one's. With a `base`
   /// folder, the steps work on a scratch copy of it, so each sees the
