@@ -32,5 +32,9 @@ public:
 using FunctionMax = FunctionMinMax<true>;
 using FunctionMin = FunctionMinMax<false>;
 
+template <>
+const XMLCh FunctionMinMax<true>::name[];
+template <>
+const XMLCh FunctionMinMax<false>::name[];
 extern template class FunctionMinMax<true>;
 extern template class FunctionMinMax<false>;
