@@ -316,8 +316,9 @@ TEST_F(ProgramTest, UpdateWritesChangedDocumentsAndAFailedQueryNone) {
   }
   ASSERT_EQ(run({"--update", "--base-uri", "file://{dir}/", "-q", "put(doc('doc.xml')/list/x[1], 'put.xml')"}).status, 0);
   EXPECT_NE(read("put.xml").find("<x>a</x>"), std::string::npos);
-  EXPECT_EQ(entries(), (std::vector<std::string>{"bad-utf8.xml", "bad.xml", "base.xq", "doc.xml", "late-error.xq",
-                                                 "latin1.xq", "not-utf8.xq", "put.xml", "sum.xq"}));
+  EXPECT_EQ(entries(), (std::vector<std::string>{"bad-utf8.xml", "bad.xml", "bad.xsl", "base.xq", "doc.xml",
+                                                 "identity.xsl", "late-error.xq", "latin1.xq", "not-utf8.xq",
+                                                 "params.xsl", "put.xml", "sum.xq", "trace.xq"}));
 }
 
 TEST_F(ProgramTest, PlanIsTheQueryPlanXML) {
