@@ -40,7 +40,9 @@ public:
     ASTNode* wrapped = static_cast<ASTDebugHook*>(node)->getExpression();
     if (ASTDebugHook::isInstance(wrapped)) problems += "hooked twice; ";
     ++hooks;
-    ASTVisitor::optimize(wrapped);
+    // Past the hook to the wrapped node's own visit: `optimize` would come
+    // back here with the wrapped node and report it unhooked.
+    ASTVisitor::optimizeNode(wrapped);
     return node;
   }
   TupleNode* optimizeTupleNode(TupleNode* clause) override {
