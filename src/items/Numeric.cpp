@@ -90,9 +90,14 @@ int compareStates(Numeric::State s, const MAPM& a, Numeric::State t, const MAPM&
 // Compares two values within the limits of the wider of their kinds; false
 // when either is NaN (the values are unordered).
 bool compareWithinLimits(const Numeric& a, const Numeric& b, int& result) {
-  if (a.isNaN() || b.isNaN()) return false;
   const AnyAtomicType::AtomicObjectType ka = a.getPrimitiveTypeIndex();
   const AnyAtomicType::AtomicObjectType kb = b.getPrimitiveTypeIndex();
+  // Two exact values: no NaN, no infinity, no binary limits, no copies.
+  if (ka == AnyAtomicType::AOT_DECIMAL && kb == AnyAtomicType::AOT_DECIMAL) {
+    result = a.asMAPM().compare(b.asMAPM());
+    return true;
+  }
+  if (a.isNaN() || b.isNaN()) return false;
   Numeric::State sa = a.getState();
   Numeric::State sb = b.getState();
   MAPM va = a.asMAPM();
@@ -237,6 +242,9 @@ bool Numeric::greaterThan(const Numeric::Ptr& other, const DynamicContext*) cons
 }
 
 int Numeric::compare(const Numeric::Ptr& other, const DynamicContext*) const {
+  const bool exact = getPrimitiveTypeIndex() == AnyAtomicType::AOT_DECIMAL &&
+                     other->getPrimitiveTypeIndex() == AnyAtomicType::AOT_DECIMAL;
+  if (exact) return asMAPM().compare(other->asMAPM());
   return compareStates(getState(), asMAPM(), other->getState(), other->asMAPM());
 }
 

@@ -9,8 +9,18 @@
 #include <vantor/runtime/ResultBufferImpl.hpp>
 #include <vantor/runtime/Sequence.hpp>
 
+#include "memory/ItemAllocator.hpp"
+
 
 ResultImpl::~ResultImpl() = default;
+
+void* ResultImpl::operator new(std::size_t size) {
+  return ItemAllocator::allocateHere(size);
+}
+
+void ResultImpl::operator delete(void* p, std::size_t size) noexcept {
+  ItemAllocator::deallocateHere(p, size);
+}
 
 Result& ResultImpl::owner() const {
   if (owner_ == nullptr) VANTOR_UNREACHABLE(u"ResultImpl read without the Result that owns it");

@@ -5,6 +5,8 @@
 #include <vantor/exceptions/LocationInfo.hpp>
 #include <vantor/memory/ReferenceCounted.hpp>
 
+#include <cstddef>
+
 class DynamicContext;
 class Item;
 class Result;
@@ -21,6 +23,14 @@ public:
   virtual ~ResultImpl();
   ResultImpl(const ResultImpl&) = delete;
   ResultImpl& operator=(const ResultImpl&) = delete;
+
+  /// Iterators come and go once per item of an enclosing loop: like items,
+  /// they take their storage from the per-thread free lists.
+  static void* operator new(std::size_t size);
+  static void operator delete(void* p, std::size_t size) noexcept;
+  /// Building an iterator in storage of the caller's own.
+  static void* operator new(std::size_t, void* where) noexcept { return where; }
+  static void operator delete(void*, void*) noexcept {}
 
   /// The next item, or null at the end (and for ever after). The default
   /// follows `nextOrTail` continuations through the owner without nesting.
