@@ -11,7 +11,10 @@
 #include <xercesc/util/XMLUni.hpp>
 
 #include <algorithm>
+#include <array>
 #include <cassert>
+#include <cstdint>
+#include <cstring>
 #include <string>
 
 XERCES_CPP_NAMESPACE_USE
@@ -77,8 +80,21 @@ bool isNonCharacter(XMLCh c) {
 // Every character either escaping may change (the controls among them in XML
 // 1.1), the halves of surrogate pairs and the characters no XML has.
 bool needsCare(XMLCh c) {
-  if (c < 0x40) return c < 0x20 || c == u'&' || c == u'<' || c == u'>' || c == u'"';
-  return (c >= 0x7F && c <= 0x9F) || c == 0x2028 || isSurrogate(c) || isNonCharacter(c);
+  static constexpr auto ascii = [] {
+    std::array<bool, 0x80> care{};
+    for (int i = 0; i < 0x20; ++i) care[i] = true;
+    care[u'&'] = care[u'<'] = care[u'>'] = care[u'"'] = care[0x7F] = true;
+    return care;
+  }();
+  if (c < 0x80) return ascii[c];
+  return c <= 0x9F || c == 0x2028 || isSurrogate(c) || isNonCharacter(c);
+}
+
+// Whether the four UTF-16 units at `p` are all ASCII.
+bool fourASCII(const XMLCh* p) {
+  std::uint64_t units;
+  std::memcpy(&units, p, sizeof units);
+  return (units & 0xFF80FF80FF80FF80ull) == 0;
 }
 
 std::u16string hexDigits(XMLCh c, MemoryManager* mm) {
@@ -220,7 +236,16 @@ void EventSerializer::flushPending() {
 // never gets here.
 void EventSerializer::writeUTF8(const XMLCh* s, unsigned int length) {
   XMLByte* out = encoded_;
-  for (const XMLCh* p = s; p < s + length; ++p) {
+  const XMLCh* const end = s + length;
+  for (const XMLCh* p = s; p < end; ++p) {
+    // Most text is ASCII: four units at a time while it lasts.
+    for (; end - p >= 4 && fourASCII(p); p += 4, out += 4) {
+      out[0] = static_cast<XMLByte>(p[0]);
+      out[1] = static_cast<XMLByte>(p[1]);
+      out[2] = static_cast<XMLByte>(p[2]);
+      out[3] = static_cast<XMLByte>(p[3]);
+    }
+    if (p == end) break;
     const unsigned int c = *p;
     if (c < 0x80) {
       *out++ = static_cast<XMLByte>(c);

@@ -290,7 +290,7 @@ TEST(EventSerializer, GatheredWritingGivesTheFormattersBytes) {
   everyCharacter += u"\U0001F600\U0010FFFF";
   const std::u16string longText(20000, u'x');
   const std::u16string controls = u"\x01\x1F\x7F\x85\x9F\u2028 a&b<c>d\"e'f\ng\rh\ti";
-  const std::vector<std::u16string> texts = {
+  std::vector<std::u16string> texts = {
       u"plain",
       controls,
       u"\U0001F600 pair",
@@ -299,6 +299,9 @@ TEST(EventSerializer, GatheredWritingGivesTheFormattersBytes) {
       longText + u"&" + longText + u"\U0001F600",
       u"",
   };
+  // Characters beyond ASCII and pairs at every offset of a run of ASCII, which is copied in blocks.
+  for (std::size_t k = 0; k < 9; ++k)
+    texts.push_back(std::u16string(k, u'x') + u"\u00e9" + std::u16string(k, u'y') + u"\U0001F600z\u4e2d");
   // Halves of pairs alone: the formatter's own bytes but for UTF-8 (below).
   const std::vector<std::u16string> halves = {u"\xD800", u"\xDC00x", u"x\xD83Dy", u"&\xDE00"};
   for (const char* encoding : {"UTF-8", "UTF-16", "ISO-8859-1"}) {
