@@ -242,9 +242,6 @@ bool Numeric::greaterThan(const Numeric::Ptr& other, const DynamicContext*) cons
 }
 
 int Numeric::compare(const Numeric::Ptr& other, const DynamicContext*) const {
-  const bool exact = getPrimitiveTypeIndex() == AnyAtomicType::AOT_DECIMAL &&
-                     other->getPrimitiveTypeIndex() == AnyAtomicType::AOT_DECIMAL;
-  if (exact) return asMAPM().compare(other->asMAPM());
   return compareStates(getState(), asMAPM(), other->getState(), other->asMAPM());
 }
 
