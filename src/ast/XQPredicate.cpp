@@ -8,6 +8,7 @@
 #include <vantor/context/AutoNodeSetOrderingReset.hpp>
 #include <vantor/context/DynamicContext.hpp>
 #include <vantor/context/StaticContext.hpp>
+#include <vantor/debug/ASTDebugHook.hpp>
 #include <vantor/exceptions/ExceptionKinds.hpp>
 #include <vantor/functions/context/FocusFunctions.hpp>
 #include <vantor/items/AnyAtomicType.hpp>
@@ -240,13 +241,14 @@ PositionTest testOf(const XQOperator* comparison) {
 }
 
 bool isPosition(const ASTNode* node) {
-  return dynamic_cast<const FunctionPosition*>(node) != nullptr;
+  return dynamic_cast<const FunctionPosition*>(ASTDebugHook::unwrap(node)) != nullptr;
 }
 
 /// The test of a predicate comparing position() with an operand that reads
 /// no focus, and that operand (the bound); NONE for any other predicate.
 PositionTest positionTest(const ASTNode* predicate, const ASTNode*& bound) {
-  const XQOperator* comparison = astCastIf<XQOperator>(predicate);
+  // Seen through debugging hooks, so that a debugged query skips to its window too.
+  const XQOperator* comparison = astCastIf<XQOperator>(ASTDebugHook::unwrap(predicate));
   if (comparison == nullptr || comparison->getNumArgs() != 2) return PositionTest::NONE;
   PositionTest test = testOf(comparison);
   const ASTNode* left = comparison->getArgument(0);

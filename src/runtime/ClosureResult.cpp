@@ -7,6 +7,7 @@
 #include <vantor/ast/ASTNode.hpp>
 #include <vantor/ast/StaticAnalysis.hpp>
 #include <vantor/context/DynamicContext.hpp>
+#include <vantor/debug/ASTDebugHook.hpp>
 #include <vantor/items/Item.hpp>
 #include <vantor/runtime/LazyCreateResult.hpp>
 
@@ -78,7 +79,8 @@ ResultImpl* ClosureResult::copyRemaining(DynamicContext* context) {
 
 bool ClosureResult::isCallOf(const Result& result, const ASTNode* body) {
   const ClosureResult* closure = dynamic_cast<const ClosureResult*>(result.get());
-  return closure != nullptr && closure->callBody_ == body;
+  // A debugging hook around the body passes straight through when no one listens.
+  return closure != nullptr && ASTDebugHook::unwrap(closure->callBody_) == body;
 }
 
 Item::Ptr ClosureResult::nextOrTail(Result& tail, DynamicContext* context) {

@@ -135,10 +135,6 @@ private:
       current_.domOnly = true;
       return HANDLED;
     }
-    if (text == "no hooks") {
-      current_.noHooks = true;
-      return HANDLED;
-    }
     if (startsWith(text, "context ")) {
       current_.contextFile = text.substr(8);
       return HANDLED;

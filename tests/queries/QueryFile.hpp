@@ -36,10 +36,6 @@ struct QueryCase {
   std::string query;
   /// `store dom`: the case runs on the DOM store alone.
   bool domOnly = false;
-  /// `no hooks`: not run again under debugging hooks, whose wrappers hide
-  /// position() from a predicate's window over a range and a tail call from
-  /// its hand-over, so such cases would read billions of items or recurse deep.
-  bool noHooks = false;
   /// The queries after each `then` line, run one after another in contexts
   /// of their own; the expected block is the last one's. With a `base`
   /// folder, the steps work on a scratch copy of it, so each sees the

@@ -380,7 +380,7 @@ public:
     const Outcome unfolded = run(case_, file_, Mode::NO_EVALUATION_PASSES, primary);
     const Outcome copied = run(case_, file_, Mode::COPIED, primary);
     const Outcome unprojected = run(case_, file_, Mode::UNPROJECTED, primary);
-    const Outcome hooked = case_.noHooks ? folded : run(case_, file_, Mode::DEBUG_HOOKS, primary);
+    const Outcome hooked = run(case_, file_, Mode::DEBUG_HOOKS, primary);
     const int line = case_.line;
     // The compact store refuses updates: an updating case that is not the
     // DOM store's alone pins that refusal.

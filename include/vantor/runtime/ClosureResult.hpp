@@ -41,7 +41,8 @@ public:
   static Result createForCall(const ASTNode* body, DynamicContext* context, std::unique_ptr<VarStoreImpl> scope,
                               DocumentCache* documents, const LocationInfo* call, bool defaultMode);
 
-  /// Whether `result` is a call's result from `createForCall` with `body`.
+  /// Whether `result` is a call's result from `createForCall` with `body`
+  /// (or a debugging hook around it).
   static bool isCallOf(const Result& result, const ASTNode* body);
 
   RefCountPointer<const Item> nextOrTail(Result& tail, DynamicContext* context) override;
