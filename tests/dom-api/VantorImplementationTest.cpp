@@ -127,7 +127,7 @@ TEST(VantorBuilder, CallersPoolStaysTheCallers) {
     Document typed = parseTyped(/*psvi=*/true, pool.get());
     EXPECT_TRUE(isTrue(typed.get(), u"data(/r/@d) instance of xs:date"));
   }
-  // Parser and document are gone; the pool must still be whole.
+  // Parser and document are gone; the pool, whose grammars went to the document, is still whole.
   EXPECT_FALSE(pool->getGrammarEnumerator().hasMoreElements());
   EXPECT_NE(pool->getURIStringPool(), nullptr);
 }
