@@ -19,7 +19,7 @@ def target_for(query):
         return 3.5
     if query in (11, 12):
         return 10
-    return 3
+    return 1.6
 
 
 # The value joins: time at factor 1 within this multiple of the time at 0.1.

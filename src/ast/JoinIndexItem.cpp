@@ -180,51 +180,85 @@ void JoinIndexItem::lookUp(const AnyAtomicType::Ptr& value, const DynamicContext
 
 std::vector<uint32_t> JoinIndexItem::matches(const Keys& probe, DynamicContext* context,
                                              const LocationInfo* location) const {
-  if (unindexable_) return nestedLoop(probe, context, location);
+  double bound = 0;
+  if (ordersByNumber(probe, context, bound)) {
+    std::vector<uint32_t> found;
+    for (uint32_t position = 0; nextOrdered(probe, bound, position, context, location); ++position)
+      found.push_back(position);
+    return found;
+  }
+  if (unindexable_ || operation_ != GeneralComp::EQUAL) return nestedLoop(probe, context, location);
   for (const AnyAtomicType::Ptr& value : probe)
     if (!canLookUp(value, context)) return nestedLoop(probe, context, location);
 
   std::vector<uint32_t> found;
-  if (operation_ == GeneralComp::EQUAL) {
-    for (const AnyAtomicType::Ptr& value : probe) lookUp(value, context, found);
-    sortUnique(found);
-    // The tables group by text or by double value; the comparison decides.
-    found.erase(std::remove_if(found.begin(), found.end(),
-                               [&](uint32_t position) { return !itemMeets(position, probe, context, location); }),
-                found.end());
-    return found;
-  }
-
-  return ordered(probe, context, location);
+  for (const AnyAtomicType::Ptr& value : probe) lookUp(value, context, found);
+  sortUnique(found);
+  // The tables group by text or by double value; the comparison decides.
+  found.erase(std::remove_if(found.begin(), found.end(),
+                             [&](uint32_t position) { return !itemMeets(position, probe, context, location); }),
+              found.end());
+  return found;
 }
 
-std::vector<uint32_t> JoinIndexItem::ordered(const Keys& probe, DynamicContext* context,
-                                             const LocationInfo* location) const {
-  // Seen from the key: key `relation` value. Some key is below some value
-  // when the least key is below the greatest value, and so on.
+bool JoinIndexItem::below() const {
+  // Seen from the key: key `relation` value.
   const GeneralComp::ComparisonOperation relation = keyFirst_ ? operation_ : mirrored(operation_);
-  const bool below = relation == GeneralComp::LESS_THAN || relation == GeneralComp::LESS_THAN_EQUAL;
-  double bound = std::nan("");
+  return relation == GeneralComp::LESS_THAN || relation == GeneralComp::LESS_THAN_EQUAL;
+}
+
+bool JoinIndexItem::ordersByNumber(const Keys& probe, const DynamicContext* context, double& bound) const {
+  if (operation_ == GeneralComp::EQUAL || unindexable_) return false;
+  for (const AnyAtomicType::Ptr& value : probe)
+    if (!canLookUp(value, context)) return false;
+  // Some key is below some value when the least key is below the greatest
+  // value, and so on.
+  const bool isBelow = below();
+  bound = std::nan("");
   for (const AnyAtomicType::Ptr& value : probe) {
     double number = 0;
     if (!numberOf(value, context, number) || std::isnan(number)) continue;
-    if (std::isnan(bound) || (below ? number > bound : number < bound)) bound = number;
+    if (std::isnan(bound) || (isBelow ? number > bound : number < bound)) bound = number;
   }
-  std::vector<uint32_t> found;
-  if (std::isnan(bound)) return found;
+  return true;
+}
+
+bool JoinIndexItem::nextOrdered(const Keys& probe, double bound, uint32_t& position, DynamicContext* context,
+                                const LocationInfo* location) const {
+  if (std::isnan(bound)) return false;
   // Rounding to double keeps order, so only an item whose bound key meets
   // the value as a double needs the exact comparison. Scanning in order
   // keeps the items' order without a sort.
-  const std::vector<double>& keys = below ? low_ : high_;
-  for (uint32_t position = 0; position < keys.size(); ++position) {
+  const bool isBelow = below();
+  const std::vector<double>& keys = isBelow ? low_ : high_;
+  for (; position < keys.size(); ++position) {
     if ((position & 0xfff) == 0) context->testInterrupt();
     const double key = keys[position];
-    if (below ? key < bound : key > bound)
-      found.push_back(position);
-    else if (key == bound && itemMeets(position, probe, context, location))
-      found.push_back(position);
+    if (isBelow ? key < bound : key > bound) return true;
+    if (key == bound && itemMeets(position, probe, context, location)) return true;
   }
-  return found;
+  return false;
+}
+
+uint64_t JoinIndexItem::countOrdered(const Keys& probe, double bound, DynamicContext* context,
+                                     const LocationInfo* location) const {
+  if (std::isnan(bound)) return 0;
+  const bool isBelow = below();
+  if (!isSorted_) {
+    const std::vector<double>& keys = isBelow ? low_ : high_;
+    for (uint32_t position = 0; position < keys.size(); ++position)
+      if (!std::isnan(keys[position])) sorted_.emplace_back(keys[position], position);
+    std::sort(sorted_.begin(), sorted_.end());
+    isSorted_ = true;
+  }
+  const auto byKey = [](const std::pair<double, uint32_t>& entry, double key) { return entry.first < key; };
+  const auto first = std::lower_bound(sorted_.begin(), sorted_.end(), bound, byKey);
+  auto last = first;
+  uint64_t count = 0;
+  // Ties as doubles are the only keys whose pairs the exact comparison decides.
+  for (; last != sorted_.end() && last->first == bound; ++last)
+    if (itemMeets(last->second, probe, context, location)) ++count;
+  return count + static_cast<uint64_t>(isBelow ? first - sorted_.begin() : sorted_.end() - last);
 }
 
 bool JoinIndexItem::isNode() const {

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 class Collation;
@@ -42,6 +43,16 @@ public:
   /// Whether some item has a key value at all.
   bool hasKeys() const;
 
+  /// For an order comparison whose pairs with `probe` cannot raise: true,
+  /// with `bound` the probe value that decides (NaN: nothing matches). Then
+  /// `nextOrdered` and `countOrdered` answer the probe; otherwise `matches` does.
+  bool ordersByNumber(const Keys& probe, const DynamicContext* context, double& bound) const;
+  /// The first position from `position` on whose item meets `probe`, or false at the end.
+  bool nextOrdered(const Keys& probe, double bound, uint32_t& position, DynamicContext* context,
+                   const LocationInfo* location) const;
+  /// How many items meet `probe`, by binary search over the items sorted by key.
+  uint64_t countOrdered(const Keys& probe, double bound, DynamicContext* context, const LocationInfo* location) const;
+
   bool isNode() const override;
   bool isAtomicValue() const override;
   bool isFunction() const override;
@@ -62,7 +73,8 @@ private:
   /// False when some pair of `value` and a key could raise or needs a rule the tables lack.
   bool canLookUp(const AnyAtomicType::Ptr& value, const DynamicContext* context) const;
   void lookUp(const AnyAtomicType::Ptr& value, const DynamicContext* context, std::vector<uint32_t>& out) const;
-  std::vector<uint32_t> ordered(const Keys& probe, DynamicContext* context, const LocationInfo* location) const;
+  /// Seen from the key, whether the comparison is `key < value` or `key <= value`.
+  bool below() const;
 
   GeneralComp::ComparisonOperation operation_;
   bool keyFirst_;
@@ -75,6 +87,10 @@ private:
   // double (NaN when it has no key that is a number).
   std::vector<double> low_;
   std::vector<double> high_;
+  // The bound keys of `below()` that are numbers, with their positions,
+  // ascending; sorted on the first count.
+  mutable std::vector<std::pair<double, uint32_t>> sorted_;
+  mutable bool isSorted_ = false;
   bool hasString_ = false;
   bool hasUntyped_ = false;
   bool hasNumber_ = false;

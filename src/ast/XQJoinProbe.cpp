@@ -13,15 +13,40 @@
 
 namespace {
 
-/// Probes on the first pull, then hands out the matches.
+/// Probes on the first pull (or count), then hands out the matches. An order
+/// probe over numbers finds its matches one at a time, and counts them
+/// without finding them.
 class JoinProbeResult : public ResultImpl {
 public:
   explicit JoinProbeResult(const XQJoinProbe* join) : ResultImpl(join), join_(join) {}
 
   Item::Ptr next(DynamicContext* context) override {
     if (!probed_) probe(context);
-    if (index_.isNull() || next_ == matches_.size()) return Item::Ptr();
+    if (index_.isNull()) return Item::Ptr();
+    if (ordered_) {
+      // A probe that meets nothing (an emptiness test, say) is told so by the sorted keys.
+      if ((next_ == 0 && index_->countOrdered(values_, bound_, context, join_) == 0) ||
+          !index_->nextOrdered(values_, bound_, next_, context, join_)) {
+        index_ = JoinIndexItem::Ptr();
+        return Item::Ptr();
+      }
+      return index_->itemAt(next_++);
+    }
+    if (next_ == matches_.size()) return Item::Ptr();
     return index_->itemAt(matches_[next_++]);
+  }
+
+  bool countRemaining(unsigned long long& count, DynamicContext* context) override {
+    if (!probed_) probe(context);
+    if (index_.isNull()) {
+      count = 0;
+    } else if (!ordered_) {
+      count = matches_.size() - next_;
+    } else {
+      if (next_ != 0) return false;
+      count = index_->countOrdered(values_, bound_, context, join_);
+    }
+    return true;
   }
 
 private:
@@ -34,13 +59,13 @@ private:
       index = buildIndex(context);
       if (!index->hasKeys()) return;
     }
-    JoinIndexItem::Keys values;
     Result probe = join_->getProbe()->createResult(context, 0);
     while (const Item::Ptr value = probe->next(context))
-      values.emplace_back(static_cast<const AnyAtomicType*>(value.get()));
-    if (values.empty()) return;
+      values_.emplace_back(static_cast<const AnyAtomicType*>(value.get()));
+    if (values_.empty()) return;
     index_ = index.isNull() ? buildIndex(context) : index;
-    matches_ = index_->matches(values, context, join_);
+    ordered_ = index_->ordersByNumber(values_, context, bound_);
+    if (!ordered_) matches_ = index_->matches(values_, context, join_);
   }
 
   JoinIndexItem::Ptr buildIndex(DynamicContext* context) const {
@@ -53,8 +78,11 @@ private:
   const XQJoinProbe* join_;
   bool probed_ = false;
   JoinIndexItem::Ptr index_;
+  JoinIndexItem::Keys values_;
+  bool ordered_ = false;
+  double bound_ = 0;
   std::vector<uint32_t> matches_;
-  std::size_t next_ = 0;
+  uint32_t next_ = 0;
 };
 
 }  // namespace
