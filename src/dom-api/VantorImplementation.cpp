@@ -23,8 +23,18 @@ XERCES_CPP_NAMESPACE_USE
 
 namespace {
 
-// Set up and torn down by platform initialisation alone.
+// Made once and never deleted (see `terminate`); set up by platform initialisation alone.
 VantorImplementation* gInstance = nullptr;
+bool gInitialized = false;
+
+bool isRegistered(const DOMImplementation* implementation) {
+  const std::unique_ptr<DOMImplementationList, void (*)(DOMImplementationList*)> list(
+      DOMImplementationRegistry::getDOMImplementationList(VantorImplementation::gXPath2),
+      [](DOMImplementationList* found) { found->release(); });
+  for (XMLSize_t i = 0; i < list->getLength(); ++i)
+    if (list->item(i) == implementation) return true;
+  return false;
+}
 
 }  // namespace
 
@@ -36,18 +46,19 @@ VantorImplementation::VantorImplementation() : base_(DOMImplementation::getImple
 VantorImplementation::~VantorImplementation() = default;
 
 void VantorImplementation::initialize() {
-  delete gInstance;
-  gInstance = new VantorImplementation();
-  DOMImplementationRegistry::addSource(gInstance);
+  if (gInstance == nullptr) gInstance = new VantorImplementation();
+  // Xerces-C may have been terminated and started again since the last time.
+  gInstance->base_ = DOMImplementation::getImplementation();
+  if (!isRegistered(gInstance)) DOMImplementationRegistry::addSource(gInstance);
+  gInitialized = true;
 }
 
 void VantorImplementation::terminate() {
-  delete gInstance;
-  gInstance = nullptr;
+  gInitialized = false;
 }
 
 VantorImplementation* VantorImplementation::getDOMImplementationImpl() {
-  return gInstance;
+  return gInitialized ? gInstance : nullptr;
 }
 
 bool VantorImplementation::hasFeature(const XMLCh* feature, const XMLCh* version) const {

@@ -4,8 +4,10 @@
 
 #include <vantor/dom-api/VantorImplementation.hpp>
 #include <vantor/dom-api/impl/VantorDocumentImpl.hpp>
+#include <vantor/utils/VantorPlatformUtils.hpp>
 
 #include <xercesc/framework/XMLGrammarPoolImpl.hpp>
+#include <xercesc/util/PlatformUtils.hpp>
 
 #include <gtest/gtest.h>
 
@@ -38,6 +40,27 @@ TEST(VantorImplementation, RegistryGivesTheInstanceForXPath2) {
   bool found = false;
   for (XMLSize_t i = 0; i < list->getLength(); ++i) found = found || list->item(i) == xpath2();
   EXPECT_TRUE(found);
+}
+
+// An application that keeps Xerces-C up past the library's own end still
+// finds a live instance in the registry, and one only once the library is back.
+TEST(VantorImplementation, RegistryOutlivesTheLibrary) {
+  XMLPlatformUtils::Initialize();
+  VantorPlatformUtils::terminate();
+  EXPECT_EQ(VantorImplementation::getDOMImplementationImpl(), nullptr);
+  DOMImplementation* left = DOMImplementationRegistry::getDOMImplementation(u"XPath2");
+  ASSERT_NE(left, nullptr);
+  EXPECT_TRUE(left->hasFeature(u"XPath2", u"3.0"));
+
+  VantorPlatformUtils::initialize();
+  XMLPlatformUtils::Terminate();
+  std::unique_ptr<DOMImplementationList, Releaser> list(DOMImplementationRegistry::getDOMImplementationList(u"XPath2"));
+  XMLSize_t ours = 0;
+  for (XMLSize_t i = 0; i < list->getLength(); ++i) ours += list->item(i) == xpath2() ? 1 : 0;
+  EXPECT_EQ(ours, 1u);
+  EXPECT_EQ(xpath2(), VantorImplementation::getDOMImplementationImpl());
+  Document document(DOMImplementationRegistry::getDOMImplementation(u"XPath2")->createDocument(u"urn:x", u"x:root", nullptr));
+  EXPECT_TRUE(isTrue(document.get(), u"exists(/*:root)"));
 }
 
 TEST(VantorImplementation, HasFeature) {

@@ -17,11 +17,13 @@ public:
   static const XMLCh gXPath2[];
   static const XMLCh g3_0[];
 
-  /// Makes the instance (anew if one exists) and adds it to Xerces-C's
-  /// registry; called by platform initialisation, after Xerces-C is up.
+  /// Makes the instance on first use and adds it to Xerces-C's registry
+  /// unless it is there already; called by platform initialisation, after
+  /// Xerces-C is up.
   static void initialize();
-  /// Deletes the instance; called right before Xerces-C terminates, which
-  /// discards the registry.
+  /// Makes `getDOMImplementationImpl` answer null. The instance itself stays
+  /// for the process: Xerces-C's registry cannot drop a source, and outlives
+  /// the library when the application keeps Xerces-C initialised.
   static void terminate();
   /// The instance, or null when the library is not initialised.
   static VantorImplementation* getDOMImplementationImpl();
