@@ -22,6 +22,8 @@
 #include <vantor/debug/DebugListener.hpp>
 #include <vantor/debug/InteractiveDebugger.hpp>
 #include <vantor/debug/StackFrame.hpp>
+#include <vantor/dom-api/VantorExpression.hpp>
+#include <vantor/dom-api/VantorImplementation.hpp>
 #include <vantor/events/ContentSequenceFilter.hpp>
 #include <vantor/events/EventFilter.hpp>
 #include <vantor/events/EventHandler.hpp>

@@ -1,41 +1,72 @@
 // The library's DOM implementation and its process-wide instance.
 #include <vantor/dom-api/VantorImplementation.hpp>
 
+#include "impl/VantorBuilderImpl.hpp"
+#include "impl/VantorXMLGrammarPoolImpl.hpp"
+#include "impl/XPath2NodeSerializer.hpp"
+
+#include <vantor/dom-api/impl/VantorDocumentImpl.hpp>
+
+#include <xercesc/dom/DOMConfiguration.hpp>
+#include <xercesc/dom/DOMException.hpp>
+#include <xercesc/dom/DOMImplementationRegistry.hpp>
 #include <xercesc/dom/impl/DOMImplementationListImpl.hpp>
 #include <xercesc/util/PlatformUtils.hpp>
 #include <xercesc/util/XMLString.hpp>
 #include <xercesc/util/XMLStringTokenizer.hpp>
 #include <xercesc/util/XMLUni.hpp>
 
+#include <memory>
+#include <utility>
+
 XERCES_CPP_NAMESPACE_USE
 
 namespace {
 
-// Set up and torn down by platform initialisation alone.
+// Made once and never deleted (see `terminate`); set up by platform initialisation alone.
 VantorImplementation* gInstance = nullptr;
+bool gInitialized = false;
+
+bool isRegistered(const DOMImplementation* implementation) {
+  const std::unique_ptr<DOMImplementationList, void (*)(DOMImplementationList*)> list(
+      DOMImplementationRegistry::getDOMImplementationList(VantorImplementation::gXPath2),
+      [](DOMImplementationList* found) { found->release(); });
+  for (XMLSize_t i = 0; i < list->getLength(); ++i)
+    if (list->item(i) == implementation) return true;
+  return false;
+}
 
 }  // namespace
+
+const XMLCh VantorImplementation::gXPath2[] = u"XPath2";
+const XMLCh VantorImplementation::g3_0[] = u"3.0";
 
 VantorImplementation::VantorImplementation() : base_(DOMImplementation::getImplementation()) {}
 
 VantorImplementation::~VantorImplementation() = default;
 
 void VantorImplementation::initialize() {
-  delete gInstance;
-  gInstance = new VantorImplementation();
+  if (gInstance == nullptr) gInstance = new VantorImplementation();
+  // Xerces-C may have been terminated and started again since the last time.
+  gInstance->base_ = DOMImplementation::getImplementation();
+  if (!isRegistered(gInstance)) DOMImplementationRegistry::addSource(gInstance);
+  gInitialized = true;
 }
 
 void VantorImplementation::terminate() {
-  delete gInstance;
-  gInstance = nullptr;
+  gInitialized = false;
 }
 
 VantorImplementation* VantorImplementation::getDOMImplementationImpl() {
-  return gInstance;
+  return gInitialized ? gInstance : nullptr;
 }
 
 bool VantorImplementation::hasFeature(const XMLCh* feature, const XMLCh* version) const {
-  return feature != nullptr && base_->hasFeature(feature, version);
+  if (feature == nullptr) return false;
+  if (XMLString::compareIString(feature, gXPath2) == 0 &&
+      (version == nullptr || *version == 0 || XMLString::equals(version, g3_0)))
+    return true;
+  return base_->hasFeature(feature, version);
 }
 
 DOMDocumentType* VantorImplementation::createDocumentType(const XMLCh* qualifiedName, const XMLCh* publicId,
@@ -45,7 +76,7 @@ DOMDocumentType* VantorImplementation::createDocumentType(const XMLCh* qualified
 
 DOMDocument* VantorImplementation::createDocument(const XMLCh* namespaceURI, const XMLCh* qualifiedName,
                                                   DOMDocumentType* doctype, MemoryManager* const mm) {
-  return base_->createDocument(namespaceURI, qualifiedName, doctype, mm);
+  return new (mm) VantorDocumentImpl(namespaceURI, qualifiedName, doctype, this, mm);
 }
 
 void* VantorImplementation::getFeature(const XMLCh* feature, const XMLCh* version) const {
@@ -53,16 +84,24 @@ void* VantorImplementation::getFeature(const XMLCh* feature, const XMLCh* versio
 }
 
 DOMDocument* VantorImplementation::createDocument(MemoryManager* const mm) {
-  return base_->createDocument(mm);
+  return new (mm) VantorDocumentImpl(this, mm);
 }
 
-DOMLSParser* VantorImplementation::createLSParser(const DOMImplementationLSMode mode, const XMLCh* const schemaType,
+DOMLSParser* VantorImplementation::createLSParser(const DOMImplementationLSMode mode, const XMLCh* const,
                                                   MemoryManager* const mm, XMLGrammarPool* const pool) {
-  return base_->createLSParser(mode, schemaType, mm, pool);
+  if (mode == DOMImplementationLS::MODE_ASYNCHRONOUS)
+    throw DOMException(DOMException::NOT_SUPPORTED_ERR, 0, XMLPlatformUtils::fgMemoryManager);
+  std::shared_ptr<XMLGrammarPool> ownPool;
+  if (pool == nullptr) ownPool.reset(new (mm) VantorXMLGrammarPoolImpl(mm));
+  VantorBuilderImpl* parser = new (mm) VantorBuilderImpl(nullptr, mm, std::move(ownPool), pool);
+  DOMConfiguration* config = parser->getDomConfig();
+  config->setParameter(XMLUni::fgXercesParserUseDocumentFromImplementation, static_cast<const void*>(gXPath2));
+  config->setParameter(XMLUni::fgXercesCacheGrammarFromParse, true);
+  return parser;
 }
 
 DOMLSSerializer* VantorImplementation::createLSSerializer(MemoryManager* const mm) {
-  return base_->createLSSerializer(mm);
+  return new (mm) XPath2NodeSerializer(mm);
 }
 
 DOMLSInput* VantorImplementation::createLSInput(MemoryManager* const mm) {
