@@ -267,6 +267,19 @@ TEST_F(XercesUpdateFactoryTest, AnnotationsAfterUpdates) {
                              " data(.//t:item[1]/t:when) instance of xs:date,"
                              " data(.//t:item[2]/t:when) instance of xs:date"),
             "true true false true true");
+
+  // An xml:id inserted under construction strip is copied in untyped, as
+  // every insertion is: an ID by its name, not by its type. Under preserve
+  // it keeps the xs:ID its constructor gives it.
+  const std::string xmlId = ".//t:item/@xml:id instance of attribute(*, xs:ID), exists(id('u', .))";
+  for (const char* mode : {"strip", "preserve"}) {
+    fs::copy_file(vt::dataPath("update/typed.xml"), dir_ + "/typed.xml", fs::copy_options::overwrite_existing);
+    const Node::Ptr tree = validated();
+    run(schema + "declare construction " + mode +
+            "; declare revalidation skip; insert node attribute xml:id {' u '} into .//t:item",
+        tree, nullptr, base);
+    EXPECT_EQ(answers(tree, xmlId), std::string(mode) == "strip" ? "false true" : "true true") << mode;
+  }
 }
 
 }  // namespace
