@@ -1,6 +1,7 @@
 // Cost of updates on the DOM store over XMark: n, 2n and 4n inserts into one
-// element, the share lax revalidation takes of an update, and writing a
-// changed document back against a plain serialisation of it to a file.
+// element, the share lax revalidation takes of an update (of an untyped
+// element and of a typed one), and writing a changed document back against
+// a plain serialisation of it to a file.
 // Usage: vantor_update_bench [FILE] [ROUNDS], FILE an unpacked XMark
 // document (auction-0.1.xml by default).
 #include <vantor/context/DynamicContext.hpp>
@@ -67,12 +68,20 @@ Item::Ptr unnamedCopy(const std::string& uri) {
   return run("document { doc('" + uri + "')/node() }");
 }
 
-double insertSeconds(const std::string& uri, int n, const char* revalidation) {
-  const Item::Ptr document = unnamedCopy(uri);
+/// The same copy with its `site` element made anew, so annotated xs:anyType
+/// (the rest stays untyped): a change of that element removes a type, and
+/// its tree is revalidated in lax mode too.
+Item::Ptr typedCopy(const std::string& uri) {
+  return run("document { element site { doc('" + uri + "')/site/(@*, node()) } }");
+}
+
+/// n inserts into `target` (a path from the document) of a fresh copy.
+double insertSeconds(const std::string& uri, int n, const char* revalidation, bool typed = false,
+                     const char* target = "./site/regions/africa") {
+  const Item::Ptr document = typed ? typedCopy(uri) : unnamedCopy(uri);
   const auto start = std::chrono::steady_clock::now();
-  run(std::string("declare revalidation ") + revalidation +
-          "; let $e := ./site/regions/africa return for $i in 1 to " + std::to_string(n) +
-          " return insert node <item id='{$i}'/> into $e",
+  run(std::string("declare revalidation ") + revalidation + "; let $e := " + target + " return for $i in 1 to " +
+          std::to_string(n) + " return insert node <item id='{$i}'/> into $e",
       document);
   return seconds(start);
 }
@@ -133,22 +142,33 @@ int main(int argc, char** argv) {
       previous = time;
     }
 
-    std::vector<double> skip, lax;
+    // A change inside untyped elements is not revalidated in lax mode; one
+    // of a typed element is, the whole tree through the validator.
+    std::vector<double> skip, lax, typedSkip, typedLax;
     for (int i = 0; i < rounds; ++i) {
       skip.push_back(insertSeconds(uri, 10000, "skip"));
       lax.push_back(insertSeconds(uri, 10000, "lax"));
+      typedSkip.push_back(insertSeconds(uri, 10000, "skip", true, "./site"));
+      typedLax.push_back(insertSeconds(uri, 10000, "lax", true, "./site"));
     }
-    std::printf("10000 inserts with lax revalidation: %.3f s, skip %.3f s: revalidation is %.0f%% of the update\n",
-                median(lax), median(skip), 100 * (median(lax) - median(skip)) / median(lax));
+    const auto share = [](double withLax, double withSkip) { return 100 * (withLax - withSkip) / withLax; };
+    std::printf("10000 inserts into an untyped element, lax %.3f s, skip %.3f s: revalidation is %.0f%% of it\n",
+                median(lax), median(skip), share(median(lax), median(skip)));
+    std::printf("10000 inserts into an xs:anyType element, lax %.3f s, skip %.3f s: revalidation is %.0f%% of it\n",
+                median(typedLax), median(typedSkip), share(median(typedLax), median(typedSkip)));
 
+    // Interleaved, the order changing every round: a loaded machine moves
+    // whatever runs second.
     const Item::Ptr named = run("doc('" + uri + "')");
     std::vector<double> plain, written;
-    for (int i = 0; i < rounds; ++i) {
-      plain.push_back(plainSerialisationSeconds(named, dir + "/plain.xml"));
+    const int writes = std::max(rounds, 11);
+    for (int i = 0; i < writes; ++i) {
+      if (i % 2 == 0) plain.push_back(plainSerialisationSeconds(named, dir + "/plain.xml"));
       written.push_back(writeBackSeconds(named, uri));
+      if (i % 2 != 0) plain.push_back(plainSerialisationSeconds(named, dir + "/plain.xml"));
     }
-    std::printf("write-back %.3f s against a plain serialisation to a file %.3f s: %.2fx\n", median(written),
-                median(plain), median(written) / median(plain));
+    std::printf("write-back %.3f s against a plain serialisation to a file %.3f s: %.2fx (median of %d)\n",
+                median(written), median(plain), median(written) / median(plain), writes);
     fs::remove_all(dir);
   }
   VantorPlatformUtils::terminate();

@@ -66,7 +66,7 @@ ASTNode* XQAttributeConstructor::staticTypingImpl(StaticContext*) {
 }
 
 EventGenerator::Ptr XQAttributeConstructor::generateEvents(EventHandler* events, DynamicContext* context, bool,
-                                                           bool) const {
+                                                           bool preserveType) const {
   const Item::Ptr nameItem = name_->createResult(context, 0)->next(context);
   const ATQNameOrDerived* name = static_cast<const ATQNameOrDerived*>(nameItem.get());
   const XMLCh* uri = nullIfEmpty(name->getURI());
@@ -87,7 +87,9 @@ EventGenerator::Ptr XQAttributeConstructor::generateEvents(EventHandler* events,
   const XMLCh* typeName = ATUntypedAtomic::fgDT_UNTYPEDATOMIC;
   if (XMLString::equals(uri, XMLUni::fgXMLURIName) && XMLString::equals(localName, u"id")) {
     XMLString::collapseWS(value.getRawBuffer(), XMLPlatformUtils::fgMemoryManager);
-    typeName = XMLUni::fgIDString;
+    // Copied into content under construction mode strip, it is untyped
+    // too; it still counts as an ID by its name.
+    if (preserveType) typeName = XMLUni::fgIDString;
   }
   if (prefix == nullptr && uri != nullptr) prefix = prefixFor(uri, context);
   events->attributeEvent(prefix, uri, localName, value.getRawBuffer(), SchemaSymbols::fgURI_SCHEMAFORSCHEMA, typeName);

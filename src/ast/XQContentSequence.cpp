@@ -11,11 +11,15 @@
 namespace {
 
 // An element made by enclosed content is copied in under the copy-namespaces
-// mode, which only this node applies, so it is not streamed in directly.
-bool streamsAsIs(const ASTNode* node) {
+// mode, which only this node applies, so it is not streamed in directly. Nor
+// is an attribute under construction mode strip (or an unknown mode), which
+// copies an xml:id as xs:untypedAtomic where the constructor makes xs:ID.
+bool streamsAsIs(const ASTNode* node, const StaticContext* context) {
   if (const XQNamespaceBinding* binding = astCastIf<XQNamespaceBinding>(node)) node = binding->getExpression();
   const XQDOMConstructor* constructor = astCastIf<XQDOMConstructor>(node);
-  return constructor != nullptr && constructor->getNodeType() != Node::element_string;
+  if (constructor == nullptr || constructor->getNodeType() == Node::element_string) return false;
+  return constructor->getNodeType() != Node::attribute_string ||
+         (context != nullptr && context->getConstructionMode() == StaticContext::CONSTRUCT_PRESERVE);
 }
 
 bool needsFilter(const ASTNode* content) {
@@ -35,10 +39,10 @@ ASTNode* XQContentSequence::staticResolution(StaticContext* context) {
   return this;
 }
 
-ASTNode* XQContentSequence::staticTypingImpl(StaticContext*) {
+ASTNode* XQContentSequence::staticTypingImpl(StaticContext* context) {
   staticAnalysis_.clear();
   staticAnalysis_.copy(expr_->getStaticAnalysis());
-  if (!needsFilter(expr_) && streamsAsIs(expr_)) return substitute(expr_);
+  if (!needsFilter(expr_) && streamsAsIs(expr_, context)) return substitute(expr_);
   StaticType& type = staticAnalysis_.getStaticType();
   type.substitute(StaticType(StaticType::ANY_ATOMIC_TYPE), StaticType(StaticType::TEXT_TYPE));
   type.substitute(StaticType(StaticType::DOCUMENT_TYPE), StaticType(StaticType::ELEMENT_TYPE | StaticType::TEXT_TYPE |

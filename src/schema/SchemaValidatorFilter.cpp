@@ -144,6 +144,7 @@ void SchemaValidatorFilter::reset() {
   identityConstraints_->reset();
   undeclared_->removeAll();
   levels_.clear();
+  rootAssessed_ = false;
   startPending_ = false;
   errorSeen_ = false;
 }
@@ -268,6 +269,17 @@ void SchemaValidatorFilter::processStartElement() {
     switchGrammar(uri_.getRawBuffer());
   }
   SchemaElementDecl* decl = createElementDecl(uriId, lax);
+  if (!strict_) {
+    // Lax: an undeclared root is not assessed (unless an xsi:type names its
+    // type), and its missing declaration is no error; below the root an
+    // element is assessed when it is validated at all.
+    LevelState& own = levels_.back();
+    own.assessed = fValidate && (parentEntry_ != nullptr || decl->isDeclared() || xsiType_ != nullptr);
+    if (parentEntry_ == nullptr) {
+      if (!decl->isDeclared()) own.invalid.clear();
+      rootAssessed_ = own.assessed;
+    }
+  }
 
   fElemStack.setElement(decl, fReaderMgr.getCurrentReaderNum());
   fElemStack.setCurrentURI(uriId);
@@ -759,6 +771,7 @@ void SchemaValidatorFilter::endElementEvent(const XMLCh* prefix, const XMLCh* ur
     }
     identityConstraints_->deactivateContext(decl, contentBuffer_.getRawBuffer(), fValidationContext, datatype);
   }
+  if (!strict_) raiseIfRootInvalid();
   if (errorSeen_) {
     typeURI = SchemaSymbols::fgURI_SCHEMAFORSCHEMA;
     typeName = DocumentCache::g_szUntyped;
@@ -800,10 +813,25 @@ void SchemaValidatorFilter::checkContent(const ElemStack::StackElem& top) {
 
 // Errors
 
+// Lax: an invalid element makes its parent invalid when the parent is
+// assessed, and so on up; the root, once invalid, fails the validation
+// (XQuery's validate lax accepts a root that is valid or not assessed).
+void SchemaValidatorFilter::raiseIfRootInvalid() const {
+  const LevelState& own = levels_.back();
+  if (own.invalid.empty()) return;
+  for (const LevelState& level : levels_)
+    if (!level.assessed) return;
+  VANTOR_RAISE(DynamicErrorException, u"SchemaValidatorFilter::error", own.invalid.c_str(), location_);
+}
+
 void SchemaValidatorFilter::error(unsigned int, const XMLCh* errDomain, ErrTypes type, const XMLCh* errorText,
                                   const XMLCh* systemId, const XMLCh* publicId, XMLFileLoc lineNum, XMLFileLoc colNum) {
   errorSeen_ = true;
-  if (!strict_ && type != ErrType_Fatal && XMLString::equals(errDomain, XMLUni::fgValidityDomain)) return;
+  const bool deferred = !strict_ && type != ErrType_Fatal && XMLString::equals(errDomain, XMLUni::fgValidityDomain);
+  // Lax: the report is held against the current element until its end; one
+  // after the root (the document's ID references) counts against the root.
+  if (deferred && !levels_.empty() && !levels_.back().invalid.empty()) return;
+  if (deferred && levels_.empty() && !rootAssessed_) return;
 
   XMLBuffer reason(kBufferCapacity, fMemoryManager);
   reason.set(u"Schema validation failed: ");
@@ -820,6 +848,10 @@ void SchemaValidatorFilter::error(unsigned int, const XMLCh* errDomain, ErrTypes
     }
   }
   reason.append(u" [err:XQDY0027]");
+  if (deferred && !levels_.empty()) {
+    levels_.back().invalid = reason.getRawBuffer();
+    return;
+  }
   VANTOR_RAISE(DynamicErrorException, u"SchemaValidatorFilter::error", reason.getRawBuffer(), location_);
 }
 

@@ -45,7 +45,9 @@ ASTNode* UTransform::staticResolution(StaticContext* context) {
       const XMLCh* prefix = XPath2NSUtils::getPrefix(binding->getQName(), mm);
       if (prefix != nullptr && *prefix != 0) binding->setURI(context->getUriBoundToPrefix(prefix, this));
       binding->setName(mm->getPooledString(XPath2NSUtils::getLocalName(binding->getQName())));
-      ASTNode* copy = new (mm) XQCopyOf(binding->getExpression(), /*copyNamespaces=*/true, mm);
+      // The copy keeps every in-scope namespace only under copy-namespaces
+      // preserve; under no-preserve, those its names and attributes use.
+      ASTNode* copy = new (mm) XQCopyOf(binding->getExpression(), context->getPreserveNamespaces(), mm);
       copy->setLocationInfo(this);
       // The copy comes first, so the check sees the copies.
       binding->setExpression(UpdateSupport::checked(copy, SequenceType::ItemType::ANY_NODE_TEST,

@@ -18,6 +18,7 @@
 #include <xercesc/util/XMLUni.hpp>
 #include <xercesc/util/XMLUri.hpp>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -79,36 +80,37 @@ bool hasControlCharacter(const std::string& path) {
   return false;
 }
 
-/// A character XML 1.0 cannot carry, even as a reference. Names only XML
-/// 1.1 allows are not looked for.
-bool needsXML11(const XMLCh* text) {
-  for (; text != nullptr && *text != 0; ++text)
-    if (*text < 0x20 && *text != 0x9 && *text != 0xA && *text != 0xD) return true;
-  return false;
-}
-
 bool isPrefixUndeclaration(const DOMNode* attribute) {
   const XMLCh* value = attribute->getNodeValue();
   return XMLString::equals(attribute->getNamespaceURI(), XMLUni::fgXMLNSURIName) &&
          XMLString::equals(attribute->getPrefix(), XMLUni::fgXMLNSString) && (value == nullptr || *value == 0);
 }
 
-bool treeNeedsXML11(const DOMNode* node) {
-  std::vector<const DOMNode*> pending{node};
-  while (!pending.empty()) {
-    const DOMNode* at = pending.back();
-    pending.pop_back();
-    if (at->getNodeType() != DOMNode::ELEMENT_NODE && at->getNodeType() != DOMNode::DOCUMENT_NODE) {
-      if (needsXML11(at->getNodeValue())) return true;
+/// Whether an element of the tree undeclares a prefix, which only XML 1.1
+/// can write. Characters are not looked at: the one kind 1.1 alone could
+/// carry, a C0 control, Xerces-C's serialiser refuses in either version.
+/// Walked without recursion, elements alone entered.
+bool treeNeedsXML11(const DOMNode* root) {
+  const DOMNode* node = root;
+  while (node != nullptr) {
+    const short type = node->getNodeType();
+    const DOMNode* child = nullptr;
+    if (type == DOMNode::ELEMENT_NODE) {
+      if (node->hasAttributes()) {
+        const DOMNamedNodeMap* attributes = node->getAttributes();
+        for (XMLSize_t i = 0, n = attributes->getLength(); i < n; ++i)
+          if (isPrefixUndeclaration(attributes->item(i))) return true;
+      }
+      child = node->getFirstChild();
+    } else if (type == DOMNode::DOCUMENT_NODE) {
+      child = node->getFirstChild();
+    }
+    if (child != nullptr) {
+      node = child;
       continue;
     }
-    if (const DOMNamedNodeMap* attributes = at->getAttributes())
-      for (XMLSize_t i = 0; i < attributes->getLength(); ++i) {
-        const DOMNode* attribute = attributes->item(i);
-        if (needsXML11(attribute->getNodeValue()) || isPrefixUndeclaration(attribute)) return true;
-      }
-    for (const DOMNode* child = at->getFirstChild(); child != nullptr; child = child->getNextSibling())
-      pending.push_back(child);
+    while (node != root && node->getNextSibling() == nullptr) node = node->getParentNode();
+    node = node == root ? nullptr : node->getNextSibling();
   }
   return false;
 }
@@ -122,14 +124,19 @@ public:
                     ? const_cast<DOMDocument*>(static_cast<const DOMDocument*>(node))
                     : nullptr),
       saved_(document_ != nullptr && document_->getXmlVersion() != nullptr ? document_->getXmlVersion() : u"") {
-    if (document_ != nullptr)
-      document_->setXmlVersion(treeNeedsXML11(node) ? XMLUni::fgVersion1_1 : XMLUni::fgVersion1_0);
+    set(XMLUni::fgVersion1_0);
   }
   ~AutoXmlVersion() {
     if (document_ != nullptr && !saved_.empty()) document_->setXmlVersion(saved_.c_str());
   }
   AutoXmlVersion(const AutoXmlVersion&) = delete;
   AutoXmlVersion& operator=(const AutoXmlVersion&) = delete;
+
+  /// Whether a version is chosen at all: only a document declares one.
+  bool chooses() const { return document_ != nullptr; }
+  void set(const XMLCh* version) {
+    if (document_ != nullptr) document_->setXmlVersion(version);
+  }
 
 private:
   DOMDocument* document_;
@@ -138,28 +145,104 @@ private:
 
 /// The serialiser's bytes into a file descriptor through a buffer of its
 /// own (the serialiser hands over a few bytes at a time); a failed write is
-/// kept and reported once the serialiser is done.
+/// kept and reported once the serialiser is done. On the way it looks for
+/// what a prefix undeclaration comes out as, ` xmlns:p=""` (an attribute
+/// value never holds `""`, but text may), so that only a document whose
+/// output shows one is walked for the exact answer.
 class DescriptorTarget : public XMLFormatTarget {
 public:
-  explicit DescriptorTarget(int fd) : fd_(fd) { buffer_.reserve(kCapacity); }
+  explicit DescriptorTarget(int fd) : fd_(fd), buffer_(new XMLByte[kCapacity]) {}
 
   void writeChars(const XMLByte* const toWrite, const XMLSize_t count, XMLFormatter* const) override {
-    if (buffer_.size() + count > kCapacity) flush();
-    if (count >= kCapacity) {
-      writeOut(toWrite, count);
-      return;
+    if (count > kCapacity - used_) {
+      flush();
+      if (count >= kCapacity) {
+        look(toWrite, count);
+        writeOut(toWrite, count);
+        return;
+      }
     }
-    buffer_.append(reinterpret_cast<const char*>(toWrite), count);
+    std::memcpy(buffer_.get() + used_, toWrite, count);
+    used_ += count;
   }
   void flush() override {
-    writeOut(reinterpret_cast<const XMLByte*>(buffer_.data()), buffer_.size());
-    buffer_.clear();
+    look(buffer_.get(), used_);
+    writeOut(buffer_.get(), used_);
+    used_ = 0;
   }
 
   int error() const { return error_; }
+  /// Whether the bytes so far may hold a prefix undeclaration.
+  bool mayUndeclare() const { return mayUndeclare_; }
+  /// Starts again at the beginning of the (emptied) file.
+  void restart() {
+    used_ = 0;
+    error_ = 0;
+    tailLength_ = 0;
+    mayUndeclare_ = false;
+  }
 
 private:
   static constexpr std::size_t kCapacity = 1 << 16;
+  // What is kept of the bytes before a chunk, and the longest name looked back over.
+  static constexpr std::size_t kTail = 256;
+
+  /// The byte `back` places before `at` in the stream: in `chunk`, else in
+  /// the tail of the chunks before; -1 past what is kept.
+  int before(const XMLByte* chunk, std::size_t at, std::size_t back) const {
+    if (back <= at) return chunk[at - back];
+    back -= at;
+    return back <= tailLength_ ? tail_[tailLength_ - back] : -1;
+  }
+
+  /// Marks the stream when the empty attribute value `=""` at `equals`
+  /// follows a name that starts with `xmlns:`, or one too long to see.
+  void suspect(const XMLByte* chunk, std::size_t equals) {
+    static const char kPrefix[] = " xmlns:";
+    std::size_t back = 1;
+    int c = before(chunk, equals, back);
+    while (c >= 0 && c != ' ' && c != '<' && c != '\n' && c != '\t' && c != '\r' && back < kTail)
+      c = before(chunk, equals, ++back);
+    if (c < 0 || back == kTail) {
+      mayUndeclare_ = true;
+      return;
+    }
+    // `back` places the byte before the name: " xmlns:" must start there.
+    for (std::size_t i = 0; i + 1 < sizeof kPrefix; ++i)
+      if (back <= i || before(chunk, equals, back - i) != kPrefix[i]) return;
+    mayUndeclare_ = true;
+  }
+
+  void look(const XMLByte* chunk, std::size_t count) {
+    if (mayUndeclare_ || count == 0) return;
+    // An `=""` split between this chunk and the one before counts as seen.
+    const auto at = [&](std::size_t i, std::size_t k) -> int {
+      return i < k ? tail_[tailLength_ - k + i] : chunk[i - k];
+    };
+    for (std::size_t k = 1; k <= 2 && k <= tailLength_ && 3 - k <= count; ++k)
+      if (at(0, k) == '=' && at(1, k) == '"' && at(2, k) == '"') mayUndeclare_ = true;
+    const XMLByte* next = chunk;
+    const XMLByte* const end = chunk + count;
+    while (!mayUndeclare_ && end - next >= 3) {
+      next = static_cast<const XMLByte*>(std::memchr(next, '=', static_cast<std::size_t>(end - next - 2)));
+      if (next == nullptr) break;
+      if (next[1] == '"' && next[2] == '"') suspect(chunk, static_cast<std::size_t>(next - chunk));
+      ++next;
+    }
+    keepTail(chunk, count);
+  }
+
+  void keepTail(const XMLByte* chunk, std::size_t count) {
+    if (count >= kTail) {
+      std::memcpy(tail_, chunk + count - kTail, kTail);
+      tailLength_ = kTail;
+      return;
+    }
+    const std::size_t kept = std::min(tailLength_, kTail - count);
+    std::memmove(tail_, tail_ + tailLength_ - kept, kept);
+    std::memcpy(tail_ + kept, chunk, count);
+    tailLength_ = kept + count;
+  }
 
   void writeOut(const XMLByte* at, XMLSize_t left) {
     while (left > 0 && error_ == 0) {
@@ -175,7 +258,11 @@ private:
 
   int fd_;
   int error_ = 0;
-  std::string buffer_;
+  std::unique_ptr<XMLByte[]> buffer_;
+  std::size_t used_ = 0;
+  XMLByte tail_[kTail];
+  std::size_t tailLength_ = 0;
+  bool mayUndeclare_ = false;
 };
 
 template <typename T>
@@ -217,6 +304,22 @@ private:
 std::string directoryOf(const std::string& path) {
   const std::size_t slash = path.rfind('/');
   return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+/// Writes `node` through `serializer` into `target`; raises on any failure.
+void serialise(DOMLSSerializer* serializer, const DOMNode* node, DOMLSOutput* output, DescriptorTarget& target,
+               const std::u16string& text) {
+  bool written = false;
+  try {
+    written = serializer->write(node, output);
+  } catch (const DOMException& e) {
+    DocumentFile::raiseWriteFailure(text, e.getMessage() != nullptr ? e.getMessage() : u"");
+  } catch (const XMLException& e) {
+    DocumentFile::raiseWriteFailure(text, e.getMessage() != nullptr ? e.getMessage() : u"");
+  }
+  target.flush();
+  if (target.error() != 0) DocumentFile::raiseWriteFailure(text, systemReason(target.error()));
+  if (!written) DocumentFile::raiseWriteFailure(text, u"");
 }
 
 }  // namespace
@@ -277,18 +380,16 @@ std::string DocumentFile::writeTemporary(const DOMNode* node, const std::string&
       implementation->createLSOutput(XMLPlatformUtils::fgMemoryManager));
   DescriptorTarget target(fd);
   output->setByteStream(&target);
-  bool written = false;
-  try {
-    const AutoXmlVersion version(node);
-    written = serializer->write(node, output.get());
-  } catch (const DOMException& e) {
-    raiseWriteFailure(text, e.getMessage() != nullptr ? e.getMessage() : u"");
-  } catch (const XMLException& e) {
-    raiseWriteFailure(text, e.getMessage() != nullptr ? e.getMessage() : u"");
+  AutoXmlVersion version(node);
+  serialise(serializer.get(), node, output.get(), target, text);
+  // Only XML 1.1 writes a prefix undeclaration: a document whose output
+  // may show one is walked, and written again as 1.1 when it holds one.
+  if (version.chooses() && target.mayUndeclare() && treeNeedsXML11(node)) {
+    if (::ftruncate(fd, 0) != 0 || ::lseek(fd, 0, SEEK_SET) != 0) raiseWriteFailure(text, systemReason(errno));
+    target.restart();
+    version.set(XMLUni::fgVersion1_1);
+    serialise(serializer.get(), node, output.get(), target, text);
   }
-  target.flush();
-  if (target.error() != 0) raiseWriteFailure(text, systemReason(target.error()));
-  if (!written) raiseWriteFailure(text, u"");
   if (const int error = file.finish()) raiseWriteFailure(text, systemReason(error));
   return file.keep();
 }

@@ -156,6 +156,12 @@ void XercesUpdateFactory::removeType(DOMNode* node) {
   } else if (node->getNodeType() != DOMNode::ELEMENT_NODE) {
     return;
   }
+  // A change inside an untyped element removes no type. Strict
+  // revalidation still checks the tree; lax revalidation leaves it alone,
+  // so nodes inserted into an untyped element stay untyped
+  // (upd:setToUntyped) rather than being typed by a declaration lax
+  // validation finds for them.
+  if (isUntypedElement(element) && valMode_ != DocumentCacheEnums::VALIDATION_STRICT) return;
   for (DOMNode* at = element; at != nullptr && at->getNodeType() == DOMNode::ELEMENT_NODE; at = at->getParentNode()) {
     if (isUntypedElement(at)) break;
     XercesSequenceBuilder::setElementTypeInfo(static_cast<DOMElement*>(at), SchemaSymbols::fgURI_SCHEMAFORSCHEMA,

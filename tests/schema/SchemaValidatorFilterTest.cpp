@@ -77,22 +77,28 @@ std::vector<std::string> document(const std::string& root, std::initializer_list
 
 TEST_F(SchemaValidatorFilterTest, UndeclaredAttributeStrictAndLax) {
   const std::string xml = doc("v:list", "><v:item code=' A ' extra='x'><v:num>1</v:num></v:item></v:list>");
-  EXPECT_EQ(errorReason([&] { validate(xml, true); }),
-            "Schema validation failed: attribute 'extra' is not declared for element 'item' [err:XQDY0027]");
+  // Below a declared root the error makes the root invalid in either mode.
+  for (const bool strict : {true, false}) {
+    EXPECT_EQ(errorReason([&] { validate(xml, strict); }),
+              "Schema validation failed: attribute 'extra' is not declared for element 'item' [err:XQDY0027]")
+        << strict;
+  }
 
-  // Lax: the attribute and the element and its ancestors are untyped; the
-  // declared attribute, the default and the valid child keep their types.
-  EXPECT_EQ(validate(xml, false), document("<v:list{urn:validate}", {
-                                                                        "<v:item{urn:validate}",
-                                                                        "@code=A xs:token",
-                                                                        "@extra=x xs:untypedAtomic",
-                                                                        "@status=new xs:string",
-                                                                        "<v:num{urn:validate}",
-                                                                        "text:1",
-                                                                        "</v:num xs:integer",
-                                                                        "</v:item xs:untyped",
-                                                                        "</v:list xs:untyped",
-                                                                    }));
+  // Lax below an undeclared root: the attribute and the element and its
+  // ancestors are untyped; the declared attribute, the default and the
+  // valid child keep their types.
+  EXPECT_EQ(validate(doc("free", "><v:item code=' A ' extra='x'><v:num>1</v:num></v:item></free>"), false),
+            document("<free", {
+                                  "<v:item{urn:validate}",
+                                  "@code=A xs:token",
+                                  "@extra=x xs:untypedAtomic",
+                                  "@status=new xs:string",
+                                  "<v:num{urn:validate}",
+                                  "text:1",
+                                  "</v:num xs:integer",
+                                  "</v:item xs:untyped",
+                                  "</free xs:untyped",
+                              }));
 }
 
 TEST_F(SchemaValidatorFilterTest, SkipWildcardLeavesItsSubtreeUntyped) {
@@ -140,7 +146,13 @@ TEST_F(SchemaValidatorFilterTest, XsiNil) {
     SCOPED_TRACE(c.xml);
     EXPECT_EQ(errorReason([&] { validate(c.xml, true); }), std::string("Schema validation failed: element '") +
                                                                c.element + "' is nil and must be empty [err:XQDY0027]");
-    EXPECT_EQ(vt::findEvent(validate(c.xml, false), std::string("</v:") + c.element),
+    // Lax raises it too for the declared root, and lets it through untyped
+    // below an undeclared one.
+    EXPECT_EQ(errorCode([&] { validate(c.xml, false); }), "XQDY0027");
+    std::string inner = c.xml;
+    inner.erase(inner.find(kNamespaces), kNamespaces.size());
+    const std::string wrapped = doc("free", ">" + inner + "</free>");
+    EXPECT_EQ(vt::findEvent(validate(wrapped, false), std::string("</v:") + c.element),
               std::string("</v:") + c.element + " xs:untyped");
   }
   const std::vector<std::string> siblings =
@@ -184,10 +196,22 @@ TEST_F(SchemaValidatorFilterTest, LaxForgivesMissingDeclarationsOnly) {
             "Schema validation failed: value 'abc' does not match regular expression facet '[+\\-]?[0-9]+' "
             "[err:XQDY0027]");
 
-  // Content that breaks its model leaves the element untyped, its valid children typed.
-  const std::vector<std::string> misplaced = validate(doc("v:list", "><v:item/><v:num>1</v:num></v:list>"), false);
+  // Content that breaks its model leaves the element untyped, its valid
+  // children typed, below an undeclared root; a declared root it makes
+  // invalid, which raises as in strict mode.
+  const std::vector<std::string> misplaced =
+      validate(doc("free", "><v:list><v:item/><v:num>1</v:num></v:list></free>"), false);
   EXPECT_EQ(vt::findEvent(misplaced, "</v:list"), "</v:list xs:untyped");
   EXPECT_EQ(vt::findEvent(misplaced, "</v:num"), "</v:num xs:integer");
+  const std::string misplacedAtTheRoot = doc("v:list", "><v:item/><v:num>1</v:num></v:list>");
+  EXPECT_EQ(errorReason([&] { validate(misplacedAtTheRoot, false); }),
+            errorReason([&] { validate(misplacedAtTheRoot, true); }));
+  EXPECT_EQ(errorCode([&] { validate(misplacedAtTheRoot, false); }), "XQDY0027");
+
+  // The invalidity of a nested element climbs through its assessed ancestors to the root.
+  const std::string nested = doc("v:list", "><v:item><v:num>1</v:num><v:item/></v:item></v:list>");
+  EXPECT_EQ(errorReason([&] { validate(nested, false); }),
+            "Schema validation failed: element 'item' is not allowed for content model '(num*)' [err:XQDY0027]");
 }
 
 TEST_F(SchemaValidatorFilterTest, StrictErrors) {

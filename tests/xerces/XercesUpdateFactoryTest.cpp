@@ -118,6 +118,10 @@ TEST_F(XercesUpdateFactoryTest, AWrittenDocumentDeclaresXml11OnlyWhenItNeedsIt) 
       {"<?xml version=\"1.1\"?><a/>", "rename node doc('a.xml')/a as 'z'", "1.0"},
       {"<a xmlns:p='urn:p'><b/></a>",
        "declare copy-namespaces preserve, no-inherit; insert node <c/> into doc('a.xml')/a", "1.1"},
+      // What only looks like an undeclaration in the output is text, or a
+      // declaration of the default namespace away, which 1.0 can write.
+      {"<a b=''>x xmlns:p=\"\" y<!-- xmlns:q=\"\" --></a>", "rename node doc('a.xml')/a as 'z'", "1.0"},
+      {"<a xmlns='urn:d'><b xmlns=''/></a>", "rename node doc('a.xml')/*/* as 'c'", "1.0"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.source);
@@ -134,6 +138,19 @@ TEST_F(XercesUpdateFactoryTest, AWrittenDocumentDeclaresXml11OnlyWhenItNeedsIt) 
     EXPECT_EQ(written.rfind(std::string("<?xml version=\"") + c.declared + "\"", 0), 0u) << written;
     // What is written reads back.
     EXPECT_FALSE(vt::raised([&] { run("doc('a.xml')"); }).raised);
+  }
+}
+
+TEST_F(XercesUpdateFactoryTest, AnUndeclarationAtAnyPlaceOfTheOutputMakesItXml11) {
+  // The output goes out in chunks of 64 KiB: text of these lengths puts the
+  // chunk's end at each place of the undeclaration after it.
+  for (std::size_t length = 65536 - 110; length < 65536 - 40; ++length) {
+    SCOPED_TRACE(length);
+    write("a.xml", "<a xmlns:p='urn:p'><t>" + std::string(length, 'x') + "</t></a>");
+    run("declare copy-namespaces preserve, no-inherit; insert node <c/> into doc('a.xml')/a");
+    const std::string written = read("a.xml");
+    ASSERT_EQ(written.rfind("<?xml version=\"1.1\"", 0), 0u) << written.substr(0, 60);
+    ASSERT_NE(written.find("<c xmlns:p=\"\"/>"), std::string::npos) << written.substr(written.size() - 60);
   }
 }
 
@@ -267,6 +284,19 @@ TEST_F(XercesUpdateFactoryTest, AnnotationsAfterUpdates) {
                              " data(.//t:item[1]/t:when) instance of xs:date,"
                              " data(.//t:item[2]/t:when) instance of xs:date"),
             "true true false true true");
+
+  // An xml:id inserted under construction strip is copied in untyped, as
+  // every insertion is: an ID by its name, not by its type. Under preserve
+  // it keeps the xs:ID its constructor gives it.
+  const std::string xmlId = ".//t:item/@xml:id instance of attribute(*, xs:ID), exists(id('u', .))";
+  for (const char* mode : {"strip", "preserve"}) {
+    fs::copy_file(vt::dataPath("update/typed.xml"), dir_ + "/typed.xml", fs::copy_options::overwrite_existing);
+    const Node::Ptr tree = validated();
+    run(schema + "declare construction " + mode +
+            "; declare revalidation skip; insert node attribute xml:id {' u '} into .//t:item",
+        tree, nullptr, base);
+    EXPECT_EQ(answers(tree, xmlId), std::string(mode) == "strip" ? "false true" : "true true") << mode;
+  }
 }
 
 }  // namespace

@@ -18,7 +18,9 @@ public:
   /// XUST0001 for an updating name or part.
   ASTNode* staticTypingImpl(StaticContext* context) override;
   /// XQDY0044 for a name in the XMLNS namespace or the name xmlns; the
-  /// value of xml:id is whitespace-collapsed and typed xs:ID. Returns null.
+  /// value of xml:id is whitespace-collapsed and typed xs:ID, or
+  /// xs:untypedAtomic without `preserveType` (copied into content under
+  /// construction mode strip). Returns null.
   EventGenerator::Ptr generateEvents(EventHandler* events, DynamicContext* context, bool preserveNS,
                                      bool preserveType) const override;
 

@@ -12,6 +12,7 @@
 #include <xercesc/util/RefHash3KeysIdPool.hpp>
 #include <xercesc/util/XercesDefs.hpp>
 
+#include <string>
 #include <vector>
 
 XERCES_CPP_NAMESPACE_BEGIN
@@ -31,13 +32,16 @@ class LocationInfo;
 /// validator from the events it receives and forwards them to `next` with
 /// the types found (elements on their end, attributes on their event;
 /// declared defaults are sent after the given attributes). Strict
-/// validation raises the first validity error; lax validation lets invalid
-/// parts through untyped, but a value its declaration's datatype refuses
-/// still raises. Errors are `DynamicErrorException`s (XQDY0027) at the
-/// location given; an element end with no element open is an internal
-/// error. One filter serves one validation on one thread. Neither `next`
-/// nor the grammar resolver (a document cache's) is owned; both must
-/// outlive the filter.
+/// validation raises the first validity error. Lax validation raises an
+/// error only where it makes the root invalid (XQuery's validate lax): one
+/// in an element that was assessed against a declaration or an xsi:type
+/// and whose ancestors all were; an undeclared root and what lies below an
+/// element that was not assessed are let through, the invalid parts
+/// untyped. A value its declaration's datatype refuses still raises.
+/// Errors are `DynamicErrorException`s (XQDY0027) at the location given;
+/// an element end with no element open is an internal error. One filter
+/// serves one validation on one thread. Neither `next` nor the grammar
+/// resolver (a document cache's) is owned; both must outlive the filter.
 class SchemaValidatorFilter : public EventFilter,
                               public XERCES_CPP_NAMESPACE::XMLScanner,
                               public XERCES_CPP_NAMESPACE::XMLDocumentHandler,
@@ -114,12 +118,17 @@ protected:
 private:
   // What the element stack does not keep per level in Xerces-C 3.2: the
   // element's error flag, whether it is nilled, and its content-model
-  // position (state and loop).
+  // position (state and loop). For lax validation: whether the element is
+  // assessed (validated against a declaration or an xsi:type, so its own
+  // invalidity makes its parent invalid) and the first error reported
+  // against the element itself, empty when none.
   struct LevelState {
     bool error = false;
     bool nilled = false;
+    bool assessed = true;
     unsigned int state = 0;
     unsigned int loop = 0;
+    std::u16string invalid;
   };
   // How an attribute wildcard admits an attribute.
   enum class WildcardMatch { None, Strict, Lax, Skip };
@@ -157,6 +166,7 @@ private:
 
   void validateText(const XMLCh* text, unsigned int length);
   void checkContent(const XERCES_CPP_NAMESPACE::ElemStack::StackElem& top);
+  void raiseIfRootInvalid() const;
 
   const LocationInfo* location_;
   AutoDelete<XERCES_CPP_NAMESPACE::SchemaValidator> schemaValidator_;
@@ -176,6 +186,9 @@ private:
   XMLSize_t attrCount_ = 0;
 
   std::vector<LevelState> levels_;
+  // Lax: whether the last top-level element was assessed, for the errors of
+  // the document-wide ID reference check.
+  bool rootAssessed_ = false;
   // The declarations of the attributes the pending element was given.
   std::vector<const XERCES_CPP_NAMESPACE::XMLAttDef*> givenAttDefs_;
   XERCES_CPP_NAMESPACE::XMLBuffer textBuffer_;

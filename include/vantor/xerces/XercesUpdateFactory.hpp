@@ -67,7 +67,8 @@ public:
   /// recorded under its document URI is a writing conflict.
   void addToPutSet(const Node::Ptr& node, const LocationInfo* location, DynamicContext* context);
   /// Takes the annotations of `node` and its ancestors away and records the
-  /// tree for revalidation.
+  /// tree for revalidation; a change inside an untyped element records it
+  /// only for strict revalidation.
   void removeType(XERCES_CPP_NAMESPACE::DOMNode* node);
   /// Copies the annotations of `source`'s tree onto its copy `copy`, pooled
   /// in the copy's document.
