@@ -33,9 +33,11 @@ std::u16string text(const XMLCh* s) {
 
 ElemConstructFilter::ElemConstructFilter(EventHandler* next, const LocationInfo* location, XPath2MemoryManager* mm,
                                          const XMLCh* elementPrefix, const XMLCh* elementURI)
-  : EventFilter(next), mm_(mm), location_(location) {
-  bindings_.emplace(text(elementPrefix), text(elementURI));
-}
+  : EventFilter(next),
+    mm_(mm),
+    location_(location),
+    elementPrefix_(elementPrefix != nullptr ? elementPrefix : u""),
+    elementURI_(elementURI != nullptr ? elementURI : u"") {}
 
 ElemConstructFilter::~ElemConstructFilter() = default;
 
@@ -106,6 +108,8 @@ void ElemConstructFilter::record(const XMLCh* operation, const XMLCh* uri, const
 }
 
 const XMLCh* ElemConstructFilter::boundURI(const XMLCh* prefix) const {
+  if (XMLString::equals(prefix != nullptr ? prefix : u"", elementPrefix_)) return elementURI_;
+  if (bindings_.empty()) return nullptr;
   const auto found = bindings_.find(text(prefix));
   return found != bindings_.end() ? found->second.c_str() : nullptr;
 }
@@ -118,13 +122,20 @@ const XMLCh* ElemConstructFilter::attributePrefix(const XMLCh* prefix, const XML
     return prefix;
   }
   if (XMLString::equals(bound, uri)) return prefix;
+  // The first prefix in order that binds the URI, the element's own among the others.
+  const XMLCh* reused = *elementPrefix_ != 0 && XMLString::equals(elementURI_, uri) ? elementPrefix_ : nullptr;
   for (const auto& binding : bindings_) {
-    if (!binding.first.empty() && binding.second == uri) return mm_->getPooledString(binding.first.c_str());
+    if (reused != nullptr && XMLString::compareString(reused, binding.first.c_str()) < 0) break;
+    if (!binding.first.empty() && binding.second == uri) {
+      reused = binding.first.c_str();
+      break;
+    }
   }
+  if (reused != nullptr) return mm_->getPooledString(reused);
   for (unsigned int n = 1;; ++n) {
     std::u16string candidate = std::u16string(prefix) + u"_";
     for (const char digit : std::to_string(n)) candidate += static_cast<char16_t>(digit);
-    if (bindings_.count(candidate) != 0) continue;
+    if (boundURI(candidate.c_str()) != nullptr) continue;
     bindings_.emplace(candidate, uri);
     const XMLCh* renamed = mm_->getPooledString(candidate.c_str());
     next_->namespaceEvent(renamed, uri);

@@ -30,7 +30,7 @@ public:
   };
 
   /// `location` (not owned) is given to every error; the element's own name
-  /// binds `elementPrefix` to `elementURI`.
+  /// binds `elementPrefix` to `elementURI`, which must outlive the filter.
   ElemConstructFilter(EventHandler* next, const LocationInfo* location, XPath2MemoryManager* mm,
                       const XMLCh* elementPrefix, const XMLCh* elementURI);
   ~ElemConstructFilter() override;
@@ -69,7 +69,10 @@ private:
   const LocationInfo* location_;
   const StaticContext* typeContext_ = nullptr;  // set while copies are checked
   bool namespacesPreserved_ = true;
-  std::map<std::u16string, std::u16string> bindings_;  // the element's own, by prefix
+  // The element's name binds these (empty for none); not owned, they outlive the filter.
+  const XMLCh* elementPrefix_;
+  const XMLCh* elementURI_;
+  std::map<std::u16string, std::u16string> bindings_;  // the element's others, by prefix
   unsigned int level_ = 0;
   bool contentSeen_ = false;
   std::set<AttrRecord> seen_;

@@ -3,6 +3,7 @@
 #include <vantor/ast/XQApplyTemplates.hpp>
 
 #include <vantor/ast/StaticType.hpp>
+#include <vantor/ast/TemplateTypingCache.hpp>
 #include <vantor/ast/XQDocumentOrder.hpp>
 #include <vantor/ast/XQEffectiveBooleanValue.hpp>
 #include <vantor/ast/XQPredicate.hpp>
@@ -14,11 +15,14 @@
 #include <vantor/context/AutoVariableStoreReset.hpp>
 #include <vantor/context/DynamicContext.hpp>
 #include <vantor/context/impl/VarStoreImpl.hpp>
+#include <vantor/events/EventGenerator.hpp>
+#include <vantor/events/EventHandler.hpp>
 #include <vantor/events/SequenceBuilder.hpp>
 #include <vantor/exceptions/ExceptionKinds.hpp>
 #include <vantor/functions/FunctionSignature.hpp>
 #include <vantor/functions/XQFunction.hpp>
 #include <vantor/functions/XQUserFunction.hpp>
+#include <vantor/functions/XQUserFunctionInstance.hpp>
 #include <vantor/functions/sequence/FunctionNot.hpp>
 #include <vantor/memory/AutoDelete.hpp>
 #include <vantor/memory/XPath2MemoryManager.hpp>
@@ -28,12 +32,14 @@
 #include <vantor/runtime/ResultImpl.hpp>
 #include <vantor/runtime/Sequence.hpp>
 #include <vantor/schema/SequenceType.hpp>
+#include <vantor/simple-api/XQQuery.hpp>
 
 #include <xercesc/framework/XMLBuffer.hpp>
 #include <xercesc/util/PlatformUtils.hpp>
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <utility>
 
 XERCES_CPP_NAMESPACE_USE
@@ -42,16 +48,6 @@ namespace {
 
 const XMLCh resolution[] = u"XQApplyTemplates::staticResolution";
 const XMLCh errXTTE0520[] = u"err:XTTE0520";
-
-/// A template without modes takes part in every mode.
-bool acceptsMode(const XQUserFunction* tp, const XQUserFunction::Mode* mode) {
-  const XQUserFunction::ModeList* modes = tp->getModeList();
-  if (modes == nullptr) return true;
-  for (const XQUserFunction::Mode* own : *modes) {
-    if (own->equals(mode)) return true;
-  }
-  return false;
-}
 
 void raiseMissingParameter(const ArgumentSpec* parameter, const LocationInfo* location) {
   XMLBuffer reason(127, XMLPlatformUtils::fgMemoryManager);
@@ -73,6 +69,58 @@ bool usesDefaults(const XQUserFunction* tp, const VectorOfTemplateArguments* arg
       return true;
   }
   return false;
+}
+
+/// The store `tp`'s instance runs in when `scope` cannot serve as it is
+/// (there is none, or a parameter takes its default); null when it can.
+/// XTSE0690 at `location` for a parameter with neither argument nor default.
+std::unique_ptr<VarStoreImpl> bindParameters(const XQUserFunction* tp, const VectorOfTemplateArguments* arguments,
+                                             const VariableStore* scope, DynamicContext* context,
+                                             const LocationInfo* location) {
+  std::unique_ptr<VarStoreImpl> local;
+  if (scope == nullptr || usesDefaults(tp, arguments)) {
+    local.reset(new VarStoreImpl(context->getMemoryManager(), scope != nullptr ? scope : context->getVariableStore()));
+  }
+  // Defaults see the globals and the parameters bound before them, never the caller's variables.
+  std::unique_ptr<VarStoreImpl> earlier;
+  if (const VectorOfArgumentSpecs* parameters = tp->getSignature()->getArgSpecs()) {
+    for (const ArgumentSpec* parameter : *parameters) {
+      const XQTemplateArgument* argument =
+          XQTemplateArgument::find(arguments, parameter->getURI(), parameter->getName());
+      if (argument == nullptr && parameter->getDefaultValue() == nullptr) raiseMissingParameter(parameter, location);
+      if (local == nullptr) continue;
+      Result value;
+      if (argument != nullptr) {
+        // Arguments already in the shared scope stay there.
+        if (scope != nullptr) {
+          if (earlier != nullptr)
+            earlier->setVar(parameter->getURI(), parameter->getName(),
+                            scope->getVar(parameter->getURI(), parameter->getName()),
+                            ResultBufferImpl::UNLIMITED_COUNT);
+          continue;
+        }
+        value = argument->getValue()->createResult(context, 0);
+      } else {
+        if (earlier == nullptr) {
+          earlier.reset(new VarStoreImpl(context->getMemoryManager(), context->getGlobalVariableStore()));
+          for (const ArgumentSpec* before : *parameters) {
+            if (before == parameter) break;
+            earlier->setVar(before->getURI(), before->getName(), local->getVar(before->getURI(), before->getName()),
+                            ResultBufferImpl::UNLIMITED_COUNT);
+          }
+        }
+        const AutoVariableStoreReset defaults(context, earlier.get());
+        value = parameter->getDefaultValue()->createResult(context, 0);
+        // Read now, while the focus is the template's.
+        value = Result(value->toSequence(context));
+      }
+      local->setVar(parameter->getURI(), parameter->getName(), value, ResultBufferImpl::UNLIMITED_COUNT);
+      if (earlier != nullptr)
+        earlier->setVar(parameter->getURI(), parameter->getName(),
+                        local->getVar(parameter->getURI(), parameter->getName()), ResultBufferImpl::UNLIMITED_COUNT);
+    }
+  }
+  return local;
 }
 
 /// A template instance's result together with the store its arguments
@@ -108,52 +156,86 @@ struct Frame {
   }
 };
 
-/// The lazy result of apply-templates. The built-in rule of an element or
-/// document pushes a frame over its children instead of nesting another
-/// result, so document depth costs heap, not stack. The focus, variable
-/// store and current mode are set while a template's result is created and
-/// read, and put back before every pull returns.
-class ApplyTemplatesResult : public ResultImpl {
+/// The walk over an apply-templates selection that both of its forms share.
+/// The built-in rule of an element or document pushes a frame over its
+/// children instead of nesting another walk, so document depth costs heap,
+/// not stack. The with-param values are bound once, in the walk's scope.
+class TemplateWalk {
 public:
-  ApplyTemplatesResult(const XQApplyTemplates* node, Result select, DynamicContext* context)
-    : ResultImpl(node),
-      node_(node),
-      // Only the parameters are read through it: a template body sees the globals alone.
-      scope_(new VarStoreImpl(context->getMemoryManager(), context->getGlobalVariableStore())) {
+  TemplateWalk(const XQApplyTemplates* node, Result select, DynamicContext* context)
+    : node_(node), scope_(context->getGlobalVariableStore()) {
     resolveMode(context);
     Frame frame{std::move(select), Sequence(context->getMemoryManager())};
     if (node->getRules().usesContextSize()) readAhead(frame, context);
     frames_.push_back(std::move(frame));
-    node->evaluateArguments(*scope_, context);
+    if (node->getArguments() != nullptr && !node->getArguments()->empty()) {
+      // Only the parameters are read through it: a template body sees the globals alone.
+      arguments_.reset(new VarStoreImpl(context->getMemoryManager(), context->getGlobalVariableStore()));
+      node->evaluateArguments(*arguments_, context);
+      scope_ = arguments_.get();
+    }
   }
 
-  Item::Ptr next(DynamicContext* context) override {
-    const AutoContextInfoReset focus(context);
-    const VariableStore* callers = context->getVariableStore();
-    const AutoVariableStoreReset variables(context);
-    const AutoCurrentModeReset mode(context, mode_);
-    for (;;) {
-      if (current_.get() != nullptr) {
-        setFocus(context);
-        context->setVariableStore(scope_.get());
-        const Item::Ptr item = current_->next(context);
-        if (item.notNull()) return item;
-        current_ = Result();
+  const TemplateMode* mode() const { return mode_; }
+  /// The with-param values over the globals.
+  const VariableStore* scope() const { return scope_; }
+
+  /// Moves to the next node of the innermost selection that has one,
+  /// finished selections dropped; false when the outermost is done too.
+  /// The selections are read in the context's variable store.
+  bool advance(DynamicContext* context) {
+    while (!frames_.empty()) {
+      Frame& frame = frames_.back();
+      const Item::Ptr item = frame.next(context);
+      if (item.isNull()) {
+        frames_.pop_back();
+        continue;
       }
-      context->testInterrupt();
-      context->setVariableStore(callers);
-      if (!advance(context)) return Item::Ptr();
-      // Patterns can name global variables only.
-      context->setVariableStore(context->getGlobalVariableStore());
-      const TemplateRuleList& rules = builtIn_ ? node_->getBuiltInRules(context) : node_->getRules();
-      const XQUserFunction* chosen = rules.select(currentNode_, mode_, context);
-      setFocus(context);
-      context->setVariableStore(scope_.get());
-      if (chosen != nullptr)
-        current_ = XQApplyTemplates::executeTemplate(chosen, node_->getArguments(), scope_.get(), context, this);
-      else
-        executeDefaultTemplate(context);
+      ++frame.position;
+      // The select's check made every item of the first frame a node, and children are nodes.
+      currentNode_ = static_cast<const Node*>(item.get());
+      position_ = frame.position;
+      size_ = frame.readAhead ? frame.size : 0;
+      builtIn_ = frame.builtIn;
+      return true;
     }
+    return false;
+  }
+
+  /// The template rule for the node moved to, null for the built-in rules;
+  /// then the node's focus and the walk's scope are the context's.
+  const XQUserFunction* choose(DynamicContext* context) const {
+    // Patterns can name global variables only.
+    context->setVariableStore(context->getGlobalVariableStore());
+    const TemplateRuleList& rules = builtIn_ ? node_->getBuiltInRules(context) : node_->getRules();
+    const XQUserFunction* chosen = rules.select(currentNode_, mode_, context);
+    enter(context);
+    return chosen;
+  }
+
+  /// Installs the focus of the node moved to and the walk's scope.
+  void enter(DynamicContext* context) const {
+    context->setContextItem(currentNode_);
+    context->setContextPosition(position_);
+    context->setContextSize(size_);
+    context->setVariableStore(scope_);
+  }
+
+  /// The built-in rules: an element or document applies templates to its
+  /// children in the same mode with the same arguments, a text or attribute
+  /// node becomes a text node of its string value, anything else gives
+  /// nothing. Returns that string value, else null.
+  const XMLCh* applyBuiltIn(DynamicContext* context, const LocationInfo* location) {
+    const XMLCh* kind = currentNode_->dmNodeKind();
+    if (kind == Node::element_string || kind == Node::document_string) {
+      Frame frame{currentNode_->dmChildren(context, location), Sequence(context->getMemoryManager())};
+      frame.builtIn = true;
+      if (node_->getBuiltInRules(context).usesContextSize()) readAhead(frame, context);
+      frames_.push_back(std::move(frame));
+      return nullptr;
+    }
+    if (kind != Node::text_string && kind != Node::attribute_string) return nullptr;
+    return currentNode_->dmStringValue(context);
   }
 
 private:
@@ -174,60 +256,54 @@ private:
     frame.size = frame.items.getLength();
   }
 
-  /// The next node of the innermost selection that has one, finished
-  /// selections dropped; false when the outermost is done too.
-  bool advance(DynamicContext* context) {
-    while (!frames_.empty()) {
-      Frame& frame = frames_.back();
-      const Item::Ptr item = frame.next(context);
-      if (item.isNull()) {
-        frames_.pop_back();
-        continue;
-      }
-      ++frame.position;
-      // The select's check made every item of the first frame a node, and children are nodes.
-      currentNode_ = static_cast<const Node*>(item.get());
-      position_ = frame.position;
-      size_ = frame.readAhead ? frame.size : 0;
-      builtIn_ = frame.builtIn;
-      return true;
-    }
-    return false;
-  }
-
-  void setFocus(DynamicContext* context) const {
-    context->setContextItem(currentNode_);
-    context->setContextPosition(position_);
-    context->setContextSize(size_);
-  }
-
-  /// The built-in rules: an element or document applies templates to its
-  /// children in the same mode with the same arguments, a text or attribute
-  /// node becomes a text node of its string value, anything else gives nothing.
-  void executeDefaultTemplate(DynamicContext* context) {
-    const XMLCh* kind = currentNode_->dmNodeKind();
-    if (kind == Node::element_string || kind == Node::document_string) {
-      Frame frame{currentNode_->dmChildren(context, this), Sequence(context->getMemoryManager())};
-      frame.builtIn = true;
-      if (node_->getBuiltInRules(context).usesContextSize()) readAhead(frame, context);
-      frames_.push_back(std::move(frame));
-      return;
-    }
-    if (kind != Node::text_string && kind != Node::attribute_string) return;
-    AutoDelete<SequenceBuilder> builder(context->createSequenceBuilder());
-    builder->textEvent(currentNode_->dmStringValue(context));
-    builder->endEvent();
-    current_ = Result(builder->getSequence());
-  }
-
   const XQApplyTemplates* node_;
   const XQUserFunction::Mode* mode_ = nullptr;
-  std::unique_ptr<VarStoreImpl> scope_;
+  std::unique_ptr<VarStoreImpl> arguments_;
+  const VariableStore* scope_;
   std::vector<Frame> frames_;
   Node::Ptr currentNode_;
   std::size_t position_ = 0;
   std::size_t size_ = 0;
   bool builtIn_ = false;
+};
+
+/// The lazy result of apply-templates. The focus, variable store and
+/// current mode are set while a template's result is created and read, and
+/// put back before every pull returns.
+class ApplyTemplatesResult : public ResultImpl {
+public:
+  ApplyTemplatesResult(const XQApplyTemplates* node, Result select, DynamicContext* context)
+    : ResultImpl(node), node_(node), walk_(node, std::move(select), context) {}
+
+  Item::Ptr next(DynamicContext* context) override {
+    const AutoContextInfoReset focus(context);
+    const VariableStore* callers = context->getVariableStore();
+    const AutoVariableStoreReset variables(context);
+    const AutoCurrentModeReset mode(context, walk_.mode());
+    for (;;) {
+      if (current_.get() != nullptr) {
+        walk_.enter(context);
+        const Item::Ptr item = current_->next(context);
+        if (item.notNull()) return item;
+        current_ = Result();
+      }
+      context->testInterrupt();
+      context->setVariableStore(callers);
+      if (!walk_.advance(context)) return Item::Ptr();
+      if (const XQUserFunction* chosen = walk_.choose(context)) {
+        current_ = XQApplyTemplates::executeTemplate(chosen, node_->getArguments(), walk_.scope(), context, this);
+      } else if (const XMLCh* text = walk_.applyBuiltIn(context, this)) {
+        AutoDelete<SequenceBuilder> builder(context->createSequenceBuilder());
+        builder->textEvent(text);
+        builder->endEvent();
+        current_ = Result(builder->getSequence());
+      }
+    }
+  }
+
+private:
+  const XQApplyTemplates* node_;
+  TemplateWalk walk_;
   Result current_;
 };
 
@@ -244,7 +320,7 @@ void TemplateRuleList::assign(const UserFunctions& templates) {
     const XQUserFunction* tp = templates[order];
     if (tp == nullptr || tp->getPattern() == nullptr) continue;
     for (std::size_t pattern = 0; pattern < tp->getPattern()->size(); ++pattern)
-      rules_.push_back(Rule{tp, pattern, tp->getPatternPriority(pattern), order});
+      rules_.push_back(Rule{tp, pattern, tp->getPatternPriority(pattern), order, Shape()});
   }
   std::stable_sort(rules_.begin(), rules_.end(), [](const Rule& a, const Rule& b) {
     if (a.priority != b.priority) return a.priority > b.priority;
@@ -291,49 +367,75 @@ bool isChildKindCheck(const ASTNode* predicate) {
          isWildStep(both->getArguments()[1], XQStep::SELF, Node::namespace_string);
 }
 
-/// Asked through the root: a store may find a parent only by a walk.
-bool hasParent(const Node::Ptr& node, const DynamicContext* context) {
-  return !node->root(context)->equals(node);
+/// The conditions the compiled kind tests of children and a leading "//"
+/// put on the candidate itself, which are answered without evaluating them.
+enum CheapCondition : unsigned int {
+  HAS_PARENT = 1,
+  IN_DOCUMENT = 2,
+  NOT_ATTRIBUTE_OR_NAMESPACE = 4,
+};
+
+/// The cheap condition `predicate` is, or 0.
+unsigned int cheapCondition(const ASTNode* predicate) {
+  if (isWildStep(predicate, XQStep::PARENT, nullptr)) return HAS_PARENT;
+  if (isWildStep(predicate, XQStep::ANCESTOR, Node::document_string)) return IN_DOCUMENT;
+  if (isChildKindCheck(predicate)) return NOT_ATTRIBUTE_OR_NAMESPACE;
+  return 0;
 }
 
-/// The conditions the compiled kind tests of children and a leading "//"
-/// put on the candidate itself, answered without evaluating them. Returns
-/// false when `predicate` is no such condition.
-bool cheapCondition(const ASTNode* predicate, const Node::Ptr& node, const DynamicContext* context, bool& holds) {
-  if (isWildStep(predicate, XQStep::PARENT, nullptr)) {
-    holds = hasParent(node, context);
-    return true;
-  }
-  if (isWildStep(predicate, XQStep::ANCESTOR, Node::document_string)) {
-    const Node::Ptr root = node->root(context);
-    holds = root->dmNodeKind() == Node::document_string && !root->equals(node);
-    return true;
-  }
-  if (isChildKindCheck(predicate)) {
-    holds = node->dmNodeKind() != Node::attribute_string && node->dmNodeKind() != Node::namespace_string;
-    return true;
-  }
-  return false;
+bool holds(unsigned int conditions, const Node::Ptr& node, const DynamicContext* context) {
+  if ((conditions & NOT_ATTRIBUTE_OR_NAMESPACE) != 0 &&
+      (node->dmNodeKind() == Node::attribute_string || node->dmNodeKind() == Node::namespace_string))
+    return false;
+  if ((conditions & (HAS_PARENT | IN_DOCUMENT)) == 0) return true;
+  // Asked through the root: a store may find a parent only by a walk.
+  const Node::Ptr root = node->root(context);
+  if (root->equals(node)) return false;
+  return (conditions & IN_DOCUMENT) == 0 || root->dmNodeKind() == Node::document_string;
 }
 
 }  // namespace
 
-bool TemplateRuleList::matches(const ASTNode* pattern, const Node::Ptr& node, DynamicContext* context) {
+TemplateRuleList::Shape TemplateRuleList::Shape::of(const ASTNode* pattern) {
+  Shape shape;
+  shape.pattern = pattern;
   // Every compiled pattern but an id() one tests the candidate with a self
   // step innermost: that test, asked straight away, turns most nodes down.
   const ASTNode* inner = pattern;
   while (const XQPredicate* predicate = astCastIf<XQPredicate>(inner)) inner = predicate->getExpression();
   const XQStep* step = astCastIf<XQStep>(inner);
-  if (step != nullptr && step->getAxis() == XQStep::SELF) {
-    if (!passesSelfTest(step, node, context)) return false;
-    bool cheap = true;
-    bool holds = true;
-    for (const ASTNode* level = pattern; cheap && holds && level != inner;) {
-      const XQPredicate* predicate = static_cast<const XQPredicate*>(level);
-      cheap = cheapCondition(predicate->getPredicate(), node, context, holds);
-      level = predicate->getExpression();
+  if (step == nullptr || step->getAxis() != XQStep::SELF) return shape;
+  shape.self = step;
+  shape.cheap = true;
+  // The predicates from the outermost in, up to the first that must be evaluated.
+  for (const ASTNode* level = pattern; level != inner;) {
+    const XQPredicate* predicate = static_cast<const XQPredicate*>(level);
+    const unsigned int condition = cheapCondition(predicate->getPredicate());
+    if (condition == 0) {
+      shape.cheap = false;
+      break;
     }
-    if (cheap) return holds;
+    shape.conditions |= condition;
+    level = predicate->getExpression();
+  }
+  return shape;
+}
+
+bool TemplateRuleList::matches(const Rule& rule, const Node::Ptr& node, DynamicContext* context,
+                               std::optional<AutoContextInfoReset>& focus) {
+  const ASTNode* pattern = (*rule.function->getPattern())[rule.pattern];
+  if (rule.shape.pattern != pattern) rule.shape = Shape::of(pattern);
+  const Shape& shape = rule.shape;
+  if (shape.self != nullptr) {
+    if (!passesSelfTest(shape.self, node, context) || !holds(shape.conditions, node, context)) return false;
+    if (shape.cheap) return true;
+  }
+  // Only an evaluated pattern needs the candidate as its focus.
+  if (!focus.has_value()) {
+    focus.emplace(context);
+    context->setContextItem(node);
+    context->setContextPosition(1);
+    context->setContextSize(1);
   }
   Result result = pattern->createResult(context, 0);
   return result->next(context).notNull();
@@ -341,13 +443,10 @@ bool TemplateRuleList::matches(const ASTNode* pattern, const Node::Ptr& node, Dy
 
 const XQUserFunction* TemplateRuleList::select(const Node::Ptr& node, const XQUserFunction::Mode* mode,
                                                DynamicContext* context) const {
-  const AutoContextInfoReset focus(context);
-  context->setContextItem(node);
-  context->setContextPosition(1);
-  context->setContextSize(1);
+  std::optional<AutoContextInfoReset> focus;
   for (const Rule& rule : rules_) {
-    if (!acceptsMode(rule.function, mode)) continue;
-    if (matches((*rule.function->getPattern())[rule.pattern], node, context)) return rule.function;
+    if (!rule.function->acceptsMode(mode)) continue;
+    if (matches(rule, node, context, focus)) return rule.function;
   }
   return nullptr;
 }
@@ -368,7 +467,6 @@ XQApplyTemplates::XQApplyTemplates(ASTNode* select, VectorOfTemplateArguments* a
                                    const UserFunctions& candidates, XPath2MemoryManager* mm)
   : XQApplyTemplates(select, arguments, mode, mm) {
   candidates_.assign(candidates.begin(), candidates.end());
-  rules_.assign(candidates_);
 }
 
 XQApplyTemplates::~XQApplyTemplates() = default;
@@ -389,33 +487,27 @@ ASTNode* XQApplyTemplates::staticResolution(StaticContext* context) {
 ASTNode* XQApplyTemplates::staticTypingImpl(StaticContext* context) {
   staticAnalysis_.clear();
   const StaticType& selected = select_->getStaticAnalysis().getStaticType();
-  if (context != nullptr) {
-    const UserFunctions& templates = context->getTemplateRules();
-    candidates_.assign(templates.begin(), templates.end());
-    for (XQUserFunction*& tp : candidates_) {
-      if (tp->getPattern() == nullptr || !acceptsMode(tp, mode_)) {
-        tp = nullptr;
-        continue;
-      }
-      bool overlaps = false;
-      for (const ASTNode* pattern : *tp->getPattern())
-        overlaps = overlaps || pattern->getStaticAnalysis().getStaticType().containsType(selected);
-      if (!overlaps) tp = nullptr;
-    }
-    rules_.assign(candidates_);
-  }
   // The built-in rules make text nodes and, through an element or a
   // document, may apply any template of the mode.
   const bool builtInRecursion = selected.containsType(StaticType::ELEMENT_TYPE | StaticType::DOCUMENT_TYPE);
   const bool builtInText =
       builtInRecursion || selected.containsType(StaticType::TEXT_TYPE | StaticType::ATTRIBUTE_TYPE);
-  UserFunctions reached(candidates_.begin(), candidates_.end(), VantorAllocator<XQUserFunction*>(getMemoryManager()));
-  if (builtInRecursion && context != nullptr) {
-    for (XQUserFunction* tp : context->getTemplateRules()) {
-      if (tp->getPattern() != nullptr && acceptsMode(tp, mode_)) reached.push_back(tp);
-    }
+  if (context != nullptr) {
+    // A module being typed shares the reading of its templates among its calls.
+    std::optional<TemplateTypingCache> own;
+    TemplateTypingCache* cache =
+        context->getModule() != nullptr ? context->getModule()->getTemplateTypingCache() : nullptr;
+    if (cache == nullptr) cache = &own.emplace(context->getMemoryManager());
+    const UserFunctions& templates = context->getTemplateRules();
+    const TemplateTypingCache::Reach& candidates = cache->candidates(templates, mode_, selected.getFlags());
+    candidates_.assign(candidates.candidates.begin(), candidates.candidates.end());
+    rulesKnown_ = false;
+    // The mode's templates include every candidate.
+    const TemplateTypingCache::Reach& reached = builtInRecursion ? cache->modeTemplates(templates, mode_) : candidates;
+    XQTemplateArgument::typeCall(staticAnalysis_, reached.analysis, args_, select_);
+  } else {
+    XQTemplateArgument::typeCall(staticAnalysis_, candidates_, args_, select_);
   }
-  XQTemplateArgument::typeCall(staticAnalysis_, reached, args_, select_);
   StaticType& type = staticAnalysis_.getStaticType();
   if (builtInText) {
     type |= StaticType(StaticType::TEXT_TYPE, 0, 1);
@@ -433,6 +525,24 @@ Result XQApplyTemplates::createResult(DynamicContext* context, int) const {
                                new ApplyTemplatesResult(this, select_->createResult(context, 0), context));
 }
 
+EventGenerator::Ptr XQApplyTemplates::generateEvents(EventHandler* events, DynamicContext* context, bool preserveNS,
+                                                     bool preserveType) const {
+  TemplateWalk walk(this, select_->createResult(context, 0), context);
+  const AutoContextInfoReset focus(context);
+  const VariableStore* callers = context->getVariableStore();
+  const AutoVariableStoreReset variables(context);
+  const AutoCurrentModeReset mode(context, walk.mode());
+  for (;;) {
+    context->testInterrupt();
+    context->setVariableStore(callers);
+    if (!walk.advance(context)) return EventGenerator::Ptr();
+    if (const XQUserFunction* chosen = walk.choose(context))
+      generateTemplate(chosen, args_, walk.scope(), events, context, this, preserveNS, preserveType);
+    else if (const XMLCh* text = walk.applyBuiltIn(context, this))
+      events->textEvent(text);
+  }
+}
+
 void XQApplyTemplates::evaluateArguments(VarStoreImpl& scope, DynamicContext* context) const {
   if (args_ == nullptr) return;
   for (const XQTemplateArgument* argument : *args_) {
@@ -444,48 +554,7 @@ void XQApplyTemplates::evaluateArguments(VarStoreImpl& scope, DynamicContext* co
 Result XQApplyTemplates::executeTemplate(const XQUserFunction* tp, const VectorOfTemplateArguments* arguments,
                                          const VariableStore* scope, DynamicContext* context,
                                          const LocationInfo* location) {
-  std::unique_ptr<VarStoreImpl> local;
-  if (scope == nullptr || usesDefaults(tp, arguments)) {
-    local.reset(new VarStoreImpl(context->getMemoryManager(), scope != nullptr ? scope : context->getVariableStore()));
-  }
-  // Defaults see the globals and the parameters bound before them, never the caller's variables.
-  std::unique_ptr<VarStoreImpl> earlier;
-  if (const VectorOfArgumentSpecs* parameters = tp->getSignature()->getArgSpecs()) {
-    for (const ArgumentSpec* parameter : *parameters) {
-      const XQTemplateArgument* argument =
-          XQTemplateArgument::find(arguments, parameter->getURI(), parameter->getName());
-      if (argument == nullptr && parameter->getDefaultValue() == nullptr) raiseMissingParameter(parameter, location);
-      if (local == nullptr) continue;
-      Result value;
-      if (argument != nullptr) {
-        // Arguments already in the shared scope stay there.
-        if (scope != nullptr) {
-          if (earlier != nullptr)
-            earlier->setVar(parameter->getURI(), parameter->getName(), scope->getVar(parameter->getURI(), parameter->getName()),
-                            ResultBufferImpl::UNLIMITED_COUNT);
-          continue;
-        }
-        value = argument->getValue()->createResult(context, 0);
-      } else {
-        if (earlier == nullptr) {
-          earlier.reset(new VarStoreImpl(context->getMemoryManager(), context->getGlobalVariableStore()));
-          for (const ArgumentSpec* before : *parameters) {
-            if (before == parameter) break;
-            earlier->setVar(before->getURI(), before->getName(), local->getVar(before->getURI(), before->getName()),
-                            ResultBufferImpl::UNLIMITED_COUNT);
-          }
-        }
-        const AutoVariableStoreReset defaults(context, earlier.get());
-        value = parameter->getDefaultValue()->createResult(context, 0);
-        // Read now, while the focus is the template's.
-        value = Result(value->toSequence(context));
-      }
-      local->setVar(parameter->getURI(), parameter->getName(), value, ResultBufferImpl::UNLIMITED_COUNT);
-      if (earlier != nullptr)
-        earlier->setVar(parameter->getURI(), parameter->getName(), local->getVar(parameter->getURI(), parameter->getName()),
-                        ResultBufferImpl::UNLIMITED_COUNT);
-    }
-  }
+  std::unique_ptr<VarStoreImpl> local = bindParameters(tp, arguments, scope, context, location);
   if (local == nullptr) {
     const AutoVariableStoreReset store(context, scope);
     return tp->getTemplateInstance()->createResult(context, 0);
@@ -496,6 +565,26 @@ Result XQApplyTemplates::executeTemplate(const XQUserFunction* tp, const VectorO
   Result owner(result);
   result->setResult(std::move(instance));
   return owner;
+}
+
+void XQApplyTemplates::generateTemplate(const XQUserFunction* tp, const VectorOfTemplateArguments* arguments,
+                                        const VariableStore* scope, EventHandler* events, DynamicContext* context,
+                                        const LocationInfo* location, bool preserveNS, bool preserveType) {
+  const std::unique_ptr<VarStoreImpl> local = bindParameters(tp, arguments, scope, context, location);
+  const AutoVariableStoreReset store(context, local != nullptr ? local.get() : scope);
+  const ASTNode* instance = tp->getTemplateInstance();
+  if (const XQUserFunctionInstance* call = astCastIf<XQUserFunctionInstance>(instance))
+    call->generateEventsInPlace(events, context, preserveNS, preserveType);
+  else
+    EventGenerator::run(instance, events, context, preserveNS, preserveType);
+}
+
+const TemplateRuleList& XQApplyTemplates::getRules() const {
+  if (!rulesKnown_) {
+    rules_.assign(candidates_);
+    rulesKnown_ = true;
+  }
+  return rules_;
 }
 
 const TemplateRuleList& XQApplyTemplates::getBuiltInRules(DynamicContext* context) const {

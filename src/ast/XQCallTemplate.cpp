@@ -150,11 +150,11 @@ ASTNode* XQCallTemplate::staticTypingImpl(StaticContext* context) {
   return this;
 }
 
-Result XQCallTemplate::createResult(DynamicContext* context, int) const {
+const XQUserFunction* XQCallTemplate::lookUp(DynamicContext* context) const {
   if (nameExpr_ == nullptr) {
     const XQUserFunction* tp = context->lookUpNamedTemplate(uri_, name_);
     if (tp == nullptr) raiseUndefined(uri_, name_, this);
-    return XQApplyTemplates::executeTemplate(tp, args_, nullptr, context, this);
+    return tp;
   }
   Result name = nameExpr_->createResult(context, 0);
   const Item::Ptr item = name->next(context);
@@ -162,5 +162,15 @@ Result XQCallTemplate::createResult(DynamicContext* context, int) const {
   const ATQNameOrDerived* qname = static_cast<const ATQNameOrDerived*>(item.get());
   const XQUserFunction* tp = context->lookUpNamedTemplate(qname->getURI(), qname->getName());
   if (tp == nullptr) raiseUndefined(qname->getURI(), qname->getName(), this);
-  return XQApplyTemplates::executeTemplate(tp, args_, nullptr, context, this);
+  return tp;
+}
+
+Result XQCallTemplate::createResult(DynamicContext* context, int) const {
+  return XQApplyTemplates::executeTemplate(lookUp(context), args_, nullptr, context, this);
+}
+
+EventGenerator::Ptr XQCallTemplate::generateEvents(EventHandler* events, DynamicContext* context, bool preserveNS,
+                                                   bool preserveType) const {
+  XQApplyTemplates::generateTemplate(lookUp(context), args_, nullptr, events, context, this, preserveNS, preserveType);
+  return EventGenerator::Ptr();
 }

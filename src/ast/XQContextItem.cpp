@@ -12,10 +12,10 @@ namespace {
 const XMLCh undefinedContextItem[] =
     u"It is an error for the context item to be undefined when using it [err:XPDY0002]";
 
-Result contextItem(DynamicContext* context, const XMLCh* operation, const LocationInfo* location) {
-  const Item::Ptr item = context->getContextItem();
+Item::Ptr contextItem(DynamicContext* context, const XMLCh* operation, const LocationInfo* location) {
+  Item::Ptr item = context->getContextItem();
   if (item.isNull()) VANTOR_RAISE(DynamicErrorException, operation, undefinedContextItem, location);
-  return Result(item);
+  return item;
 }
 
 }  // namespace
@@ -45,9 +45,13 @@ ASTNode* XQContextItem::staticTypingImpl(StaticContext* context) {
 }
 
 Result XQContextItem::createResult(DynamicContext* context, int) const {
-  return contextItem(context, u"XQContextItem::ContextItemResult::createResult", this);
+  return Result(contextItem(context, u"XQContextItem::ContextItemResult::createResult", this));
 }
 
 Result XQContextItem::result(DynamicContext* context, const LocationInfo* location) {
+  return Result(item(context, location));
+}
+
+Item::Ptr XQContextItem::item(DynamicContext* context, const LocationInfo* location) {
   return contextItem(context, u"XQContextItem::result", location);
 }

@@ -5,6 +5,7 @@
 #include "ElemConstructFilter.hpp"
 
 #include <vantor/ast/XQContentSequence.hpp>
+#include <vantor/ast/XQContextItem.hpp>
 #include <vantor/context/DynamicContext.hpp>
 #include <vantor/events/NoInheritFilter.hpp>
 #include <vantor/events/SequenceBuilder.hpp>
@@ -14,6 +15,8 @@
 #include <vantor/runtime/Sequence.hpp>
 #include <vantor/schema/DocumentCache.hpp>
 
+#include <xercesc/util/XMLString.hpp>
+#include <xercesc/util/XMLUni.hpp>
 #include <xercesc/validators/schema/SchemaSymbols.hpp>
 
 #include <optional>
@@ -68,8 +71,14 @@ ASTNode* XQCopy::staticTypingImpl(StaticContext*) {
   return this;
 }
 
+Item::Ptr XQCopy::copiedItem(DynamicContext* context) const {
+  // The usual `.` is taken without a result around it.
+  if (XQContextItem::isInstance(expr_)) return XQContextItem::item(context, expr_);
+  return expr_->createResult(context, 0)->next(context);
+}
+
 Result XQCopy::createResult(DynamicContext* context, int) const {
-  const Item::Ptr item = expr_->createResult(context, 0)->next(context);
+  const Item::Ptr item = copiedItem(context);
   if (item.isNull() || !item->isNode()) return Result(item);
   AutoDelete<SequenceBuilder> builder(context->createSequenceBuilder());
   generateEventsImpl(item, builder.get(), context, true, true);
@@ -79,7 +88,7 @@ Result XQCopy::createResult(DynamicContext* context, int) const {
 
 EventGenerator::Ptr XQCopy::generateEvents(EventHandler* events, DynamicContext* context, bool preserveNS,
                                            bool preserveType) const {
-  const Item::Ptr item = expr_->createResult(context, 0)->next(context);
+  const Item::Ptr item = copiedItem(context);
   if (item.isNull()) return EventGenerator::Ptr();
   return generateEventsImpl(item, events, context, preserveNS, preserveType);
 }
@@ -99,8 +108,12 @@ EventGenerator::Ptr XQCopy::generateEventsImpl(const Item::Ptr& item, EventHandl
     ElemConstructFilter filter(receiver, this, context->getMemoryManager(), prefix, uri);
     if (copyNamespaces_) {
       Result namespaces = node->dmNamespaceNodes(context, this);
-      while (const Item::Ptr binding = namespaces->next(context))
+      while (const Item::Ptr binding = namespaces->next(context)) {
+        // Only the prefix xml binds the XML namespace, and it is bound everywhere: its node makes no event.
+        if (XMLString::equals(static_cast<const Node*>(binding.get())->dmStringValue(context), XMLUni::fgXMLURIName))
+          continue;
         binding->generateEvents(&filter, context, preserveNS, preserveType);
+      }
     }
     for (const ASTNode* child : children_) EventGenerator::run(child, &filter, context, preserveNS, preserveType);
     receiver->endElementEvent(prefix, uri, name->getName(), SchemaSymbols::fgURI_SCHEMAFORSCHEMA,

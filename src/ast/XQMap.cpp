@@ -5,11 +5,14 @@
 #include <vantor/ast/StaticType.hpp>
 #include <vantor/ast/XQNav.hpp>
 #include <vantor/ast/XQVariable.hpp>
+#include <vantor/context/AutoContextInfoReset.hpp>
 #include <vantor/context/AutoVariableStoreReset.hpp>
 #include <vantor/context/DynamicContext.hpp>
 #include <vantor/context/VariableStore.hpp>
+#include <vantor/events/EventGenerator.hpp>
 #include <vantor/runtime/ClosureResult.hpp>
 #include <vantor/runtime/ResultImpl.hpp>
+#include <vantor/runtime/Sequence.hpp>
 
 #include <xercesc/util/XMLString.hpp>
 
@@ -102,6 +105,27 @@ ASTNode* XQMap::staticTypingImpl(StaticContext*) {
       return substitute(left_);
   }
   return this;
+}
+
+EventGenerator::Ptr XQMap::generateEvents(EventHandler* events, DynamicContext* context, bool preserveNS,
+                                          bool preserveType) const {
+  if (name_ != nullptr) return ASTNodeImpl::generateEvents(events, context, preserveNS, preserveType);
+  Result left = left_->createResult(context, 0);
+  // The whole selection is read first only when the right operand asks for its size.
+  Sequence items(context->getMemoryManager());
+  const bool readAhead = right_->getStaticAnalysis().isContextSizeUsed();
+  if (readAhead) items = left->toSequence(context);
+  const AutoContextInfoReset focus(context);
+  for (std::size_t position = 1;; ++position) {
+    context->testInterrupt();
+    const Item::Ptr item =
+        readAhead ? (position <= items.getLength() ? items.item(position - 1) : Item::Ptr()) : left->next(context);
+    if (item.isNull()) return EventGenerator::Ptr();
+    context->setContextItem(item);
+    context->setContextPosition(position);
+    context->setContextSize(readAhead ? items.getLength() : 0);
+    EventGenerator::run(right_, events, context, preserveNS, preserveType);
+  }
 }
 
 Result XQMap::createResult(DynamicContext* context, int) const {

@@ -158,6 +158,10 @@ ASTNode* XQStep::staticTypingImpl(StaticContext* context) {
 }
 
 Result XQStep::createResult(DynamicContext* context, int) const {
+  // A node as context item, the usual case, gives its axis straight away.
+  const Item::Ptr item = context->getContextItem();
+  if (item.notNull() && item->isNode())
+    return static_cast<const Node*>(item.get())->getAxisResult(axis_, nodeTest_, context, this);
   return new StepResult(this, XQContextItem::result(context, this), this);
 }
 

@@ -63,8 +63,21 @@ const XQTemplateArgument* XQTemplateArgument::find(const VectorOfTemplateArgumen
 
 void XQTemplateArgument::typeCall(StaticAnalysis& analysis, const UserFunctions& candidates,
                                   const VectorOfTemplateArguments* arguments, const ASTNode* operand) {
+  unionOfTemplates(analysis, candidates.data(), candidates.data() + candidates.size());
+  addCallParts(analysis, arguments, operand);
+}
+
+void XQTemplateArgument::typeCall(StaticAnalysis& analysis, const StaticAnalysis& candidates,
+                                  const VectorOfTemplateArguments* arguments, const ASTNode* operand) {
+  analysis.copy(candidates);
+  addCallParts(analysis, arguments, operand);
+}
+
+void XQTemplateArgument::unionOfTemplates(StaticAnalysis& analysis, const XQUserFunction* const* candidate,
+                                          const XQUserFunction* const* last) {
   bool first = true;
-  for (const XQUserFunction* tp : candidates) {
+  for (; candidate != last; ++candidate) {
+    const XQUserFunction* tp = *candidate;
     if (tp == nullptr) continue;
     const StaticAnalysis& body = tp->getBodyStaticAnalysis();
     if (first) {
@@ -84,6 +97,10 @@ void XQTemplateArgument::typeCall(StaticAnalysis& analysis, const UserFunctions&
       for (const ArgumentSpec* parameter : *parameters) analysis.removeVariable(parameter->getURI(), parameter->getName());
     }
   }
+}
+
+void XQTemplateArgument::addCallParts(StaticAnalysis& analysis, const VectorOfTemplateArguments* arguments,
+                                      const ASTNode* operand) {
   if (arguments != nullptr) {
     for (const XQTemplateArgument* argument : *arguments) analysis.removeVariable(argument->uri_, argument->name_);
   }

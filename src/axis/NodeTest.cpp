@@ -179,6 +179,8 @@ bool NodeTest::kindPasses(const XMLCh* kind) const {
 }
 
 bool NodeTest::checkNodeName(const Node::Ptr& node, const DynamicContext* context) const {
+  // A full wildcard passes every node: its name is not made.
+  if (nameWildcard_ && namespaceWildcard_) return true;
   const ATQNameOrDerived::Ptr name = node->dmNodeName(context);
   if (name.isNull()) return namePasses(node->dmNodeKind(), false, nullptr, nullptr, context);
   return namePasses(node->dmNodeKind(), true, name->getURI(), name->getName(), context);

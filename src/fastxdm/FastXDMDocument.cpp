@@ -421,6 +421,7 @@ void FastXDMDocument::endEvent() {
   shrink(attributes_, maxAttributes_, numAttributes_);
   shrink(namespaces_, maxNamespaces_, numNamespaces_);
   std::vector<std::uint32_t>().swap(elementStack_);
+  noNamespace_ = findsNoNamespace();
   frozen_ = true;
 }
 
@@ -440,6 +441,11 @@ const FastXDMDocument::Namespace* FastXDMDocument::firstNamespace(const Node* el
 }
 
 bool FastXDMDocument::usesNoNamespace() const {
+  if (frozen_) return noNamespace_;
+  return findsNoNamespace();
+}
+
+bool FastXDMDocument::findsNoNamespace() const {
   if (numNamespaces_ != 0) return false;
   for (const Name& name : names_) {
     if (name.uri != nullptr) return false;

@@ -31,6 +31,8 @@ bool UDFStaticTyper::isOfModuleBeingCompiled(const XQUserFunctionInstance* item)
   XQQuery* module = context_->getModule();
   // Without a query every definition belongs to the expression's own compilation.
   if (module == nullptr) return true;
+  // No module declares a template by name: the look-up below never finds one.
+  if (item->getFunction()->isTemplate()) return false;
   return module->findModuleForFunction(item->getFunctionURI(), item->getFunctionName(), item->getNumArgs()) == module;
 }
 
@@ -62,8 +64,5 @@ void UDFStaticTyper::typeTemplates() {
     for (XQUserFunction* tp : context_->getTemplateRules()) tp->staticTypingOnce(context_, typer_);
     return;
   }
-  // Another module's templates are typed in that module's context.
-  for (XQUserFunction* function : module->getFunctions()) {
-    if (function->isTemplate()) function->staticTypingOnce(context_, typer_);
-  }
+  module->typeTemplates(context_, typer_);
 }

@@ -238,6 +238,14 @@ void XQUserFunction::bindExternal(StaticContext* context) {
   VANTOR_RAISE(FunctionException, stage1, reason.getRawBuffer(), this);
 }
 
+bool XQUserFunction::acceptsMode(const Mode* mode) const {
+  if (modes_ == nullptr) return true;
+  for (const Mode* own : *modes_) {
+    if (own->equals(mode)) return true;
+  }
+  return false;
+}
+
 void XQUserFunction::resolveModes(StaticContext* context) {
   if (modes_->empty()) {
     VANTOR_RAISE(StaticErrorException, modeCheck, u"At least one mode must be specified for a template [err:XTSE0550]",
@@ -333,7 +341,9 @@ void XQUserFunction::staticTypingOnce(StaticContext* context, StaticTyper* typer
     typingState_ = TYPING_DONE;
     return;
   }
-  if (typingState_ == TYPING_IN_PROGRESS) recursive_ = true;
+  // A finished definition is no longer on the typing stack: the walk below would find nothing.
+  if (typingState_ == TYPING_DONE) return;
+  recursive_ = true;
   // The global variable nearest above this function's entry depends on itself.
   const XQGlobalVariable* variable = nullptr;
   for (const StaticTyper::TypingStackEntry* entry = typer->getTypingStack(); entry != nullptr;

@@ -68,7 +68,7 @@ private:
 /// of an imported module's function stays owned by the module's context.
 class BodyScope {
 public:
-  BodyScope(DynamicContext* context, const XQUserFunction* function, const VarStoreImpl* scope)
+  BodyScope(DynamicContext* context, const XQUserFunction* function, const VariableStore* scope)
     : groups_(context, function->isTemplate() ? context->getRegexGroupStore() : nullptr),
       mode_(context, function->isTemplate()),
       documents_(context, function->getModuleDocumentCache()),
@@ -221,9 +221,12 @@ void XQUserFunctionInstance::evaluateArguments(VarStoreImpl& scope, DynamicConte
   }
 }
 
+const VariableStore* XQUserFunctionInstance::parentStore(DynamicContext* context) const {
+  return function_->isGlobal() ? context->getGlobalVariableStore() : context->getVariableStore();
+}
+
 VarStoreImpl* XQUserFunctionInstance::makeScope(DynamicContext* context) const {
-  const VariableStore* parent = function_->isGlobal() ? context->getGlobalVariableStore() : context->getVariableStore();
-  std::unique_ptr<VarStoreImpl> scope(new VarStoreImpl(context->getMemoryManager(), parent));
+  std::unique_ptr<VarStoreImpl> scope(new VarStoreImpl(context->getMemoryManager(), parentStore(context)));
   // In the caller's context: the arguments' results capture what they need now.
   evaluateArguments(*scope, context);
   return scope.release();
@@ -254,6 +257,23 @@ EventGenerator::Ptr XQUserFunctionInstance::generateEvents(EventHandler* events,
                                                           !function_->isTemplate()));
   if (!function_->isDelayed()) return body;
   return EventGenerator::Ptr(new CallerPlacedEvents(function_, this, body));
+}
+
+void XQUserFunctionInstance::generateEventsInPlace(EventHandler* events, DynamicContext* context, bool preserveNS,
+                                                   bool preserveType) const {
+  if (!hasBody(function_)) {
+    EventGenerator::run(this, events, context, preserveNS, preserveType);
+    return;
+  }
+  context->testInterrupt();
+  CallStackGuard::check(this);
+  // Without parameters the body looks its variables up where a scope of the call would pass them.
+  const VectorOfArgumentSpecs* specs = function_->getSignature()->getArgSpecs();
+  std::unique_ptr<VarStoreImpl> scope(specs != nullptr && !specs->empty() ? makeScope(context) : nullptr);
+  const VariableStore* store = scope != nullptr ? scope.get() : parentStore(context);
+  BodyScope settings(context, function_, store);
+  atCaller(function_, this,
+           [&] { EventGenerator::run(function_->getFunctionBody(), events, context, preserveNS, preserveType); });
 }
 
 PendingUpdateList XQUserFunctionInstance::createUpdateList(DynamicContext* context) const {

@@ -1,6 +1,7 @@
 // Union: the first operand's nodes, then the second's, unsorted.
 #include <vantor/operators/Union.hpp>
 
+#include <vantor/ast/XQStep.hpp>
 #include <vantor/runtime/ClosureResult.hpp>
 #include <vantor/runtime/ResultImpl.hpp>
 
@@ -39,6 +40,16 @@ private:
   Result current_;
 };
 
+/// Whether `first` is a step on the attribute axis and `second` one on the
+/// child axis: both from the same context node, so the attributes come
+/// before the children, each in order, and no node twice (`@* | node()`).
+bool attributesThenChildren(const ASTNode* first, const ASTNode* second) {
+  const XQStep* attributes = astCastIf<XQStep>(first);
+  const XQStep* children = astCastIf<XQStep>(second);
+  return attributes != nullptr && children != nullptr && attributes->getAxis() == XQStep::ATTRIBUTE &&
+         children->getAxis() == XQStep::CHILD;
+}
+
 }  // namespace
 
 const XMLCh Union::name[] = u"Union";
@@ -61,6 +72,8 @@ ASTNode* Union::staticTypingImpl(StaticContext*) {
   type.typeConcat(second.getStaticType());
   type.setCardinality(std::min(first.getStaticType().getMin(), second.getStaticType().getMin()), type.getMax());
   checkNotUpdating(getArgument(1), operation);
+  if (attributesThenChildren(getArgument(0), getArgument(1)))
+    staticAnalysis_.setProperties(first.getProperties() & second.getProperties());
   return this;
 }
 

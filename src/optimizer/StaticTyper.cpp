@@ -181,8 +181,8 @@ ASTNode* StaticTyper::optimizeUserFunction(XQUserFunctionInstance* item) {
   ASTVisitor::optimizeUserFunction(item);
   if (context_ == nullptr) return item;
   XQQuery* module = context_->getModule();
-  // Functions of the own module were typed before this expression.
-  if (module != nullptr)
+  // Functions of the own module were typed before this expression; templates are never looked up by name.
+  if (module != nullptr && !item->getFunction()->isTemplate())
     typeOtherModule(module->findModuleForFunction(item->getFunctionURI(), item->getFunctionName(), item->getNumArgs()));
   return item;
 }

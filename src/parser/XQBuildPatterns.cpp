@@ -112,15 +112,13 @@ double testPriority(const NodeTest* test) {
 }
 
 void recordPriority(XQParserArgs* args, const ASTNode* node, double priority) {
-  args->patternPriorities.emplace_back(node, priority);
+  args->patternPriorities.emplace(node, priority);
 }
 
 /// Anything longer than one test, or with a predicate, has 0.5.
 double recordedPriority(const XQParserArgs* args, const ASTNode* node) {
-  for (const auto& entry : args->patternPriorities) {
-    if (entry.first == node) return entry.second;
-  }
-  return 0.5;
+  const auto found = args->patternPriorities.find(node);
+  return found != args->patternPriorities.end() ? found->second : 0.5;
 }
 
 NodeTest* anyNode(XQParserArgs* args) {

@@ -355,14 +355,10 @@ XQSequence* xsltSequence(XQParserArgs* args, const yyltype& at) {
 
 XQSequence* xsltAppend(XQParserArgs* args, XQSequence* sequence, ASTNode* item) {
   XQSequence* target = sequence;
-  for (bool deeper = true; deeper && !target->getChildren().empty();) {
-    deeper = false;
-    for (const auto& scope : args->variableScopes) {
-      if (scope.first != target->getChildren().back()) continue;
-      target = scope.second;
-      deeper = true;
-      break;
-    }
+  while (!target->getChildren().empty()) {
+    const auto scope = args->variableScopes.find(target->getChildren().back());
+    if (scope == args->variableScopes.end()) break;
+    target = scope->second;
   }
   target->addItem(item);
   return sequence;
@@ -476,7 +472,7 @@ ASTNode* xsltVariable(XQParserArgs* args, XSLTAttributes* attributes, XQSequence
                                  mm->getPooledString(attributes->localName), value, mm);
   XQSequence* scope = xsltSequence(args, attributes->at);
   ASTNode* result = make<XQReturn>(args, attributes->at, let, scope, mm);
-  args->variableScopes.emplace_back(result, scope);
+  args->variableScopes.emplace(result, scope);
   return result;
 }
 

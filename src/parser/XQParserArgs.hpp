@@ -7,8 +7,7 @@
 #include <xercesc/util/RefHashTableOf.hpp>
 #include <xercesc/util/XercesDefs.hpp>
 
-#include <utility>
-#include <vector>
+#include <unordered_map>
 
 class FunctionSignature;
 class Lexer;
@@ -46,10 +45,10 @@ struct XQParserArgs {
   XERCES_CPP_NAMESPACE::RefHashTableOf<XMLCh>* prologPrefixes;
   /// The default priority of each match pattern built, by its top node, for
   /// the template that takes the pattern; a pattern not listed has 0.5.
-  std::vector<std::pair<const ASTNode*, double>> patternPriorities;
+  std::unordered_map<const ASTNode*, double> patternPriorities;
   /// Stylesheets: each xsl:variable read so far (its return node) with the
   /// sequence of the siblings after it, which are its scope.
-  std::vector<std::pair<const ASTNode*, XQSequence*>> variableScopes;
+  std::unordered_map<const ASTNode*, XQSequence*> variableScopes;
 };
 
 /// Splits `qname` at its first colon and resolves the prefix: in the lexer's

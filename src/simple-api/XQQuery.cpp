@@ -4,6 +4,7 @@
 #include <vantor/simple-api/XQQuery.hpp>
 
 #include <vantor/ast/ASTNode.hpp>
+#include <vantor/ast/TemplateTypingCache.hpp>
 #include <vantor/ast/XQGlobalVariable.hpp>
 #include <vantor/context/DynamicContext.hpp>
 #include <vantor/context/StaticContext.hpp>
@@ -40,6 +41,9 @@
 #include <xercesc/util/XMLURL.hpp>
 
 #include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
 
 XERCES_CPP_NAMESPACE_USE
 
@@ -77,6 +81,19 @@ bool sameText(const XMLCh* a, const XMLCh* b) {
   reason.append(u" conflicts with an existing global variable [err:XQST0049]");
   VANTOR_RAISE(StaticErrorException, resolutionOperation, reason.getRawBuffer(), second);
 }
+
+/// Installs a typing pass's template cache in its module for the pass.
+class CacheInstall {
+public:
+  CacheInstall(TemplateTypingCache*& slot, TemplateTypingCache* cache) : slot_(slot), saved_(slot) { slot_ = cache; }
+  ~CacheInstall() { slot_ = saved_; }
+  CacheInstall(const CacheInstall&) = delete;
+  CacheInstall& operator=(const CacheInstall&) = delete;
+
+private:
+  TemplateTypingCache*& slot_;
+  TemplateTypingCache* saved_;
+};
 
 bool declares(const XQUserFunction* function, const XMLCh* uri, const XMLCh* name, std::size_t numArgs) {
   return !function->isTemplate() && function->getName() != nullptr && sameText(function->getURI(), uri) &&
@@ -415,6 +432,9 @@ void XQQuery::resolveOwnDeclarations(MessageListener* listener) {
 void XQQuery::staticTyping(StaticTyper* typer) {
   StaticTyper ownTyper(context_);
   if (typer == nullptr) typer = &ownTyper;
+  templateTyping_ = 0;
+  TemplateTypingCache templateCalls(context_->getMemoryManager());
+  const CacheInstall install(templateTypingCache_, &templateCalls);
   if (cacheOwned_) {
     // The modules finished by an earlier pass, typed again in the same order.
     const ModuleCache::Modules typed = moduleCache_->getTypedModules();
@@ -430,11 +450,55 @@ void XQQuery::staticTyping(StaticTyper* typer) {
     }
   }
   if (version3_) variables_.assign(order.begin(), order.end());
+  typeTemplates(context_, typer);
+  // The templates are left as typeTemplates typed them; the other functions
+  // are typed again from each start.
+  std::vector<XQUserFunction*> functions;
   for (XQUserFunction* function : functions_) {
-    resetFunctionTyping();
+    if (!function->isTemplate()) functions.push_back(function);
+  }
+  for (XQUserFunction* function : functions) {
+    for (XQUserFunction* other : functions) other->resetStaticTypingOnce();
     function->staticTypingOnce(context_, typer);
   }
   if (body_ != nullptr) body_ = body_->staticTyping(context_, typer);
+}
+
+namespace {
+
+/// What a later round of template typing could change in an analysis.
+std::string typingOutcome(const StaticAnalysis& analysis) {
+  return analysis.toString() + std::to_string(analysis.getProperties());
+}
+
+}  // namespace
+
+void XQQuery::typeTemplates(StaticContext* context, StaticTyper* typer) {
+  if (templateTyping_ != 0) return;
+  templateTyping_ = 1;
+  std::vector<XQUserFunction*> templates;
+  for (XQUserFunction* function : functions_) {
+    if (function->isTemplate()) templates.push_back(function);
+  }
+  // Rounds settle in two or three; the bound only guards against analyses that never do.
+  constexpr int maxRounds = 8;
+  std::vector<std::string> before;
+  for (int round = 0; round < maxRounds; ++round) {
+    // The calls of a round read the analyses of the moment they are first read in it.
+    if (templateTypingCache_ != nullptr) templateTypingCache_->clear();
+    // Each round types again what it reaches; a definition being typed
+    // already, through a call that led here, is only marked recursive.
+    for (XQUserFunction* function : functions_) {
+      if (function->getTypingState() == XQUserFunction::TYPING_DONE) function->resetStaticTypingOnce();
+    }
+    std::vector<std::string> after;
+    for (XQUserFunction* tp : templates) tp->staticTypingOnce(context, typer);
+    for (const XQUserFunction* tp : templates) after.push_back(typingOutcome(tp->getBodyStaticAnalysis()));
+    if (after == before) break;
+    before = std::move(after);
+  }
+  if (templateTypingCache_ != nullptr) templateTypingCache_->clear();
+  templateTyping_ = 2;
 }
 
 void XQQuery::declareGlobals() {
@@ -455,7 +519,11 @@ void XQQuery::declareGlobals() {
 }
 
 void XQQuery::resetFunctionTyping() {
-  for (XQUserFunction* function : functions_) function->resetStaticTypingOnce();
+  for (XQUserFunction* function : functions_) {
+    // Templates typed in this pass stay typed (typeTemplates).
+    if (templateTyping_ == 2 && function->isTemplate()) continue;
+    function->resetStaticTypingOnce();
+  }
 }
 
 void XQQuery::staticTypingOnce(StaticTyper* typer) {

@@ -35,9 +35,9 @@ protected:
 TEST_F(CopyTest, AnElementKeepsItsNameAndGetsOnlyTheNewContent) {
   const Node::Ptr source = parse("<p:a xmlns:p='urn:p' x='1'><b/>text</p:a>");
   focusOn(documentElement(source));
+  // The xml binding is in scope everywhere: it is not copied as an event.
   EXPECT_EQ(events(copy({computedAttribute(build.string("y"), build.string("2")), element("c")})),
-            (Texts{"<p:a{urn:p}", "xmlns:p=urn:p", "xmlns:xml=http://www.w3.org/XML/1998/namespace", "@y=2", "<c",
-                   "</c", "</p:a"}));
+            (Texts{"<p:a{urn:p}", "xmlns:p=urn:p", "@y=2", "<c", "</c", "</p:a"}));
   EXPECT_EQ(events(copy({element("c")}, /*copyNamespaces=*/false)), (Texts{"<p:a{urn:p}", "<c", "</c", "</p:a"}));
   const std::vector<Node::Ptr> built = nodes(copy({}));
   ASSERT_EQ(built.size(), 1u);

@@ -4,16 +4,19 @@
 
 #include <vantor/ast/ASTNodeImpl.hpp>
 #include <vantor/ast/XQTemplateArgument.hpp>
+#include <vantor/context/AutoContextInfoReset.hpp>
 #include <vantor/context/StaticContext.hpp>
 #include <vantor/context/TemplateMode.hpp>
 #include <vantor/items/Node.hpp>
 #include <vantor/memory/VantorAllocator.hpp>
 
 #include <cstddef>
+#include <optional>
 #include <vector>
 
 class VarStoreImpl;
 class VariableStore;
+class XQStep;
 class XQUserFunction;
 
 /// The match alternatives of a set of template rules in the order selection
@@ -39,15 +42,34 @@ public:
   bool empty() const { return rules_.empty(); }
 
 private:
+  /// What a pattern's compiled form lets a match ask without evaluating it.
+  struct Shape {
+    /// The pattern read: null before the first trial.
+    const ASTNode* pattern = nullptr;
+    /// The innermost self step, whose test every candidate must pass; null
+    /// when the pattern has none (an id() one).
+    const XQStep* self = nullptr;
+    /// The cheap conditions of the predicates around it, from the outermost in.
+    unsigned int conditions = 0;
+    /// Whether those are all the predicates, so that nothing is evaluated.
+    bool cheap = false;
+
+    static Shape of(const ASTNode* pattern);
+  };
+
   /// The pattern is looked up when it is tried: typing may still replace it.
+  /// Its shape is read on the first trial of the pattern in its final form.
   struct Rule {
     const XQUserFunction* function;
     std::size_t pattern;
     double priority;
     std::size_t order;
+    mutable Shape shape;
   };
 
-  static bool matches(const ASTNode* pattern, const Node::Ptr& node, DynamicContext* context);
+  /// Sets `focus` to the candidate's before the first pattern it evaluates.
+  static bool matches(const Rule& rule, const Node::Ptr& node, DynamicContext* context,
+                      std::optional<AutoContextInfoReset>& focus);
 
   std::vector<Rule, VantorAllocator<Rule>> rules_;
   // 0 not known yet, 1 no, 2 yes.
@@ -81,6 +103,10 @@ public:
   /// this node's and one of whose patterns can match a selected node.
   ASTNode* staticTypingImpl(StaticContext* context) override;
   Result createResult(DynamicContext* context, int flags) const override;
+  /// Each template's events straight into `events`, in the walk the result
+  /// makes, so that a node a template builds is not built and copied again.
+  EventGenerator::Ptr generateEvents(EventHandler* events, DynamicContext* context, bool preserveNS,
+                                     bool preserveType) const override;
 
   /// Binds every argument's lazy value in `scope`.
   void evaluateArguments(VarStoreImpl& scope, DynamicContext* context) const;
@@ -91,6 +117,11 @@ public:
   /// is the template instance's, created in that store.
   static Result executeTemplate(const XQUserFunction* tp, const VectorOfTemplateArguments* arguments,
                                 const VariableStore* scope, DynamicContext* context, const LocationInfo* location);
+  /// The push form of `executeTemplate`: the instance's events are pushed
+  /// into `events` before the call returns.
+  static void generateTemplate(const XQUserFunction* tp, const VectorOfTemplateArguments* arguments,
+                               const VariableStore* scope, EventHandler* events, DynamicContext* context,
+                               const LocationInfo* location, bool preserveNS, bool preserveType);
 
   ASTNode* getExpression() const { return select_; }
   void setExpression(ASTNode* select) { select_ = select; }
@@ -98,7 +129,9 @@ public:
   TemplateMode* getMode() const { return mode_; }
   /// In registration order; templates that cannot apply are null.
   const UserFunctions& getCandidates() const { return candidates_; }
-  const TemplateRuleList& getRules() const { return rules_; }
+  /// The candidates' rules, ordered on first use: typing may change the
+  /// candidates many times before anything runs.
+  const TemplateRuleList& getRules() const;
   /// The built-in rules' candidates: every template of the context with
   /// patterns, whatever its mode; worked out on first use.
   const TemplateRuleList& getBuiltInRules(DynamicContext* context) const;
@@ -108,7 +141,8 @@ private:
   VectorOfTemplateArguments* args_;
   TemplateMode* mode_;
   UserFunctions candidates_;
-  TemplateRuleList rules_;
+  mutable TemplateRuleList rules_;
+  mutable bool rulesKnown_ = false;
   // Derived from the context's templates when a built-in rule first recurses.
   mutable TemplateRuleList builtInRules_;
   mutable bool builtInRulesKnown_ = false;

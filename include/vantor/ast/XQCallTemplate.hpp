@@ -30,6 +30,8 @@ public:
   /// The computed form's type is the union of every named template's.
   ASTNode* staticTypingImpl(StaticContext* context) override;
   Result createResult(DynamicContext* context, int flags) const override;
+  EventGenerator::Ptr generateEvents(EventHandler* events, DynamicContext* context, bool preserveNS,
+                                     bool preserveType) const override;
 
   const XMLCh* getQName() const { return qname_; }
   const XMLCh* getURI() const { return uri_; }
@@ -48,6 +50,8 @@ public:
 
 private:
   ASTNode* resolveCall(StaticContext* context);
+  /// The template to run: XTSE0650 when none has the name.
+  const XQUserFunction* lookUp(DynamicContext* context) const;
 
   const XMLCh* qname_;
   const XMLCh* uri_;

@@ -18,4 +18,7 @@ public:
   /// The context item as a one-item result, for callers without a node of
   /// their own; no context item raises XPDY0002 at `location`.
   static Result result(DynamicContext* context, const LocationInfo* location);
+  /// The context item itself, for callers that take it without a result
+  /// around it; XPDY0002 at `location` as `result` raises it.
+  static RefCountPointer<const Item> item(DynamicContext* context, const LocationInfo* location);
 };

@@ -44,6 +44,9 @@ public:
   void setInheritNamespaces(bool value) { inheritNamespaces_ = value; }
 
 private:
+  /// The first item of the expression, or null.
+  RefCountPointer<const Item> copiedItem(DynamicContext* context) const;
+
   ASTNode* expr_;
   VectorOfASTNodes children_;
   bool copyNamespaces_;

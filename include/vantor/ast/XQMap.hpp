@@ -25,6 +25,10 @@ public:
   /// the node's place.
   ASTNode* staticTypingImpl(StaticContext* context) override;
   Result createResult(DynamicContext* context, int flags) const override;
+  /// The context-item form pushes the right operand's events for each item
+  /// in turn, so that nodes it makes are not built and copied again.
+  EventGenerator::Ptr generateEvents(EventHandler* events, DynamicContext* context, bool preserveNS,
+                                     bool preserveType) const override;
 
   ASTNode* getLeft() const { return left_; }
   void setLeft(ASTNode* left) { left_ = left; }

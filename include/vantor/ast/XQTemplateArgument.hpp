@@ -45,13 +45,22 @@ public:
   static const XQTemplateArgument* find(const VectorOfTemplateArguments* arguments, const XMLCh* uri,
                                         const XMLCh* name);
 
-  /// The analysis of a template call: the candidates' (null entries
-  /// skipped; the first gives the type and properties, the others widen the
-  /// type and narrow the properties), without the arguments' names, which
+  /// The analysis of a template call into the cleared `analysis`: the
+  /// candidates' (`unionOfTemplates`), without the arguments' names, which
   /// the call binds, then `operand`'s (the select or name expression; may
   /// be null) and the argument values'.
   static void typeCall(StaticAnalysis& analysis, const UserFunctions& candidates,
                        const VectorOfTemplateArguments* arguments, const ASTNode* operand);
+  /// The same from the candidates' union made by `unionOfTemplates`.
+  static void typeCall(StaticAnalysis& analysis, const StaticAnalysis& candidates,
+                       const VectorOfTemplateArguments* arguments, const ASTNode* operand);
+  /// The candidates' part of a call's analysis, from `first` up to `last`,
+  /// into the cleared `analysis`: null entries skipped, the first gives the
+  /// type and properties, the others widen the type and narrow the
+  /// properties; each without its parameters' names, which the call binds
+  /// from an argument or a default, but with its defaults' analyses.
+  static void unionOfTemplates(StaticAnalysis& analysis, const XQUserFunction* const* first,
+                               const XQUserFunction* const* last);
 
   /// Gives the analysis and this argument back to its memory manager; the
   /// value must be released before.
@@ -73,6 +82,10 @@ public:
   const StaticAnalysis& getStaticAnalysis() const { return analysis_; }
 
 private:
+  /// A call's analysis after its candidates' part: see `typeCall`.
+  static void addCallParts(StaticAnalysis& analysis, const VectorOfTemplateArguments* arguments,
+                           const ASTNode* operand);
+
   const XMLCh* qname_;
   const XMLCh* uri_ = nullptr;
   const XMLCh* name_ = nullptr;

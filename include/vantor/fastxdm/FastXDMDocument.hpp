@@ -197,12 +197,16 @@ private:
   std::uint32_t openNode() const { return elementStack_.empty() ? NONE : elementStack_.back(); }
   void streamStart(const Node* node, EventHandler* handler, bool preserveNS, bool inScope, bool preserveType) const;
   void streamInScopeNamespaces(const Node* element, EventHandler* handler) const;
+  /// usesNoNamespace worked out from the tables.
+  bool findsNoNamespace() const;
 
   std::uint64_t serial_;
   std::vector<std::uint32_t> elementStack_;
   std::int64_t prevNode_ = -1;
   bool textToCreate_ = false;
   bool frozen_ = false;
+  // usesNoNamespace, fixed once the document is.
+  bool noNamespace_ = false;
 
   Node* nodes_ = nullptr;
   std::uint32_t numNodes_ = 0;

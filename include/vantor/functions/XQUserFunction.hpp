@@ -95,6 +95,8 @@ public:
   ASTNode* getTemplateInstance() const { return templateInstance_; }
   void setTemplateInstance(ASTNode* instance) { templateInstance_ = instance; }
   ModeList* getModeList() const { return modes_; }
+  /// Whether the template takes part in `mode` (null: the default mode); one without modes takes part in every mode.
+  bool acceptsMode(const Mode* mode) const;
   /// Adopts `modes` (a vector made from this definition's memory manager).
   void setModeList(ModeList* modes) { modes_ = modes; }
   /// An explicit priority: every match alternative takes part in selection with it.

@@ -9,6 +9,7 @@
 #include <cstddef>
 
 class VarStoreImpl;
+class VariableStore;
 class XQUserFunction;
 
 /// Calls `getFunction()`, which outlives the call and is not owned; its
@@ -35,6 +36,10 @@ public:
   Result createResult(DynamicContext* context, int flags) const override;
   EventGenerator::Ptr generateEvents(EventHandler* events, DynamicContext* context, bool preserveNS,
                                      bool preserveType) const override;
+  /// The call's events pushed into `events` before it returns: the body
+  /// runs in place under the call's scope, with no closure to hand back,
+  /// for a caller that would run the closure at once in this context.
+  void generateEventsInPlace(EventHandler* events, DynamicContext* context, bool preserveNS, bool preserveType) const;
   PendingUpdateList createUpdateList(DynamicContext* context) const override;
 
   /// Argument `index` (from 0), evaluated afresh; empty at or past the arity.
@@ -51,7 +56,9 @@ public:
 private:
   /// XQST0036 when the caller's schemas lack a type or declaration of the signature.
   void checkSignatureInScope(const StaticContext* context) const;
-  /// The body's scope over the caller's or the global variables, with the arguments bound.
+  /// The store a scope of the call sits on: the global variables, or the caller's.
+  const VariableStore* parentStore(DynamicContext* context) const;
+  /// The body's scope over `parentStore`, with the arguments bound.
   VarStoreImpl* makeScope(DynamicContext* context) const;
 
   bool addReturnCheck_;

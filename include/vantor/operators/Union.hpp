@@ -4,7 +4,9 @@
 #include <vantor/operators/NodeSetOperator.hpp>
 
 /// Every node of the first operand, then every node of the second, streamed;
-/// the document-order node around it sorts them and drops duplicates.
+/// the document-order node around it sorts them and drops duplicates, unless
+/// the operands are the context node's attributes and then its children,
+/// which come in document order as they are.
 class Union : public NodeSetOperator {
 public:
   /// "Union".
@@ -13,7 +15,8 @@ public:
   Union(const VectorOfASTNodes& args, XPath2MemoryManager* mm);
   ~Union() override;
 
-  /// XUST0001 for an updating operand; no node-order properties.
+  /// XUST0001 for an updating operand; node-order properties only for the
+  /// attributes and then the children of the context node.
   ASTNode* staticTypingImpl(StaticContext* context) override;
   Result createResult(DynamicContext* context, int flags) const override;
 };

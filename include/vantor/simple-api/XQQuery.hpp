@@ -24,6 +24,7 @@ class ModuleCache;
 class QueryPathNode;
 class StaticContext;
 class StaticTyper;
+class TemplateTypingCache;
 class XQGlobalVariable;
 class XQUserFunction;
 
@@ -92,6 +93,16 @@ public:
   /// Types this module once: a module met again while its typing runs is an
   /// import cycle (XQST0093). On completion it joins its cache's typed list.
   void staticTypingOnce(StaticTyper* typer);
+  /// Types every template of this module in `context`, once per typing
+  /// pass: every apply-templates may reach every template rule, so each
+  /// top-level typing start would otherwise type all of them again. They are
+  /// typed together in rounds, each after the last one's analyses, until a
+  /// round changes none; the starts that follow leave them typed. A call made
+  /// while the rounds run returns at once.
+  void typeTemplates(StaticContext* context, StaticTyper* typer);
+  /// What the template calls of this module share while a typing pass
+  /// runs (see `typeTemplates`); null outside one.
+  TemplateTypingCache* getTemplateTypingCache() const { return templateTypingCache_; }
 
   DynamicContext* getStaticContext() const { return context_; }
   bool getContextOwned() const { return contextOwned_; }
@@ -196,6 +207,9 @@ private:
   bool version3_;
   /// 0 not typed, 1 typing in progress, 2 typed.
   int typingState_ = 0;
+  /// The templates' state in the current typing pass: 0 not typed, 1 being typed, 2 typed.
+  int templateTyping_ = 0;
+  TemplateTypingCache* templateTypingCache_ = nullptr;  // the pass's, on its stack
   bool resolutionStarted_ = false;
   XQQuery* next_ = nullptr;
   /// Adds a delayed function's factory to the context and, unless private, to `delayed_`.
