@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # The identity transform (@*|node() with xsl:copy) through vantor --xslt on
-# the XMark 0.1 and 1 documents, whole process, beside `vantor -i DOC -q .`
+# the XMark 0.1 and 1 documents (and 0.1 with a namespace declared on its
+# root, where each copy looks up its in-scope bindings through every
+# ancestor), whole process, beside `vantor -i DOC -q .`
 # on the same document (median of VANTOR_XSLT_ROUNDS runs, default 5, the
 # two commands alternating): the ratio of the two at each factor and the
 # time per node of the transform at factor 1 over that at 0.1. Then the
@@ -26,6 +28,8 @@ done
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+sed '0,/<site>/s//<site xmlns:x="urn:x">/' "${documents[0]#*=}" > "$work/namespaced-0.1.xml"
+documents+=("0.1ns=$work/namespaced-0.1.xml")
 cat > "$work/identity.xsl" <<'XSL'
 <xsl:stylesheet version="2.0" xmlns:xsl="http://www.w3.org/1999/XSL/Transform">
   <xsl:template match="@*|node()"><xsl:copy><xsl:apply-templates select="@*|node()"/></xsl:copy></xsl:template>

@@ -219,6 +219,7 @@ void FastXDMDocument::init(unsigned nodes, unsigned attributes, unsigned namespa
   static std::atomic<std::uint64_t> trees{0};
   serial_ = ++trees;
   elementStack_.reserve(21);
+  parents_.reserve(nodes);
   // Static strings: they outlive every document and compare by address.
   types_.push_back(TypeName{SchemaSymbols::fgURI_SCHEMAFORSCHEMA, DocumentCache::g_szUntyped});
   for (std::uint32_t n = UNTYPED_ATOMIC; n < FIRST_FREE_TYPE; ++n)
@@ -260,6 +261,7 @@ FastXDMDocument::Node& FastXDMDocument::appendNode(NodeKind kind) {
   Node& node = nodes_[numNodes_++];
   node.bits = std::uint32_t(kind) | std::uint32_t(level) << 5;
   node.nextSibling = NONE;
+  parents_.push_back(kind == MARKER ? NONE : openNode());
   node.data.pair = nullptr;
   return node;
 }
@@ -421,6 +423,7 @@ void FastXDMDocument::endEvent() {
   shrink(attributes_, maxAttributes_, numAttributes_);
   shrink(namespaces_, maxNamespaces_, numNamespaces_);
   std::vector<std::uint32_t>().swap(elementStack_);
+  parents_.shrink_to_fit();
   noNamespace_ = findsNoNamespace();
   frozen_ = true;
 }
@@ -454,11 +457,8 @@ bool FastXDMDocument::findsNoNamespace() const {
 }
 
 const FastXDMDocument::Node* FastXDMDocument::parent(const Node* node) const {
-  const std::uint32_t level = node->level();
-  if (level == 0) return nullptr;
-  const Node* p = node - 1;
-  while (p->level() >= level) --p;
-  return p;
+  const std::uint32_t index = parents_[indexOf(node)];
+  return index == NONE ? nullptr : nodes_ + index;
 }
 
 void FastXDMDocument::toEvents(const Attribute* attr, EventHandler* handler, bool preserveType) const {

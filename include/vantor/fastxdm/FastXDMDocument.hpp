@@ -202,6 +202,9 @@ private:
 
   std::uint64_t serial_;
   std::vector<std::uint32_t> elementStack_;
+  // Each record's parent index (NONE for none): walking back over the
+  // records before a node costs what its preceding siblings hold.
+  std::vector<std::uint32_t> parents_;
   std::int64_t prevNode_ = -1;
   bool textToCreate_ = false;
   bool frozen_ = false;
