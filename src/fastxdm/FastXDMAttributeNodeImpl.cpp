@@ -47,6 +47,10 @@ Sequence FastXDMAttributeNodeImpl::dmTypedValue(const DynamicContext* context) c
   return fastxdm::attributeTypedValue(*this, context);
 }
 
+const XMLCh* FastXDMAttributeNodeImpl::untypedValueText(const DynamicContext*) const {
+  return fastxdm::isUntypedAttribute(*document_, attr_) ? attr_->value : nullptr;
+}
+
 void FastXDMAttributeNodeImpl::getTypeUriAndName(const XMLCh*& uri, const XMLCh*& name) const {
   const FastXDMDocument::TypeName& type = document_->attributeType(attr_);
   uri = type.uri;

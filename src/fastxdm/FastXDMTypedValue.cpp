@@ -129,11 +129,15 @@ Sequence elementTypedValue(const FastXDMNodeImpl& element, const XMLCh* text, co
   }
 }
 
+bool isUntypedAttribute(const FastXDMDocument& document, const FastXDMDocument::Attribute* attr) {
+  return isSchemaType(document.attributeType(attr), untypedAtomicName);
+}
+
 Sequence attributeTypedValue(const FastXDMAttributeNodeImpl& attr, const DynamicContext* context) {
   const FastXDMDocument& document = *attr.getDocument();
   const FastXDMDocument::Attribute* record = attr.getAttributeRecord();
   const FastXDMDocument::TypeName& type = document.attributeType(record);
-  if (isSchemaType(type, untypedAtomicName))
+  if (isUntypedAttribute(document, record))
     return Sequence(Item::Ptr(context->getItemFactory()->createUntypedAtomic(record->value, context)),
                     context->getMemoryManager());
   const FastXDMDocument::Node* owner = document.owner(record);

@@ -43,6 +43,10 @@ bool Node::isFunction() const {
   return false;
 }
 
+const XMLCh* Node::untypedValueText(const DynamicContext*) const {
+  return nullptr;
+}
+
 void Node::typeToBuffer(DynamicContext* context, XMLBuffer& buffer) const {
   const XMLCh* kind = dmNodeKind();
   buffer.append(kind);

@@ -3,10 +3,13 @@
 // compatibility.
 #include <vantor/operators/GeneralComp.hpp>
 
+#include <vantor/ast/AtomizeResult.hpp>
 #include <vantor/ast/XQAtomize.hpp>
 #include <vantor/context/AutoNodeSetOrderingReset.hpp>
 #include <vantor/context/Collation.hpp>
 #include <vantor/context/DynamicContext.hpp>
+#include <vantor/context/ItemFactory.hpp>
+#include <vantor/items/Node.hpp>
 #include <vantor/context/StaticContext.hpp>
 #include <vantor/operators/Equals.hpp>
 #include <vantor/operators/GreaterThan.hpp>
@@ -17,6 +20,8 @@
 #include <vantor/runtime/Sequence.hpp>
 
 #include <xercesc/validators/schema/SchemaSymbols.hpp>
+
+#include <vector>
 
 namespace {
 
@@ -69,6 +74,80 @@ AnyAtomicType::Ptr toTypeOf(const AnyAtomicType::Ptr& value, const AnyAtomicType
   return value->castAs(model->getPrimitiveTypeIndex(), model->getTypeURI(), model->getTypeName(), context);
 }
 
+// One atomized value of an operand. An untyped node value stays the node's
+// text: joins compare millions of such pairs, and building an item for each
+// side of each pair was most of their cost.
+struct Key {
+  Item::Ptr item;  // the node while `text` is set, else the atomic value
+  const XMLCh* text = nullptr;
+};
+
+// Atomizes an operand as AtomizeResult does, reading the nodes under the
+// atomization itself so their untyped texts can be kept as they are.
+class KeyStream {
+public:
+  KeyStream(const ASTNode* operand, DynamicContext* context) {
+    if (operand->getType() == ASTNode::ATOMIZE) {
+      atomize_ = static_cast<const XQAtomize*>(operand);
+      input_ = atomize_->getExpression()->createResult(context, 0);
+    } else {
+      input_ = operand->createResult(context, 0);
+    }
+  }
+
+  bool next(Key& key, DynamicContext* context) {
+    key.text = nullptr;
+    for (;;) {
+      key.item = typedValue_->next(context);
+      if (key.item.notNull()) return true;
+      typedValue_ = Result();
+      key.item = input_->next(context);
+      if (key.item.isNull()) return false;
+      if (atomize_ == nullptr) return true;
+      if (key.item->isNode()) {
+        const Node* node = static_cast<const Node*>(key.item.get());
+        key.text = node->untypedValueText(context);
+        if (key.text != nullptr) return true;
+        typedValue_ = Result(node->dmTypedValue(context));
+        continue;
+      }
+      if (key.item->isFunction()) AtomizeResult::raiseFunctionItem(key.item, context, u"AtomizeResult::next", atomize_);
+      return true;
+    }
+  }
+
+private:
+  const XQAtomize* atomize_ = nullptr;
+  Result input_;
+  Result typedValue_;
+};
+
+// The text of a value that compares as a string against another such, null for others.
+const XMLCh* comparedText(const Key& key, const DynamicContext* context) {
+  if (key.text != nullptr) return key.text;
+  const AnyAtomicType::Ptr value = atomic(key.item);
+  return isText(value) ? value->asString(context) : nullptr;
+}
+
+AnyAtomicType::Ptr valueOf(const Key& key, DynamicContext* context) {
+  if (key.text != nullptr) return context->getItemFactory()->createUntypedAtomic(key.text, context);
+  return atomic(key.item);
+}
+
+bool compareKeys(GeneralComp::ComparisonOperation operation, const Key& first, const Key& second,
+                 Collation* collation, DynamicContext* context, bool xpath1compat, const LocationInfo* location) {
+  if (first.text != nullptr || second.text != nullptr) {
+    const XMLCh* firstText = comparedText(first, context);
+    const XMLCh* secondText = firstText == nullptr ? nullptr : comparedText(second, context);
+    if (secondText != nullptr) {
+      if (collation == nullptr) collation = context->getDefaultCollation(location);
+      return holds(operation, collation->compare(firstText, secondText));
+    }
+  }
+  return GeneralComp::compare(operation, valueOf(first, context), valueOf(second, context), collation, context,
+                              xpath1compat, location);
+}
+
 }  // namespace
 
 const XMLCh GeneralComp::name[] = u"GeneralComparison";
@@ -101,23 +180,22 @@ Result GeneralComp::createResult(DynamicContext* context, int) const {
 }
 
 BoolResult GeneralComp::boolResult(DynamicContext* context) const {
-  Result first = _args[0]->createResult(context, 0);
-  const Item::Ptr head = first->next(context);
+  KeyStream first(_args[0], context);
+  Key head;
   // An empty first operand spares the second, which may be costly.
-  if (head.isNull()) return BoolResult::False;
-  Result second = _args[1]->createResult(context, 0);
+  if (!first.next(head, context)) return BoolResult::False;
+  KeyStream second(_args[1], context);
 
   // What has been read of the second operand, for the rest of the first.
-  Sequence seen(context->getMemoryManager());
-  while (const Item::Ptr item = second->next(context)) {
-    if (compare(operation_, atomic(head), atomic(item), collation_, context, xpath1compat_, this))
-      return BoolResult::True;
-    seen.addItem(item);
+  std::vector<Key> seen;
+  Key item;
+  while (second.next(item, context)) {
+    if (compareKeys(operation_, head, item, collation_, context, xpath1compat_, this)) return BoolResult::True;
+    seen.push_back(item);
   }
-  while (const Item::Ptr item = first->next(context)) {
-    for (const Item::Ptr& other : seen) {
-      if (compare(operation_, atomic(item), atomic(other), collation_, context, xpath1compat_, this))
-        return BoolResult::True;
+  while (first.next(item, context)) {
+    for (const Key& other : seen) {
+      if (compareKeys(operation_, item, other, collation_, context, xpath1compat_, this)) return BoolResult::True;
     }
   }
   return BoolResult::False;

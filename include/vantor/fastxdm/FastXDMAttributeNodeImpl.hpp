@@ -28,6 +28,7 @@ public:
   RefCountPointer<const ATQNameOrDerived> dmNodeName(const DynamicContext* context) const override;
   const XMLCh* dmStringValue(const DynamicContext* context) const override;
   Sequence dmTypedValue(const DynamicContext* context) const override;
+  const XMLCh* untypedValueText(const DynamicContext* context) const override;
   Sequence dmDocumentURI(const DynamicContext* context) const override;
   RefCountPointer<const ATQNameOrDerived> dmTypeName(const DynamicContext* context) const override;
   RefCountPointer<const ATBooleanOrDerived> dmNilled(const DynamicContext* context) const override;

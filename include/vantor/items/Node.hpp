@@ -43,6 +43,9 @@ public:
   virtual RefCountPointer<const ATQNameOrDerived> dmNodeName(const DynamicContext* context) const = 0;
   virtual const XMLCh* dmStringValue(const DynamicContext* context) const = 0;
   virtual Sequence dmTypedValue(const DynamicContext* context) const = 0;
+  /// The text, when the typed value is exactly one xs:untypedAtomic of it
+  /// (so comparisons need not build the item); null when unknown or otherwise.
+  virtual const XMLCh* untypedValueText(const DynamicContext* context) const;
   virtual Sequence dmDocumentURI(const DynamicContext* context) const = 0;
   virtual RefCountPointer<const ATQNameOrDerived> dmTypeName(const DynamicContext* context) const = 0;
   /// Null for nodes that are not elements.
