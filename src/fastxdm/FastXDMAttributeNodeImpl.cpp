@@ -48,7 +48,7 @@ Sequence FastXDMAttributeNodeImpl::dmTypedValue(const DynamicContext* context) c
 }
 
 const XMLCh* FastXDMAttributeNodeImpl::untypedValueText(const DynamicContext*) const {
-  return fastxdm::isUntypedAttribute(*document_, attr_) ? attr_->value : nullptr;
+  return document_->attributeIsUntypedAtomic(attr_) ? attr_->value : nullptr;
 }
 
 void FastXDMAttributeNodeImpl::getTypeUriAndName(const XMLCh*& uri, const XMLCh*& name) const {

@@ -472,6 +472,11 @@ void FastXDMDocument::toEvents(const Attribute* attr, EventHandler* handler, boo
   handler->attributeEvent(name.prefix, name.uri, name.localName, attr->value, type.uri, type.name);
 }
 
+bool FastXDMDocument::attributeIsUntypedAtomic(const Attribute* attr) const {
+  // typeNumber gives xs:untypedAtomic no number of its own, so no name need be read.
+  return attr->type >= UNTYPED_ATOMIC && attr->type < FIRST_FREE_TYPE;
+}
+
 bool FastXDMDocument::attributeIsId(const Attribute* attr) const {
   return attr->type == DTD_ID;
 }

@@ -25,8 +25,6 @@ XERCES_CPP_NAMESPACE_USE
 
 namespace {
 
-const XMLCh untypedAtomicName[] = u"untypedAtomic";
-
 bool isSchemaType(const FastXDMDocument::TypeName& type, const XMLCh* name) {
   return (type.name == name || XMLString::equals(type.name, name)) &&
          XMLString::equals(type.uri, SchemaSymbols::fgURI_SCHEMAFORSCHEMA);
@@ -129,15 +127,11 @@ Sequence elementTypedValue(const FastXDMNodeImpl& element, const XMLCh* text, co
   }
 }
 
-bool isUntypedAttribute(const FastXDMDocument& document, const FastXDMDocument::Attribute* attr) {
-  return isSchemaType(document.attributeType(attr), untypedAtomicName);
-}
-
 Sequence attributeTypedValue(const FastXDMAttributeNodeImpl& attr, const DynamicContext* context) {
   const FastXDMDocument& document = *attr.getDocument();
   const FastXDMDocument::Attribute* record = attr.getAttributeRecord();
   const FastXDMDocument::TypeName& type = document.attributeType(record);
-  if (isUntypedAttribute(document, record))
+  if (document.attributeIsUntypedAtomic(record))
     return Sequence(Item::Ptr(context->getItemFactory()->createUntypedAtomic(record->value, context)),
                     context->getMemoryManager());
   const FastXDMDocument::Node* owner = document.owner(record);

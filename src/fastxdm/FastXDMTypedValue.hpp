@@ -16,8 +16,6 @@ bool isNilled(const FastXDMDocument& document, const FastXDMDocument::Node* elem
 /// Errors of the item factory pass through after the context's namespace
 /// scope is restored; element-only content raises FOTY0012.
 Sequence elementTypedValue(const FastXDMNodeImpl& element, const XMLCh* text, const DynamicContext* context);
-/// The attribute's type annotation is xs:untypedAtomic.
-bool isUntypedAttribute(const FastXDMDocument& document, const FastXDMDocument::Attribute* attr);
 Sequence attributeTypedValue(const FastXDMAttributeNodeImpl& attr, const DynamicContext* context);
 
 }  // namespace fastxdm

@@ -186,15 +186,22 @@ BoolResult GeneralComp::boolResult(DynamicContext* context) const {
   if (!first.next(head, context)) return BoolResult::False;
   KeyStream second(_args[1], context);
 
-  // What has been read of the second operand, for the rest of the first.
-  std::vector<Key> seen;
+  // What has been read of the second operand, for the rest of the first:
+  // its first value apart, since most operands of a join hold just one.
+  Key firstSeen;
+  std::vector<Key> moreSeen;
   Key item;
   while (second.next(item, context)) {
     if (compareKeys(operation_, head, item, collation_, context, xpath1compat_, this)) return BoolResult::True;
-    seen.push_back(item);
+    if (firstSeen.item.isNull())
+      firstSeen = item;
+    else
+      moreSeen.push_back(item);
   }
   while (first.next(item, context)) {
-    for (const Key& other : seen) {
+    if (firstSeen.item.isNull()) continue;
+    if (compareKeys(operation_, item, firstSeen, collation_, context, xpath1compat_, this)) return BoolResult::True;
+    for (const Key& other : moreSeen) {
       if (compareKeys(operation_, item, other, collation_, context, xpath1compat_, this)) return BoolResult::True;
     }
   }

@@ -150,6 +150,8 @@ public:
   const TypeName& elementType(const Node* element) const { return types_[element->data.element.type]; }
   const Name& attributeName(const Attribute* attr) const { return names_[attr->name]; }
   const TypeName& attributeType(const Attribute* attr) const { return types_[attr->type]; }
+  /// Whether the attribute's type annotation is xs:untypedAtomic.
+  bool attributeIsUntypedAtomic(const Attribute* attr) const;
   /// Whether a DTD declared the attribute an ID; schema types are not looked at.
   bool attributeIsId(const Attribute* attr) const;
   /// Whether a DTD declared the attribute an IDREF or IDREFS; schema types are not looked at.
