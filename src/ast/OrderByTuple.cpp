@@ -10,31 +10,65 @@
 #include <vantor/context/AutoVariableStoreReset.hpp>
 #include <vantor/context/DynamicContext.hpp>
 #include <vantor/context/InterruptCounter.hpp>
-#include <vantor/context/impl/VarStoreImpl.hpp>
+#include <vantor/context/ItemFactory.hpp>
 #include <vantor/exceptions/ExceptionKinds.hpp>
+#include <vantor/items/ATDecimalOrDerived.hpp>
 #include <vantor/items/AnyAtomicType.hpp>
 #include <vantor/items/Numeric.hpp>
 #include <vantor/operators/GreaterThan.hpp>
+#include <vantor/runtime/ItemResult.hpp>
 #include <vantor/runtime/Result.hpp>
+#include <vantor/runtime/ResultBuffer.hpp>
 #include <vantor/utils/MAPM.hpp>
 
+#include <xercesc/util/XMLString.hpp>
+#include <xercesc/validators/schema/SchemaSymbols.hpp>
+
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <memory>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
+XERCES_CPP_NAMESPACE_USE
+
 namespace {
 
-/// The parent of every stored tuple's store: the stored tuples answer for
-/// the recorded variables alone and never reach back into the input.
-class NoVariables : public VariableStore {
-public:
-  Result getVar(const XMLCh*, const XMLCh*) const override { return Result(); }
-  void getInScopeVariables(VariableNames&) const override {}
+/// A key in unsigned order and the position of its tuple.
+struct SortKey {
+  unsigned long long key;
+  std::size_t index;
 };
 
-const NoVariables noVariables;
+/// A stable sort of `keys` by key: a byte per pass, least significant first,
+/// skipping the bytes that every key shares.
+void radixSort(std::vector<SortKey>& keys, InterruptCounter& interrupt) {
+  constexpr unsigned int bytes = sizeof(unsigned long long);
+  if (keys.size() < 2) return;
+  std::vector<std::array<std::size_t, 256>> counts(bytes);
+  for (const SortKey& k : keys) {
+    for (unsigned int b = 0; b < bytes; ++b) ++counts[b][(k.key >> (8 * b)) & 0xFF];
+  }
+  std::vector<SortKey> moved(keys.size());
+  for (unsigned int b = 0; b < bytes; ++b) {
+    const unsigned int shift = 8 * b;
+    std::array<std::size_t, 256>& offsets = counts[b];
+    if (offsets[(keys.front().key >> shift) & 0xFF] == keys.size()) continue;
+    std::size_t start = 0;
+    for (std::size_t& offset : offsets) {
+      const std::size_t count = offset;
+      offset = start;
+      start += count;
+    }
+    for (const SortKey& k : keys) {
+      interrupt.step();
+      moved[offsets[(k.key >> shift) & 0xFF]++] = k;
+    }
+    keys.swap(moved);
+  }
+}
 
 class OrderByTupleResult : public TupleResult {
 public:
@@ -42,25 +76,38 @@ public:
   /// between the empty keys and the other values.
   enum KeyKind : unsigned char { EMPTY_KEY = 0, NAN_KEY = 1, VALUE_KEY = 2 };
 
-  /// One stored tuple: its key (null when empty), the key as a 64-bit
-  /// integer where it is one, and the copied variables.
+  /// One stored tuple: its key (null when empty, or when a value key is its
+  /// integer alone), the key as a 64-bit integer where it is one, and where
+  /// its variables' values start.
   struct OrderPair {
     AnyAtomicType::Ptr key;
-    std::unique_ptr<VarStoreImpl> variables;
     long long integer = 0;
+    std::size_t values = 0;
     KeyKind kind = EMPTY_KEY;
+  };
+
+  /// A kept variable's value: most are one item (a for binding), which is
+  /// kept as such; any other value is a shared buffer.
+  struct KeptValue {
+    Item::Ptr item;
+    std::unique_ptr<ResultBuffer> buffer;
+
+    Result read() const { return buffer != nullptr ? buffer->createResult() : Result(item); }
+  };
+
+  /// A variable that the tuples keep.
+  struct KeptName {
+    const XMLCh* uri;
+    const XMLCh* name;
   };
 
   /// The strict "sorts before" of the stable sort.
   class OrderComparison {
   public:
     /// `interrupt` is shared: the sort copies its comparison.
-    /// With `integers`, every key that is not empty is a 64-bit integer
-    /// in its pair, which orders them as gt would, and no comparison can fail.
     OrderComparison(int modifiers, Collation* collation, DynamicContext* context, const LocationInfo* location,
-                    InterruptCounter* interrupt, bool integers)
-      : modifiers_(modifiers), collation_(collation), context_(context), location_(location), interrupt_(interrupt),
-        integers_(integers) {}
+                    InterruptCounter* interrupt)
+      : modifiers_(modifiers), collation_(collation), context_(context), location_(location), interrupt_(interrupt) {}
 
     bool operator()(const OrderPair& a, const OrderPair& b) const {
       interrupt_->step();
@@ -74,7 +121,6 @@ public:
         return firstRank < secondRank;
       }
       if (first.kind != VALUE_KEY) return false;
-      if (integers_) return first.integer < second.integer;
       return GreaterThan::greater_than(second.key, first.key, collation_, context_, location_);
     }
 
@@ -98,15 +144,16 @@ public:
     DynamicContext* context_;
     const LocationInfo* location_;
     InterruptCounter* interrupt_;
-    bool integers_;
   };
 
   /// Empties the stored tuples when an error leaves the scope.
   class EmptyOnError {
   public:
-    explicit EmptyOnError(std::vector<OrderPair>& pairs) : pairs_(pairs) {}
+    EmptyOnError(std::vector<OrderPair>& pairs, std::vector<KeptValue>& values) : pairs_(pairs), values_(values) {}
     ~EmptyOnError() {
-      if (!dismissed_) pairs_.clear();
+      if (dismissed_) return;
+      pairs_.clear();
+      values_.clear();
     }
     EmptyOnError(const EmptyOnError&) = delete;
     EmptyOnError& operator=(const EmptyOnError&) = delete;
@@ -114,61 +161,120 @@ public:
 
   private:
     std::vector<OrderPair>& pairs_;
+    std::vector<KeptValue>& values_;
     bool dismissed_ = false;
   };
 
   OrderByTupleResult(const OrderByTuple* clause, const TupleResult::Ptr& parent)
-    : TupleResult(clause), clause_(clause), parent_(parent) {}
+    : TupleResult(clause), clause_(clause), parent_(parent) {
+    const StaticAnalysis::VarEntry* const* buckets = clause->getUsedSRC().variablesUsed();
+    for (unsigned int i = 0; i < StaticAnalysis::HASH_SIZE; ++i) {
+      for (const StaticAnalysis::VarEntry* v = buckets[i]; v != nullptr; v = v->next)
+        names_.push_back({v->uri, v->name});
+    }
+  }
 
   Result getVar(const XMLCh* namespaceURI, const XMLCh* name) const override {
-    if (cursor_ >= pairs_.size() || pairs_[cursor_].variables == nullptr) return Result();
-    return pairs_[cursor_].variables->getVar(namespaceURI, name);
+    if (cursor_ >= pairs_.size()) return Result();
+    for (std::size_t i = 0; i < names_.size(); ++i) {
+      if (XMLString::equals(names_[i].name, name) && XMLString::equals(names_[i].uri, namespaceURI))
+        return values_[pairs_[cursor_].values + i].read();
+    }
+    return Result();
   }
 
   void getInScopeVariables(VariableNames& variables) const override {
-    if (cursor_ < pairs_.size() && pairs_[cursor_].variables != nullptr)
-      pairs_[cursor_].variables->getInScopeVariables(variables);
+    if (cursor_ >= pairs_.size()) return;
+    for (auto i = names_.rbegin(); i != names_.rend(); ++i) variables.emplace_back(i->uri, i->name);
   }
 
   bool next(DynamicContext* context) override {
     if (first_) {
       first_ = false;
       // After an error the stream is over: what was read is neither all nor sorted.
-      EmptyOnError guard(pairs_);
+      EmptyOnError guard(pairs_, values_);
       readInput(context);
       InterruptCounter interrupt(context);
-      OrderComparison before(clause_->getModifiers(), clause_->getCollation(), context, clause_, &interrupt,
-                             integerKeys_);
-      std::stable_sort(pairs_.begin(), pairs_.end(), before);
+      if (integerKeys_) {
+        sortIntegers(interrupt);
+      } else {
+        OrderComparison before(clause_->getModifiers(), clause_->getCollation(), context, clause_, &interrupt);
+        std::stable_sort(pairs_.begin(), pairs_.end(), before);
+      }
       guard.dismiss();
       cursor_ = 0;
       return !pairs_.empty();
     }
     if (cursor_ >= pairs_.size()) return false;
-    pairs_[cursor_] = OrderPair();
+    release(pairs_[cursor_]);
     ++cursor_;
     return cursor_ < pairs_.size();
   }
 
 private:
   void readInput(DynamicContext* context) {
-    const StaticAnalysis& used = clause_->getUsedSRC();
-    const bool keepsVariables = used.isVariableUsed();
-    // At least this many tuples come, so the vector need not grow past them.
+    // At least this many tuples come, so the vectors need not grow past them.
     constexpr unsigned int largestReserve = 1u << 24;
-    pairs_.reserve(std::min(clause_->getMin(), largestReserve));
+    const std::size_t reserve = std::min(clause_->getMin(), largestReserve);
+    pairs_.reserve(reserve);
+    values_.reserve(reserve * names_.size());
     while (parent_->next(context)) {
       AutoVariableStoreReset store(context, parent_.get());
       OrderPair pair;
       readKey(pair, context);
-      if (keepsVariables) {
-        pair.variables.reset(new VarStoreImpl(context->getMemoryManager(), &noVariables));
-        pair.variables->cacheVariableStore(used, parent_.get());
-      }
+      pair.values = values_.size();
+      for (const KeptName& kept : names_) keep(parent_->getVar(kept.uri, kept.name), context);
       pairs_.push_back(std::move(pair));
     }
     // The stored tuples hold everything that is read later.
     parent_ = TupleResult::Ptr();
+  }
+
+  /// The sort when every key that is not empty is a 64-bit integer in its
+  /// pair: those order as gt would, no comparison can fail, and the empty
+  /// keys, all equal, go to one end in their input order.
+  void sortIntegers(InterruptCounter& interrupt) {
+    const int modifiers = clause_->getModifiers();
+    const bool descending = (modifiers & OrderByTuple::DESCENDING) != 0;
+    const bool emptyFirst = ((modifiers & OrderByTuple::EMPTY_LEAST) != 0) != descending;
+    constexpr unsigned long long signBit = 1ull << 63;
+    std::vector<SortKey> keys;
+    keys.reserve(pairs_.size());
+    for (std::size_t i = 0; i < pairs_.size(); ++i) {
+      if (pairs_[i].kind == EMPTY_KEY) continue;
+      const unsigned long long key = static_cast<unsigned long long>(pairs_[i].integer) ^ signBit;
+      keys.push_back({descending ? ~key : key, i});
+    }
+    radixSort(keys, interrupt);
+    std::vector<OrderPair> sorted;
+    sorted.reserve(pairs_.size());
+    const auto moveEmpty = [&]() {
+      for (OrderPair& pair : pairs_) {
+        if (pair.kind == EMPTY_KEY) sorted.push_back(std::move(pair));
+      }
+    };
+    if (emptyFirst) moveEmpty();
+    for (const SortKey& k : keys) sorted.push_back(std::move(pairs_[k.index]));
+    if (!emptyFirst) moveEmpty();
+    pairs_.swap(sorted);
+  }
+
+  void keep(const Result& value, DynamicContext* context) {
+    values_.emplace_back();
+    KeptValue& kept = values_.back();
+    // Taking a single item's item cannot fail or run anything; every other
+    // value stays as lazy as the binding it came from.
+    const ResultImpl* impl = value.get();
+    if (impl == nullptr) return;
+    if (typeid(*impl) == typeid(ItemResult))
+      kept.item = value->next(context);
+    else
+      kept.buffer.reset(new ResultBuffer(value));
+  }
+
+  void release(OrderPair& pair) {
+    pair.key = AnyAtomicType::Ptr();
+    for (std::size_t i = 0; i < names_.size(); ++i) values_[pair.values + i] = KeptValue();
   }
 
   void readKey(OrderPair& pair, DynamicContext* context) {
@@ -183,19 +289,38 @@ private:
                    key);
     if (!item->isAtomicValue())
       vantorRaiseInternal(u"OrderByTuple: the order by key was not atomized", __FILE__, __LINE__);
-    pair.key = AnyAtomicType::Ptr(static_cast<const AnyAtomicType*>(item.get()));
-    const bool isNaN = pair.key->isNumericValue() && static_cast<const Numeric*>(pair.key.get())->isNaN();
+    const AnyAtomicType* value = static_cast<const AnyAtomicType*>(item.get());
+    const bool isNaN = value->isNumericValue() && static_cast<const Numeric*>(value)->isNaN();
     pair.kind = isNaN ? NAN_KEY : VALUE_KEY;
     // Integer keys are the common case, and sorting them as machine
     // integers saves a typed comparison per step.
-    integerKeys_ = integerKeys_ && pair.key->getPrimitiveTypeIndex() == AnyAtomicType::AOT_DECIMAL &&
-                   static_cast<const Numeric*>(pair.key.get())->asMAPM().toInt64(pair.integer);
+    const bool integer = value->getPrimitiveTypeIndex() == AnyAtomicType::AOT_DECIMAL &&
+                         static_cast<const Numeric*>(value)->asMAPM().toInt64(pair.integer);
+    if (integerKeys_ && !integer) {
+      integerKeys_ = false;
+      restoreIntegerKeys(context);
+    }
+    // While the sort may stay on machine integers a plain xs:integer key is
+    // its machine integer alone; the item is made again if the sort cannot.
+    const bool plainInteger = integer && value->getTypeName() == SchemaSymbols::fgDT_INTEGER &&
+                              value->getTypeURI() == SchemaSymbols::fgURI_SCHEMAFORSCHEMA;
+    if (!integerKeys_ || !plainInteger) pair.key = AnyAtomicType::Ptr(value);
+  }
+
+  /// The items of the keys that were kept as machine integers alone.
+  void restoreIntegerKeys(DynamicContext* context) {
+    for (OrderPair& pair : pairs_) {
+      if (pair.kind == VALUE_KEY && pair.key.isNull())
+        pair.key = context->getItemFactory()->createInteger(MAPM(pair.integer), context);
+    }
   }
 
   const OrderByTuple* clause_;
   TupleResult::Ptr parent_;
   bool first_ = true;
+  std::vector<KeptName> names_;
   std::vector<OrderPair> pairs_;
+  std::vector<KeptValue> values_;
   std::size_t cursor_ = 0;
   bool integerKeys_ = true;
 };

@@ -20,6 +20,8 @@
 #include <set>
 #include <string_view>
 #include <unordered_set>
+#include <utility>
+#include <vector>
 
 const XMLCh FunctionDistinctValues::name[] = u"distinct-values";
 const char FunctionDistinctValues::signature[] =
@@ -76,9 +78,57 @@ struct TextEqual {
   }
 };
 
+/// The numbers seen that are 64-bit integers, whatever their type: open
+/// addressing on a power-of-two table of at most half load, where zero marks
+/// a free slot and zero itself is a flag.
+class IntegerSet {
+public:
+  /// Whether `value` was not in the set; it is from now on.
+  bool insert(long long value) {
+    if (value == 0) {
+      const bool fresh = !hasZero_;
+      hasZero_ = true;
+      return fresh;
+    }
+    if ((size_ + 1) * 2 > slots_.size()) grow();
+    return place(value);
+  }
+
+private:
+  bool place(long long value) {
+    const std::size_t mask = slots_.size() - 1;
+    // Fibonacci hashing: the high bits of the product mix every bit of the value.
+    for (std::size_t i = (static_cast<unsigned long long>(value) * 0x9E3779B97F4A7C15ull) >> (64 - bits_);;
+         i = (i + 1) & mask) {
+      if (slots_[i] == value) return false;
+      if (slots_[i] == 0) {
+        slots_[i] = value;
+        ++size_;
+        return true;
+      }
+    }
+  }
+
+  void grow() {
+    std::vector<long long> old(std::move(slots_));
+    bits_ = old.empty() ? 4 : bits_ + 1;
+    slots_.assign(std::size_t(1) << bits_, 0);
+    size_ = 0;
+    for (long long value : old) {
+      if (value != 0) place(value);
+    }
+  }
+
+  std::vector<long long> slots_;
+  std::size_t size_ = 0;
+  unsigned int bits_ = 0;
+  bool hasZero_ = false;
+};
+
 /// The values returned so far, which is all a distinct-values result keeps:
-/// numbers, and strings under the codepoint collation, in hash sets; every
-/// other value (those no number or string can equal) in an ordered set.
+/// numbers, and strings under the codepoint collation, in hash sets (a
+/// number that is a 64-bit integer as that integer alone); every other value
+/// (those no number or string can equal) in an ordered set.
 class SeenValues {
 public:
   SeenValues(const Collation* collation, const DynamicContext* context)
@@ -89,15 +139,23 @@ public:
       others_(dvCompare(collation, context)) {}
 
   /// Whether `value` was not seen before; it is seen from now on.
-  bool insert(const AnyAtomicType::Ptr& value) {
+  bool insert(const AnyAtomicType* value) {
     const Type type = value->getPrimitiveTypeIndex();
-    if (isNumber(type)) return numbers_.insert(value).second;
-    if (hashesText_ && isText(type)) return texts_.insert(value).second;
-    return others_.insert(value).second;
+    if (isNumber(type)) {
+      const Numeric* number = static_cast<const Numeric*>(value);
+      const Numeric::State state = number->getState();
+      long long integer = 0;
+      if ((state == Numeric::NUM || state == Numeric::NEG_NUM) && number->asMAPM().toInt64(integer))
+        return integers_.insert(integer);
+      return numbers_.insert(AnyAtomicType::Ptr(value)).second;
+    }
+    if (hashesText_ && isText(type)) return texts_.insert(AnyAtomicType::Ptr(value)).second;
+    return others_.insert(AnyAtomicType::Ptr(value)).second;
   }
 
 private:
   bool hashesText_;
+  IntegerSet integers_;
   std::unordered_set<AnyAtomicType::Ptr, NumberHash, NumberEqual> numbers_;
   std::unordered_set<AnyAtomicType::Ptr, TextHash, TextEqual> texts_;
   std::set<AnyAtomicType::Ptr, dvCompare> others_;
@@ -111,7 +169,7 @@ public:
   Item::Ptr next(DynamicContext* context) override {
     if (toDo_) start(context);
     for (Item::Ptr item = argument_->next(context); item.notNull(); item = argument_->next(context)) {
-      if (seen_->insert(AnyAtomicType::Ptr(static_cast<const AnyAtomicType*>(item.get())))) return item;
+      if (seen_->insert(static_cast<const AnyAtomicType*>(item.get()))) return item;
     }
     argument_ = Result();
     return Item::Ptr();
