@@ -30,6 +30,7 @@
 #include <memory>
 #include <typeinfo>
 #include <utility>
+#include <variant>
 #include <vector>
 
 XERCES_CPP_NAMESPACE_USE
@@ -70,6 +71,25 @@ void radixSort(std::vector<SortKey>& keys, InterruptCounter& interrupt) {
   }
 }
 
+/// Whether `value` is a number of xs:decimal's kind that is a 64-bit integer, in `integer`.
+bool isInteger(const AnyAtomicType* value, long long& integer) {
+  return value->getPrimitiveTypeIndex() == AnyAtomicType::AOT_DECIMAL &&
+         static_cast<const Numeric*>(value)->asMAPM().toInt64(integer);
+}
+
+/// Whether `value` is of type xs:integer itself, as the factory names it
+/// (a value whose type is named otherwise is simply kept as it is).
+bool isIntegerType(const AnyAtomicType* value) {
+  return value->getTypeName() == SchemaSymbols::fgDT_INTEGER &&
+         value->getTypeURI() == SchemaSymbols::fgURI_SCHEMAFORSCHEMA;
+}
+
+/// Whether `value` is an xs:integer that fits 64 bits, in `integer`: an item
+/// made again from that integer cannot be told from it.
+bool isPlainInteger(const AnyAtomicType* value, long long& integer) {
+  return isIntegerType(value) && isInteger(value, integer);
+}
+
 class OrderByTupleResult : public TupleResult {
 public:
   /// How a key sorts apart from the values gt orders: XQuery puts NaN
@@ -86,14 +106,10 @@ public:
     KeyKind kind = EMPTY_KEY;
   };
 
-  /// A kept variable's value: most are one item (a for binding), which is
-  /// kept as such; any other value is a shared buffer.
-  struct KeptValue {
-    Item::Ptr item;
-    std::unique_ptr<ResultBuffer> buffer;
-
-    Result read() const { return buffer != nullptr ? buffer->createResult() : Result(item); }
-  };
+  /// A kept variable's value: most are one item (a for binding), kept as
+  /// such, or as its machine integer alone when it is a plain xs:integer;
+  /// any other value is a shared buffer.
+  using KeptValue = std::variant<std::monostate, Item::Ptr, long long, std::unique_ptr<ResultBuffer>>;
 
   /// A variable that the tuples keep.
   struct KeptName {
@@ -178,7 +194,7 @@ public:
     if (cursor_ >= pairs_.size()) return Result();
     for (std::size_t i = 0; i < names_.size(); ++i) {
       if (XMLString::equals(names_[i].name, name) && XMLString::equals(names_[i].uri, namespaceURI))
-        return values_[pairs_[cursor_].values + i].read();
+        return read(values_[pairs_[cursor_].values + i]);
     }
     return Result();
   }
@@ -189,6 +205,7 @@ public:
   }
 
   bool next(DynamicContext* context) override {
+    context_ = context;
     if (first_) {
       first_ = false;
       // After an error the stream is over: what was read is neither all nor sorted.
@@ -266,10 +283,25 @@ private:
     // value stays as lazy as the binding it came from.
     const ResultImpl* impl = value.get();
     if (impl == nullptr) return;
-    if (typeid(*impl) == typeid(ItemResult))
-      kept.item = value->next(context);
+    if (typeid(*impl) != typeid(ItemResult)) {
+      kept = std::make_unique<ResultBuffer>(value);
+      return;
+    }
+    Item::Ptr item = value->next(context);
+    long long integer = 0;
+    if (item.notNull() && item->isAtomicValue() && isPlainInteger(static_cast<const AnyAtomicType*>(item.get()), integer))
+      kept = integer;
     else
-      kept.buffer.reset(new ResultBuffer(value));
+      kept = std::move(item);
+  }
+
+  /// A new reader of a kept value.
+  Result read(const KeptValue& value) const {
+    if (const Item::Ptr* item = std::get_if<Item::Ptr>(&value)) return Result(*item);
+    if (const long long* integer = std::get_if<long long>(&value))
+      return Result(Item::Ptr(context_->getItemFactory()->createInteger(MAPM(*integer), context_)));
+    if (const auto* buffer = std::get_if<std::unique_ptr<ResultBuffer>>(&value)) return (*buffer)->createResult();
+    return Result();
   }
 
   void release(OrderPair& pair) {
@@ -294,17 +326,14 @@ private:
     pair.kind = isNaN ? NAN_KEY : VALUE_KEY;
     // Integer keys are the common case, and sorting them as machine
     // integers saves a typed comparison per step.
-    const bool integer = value->getPrimitiveTypeIndex() == AnyAtomicType::AOT_DECIMAL &&
-                         static_cast<const Numeric*>(value)->asMAPM().toInt64(pair.integer);
+    const bool integer = isInteger(value, pair.integer);
     if (integerKeys_ && !integer) {
       integerKeys_ = false;
       restoreIntegerKeys(context);
     }
     // While the sort may stay on machine integers a plain xs:integer key is
     // its machine integer alone; the item is made again if the sort cannot.
-    const bool plainInteger = integer && value->getTypeName() == SchemaSymbols::fgDT_INTEGER &&
-                              value->getTypeURI() == SchemaSymbols::fgURI_SCHEMAFORSCHEMA;
-    if (!integerKeys_ || !plainInteger) pair.key = AnyAtomicType::Ptr(value);
+    if (!integerKeys_ || !integer || !isIntegerType(value)) pair.key = AnyAtomicType::Ptr(value);
   }
 
   /// The items of the keys that were kept as machine integers alone.
@@ -317,6 +346,8 @@ private:
 
   const OrderByTuple* clause_;
   TupleResult::Ptr parent_;
+  // The context of the latest pull, which the reads of kept integers that follow it belong to.
+  DynamicContext* context_ = nullptr;
   bool first_ = true;
   std::vector<KeptName> names_;
   std::vector<OrderPair> pairs_;
