@@ -194,7 +194,7 @@ public:
     if (cursor_ >= pairs_.size()) return Result();
     for (std::size_t i = 0; i < names_.size(); ++i) {
       if (XMLString::equals(names_[i].name, name) && XMLString::equals(names_[i].uri, namespaceURI))
-        return read(values_[pairs_[cursor_].values + i]);
+        return read(values_[at(cursor_).values + i]);
     }
     return Result();
   }
@@ -223,7 +223,7 @@ public:
       return !pairs_.empty();
     }
     if (cursor_ >= pairs_.size()) return false;
-    release(pairs_[cursor_]);
+    release(at(cursor_));
     ++cursor_;
     return cursor_ < pairs_.size();
   }
@@ -263,17 +263,22 @@ private:
       keys.push_back({descending ? ~key : key, i});
     }
     radixSort(keys, interrupt);
-    std::vector<OrderPair> sorted;
-    sorted.reserve(pairs_.size());
-    const auto moveEmpty = [&]() {
-      for (OrderPair& pair : pairs_) {
-        if (pair.kind == EMPTY_KEY) sorted.push_back(std::move(pair));
+    // The tuples stay where they are; the order lists them.
+    order_.reserve(pairs_.size());
+    const auto listEmpty = [&]() {
+      for (std::size_t i = 0; i < pairs_.size(); ++i) {
+        if (pairs_[i].kind == EMPTY_KEY) order_.push_back(i);
       }
     };
-    if (emptyFirst) moveEmpty();
-    for (const SortKey& k : keys) sorted.push_back(std::move(pairs_[k.index]));
-    if (!emptyFirst) moveEmpty();
-    pairs_.swap(sorted);
+    if (emptyFirst) listEmpty();
+    for (const SortKey& k : keys) order_.push_back(k.index);
+    if (!emptyFirst) listEmpty();
+  }
+
+  /// The tuple at `position` of the sorted order.
+  OrderPair& at(std::size_t position) { return pairs_[order_.empty() ? position : order_[position]]; }
+  const OrderPair& at(std::size_t position) const {
+    return pairs_[order_.empty() ? position : order_[position]];
   }
 
   void keep(const Result& value, DynamicContext* context) {
@@ -352,6 +357,8 @@ private:
   std::vector<KeptName> names_;
   std::vector<OrderPair> pairs_;
   std::vector<KeptValue> values_;
+  /// The positions in `pairs_` in sorted order where they were not sorted in place.
+  std::vector<std::size_t> order_;
   std::size_t cursor_ = 0;
   bool integerKeys_ = true;
 };
