@@ -280,11 +280,15 @@ EventSerializer::~EventSerializer() {
 
 // Names are mostly ASCII: copied here, the rest by `writeMarkupRestUTF8`.
 inline void EventSerializer::writeMarkupUTF8(const XMLCh* s) {
-  XMLByte* out = encoded_ + encodedLength_;
-  XMLByte* const full = encoded_ + utf8Capacity;
-  // Neither a null character nor beyond ASCII.
-  for (; *s - 1u < 0x7Fu && out < full; ++s) *out++ = static_cast<XMLByte>(*s);
-  encodedLength_ = static_cast<unsigned int>(out - encoded_);
+  while (utf8Capacity - encodedLength_ >= 16) {
+    XMLByte* const out = encoded_ + encodedLength_;
+    std::size_t n = 0;
+    // Neither a null character nor beyond ASCII.
+    for (; n < 16 && s[n] - 1u < 0x7Fu; ++n) out[n] = static_cast<XMLByte>(s[n]);
+    encodedLength_ += static_cast<unsigned int>(n);
+    s += n;
+    if (n < 16) break;
+  }
   if (*s != 0) writeMarkupRestUTF8(s);
 }
 
@@ -293,8 +297,8 @@ inline void EventSerializer::writeMarkupUTF8(const XMLCh* s) {
 // the encoding lacks; text and attribute values are escaped and write such
 // characters as references. Where the encoding writes every character,
 // markup and text are gathered, escaped here as the formatter escapes them,
-// and written once per event (UTF-8 is encoded here too, in the same pass):
-// the same bytes in far fewer calls.
+// and written once per event (UTF-8, encoded here in the same pass, in
+// larger pieces): the same bytes in far fewer calls.
 void EventSerializer::write(const XMLCh* s, unsigned int length, Mode mode) {
   if (s == nullptr || length == 0) return;
   if (utf8_ && mode != MARKUP) {
@@ -386,8 +390,19 @@ void EventSerializer::writeEscapedUTF8(const XMLCh* s, const XMLCh* end, Mode mo
     // However the units turn out, this many fit.
     std::size_t room = (utf8Capacity - encodedLength_) / longestEscape;
     if (end == nullptr) {
-      for (; room > 0; --room) {
+      while (room > 0) {
+        if (room >= 16) {
+          // Plain runs in a loop that counts them, not the room; a unit is
+          // read only after one that is not the null character.
+          std::size_t plain = 0;
+          for (; plain < 16 && isPlain(s[plain], escapes); ++plain) out[plain] = static_cast<XMLByte>(s[plain]);
+          s += plain;
+          out += plain;
+          room -= plain;
+          if (plain == 16) continue;
+        }
         const std::size_t c = *s;
+        --room;
         if (isPlain(c, escapes)) {
           *out++ = static_cast<XMLByte>(c);
           ++s;
@@ -620,7 +635,7 @@ void EventSerializer::topLevelLineEnd() {
 // UTF-8 goes out when its buffer fills, after each top-level item and when
 // the stream ends or is cut short; the other encodings after every event.
 void EventSerializer::endOfEvent() {
-  if (!utf8_ || level_ == 0) flushPending();
+  if (!utf8_ || level_ == 0 || writeEachEvent_) flushPending();
 }
 
 void EventSerializer::startDocumentEvent(const XMLCh*, const XMLCh*) {

@@ -471,8 +471,8 @@ std::string bytesOf(const MemBufFormatTarget& target) {
   return std::string(reinterpret_cast<const char*>(target.getRawBuffer()), target.getLen());
 }
 
-// A caller showing results as they come (the debugger) gets each top-level
-// item when it ends, without the end of the stream.
+// A caller showing results as they come gets each top-level item when it
+// ends, without the end of the stream.
 TEST(EventSerializer, EachTopLevelItemReachesTheTargetWhenItEnds) {
   MemBufFormatTarget target;
   EventSerializer serializer("UTF-8", "1.0", &target, XMLPlatformUtils::fgMemoryManager);
@@ -487,6 +487,16 @@ TEST(EventSerializer, EachTopLevelItemReachesTheTargetWhenItEnds) {
   element(serializer, nullptr, u"r");
   serializer.endDocumentEvent();
   EXPECT_EQ(bytesOf(target), "<a><b/>t</a>x<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<r/>");
+
+  // A reader watching the output grow gets each event.
+  MemBufFormatTarget watched;
+  EventSerializer eachEvent("UTF-8", "1.0", &watched, XMLPlatformUtils::fgMemoryManager);
+  eachEvent.setWriteEachEvent(true);
+  eachEvent.startElementEvent(nullptr, nullptr, u"a");
+  EXPECT_EQ(bytesOf(watched), "<a");
+  eachEvent.attributeEvent(nullptr, nullptr, u"x", u"1", nullptr, nullptr);
+  eachEvent.textEvent(u"t");
+  EXPECT_EQ(bytesOf(watched), "<a x=\"1\">t");
 }
 
 // An error in the middle of an item leaves on the target what came before

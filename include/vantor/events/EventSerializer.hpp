@@ -27,9 +27,10 @@ XERCES_CPP_NAMESPACE_END
 /// Attributes, namespaces and atomic values on their own are written only at
 /// top level: `{uri}name="v"`, `[prefix="uri"]` and the bare value.
 /// UTF-8 reaches the target when the serialiser's buffer fills, after each
-/// top-level item, at `endEvent` and, for a stream cut short, on destruction
-/// (where an error of the target can only be dropped); other encodings
-/// reach it with each event. `endEvent` flushes the target.
+/// top-level item (or each event, if asked), at `endEvent` and, for a stream
+/// cut short, on destruction (where an error of the target can only be
+/// dropped); other encodings reach it with each event. `endEvent` flushes
+/// the target.
 class EventSerializer : public EventHandler {
 public:
   /// `encoding` and `xmlVersion` as 8-bit strings, for example "UTF-8" and "1.0".
@@ -48,6 +49,10 @@ public:
   /// An XML declaration (the serialiser's own version and encoding) at each
   /// document start; on by default.
   void setXMLDeclaration(bool value) { xmlDeclaration_ = value; }
+  /// Each event's text handed to the target with the event, for a reader
+  /// who watches the output grow (a debugger stopping inside an item); off
+  /// by default.
+  void setWriteEachEvent(bool value) { writeEachEvent_ = value; }
 
   void startDocumentEvent(const XMLCh* documentURI, const XMLCh* encoding) override;
   void endDocumentEvent() override;
@@ -120,5 +125,6 @@ private:
   bool lineEnds_ = false;
   bool selfClosing_ = true;
   bool xmlDeclaration_ = true;
+  bool writeEachEvent_ = false;
   XERCES_CPP_NAMESPACE::MemoryManager* mm_;
 };
