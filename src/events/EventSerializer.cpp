@@ -634,7 +634,7 @@ void EventSerializer::topLevelLineEnd() {
 
 // UTF-8 goes out when its buffer fills, after each top-level item and when
 // the stream ends or is cut short; the other encodings after every event.
-void EventSerializer::endOfEvent() {
+inline void EventSerializer::endOfEvent() {
   if (!utf8_ || level_ == 0 || writeEachEvent_) flushPending();
 }
 
