@@ -80,9 +80,9 @@ private:
   /// The serialiser's own markup (ASCII).
   template <unsigned int N>
   void writeLiteral(const XMLCh (&s)[N]);
-  /// Markup and plain text wait in `pending_` (UTF-8 in `encoded_`) and go out
-  /// in one write at the end of each event (or when the formatter must
-  /// write a character).
+  /// Markup and plain text wait in `pending_` and go out in one write at
+  /// the end of each event (or when the formatter must write a character);
+  /// UTF-8 waits in `encoded_` (`endOfEvent`).
   void writePending(const XMLCh* s, unsigned int length);
   void flushPending();
   void endOfEvent();
