@@ -183,8 +183,8 @@ Result GeneralComp::createResult(DynamicContext* context, int) const {
 
 struct GeneralComp::OperandCache::Keys {
   std::vector<Key> read;
-  // Null before the first read and once the operand is read to its end.
-  std::unique_ptr<KeyStream> stream;
+  // Empty before the first read and once the operand is read to its end.
+  std::optional<KeyStream> stream;
   bool finished = false;
 };
 
@@ -212,7 +212,7 @@ public:
     // Until the read below returns, the cache is not to be trusted: an error
     // may leave the stream anywhere.
     Forget forget{cache_};
-    if (cache_->stream == nullptr) cache_->stream.reset(new KeyStream(operand_, context));
+    if (!cache_->stream) cache_->stream.emplace(operand_, context);
     const bool more = cache_->stream->next(key, context);
     if (more) {
       cache_->read.push_back(key);
