@@ -3,6 +3,7 @@
 #include <vantor/ast/ContextTuple.hpp>
 
 #include <vantor/context/DynamicContext.hpp>
+#include <vantor/items/Item.hpp>
 #include <vantor/runtime/Result.hpp>
 
 namespace {
@@ -14,6 +15,10 @@ public:
   Result getVar(const XMLCh* namespaceURI, const XMLCh* name) const override {
     if (store_ == nullptr) return Result();
     return store_->getVar(namespaceURI, name);
+  }
+
+  bool getSingleItem(const XMLCh* namespaceURI, const XMLCh* name, Item::Ptr& item) const override {
+    return store_ != nullptr && store_->getSingleItem(namespaceURI, name, item);
   }
 
   void getInScopeVariables(VariableNames& variables) const override {

@@ -28,6 +28,15 @@ public:
     return parent_->getVar(namespaceURI, name);
   }
 
+  bool getSingleItem(const XMLCh* namespaceURI, const XMLCh* name, Item::Ptr& item) const override {
+    if (clause_->getVarName() != nullptr && XMLString::equals(clause_->getVarName(), name) &&
+        XMLString::equals(clause_->getVarURI(), namespaceURI)) {
+      item = count_;
+      return true;
+    }
+    return parent_->getSingleItem(namespaceURI, name, item);
+  }
+
   void getInScopeVariables(VariableNames& variables) const override {
     if (clause_->getVarName() != nullptr) variables.emplace_back(clause_->getVarURI(), clause_->getVarName());
     parent_->getInScopeVariables(variables);

@@ -17,6 +17,7 @@
 #include <xercesc/util/XMLString.hpp>
 
 #include <cstdint>
+#include <utility>
 
 XERCES_CPP_NAMESPACE_USE
 
@@ -35,6 +36,18 @@ public:
     if (named(clause_->getVarURI(), clause_->getVarName(), namespaceURI, name)) return Result(item_);
     if (named(clause_->getPosURI(), clause_->getPosName(), namespaceURI, name)) return Result(position_);
     return parent_->getVar(namespaceURI, name);
+  }
+
+  bool getSingleItem(const XMLCh* namespaceURI, const XMLCh* name, Item::Ptr& item) const override {
+    if (named(clause_->getVarURI(), clause_->getVarName(), namespaceURI, name)) {
+      item = item_;
+      return true;
+    }
+    if (named(clause_->getPosURI(), clause_->getPosName(), namespaceURI, name)) {
+      item = position_;
+      return true;
+    }
+    return parent_->getSingleItem(namespaceURI, name, item);
   }
 
   void getInScopeVariables(VariableNames& variables) const override {
@@ -58,12 +71,12 @@ public:
 private:
   bool nextItem(DynamicContext* context) {
     AutoVariableStoreReset store(context, parent_.get());
-    const Item::Ptr item = binding_->next(context);
+    Item::Ptr item = binding_->next(context);
     if (item.isNull()) {
       binding_ = Result();
       return false;
     }
-    item_ = item;
+    item_ = std::move(item);
     ++counter_;
     if (clause_->getPosName() != nullptr) position_ = tuple_support::integerItem(counter_, context);
     return true;

@@ -28,6 +28,12 @@ public:
     return parent_->getVar(namespaceURI, name);
   }
 
+  bool getSingleItem(const XMLCh* namespaceURI, const XMLCh* name, Item::Ptr& item) const override {
+    if (XMLString::equals(clause_->getVarName(), name) && XMLString::equals(clause_->getVarURI(), namespaceURI))
+      return false;
+    return parent_->getSingleItem(namespaceURI, name, item);
+  }
+
   void getInScopeVariables(VariableNames& variables) const override {
     variables.emplace_back(clause_->getVarURI(), clause_->getVarName());
     parent_->getInScopeVariables(variables);

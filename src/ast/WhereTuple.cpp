@@ -31,6 +31,10 @@ public:
     return parent_->getVar(namespaceURI, name);
   }
 
+  bool getSingleItem(const XMLCh* namespaceURI, const XMLCh* name, Item::Ptr& item) const override {
+    return parent_->getSingleItem(namespaceURI, name, item);
+  }
+
   void getInScopeVariables(VariableNames& variables) const override { parent_->getInScopeVariables(variables); }
 
   bool next(DynamicContext* context) override {

@@ -12,6 +12,7 @@
 #include <xercesc/util/XMLString.hpp>
 #include <xercesc/validators/schema/SchemaSymbols.hpp>
 
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -41,6 +42,7 @@ XQNumericLiteral::XQNumericLiteral(const XMLCh* typeURI, const XMLCh* typeName, 
   sign_ = value.sign();
   if (value.is_inline()) {
     value_ = value;
+    shareSmallInteger(mm);
     return;
   }
   // The exponent form with every digit: [-]d[.ddd]E[-]n.
@@ -56,6 +58,18 @@ XQNumericLiteral::XQNumericLiteral(const XMLCh* typeURI, const XMLCh* typeName, 
   digitCount_ = static_cast<unsigned int>(digits.size());
   digits_ = static_cast<char*>(mm->allocate(digits.size()));
   std::memcpy(digits_, digits.data(), digits.size());
+}
+
+void XQNumericLiteral::shareSmallInteger(XPath2MemoryManager* mm) {
+  using XERCES_CPP_NAMESPACE::SchemaSymbols;
+  long long value = 0;
+  if (primitiveType_ != AnyAtomicType::AOT_DECIMAL || typeName_ != SchemaSymbols::fgDT_INTEGER ||
+      typeURI_ != SchemaSymbols::fgURI_SCHEMAFORSCHEMA || !value_.is_integer() || !value_.toInt64(value) ||
+      value < INT_MIN || value > INT_MAX)
+    return;
+  const Item::Ptr item = mm->createInteger(static_cast<int>(value));
+  // Past the cache's limit the item is ours alone and would die with `item`.
+  if (item->getRefCount() > 1) shared_ = item.get();
 }
 
 XQNumericLiteral::~XQNumericLiteral() {
@@ -88,6 +102,7 @@ bool XQNumericLiteral::isDateOrTimeAndHasNoTimezone(StaticContext*) const {
 }
 
 Result XQNumericLiteral::createResult(DynamicContext* context, int) const {
+  if (shared_ != nullptr) return Result(Item::Ptr(shared_));
   if (primitiveType_ == AnyAtomicType::AOT_DECIMAL)
     return Result(Item::Ptr(new ATDecimalOrDerivedImpl(typeURI_, typeName_, getValue(), context)));
   if (primitiveType_ == AnyAtomicType::AOT_DOUBLE)

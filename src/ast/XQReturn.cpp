@@ -2,6 +2,8 @@
 // its three forms of evaluation (items, events, updates), one tuple at a time.
 #include <vantor/ast/XQReturn.hpp>
 
+#include "ItemAtHand.hpp"
+
 #include <vantor/ast/TupleNode.hpp>
 #include <vantor/context/AutoVariableStoreReset.hpp>
 #include <vantor/context/DynamicContext.hpp>
@@ -16,22 +18,28 @@ namespace {
 /// evaluated with the tuple as the store; it is dropped once exhausted.
 /// Over a clause chain of one tuple at most (lets alone), counting and
 /// skipping pass on to the return expression, so that a range stays a range.
+/// A return expression whose item is at hand is asked for it directly,
+/// without a result per tuple.
 class ReturnResult : public ResultImpl {
 public:
   ReturnResult(const XQReturn* node, const TupleResult::Ptr& tuples)
-    : ResultImpl(node), node_(node), tuples_(tuples) {}
+    : ResultImpl(node), node_(node), tuples_(tuples), atHand_(node->getExpression()) {}
 
   Item::Ptr next(DynamicContext* context) override {
     const VariableStore* callers = context->getVariableStore();
     AutoVariableStoreReset restore(context);
     while (tuples_.notNull()) {
-      context->setVariableStore(tuples_.get());
-      const Item::Ptr item = current_->next(context);
-      if (item.notNull()) return item;
-      current_ = Result();
+      if (!current_.isNull()) {
+        context->setVariableStore(tuples_.get());
+        const Item::Ptr item = current_->next(context);
+        if (item.notNull()) return item;
+        current_ = Result();
+        context->setVariableStore(callers);
+      }
       context->testInterrupt();
-      context->setVariableStore(callers);
-      if (!advance(context)) break;
+      Item::Ptr direct;
+      if (!advance(context, &direct)) break;
+      if (direct.notNull()) return direct;
     }
     return Item::Ptr();
   }
@@ -56,8 +64,9 @@ public:
   }
 
 private:
-  /// The next tuple and its return expression's result; false at the end.
-  bool advance(DynamicContext* context) {
+  /// The next tuple and its return expression's result (or, given `direct`,
+  /// the item it holds where that is at hand); false at the end.
+  bool advance(DynamicContext* context, Item::Ptr* direct = nullptr) {
     started_ = true;
     if (!tuples_->next(context)) {
       tuples_ = TupleResult::Ptr();
@@ -65,6 +74,7 @@ private:
     }
     AutoVariableStoreReset restore(context);
     context->setVariableStore(tuples_.get());
+    if (direct != nullptr && atHand_.take(context, *direct)) return true;
     current_ = node_->getExpression()->createResult(context, 0);
     return true;
   }
@@ -76,6 +86,7 @@ private:
 
   const XQReturn* node_;
   TupleResult::Ptr tuples_;
+  ItemAtHand atHand_;
   Result current_;
   bool started_ = false;
 };

@@ -54,6 +54,9 @@ private:
 
 TupleDebugHook::TupleDebugHook(TupleNode* clause, XPath2MemoryManager* mm) : TupleNode(DEBUG_HOOK, clause, mm) {
   setLocationInfo(clause);
+  // Hooks go in after typing: without the clause's estimate, a return clause
+  // over the hook would take its stream for one tuple at most.
+  takeParentEstimate();
 }
 
 TupleDebugHook::~TupleDebugHook() = default;

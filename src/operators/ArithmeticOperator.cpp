@@ -63,12 +63,16 @@ const ArithmeticOperator* binaryArithmetic(const ASTNode* node) {
 }  // namespace
 
 Result ArithmeticOperator::createResult(DynamicContext* context, int) const {
+  return Result(evaluateItem(context));
+}
+
+Item::Ptr ArithmeticOperator::evaluateItem(DynamicContext* context) const {
   if (_args.size() < 2 || binaryArithmetic(_args[0]) == nullptr) {
     return OperatorSupport::locateErrors(this, [&] {
       AnyAtomicType::Ptr atom2;
       if (_args.size() > 1) atom2 = OperatorSupport::firstAtom(_args[1], context);
       const AnyAtomicType::Ptr atom1 = OperatorSupport::firstAtom(_args[0], context);
-      return Result(execute(atom1, atom2, context));
+      return execute(atom1, atom2, context);
     });
   }
   // A chain through first operands (`1 + 2 + ... + n`) is computed in a
@@ -90,7 +94,7 @@ Result ArithmeticOperator::createResult(DynamicContext* context, int) const {
     const Item::Ptr item = OperatorSupport::locateErrors(op, [&] { return op->execute(value, seconds[i], context); });
     value = AnyAtomicType::Ptr(static_cast<const AnyAtomicType*>(item.get()));
   }
-  return Result(Item::Ptr(value));
+  return Item::Ptr(value);
 }
 
 void ArithmeticOperator::calculateStaticTypeForNumerics(const StaticType& t1, const StaticType& t2) {

@@ -1,6 +1,8 @@
 // The out-of-line helpers of the operator classes.
 #include "OperatorSupport.hpp"
 
+#include "ast/ItemAtHand.hpp"
+
 #include <vantor/memory/XPath2MemoryManager.hpp>
 #include <vantor/runtime/Result.hpp>
 #include <vantor/schema/SequenceType.hpp>
@@ -8,8 +10,7 @@
 namespace OperatorSupport {
 
 AnyAtomicType::Ptr firstAtom(const ASTNode* operand, DynamicContext* context) {
-  Result result = operand->createResult(context, 0);
-  const Item::Ptr item = result->next(context);
+  const Item::Ptr item = firstItem(operand, context);
   return AnyAtomicType::Ptr(static_cast<const AnyAtomicType*>(item.get()));
 }
 

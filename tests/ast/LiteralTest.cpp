@@ -7,6 +7,7 @@
 #include <vantor/exceptions/ExceptionKinds.hpp>
 #include <vantor/items/ATDateOrDerived.hpp>
 #include <vantor/items/ATDoubleOrDerived.hpp>
+#include <vantor/memory/BaseMemoryManager.hpp>
 
 #include "ExpressionTest.hpp"
 #include "support/EventRecorder.hpp"
@@ -154,6 +155,32 @@ TEST_F(LiteralTest, ConstantFoldingStopsAfterFiveItems) {
   five.addItem(integer(6));
   Result sixItems(five);
   EXPECT_EQ(XQSequence::constantFold(sixItems, dynamic.get(), context.getMemoryManager(), nullptr), nullptr);
+}
+
+// A small integer literal hands every evaluation one item that the arena's
+// integer cache keeps; past the cache's limit, and beyond an int, a literal
+// makes its own item each time. Either way the values stay right.
+TEST_F(LiteralTest, SmallIntegerLiteralsShareOneItemWhileTheCacheHoldsIt) {
+  const int count = static_cast<int>(BaseMemoryManager::integerCacheLimit) + 8;
+  std::vector<const XQNumericLiteral*> literals;
+  for (int i = 0; i < count; ++i) {
+    const std::string text = std::to_string(100000 + i);
+    literals.push_back(astCast<XQNumericLiteral>(build.compile(build.integer(text.c_str()))));
+  }
+  EXPECT_NE(literals.front()->getSharedItem(), nullptr);
+  EXPECT_EQ(literals.back()->getSharedItem(), nullptr);
+  for (int i = 0; i < count; ++i) {
+    SCOPED_TRACE(i);
+    const XQNumericLiteral* literal = literals[static_cast<std::size_t>(i)];
+    const Item::Ptr first = literal->createResult(dynamic.get(), 0)->next(dynamic.get());
+    const Item::Ptr second = literal->createResult(dynamic.get(), 0)->next(dynamic.get());
+    EXPECT_EQ(first.get() == second.get(), literal->getSharedItem() != nullptr);
+    EXPECT_EQ(evalTyped(literal), (Texts{"integer:" + std::to_string(100000 + i)}));
+  }
+  for (const char* text : {"2147483648", "-2147483649"}) {
+    EXPECT_EQ(astCast<XQNumericLiteral>(build.compile(build.integer(text)))->getSharedItem(), nullptr) << text;
+  }
+  EXPECT_EQ(astCast<XQNumericLiteral>(build.compile(build.decimal("2.0")))->getSharedItem(), nullptr);
 }
 
 }  // namespace

@@ -10,7 +10,9 @@
 /// exponent and the sign, so the node never owns storage that only its
 /// destructor would free (arena trees are dropped without destructors), and
 /// `getValue` rebuilds it. Holds ordinary numbers only (not infinities, NaN
-/// or negative zero).
+/// or negative zero). An xs:integer that fits an `int` is evaluated to one
+/// item, shared by every evaluation: the arena's integer cache keeps it for
+/// as long as the node lives.
 class XQNumericLiteral : public ASTNodeImpl {
 public:
   XQNumericLiteral(const XMLCh* typeURI, const XMLCh* typeName, const MAPM& value,
@@ -21,7 +23,8 @@ public:
   ASTNode* staticResolution(StaticContext* context) override;
   ASTNode* staticTypingImpl(StaticContext* context) override;
   bool isDateOrTimeAndHasNoTimezone(StaticContext* context) const override;
-  /// A new value of the type; a primitive type other than the three numeric ones yields nothing.
+  /// The value of the type (the shared item, or a new one); a primitive type
+  /// other than the three numeric ones yields nothing.
   Result createResult(DynamicContext* context, int flags) const override;
   /// One atomic-item event of the number's canonical text.
   EventGenerator::Ptr generateEvents(EventHandler* events, DynamicContext* context, bool preserveNS,
@@ -30,11 +33,14 @@ public:
   const XMLCh* getTypeURI() const { return typeURI_; }
   const XMLCh* getTypeName() const { return typeName_; }
   AnyAtomicType::AtomicObjectType getPrimitiveType() const { return primitiveType_; }
+  /// The item every evaluation shares, or null when each makes its own.
+  const Item* getSharedItem() const { return shared_; }
   /// A copy of the kept number, or a new one from the frozen digits.
   MAPM getValue() const;
 
 private:
   const XMLCh* canonicalText(DynamicContext* context) const;
+  void shareSmallInteger(XPath2MemoryManager* mm);
 
   const XMLCh* typeURI_;
   const XMLCh* typeName_;
@@ -44,4 +50,5 @@ private:
   unsigned int digitCount_ = 0;
   long long exponent_ = 0;
   int sign_ = 0;
+  const Item* shared_ = nullptr;  // not counted here: the arena's cache holds it
 };

@@ -25,6 +25,8 @@ public:
   /// first's, only the first item of each is read, and the result is empty
   /// when either is empty.
   Result createResult(DynamicContext* context, int flags) const override;
+  /// The item `createResult` holds, null when it is empty.
+  Item::Ptr evaluateItem(DynamicContext* context) const;
 
   /// ORs the possible result types into this operator's static type.
   virtual void calculateStaticType() = 0;

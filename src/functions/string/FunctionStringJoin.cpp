@@ -10,6 +10,7 @@
 
 #include <xercesc/framework/XMLBuffer.hpp>
 #include <xercesc/util/PlatformUtils.hpp>
+#include <xercesc/util/XMLString.hpp>
 
 XERCES_CPP_NAMESPACE_USE
 
@@ -24,7 +25,7 @@ FunctionStringJoin::~FunctionStringJoin() = default;
 Sequence FunctionStringJoin::createSequence(DynamicContext* context, int) const {
   const Item::Ptr separatorItem = getParamNumber(2, context)->next(context);
   const XMLCh* separator = separatorItem->asString(context);
-  const bool withSeparator = *separator != 0;
+  const XMLSize_t separatorLength = XMLString::stringLen(separator);
   // On the heap, not the arena: the buffer doubles as it grows, and an arena
   // would keep every smaller copy until the query ends.
   XMLBuffer buffer(1023, XMLPlatformUtils::fgMemoryManager);
@@ -33,7 +34,9 @@ Sequence FunctionStringJoin::createSequence(DynamicContext* context, int) const 
   bool first = true;
   while (const Item::Ptr item = strings->next(context)) {
     interrupt.step();
-    if (withSeparator && !first) buffer.append(separator);
+    // A one-character separator, the usual one, goes in without a scan and a copy call.
+    if (!first && separatorLength == 1) buffer.append(*separator);
+    else if (!first && separatorLength != 0) buffer.append(separator, separatorLength);
     first = false;
     buffer.append(item->asString(context));
   }

@@ -17,6 +17,7 @@ public:
 
   ASTNode* staticResolution(StaticContext* context) override;
   /// FOTY0014 when the argument is a function item.
+  Result createResult(DynamicContext* context, int flags) const override;
   Sequence createSequence(DynamicContext* context, int flags) const override;
 
   /// The string value: a node's `dmStringValue`, an atomic value's
@@ -28,4 +29,7 @@ public:
   /// An unresolved fn:string() at `location`: the default argument of the
   /// functions that work on the context item's string value.
   static FunctionString* ofContextItem(const LocationInfo* location, XPath2MemoryManager* mm);
+
+private:
+  Item::Ptr stringOfArgument(DynamicContext* context) const;
 };
