@@ -27,6 +27,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <utility>
 
@@ -245,7 +246,8 @@ bool isPosition(const ASTNode* node) {
 }
 
 /// The test of a predicate comparing position() with an operand that reads
-/// no focus, and that operand (the bound); NONE for any other predicate.
+/// neither the context item nor the position (fn:last() it may), and that
+/// operand (the bound); NONE for any other predicate.
 PositionTest positionTest(const ASTNode* predicate, const ASTNode*& bound) {
   // Seen through debugging hooks, so that a debugged query skips to its window too.
   const XQOperator* comparison = astCastIf<XQOperator>(ASTDebugHook::unwrap(predicate));
@@ -257,7 +259,9 @@ PositionTest positionTest(const ASTNode* predicate, const ASTNode*& bound) {
     std::swap(left, right);
     test = mirrored(test);
   }
-  if (test == PositionTest::NONE || !isPosition(left) || right->getStaticAnalysis().areContextFlagsUsed())
+  const StaticAnalysis& operand = right->getStaticAnalysis();
+  if (test == PositionTest::NONE || !isPosition(left) || operand.isContextItemUsed() ||
+      operand.isContextPositionUsed())
     return PositionTest::NONE;
   bound = right;
   return test;
@@ -315,8 +319,8 @@ PositionWindow windowOf(PositionTest test, const Numeric* bound) {
   VANTOR_UNREACHABLE(u"XQPredicate: an unknown position test");
 }
 
-/// A predicate comparing position() with a bound that reads no focus: the
-/// bound is evaluated once, after the first item, and the input is skipped
+/// A predicate comparing position() with a bound that reads no item or
+/// position: the bound is evaluated once, after the first item, and the input is skipped
 /// to the first selected position and read up to the last. A bound that is
 /// not one number leaves the work to the general filter, whose errors and
 /// answers it then gives.
@@ -368,14 +372,20 @@ private:
       tail = Result();
       return false;
     }
-    Result bound = bound_->createResult(context, 0);
-    const Item::Ptr value = bound->next(context);
-    if (!isNumber(value) || bound->next(context).notNull()) {
+    PredicateValue value;
+    {
+      AutoContextInfoReset focus(context);
+      context->setContextItem(first_);
+      context->setContextPosition(1);
+      context->setContextSize(contextSize_);
+      value = evaluate(bound_, context);
+    }
+    if (!isNumber(value.first) || value.second.notNull()) {
       Result items(new ReadAheadResult(first_, input_));
       tail = Result(new PredicateFilterResult(items, predicate_, contextSize_, /*numbers=*/true));
       return false;
     }
-    window_ = windowOf(test_, static_cast<const Numeric*>(value.get()));
+    window_ = windowOf(test_, static_cast<const Numeric*>(value.first.get()));
     if (window_.first > 1) {
       first_ = Item::Ptr();
       skipItems(input_, window_.first - 2, context);
@@ -453,7 +463,12 @@ Result XQPredicate::createResult(DynamicContext* context, int flags) const {
   const StaticType& type = analysis.getStaticType();
   Result input = expr_->createResult(context, flags);
   std::size_t size = 0;
-  if (analysis.isContextSizeUsed()) {
+  unsigned long long known = 0;
+  if (analysis.isContextSizeUsed() && input.get() != nullptr && input->countRemaining(known, context) &&
+      known <= std::numeric_limits<std::size_t>::max()) {
+    // A range or a sequence already held: fn:last() without reading a single item.
+    size = static_cast<std::size_t>(known);
+  } else if (analysis.isContextSizeUsed()) {
     Sequence items = input->toSequence(context);
     size = items.getLength();
     input = items;
