@@ -191,3 +191,10 @@ bool canPushCountBack(const TupleNode* parent, const XMLCh* varURI, const XMLCh*
 bool canPushOrderByBack(const TupleNode* parent, const StaticAnalysis& analysis) {
   return canPush(orderByRule, parent, &analysis, nullptr, nullptr);
 }
+
+bool readsNoClauseVariable(const TupleNode* clause, const StaticAnalysis& analysis) {
+  for (; clause != nullptr; clause = clause->getParent()) {
+    if (clause->getType() == TupleNode::DEBUG_HOOK || !isFreeOf(clause, analysis)) return false;
+  }
+  return true;
+}

@@ -8,6 +8,8 @@
 #include <vantor/context/AutoVariableStoreReset.hpp>
 #include <vantor/context/DynamicContext.hpp>
 #include <vantor/operators/And.hpp>
+#include <vantor/operators/GeneralComp.hpp>
+#include <vantor/optimizer/SideEffectFinder.hpp>
 #include <vantor/runtime/Result.hpp>
 
 namespace {
@@ -19,8 +21,11 @@ bool isAnd(const ASTNode* condition) {
 
 class WhereTupleResult : public TupleResult {
 public:
-  WhereTupleResult(const WhereTuple* clause, const TupleResult::Ptr& parent)
-    : TupleResult(clause), clause_(clause), parent_(parent) {}
+  /// With a `comparison`, the condition is that comparison, with operand
+  /// `invariant` the same for every tuple.
+  WhereTupleResult(const WhereTuple* clause, const TupleResult::Ptr& parent, const GeneralComp* comparison = nullptr,
+                   unsigned int invariant = 2)
+    : TupleResult(clause), clause_(clause), parent_(parent), comparison_(comparison), invariant_(invariant) {}
 
   Result getVar(const XMLCh* namespaceURI, const XMLCh* name) const override {
     return parent_->getVar(namespaceURI, name);
@@ -33,14 +38,28 @@ public:
       if (!parent_->next(context)) return false;
       context->testInterrupt();
       AutoVariableStoreReset store(context, parent_.get());
-      if (clause_->getExpression()->boolResult(context) == BoolResult::True) return true;
+      const BoolResult passes = comparison_ != nullptr ? comparison_->boolResult(context, invariant_, invariantKeys_)
+                                                       : clause_->getExpression()->boolResult(context);
+      if (passes == BoolResult::True) return true;
     }
   }
 
 private:
   const WhereTuple* clause_;
   TupleResult::Ptr parent_;
+  const GeneralComp* comparison_;
+  unsigned int invariant_;
+  GeneralComp::OperandCache invariantKeys_;
 };
+
+// The general comparison a condition is, under its effective boolean value.
+const GeneralComp* comparisonOf(const ASTNode* condition) {
+  if (const XQEffectiveBooleanValue* value = astCastIf<XQEffectiveBooleanValue>(condition))
+    condition = value->getExpression();
+  const XQOperator* op = astCastIf<XQOperator>(condition);
+  if (op == nullptr || op->getOperatorName() != GeneralComp::name || op->getNumArgs() != 2) return nullptr;
+  return static_cast<const GeneralComp*>(op);
+}
 
 }  // namespace
 
@@ -71,6 +90,7 @@ TupleNode* WhereTuple::staticTypingImpl(StaticContext* context) {
                                 u"updating expression [err:XUST0001]",
                                 this);
   if (isAnd(expr_)) return split(context);
+  findSteadyOperands();
   if (canPushWhereBack(getParent(), expr_->getStaticAnalysis())) return pushBack(context);
   setEstimate(0, getParent()->getMax());
   return this;
@@ -100,6 +120,29 @@ TupleNode* WhereTuple::staticTypingTeardown(StaticContext* context, StaticAnalys
   return this;
 }
 
+void WhereTuple::findSteadyOperands() {
+  comparison_ = comparisonOf(expr_);
+  for (unsigned int i = 0; i < 2; ++i) {
+    steady_[i] = nullptr;
+    if (comparison_ == nullptr) continue;
+    ASTNode* operand = comparison_->getArguments()[i];
+    const StaticAnalysis& analysis = operand->getStaticAnalysis();
+    if (!analysis.areContextFlagsUsed() && !analysis.isNoFoldingForced() &&
+        !SideEffectFinder::hasSideEffects(operand))
+      steady_[i] = operand;
+  }
+}
+
 TupleResult::Ptr WhereTuple::createResult(DynamicContext* context) const {
-  return TupleResult::Ptr(new WhereTupleResult(this, getParent()->createResult(context)));
+  TupleResult::Ptr parent = getParent()->createResult(context);
+  // Passes after typing may have changed the condition: only the operands
+  // looked at then, still in place, count.
+  if (comparison_ != nullptr && comparisonOf(expr_) == comparison_) {
+    for (unsigned int i = 2; i-- > 0;) {
+      const ASTNode* operand = comparison_->getArguments()[i];
+      if (steady_[i] == operand && readsNoClauseVariable(getParent(), operand->getStaticAnalysis()))
+        return TupleResult::Ptr(new WhereTupleResult(this, parent, comparison_, i));
+    }
+  }
+  return TupleResult::Ptr(new WhereTupleResult(this, parent));
 }

@@ -202,6 +202,16 @@ bool NodeTest::matchesKindAndName(const XMLCh* kind, bool named, const XMLCh* ur
   return kindPasses(kind) && namePasses(kind, named, uri, localName, context);
 }
 
+const XMLCh* NodeTest::exactName(const XMLCh* kind, const XMLCh*& uri, const DynamicContext* context) const {
+  if (itemType_ != nullptr || typeWildcard_ || nodeType_ != kind || nameWildcard_ || namespaceWildcard_ ||
+      nodeName_ == nullptr)
+    return nullptr;
+  uri = nodeUri_;
+  if (uri == nullptr && !uriResolved_ && kind == Node::element_string) uri = context->getDefaultElementAndTypeNS();
+  if (uri != nullptr && *uri == 0) uri = nullptr;
+  return nodeName_;
+}
+
 bool NodeTest::filterNode(const Node::Ptr& node, DynamicContext* context) const {
   if (itemType_ != nullptr) return itemType_->matches(node, context);
   return checkNodeType(node) && checkNodeName(node, context);

@@ -31,6 +31,8 @@ class StandardOutput {
 public:
   explicit StandardOutput(XPath2MemoryManager* mm) : serializer_("UTF-8", "1.1", &target_, mm), fixup_(&serializer_, mm) {
     serializer_.setLineEndsAtTopLevel(true);
+    // The output so far shows when the query stops inside an item.
+    serializer_.setWriteEachEvent(true);
   }
   EventHandler* handler() { return &fixup_; }
 

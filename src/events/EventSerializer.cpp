@@ -6,6 +6,7 @@
 
 #include <xercesc/framework/XMLFormatter.hpp>
 #include <xercesc/util/Janitor.hpp>
+#include <xercesc/util/OutOfMemoryException.hpp>
 #include <xercesc/util/TranscodingException.hpp>
 #include <xercesc/util/XMLString.hpp>
 #include <xercesc/util/XMLUni.hpp>
@@ -15,7 +16,12 @@
 #include <cassert>
 #include <cstdint>
 #include <cstring>
+#include <exception>
 #include <string>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 XERCES_CPP_NAMESPACE_USE
 
@@ -50,16 +56,6 @@ bool isTrailSurrogate(XMLCh c) {
   return c >= 0xDC00 && c <= 0xDFFF;
 }
 
-// The position of the first half of a surrogate pair standing alone, or end.
-const XMLCh* findUnpaired(const XMLCh* p, const XMLCh* end) {
-  for (; p < end; ++p) {
-    if (!isSurrogate(*p)) continue;
-    if (!isLeadSurrogate(*p) || p + 1 == end || !isTrailSurrogate(p[1])) return p;
-    ++p;
-  }
-  return end;
-}
-
 // C1 controls, and the line separator an XML 1.1 reader turns into a line
 // feed: references in text and values whatever the version, so that any
 // reader gets them back.
@@ -90,11 +86,155 @@ bool needsCare(XMLCh c) {
   return c <= 0x9F || c == 0x2028 || isSurrogate(c) || isNonCharacter(c);
 }
 
-// Whether the four UTF-16 units at `p` are all ASCII.
-bool fourASCII(const XMLCh* p) {
-  std::uint64_t units;
-  std::memcpy(&units, p, sizeof units);
-  return (units & 0xFF80FF80FF80FF80ull) == 0;
+// "&#x" and the upper-case hexadecimal digits, as the formatter writes a reference.
+template <class Unit>
+constexpr Unit* putReference(Unit* out, unsigned int c) {
+  *out++ = '&';
+  *out++ = '#';
+  *out++ = 'x';
+  int shift = 12;
+  while (shift > 0 && (c >> shift) == 0) shift -= 4;
+  for (; shift >= 0; shift -= 4) *out++ = static_cast<Unit>("0123456789ABCDEF"[c >> shift & 0xF]);
+  *out++ = ';';
+  return out;
+}
+
+// A surrogate pair's code point.
+unsigned int codePoint(XMLCh lead, XMLCh trail) {
+  return 0x10000 + ((lead - 0xD800u) << 10) + (trail - 0xDC00u);
+}
+
+// The UTF-8 of a character outside ASCII (a code point beyond the BMP from a pair).
+XMLByte* putUTF8(XMLByte* out, unsigned int c) {
+  if (c < 0x800) {
+    *out++ = static_cast<XMLByte>(0xC0 | c >> 6);
+  } else if (c < 0x10000) {
+    *out++ = static_cast<XMLByte>(0xE0 | c >> 12);
+    *out++ = static_cast<XMLByte>(0x80 | (c >> 6 & 0x3F));
+  } else {
+    *out++ = static_cast<XMLByte>(0xF0 | c >> 18);
+    *out++ = static_cast<XMLByte>(0x80 | (c >> 12 & 0x3F));
+    *out++ = static_cast<XMLByte>(0x80 | (c >> 6 & 0x3F));
+  }
+  *out++ = static_cast<XMLByte>(0x80 | (c & 0x3F));
+  return out;
+}
+
+// What an ASCII character becomes in text or a value: itself (length 0), a
+// reference (its length), or refused.
+struct Escape {
+  static constexpr std::uint8_t refused = 0xFF;
+  // Itself, but not where a null character ends the text.
+  static constexpr std::uint8_t raw = 0xFE;
+  std::uint8_t length;
+  char text[7];
+};
+
+// The longest output of one UTF-16 unit: "&#xFFFF;".
+constexpr unsigned int longestEscape = 8;
+
+using EscapeTable = std::array<Escape, 0x80>;
+
+constexpr Escape escapeOf(const char* text) {
+  Escape e{};
+  while (text[e.length] != 0) {
+    e.text[e.length] = text[e.length];
+    ++e.length;
+  }
+  return e;
+}
+
+// The formatter's escaping of ASCII: references for &, < and > in text and
+// &, < and " in values, for carriage returns, for tabs and line feeds in
+// values, and for the other controls where XML 1.1 allows them but the null
+// character, which it writes as it is.
+constexpr EscapeTable escapeTable(bool value, bool xml11) {
+  EscapeTable table{};
+  for (unsigned int c = 0; c < 0x20; ++c) {
+    if (c == 0 && xml11) {
+      table[c].length = Escape::raw;
+      continue;
+    }
+    if (c == 0x9 || c == 0xA) {
+      if (!value) continue;
+    } else if (c != 0xD && !xml11) {
+      table[c].length = Escape::refused;
+      continue;
+    }
+    char* end = putReference(table[c].text, c);
+    table[c].length = static_cast<std::uint8_t>(end - table[c].text);
+  }
+  char* end = putReference(table[0x7F].text, 0x7F);
+  table[0x7F].length = static_cast<std::uint8_t>(end - table[0x7F].text);
+  table[u'&'] = escapeOf("&amp;");
+  table[u'<'] = escapeOf("&lt;");
+  if (value) {
+    table[u'"'] = escapeOf("&quot;");
+  } else {
+    table[u'>'] = escapeOf("&gt;");
+  }
+  return table;
+}
+
+constexpr EscapeTable text10 = escapeTable(false, false);
+constexpr EscapeTable text11 = escapeTable(false, true);
+constexpr EscapeTable value10 = escapeTable(true, false);
+constexpr EscapeTable value11 = escapeTable(true, true);
+
+#if defined(__SSE2__)
+// The bytes of eight units at `out`, and how many of them from the first are
+// printable ASCII but &, < and `third` (all eight: 8).
+unsigned int copyPlainOfEight(const XMLCh* p, XMLCh third, XMLByte* out) {
+  const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+  // Zero where 0x20 <= unit <= 0x7E.
+  __m128i care = _mm_subs_epu16(_mm_sub_epi16(units, _mm_set1_epi16(0x20)), _mm_set1_epi16(0x7E - 0x20));
+  care = _mm_or_si128(care, _mm_cmpeq_epi16(units, _mm_set1_epi16(u'&')));
+  care = _mm_or_si128(care, _mm_cmpeq_epi16(units, _mm_set1_epi16(u'<')));
+  care = _mm_or_si128(care, _mm_cmpeq_epi16(units, _mm_set1_epi16(static_cast<short>(third))));
+  _mm_storel_epi64(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(units, units));
+  const unsigned int plain = static_cast<unsigned int>(_mm_movemask_epi8(_mm_cmpeq_epi16(care, _mm_setzero_si128())));
+  // Two mask bits a unit.
+  return static_cast<unsigned int>(__builtin_ctz(~plain | 0x10000)) / 2;
+}
+#endif
+
+// ASCII that text or a value takes as it is.
+inline bool isPlain(std::size_t c, const EscapeTable& escapes) {
+  return c < 0x80 && escapes[c].length == 0;
+}
+
+// The unit at `s` of text or a value (with the next one, when the two are a
+// pair) as escaped UTF-8 at `out`: the units taken, none when the character
+// is refused. Half a pair has no UTF-8 and is a reference, as a character is
+// that another encoding lacks. `pairEnds` when no unit follows.
+inline unsigned int escapeUnit(const XMLCh* s, bool pairEnds, const EscapeTable& escapes, XMLByte*& out) {
+  const unsigned int c = *s;
+  if (c < 0x80) {
+    const Escape& e = escapes[c];
+    if (e.length == 0 || e.length == Escape::raw) {
+      *out++ = static_cast<XMLByte>(c);
+    } else if (e.length == Escape::refused) {
+      return 0;
+    } else {
+      std::memcpy(out, e.text, sizeof e.text);
+      out += e.length;
+    }
+    return 1;
+  }
+  if (isSurrogate(static_cast<XMLCh>(c))) {
+    if (isLeadSurrogate(static_cast<XMLCh>(c)) && !pairEnds && isTrailSurrogate(s[1])) {
+      out = putUTF8(out, codePoint(static_cast<XMLCh>(c), s[1]));
+      return 2;
+    }
+    out = putReference(out, c);
+  } else if (isReferencedControl(static_cast<XMLCh>(c))) {
+    out = putReference(out, c);
+  } else if (isNonCharacter(static_cast<XMLCh>(c))) {
+    return 0;
+  } else {
+    out = putUTF8(out, c);
+  }
+  return 1;
 }
 
 std::u16string hexDigits(XMLCh c, MemoryManager* mm) {
@@ -124,9 +264,32 @@ EventSerializer::EventSerializer(XMLFormatTarget* target, MemoryManager* mm)
   : EventSerializer("UTF-16", "1.1", target, mm) {}
 
 EventSerializer::~EventSerializer() {
+  // A stream cut short (by an error in the query, mostly) leaves what came
+  // before it on the target. An error there now can only be dropped: the
+  // stream has failed already, or its end was never sent.
+  try {
+    flushUTF8();
+  } catch (const XMLException&) {
+  } catch (const OutOfMemoryException&) {
+  } catch (const std::exception&) {
+  }
   delete formatter_;
   mm_->deallocate(version_);
   mm_->deallocate(encoding_);
+}
+
+// Names are mostly ASCII: copied here, the rest by `writeMarkupRestUTF8`.
+inline void EventSerializer::writeMarkupUTF8(const XMLCh* s) {
+  while (utf8Capacity - encodedLength_ >= 16) {
+    XMLByte* const out = encoded_ + encodedLength_;
+    std::size_t n = 0;
+    // Neither a null character nor beyond ASCII.
+    for (; n < 16 && s[n] - 1u < 0x7Fu; ++n) out[n] = static_cast<XMLByte>(s[n]);
+    encodedLength_ += static_cast<unsigned int>(n);
+    s += n;
+    if (n < 16) break;
+  }
+  if (*s != 0) writeMarkupRestUTF8(s);
 }
 
 // Each piece is written with its own escaping, so the formatter's current
@@ -134,22 +297,21 @@ EventSerializer::~EventSerializer() {
 // the encoding lacks; text and attribute values are escaped and write such
 // characters as references. Where the encoding writes every character,
 // markup and text are gathered, escaped here as the formatter escapes them,
-// and written once per event (UTF-8 is encoded here too): the same bytes in
-// far fewer calls.
+// and written once per event (UTF-8, encoded here in the same pass, in
+// larger pieces): the same bytes in far fewer calls.
 void EventSerializer::write(const XMLCh* s, unsigned int length, Mode mode) {
   if (s == nullptr || length == 0) return;
+  if (utf8_ && mode != MARKUP) {
+    writeEscapedUTF8(s, s + length, mode);
+    return;
+  }
   if (everyCharacterWritable_) {
     if (mode != MARKUP) {
       writeEscapedHere(s, length, mode);
       return;
     }
-    const XMLCh* unpaired = utf8_ ? findUnpaired(s, s + length) : s + length;
-    if (unpaired == s + length) {
-      writePending(s, length);
-      return;
-    }
-    writePending(s, static_cast<unsigned int>(unpaired - s));
-    raiseUnrepresentable(*unpaired);
+    writePending(s, length);
+    return;
   }
   switch (mode) {
     case MARKUP:
@@ -165,21 +327,139 @@ void EventSerializer::write(const XMLCh* s, unsigned int length, Mode mode) {
 
 void EventSerializer::write(const XMLCh* s, Mode mode) {
   if (s == nullptr) return;
+  if (utf8_) {
+    if (mode == MARKUP) {
+      writeMarkupUTF8(s);
+    } else {
+      writeEscapedUTF8(s, nullptr, mode);
+    }
+    return;
+  }
   if (mode == MARKUP && everyCharacterWritable_) {
     // Markup pieces are short: copied while they are measured.
     const unsigned int start = pendingLength_;
     unsigned int n = start;
-    bool surrogates = false;
-    for (const XMLCh* p = s; *p != 0 && n < pendingCapacity; ++p) {
-      surrogates |= isSurrogate(*p);
-      pending_[n++] = *p;
-    }
-    if (s[n - start] == 0 && !(surrogates && utf8_)) {
+    for (const XMLCh* p = s; *p != 0 && n < pendingCapacity; ++p) pending_[n++] = *p;
+    if (s[n - start] == 0) {
       pendingLength_ = n;
       return;
     }
   }
-  write(s, static_cast<unsigned int>(XMLString::stringLen(s)), mode);
+  write(s, static_cast<unsigned int>(std::char_traits<XMLCh>::length(s)), mode);
+}
+
+void EventSerializer::writeMarkupRestUTF8(const XMLCh* s) {
+  XMLByte* out = encoded_ + encodedLength_;
+  // Room for the longest character.
+  XMLByte* const full = encoded_ + utf8Capacity - 4;
+  for (;; ++s) {
+    if (out > full) {
+      encodedLength_ = static_cast<unsigned int>(out - encoded_);
+      flushUTF8();
+      out = encoded_;
+    }
+    const unsigned int c = *s;
+    if (c < 0x80) {
+      if (c == 0) break;
+      *out++ = static_cast<XMLByte>(c);
+    } else if (!isSurrogate(static_cast<XMLCh>(c))) {
+      out = putUTF8(out, c);
+    } else if (isLeadSurrogate(static_cast<XMLCh>(c)) && isTrailSurrogate(s[1])) {
+      out = putUTF8(out, codePoint(static_cast<XMLCh>(c), s[1]));
+      ++s;
+    } else {
+      encodedLength_ = static_cast<unsigned int>(out - encoded_);
+      raiseUnrepresentable(static_cast<XMLCh>(c));
+    }
+  }
+  encodedLength_ = static_cast<unsigned int>(out - encoded_);
+}
+
+// One pass: printable ASCII is copied (eight units at a time where the
+// machine can and the length is known), the rest escaped or encoded. A null
+// `end` stands for a text ending in a null character.
+void EventSerializer::writeEscapedUTF8(const XMLCh* s, const XMLCh* end, Mode mode) {
+  const bool value = mode == ATTRIBUTE;
+  const EscapeTable& escapes = value ? (xml11_ ? value11 : value10) : (xml11_ ? text11 : text10);
+#if defined(__SSE2__)
+  const XMLCh third = value ? u'"' : u'>';
+#endif
+  for (;;) {
+    if (utf8Capacity - encodedLength_ < 64 * longestEscape) flushUTF8();
+    XMLByte* out = encoded_ + encodedLength_;
+    // However the units turn out, this many fit.
+    std::size_t room = (utf8Capacity - encodedLength_) / longestEscape;
+    if (end == nullptr) {
+      while (room > 0) {
+        if (room >= 16) {
+          // Plain runs in a loop that counts them, not the room; a unit is
+          // read only after one that is not the null character.
+          std::size_t plain = 0;
+          for (; plain < 16 && isPlain(s[plain], escapes); ++plain) out[plain] = static_cast<XMLByte>(s[plain]);
+          s += plain;
+          out += plain;
+          room -= plain;
+          if (plain == 16) continue;
+        }
+        const std::size_t c = *s;
+        --room;
+        if (isPlain(c, escapes)) {
+          *out++ = static_cast<XMLByte>(c);
+          ++s;
+          continue;
+        }
+        if (c == 0) break;
+        const unsigned int n = escapeUnit(s, /*pairEnds=*/false, escapes, out);
+        if (n == 0) {
+          encodedLength_ = static_cast<unsigned int>(out - encoded_);
+          raiseNotAllowed(*s);
+        }
+        s += n;
+      }
+      encodedLength_ = static_cast<unsigned int>(out - encoded_);
+      if (*s == 0) return;
+      continue;
+    }
+    const XMLCh* const stop = static_cast<std::size_t>(end - s) > room ? s + room : end;
+    while (s < stop) {
+#if defined(__SSE2__)
+      const XMLCh* scalarEnd = stop;
+      while (stop - s >= 8) {
+        const unsigned int plain = copyPlainOfEight(s, third, out);
+        s += plain;
+        out += plain;
+        if (plain == 8) continue;
+        // What stopped the copying goes one by one; text beyond ASCII, eight
+        // units of it, lest it be tested eight at a time for nothing.
+        scalarEnd = plain == 0 && stop - s > 8 ? s + 8 : s + 1;
+        break;
+      }
+#else
+      const XMLCh* const scalarEnd = stop;
+#endif
+      while (s < scalarEnd) {
+        const unsigned int n = escapeUnit(s, s + 1 == end, escapes, out);
+        if (n == 0) {
+          encodedLength_ = static_cast<unsigned int>(out - encoded_);
+          raiseNotAllowed(*s);
+        }
+        s += n;
+      }
+    }
+    encodedLength_ = static_cast<unsigned int>(out - encoded_);
+    if (s >= end) return;
+  }
+}
+
+// The bytes, straight onto the target and followed by the four zero bytes
+// the formatter leaves there.
+void EventSerializer::flushUTF8() {
+  const unsigned int length = encodedLength_;
+  if (length == 0) return;
+  // Emptied first: a target that fails loses this piece, as a direct write would.
+  encodedLength_ = 0;
+  std::memset(encoded_ + length, 0, 4);
+  target_->writeChars(encoded_, length, formatter_);
 }
 
 // UTF-8 has no bytes for half a surrogate pair (Xerces-C's writer garbles the
@@ -205,69 +485,19 @@ void EventSerializer::writePending(const XMLCh* s, unsigned int length) {
     pendingLength_ = length;
     return;
   }
-  if (!utf8_) {
-    formatter_->formatBuf(s, length, XMLFormatter::NoEscapes, XMLFormatter::UnRep_Fail);
-    return;
-  }
-  // In pieces of the buffer's size, never between the halves of a pair.
-  while (length > 0) {
-    unsigned int n = length < pendingCapacity ? length : pendingCapacity;
-    if (n < length && isLeadSurrogate(s[n - 1])) --n;
-    writeUTF8(s, n);
-    s += n;
-    length -= n;
-  }
+  formatter_->formatBuf(s, length, XMLFormatter::NoEscapes, XMLFormatter::UnRep_Fail);
 }
 
 void EventSerializer::flushPending() {
+  if (utf8_) {
+    flushUTF8();
+    return;
+  }
   const unsigned int length = pendingLength_;
   if (length == 0) return;
   // Emptied first: a target that fails loses this piece, as a direct write would.
   pendingLength_ = 0;
-  if (utf8_) {
-    writeUTF8(pending_, length);
-    return;
-  }
   formatter_->formatBuf(pending_, length, XMLFormatter::NoEscapes, XMLFormatter::UnRep_Fail);
-}
-
-// The bytes Xerces-C's UTF-8 transcoder makes, straight onto the target and
-// followed by the four zero bytes its formatter leaves there. Half a pair
-// never gets here.
-void EventSerializer::writeUTF8(const XMLCh* s, unsigned int length) {
-  XMLByte* out = encoded_;
-  const XMLCh* const end = s + length;
-  for (const XMLCh* p = s; p < end; ++p) {
-    // Most text is ASCII: four units at a time while it lasts.
-    for (; end - p >= 4 && fourASCII(p); p += 4, out += 4) {
-      out[0] = static_cast<XMLByte>(p[0]);
-      out[1] = static_cast<XMLByte>(p[1]);
-      out[2] = static_cast<XMLByte>(p[2]);
-      out[3] = static_cast<XMLByte>(p[3]);
-    }
-    if (p == end) break;
-    const unsigned int c = *p;
-    if (c < 0x80) {
-      *out++ = static_cast<XMLByte>(c);
-    } else if (c < 0x800) {
-      *out++ = static_cast<XMLByte>(0xC0 | c >> 6);
-      *out++ = static_cast<XMLByte>(0x80 | (c & 0x3F));
-    } else if (isLeadSurrogate(static_cast<XMLCh>(c))) {
-      const unsigned int v = 0x10000 + ((c - 0xD800) << 10) + (p[1] - 0xDC00u);
-      ++p;
-      *out++ = static_cast<XMLByte>(0xF0 | v >> 18);
-      *out++ = static_cast<XMLByte>(0x80 | (v >> 12 & 0x3F));
-      *out++ = static_cast<XMLByte>(0x80 | (v >> 6 & 0x3F));
-      *out++ = static_cast<XMLByte>(0x80 | (v & 0x3F));
-    } else {
-      *out++ = static_cast<XMLByte>(0xE0 | c >> 12);
-      *out++ = static_cast<XMLByte>(0x80 | (c >> 6 & 0x3F));
-      *out++ = static_cast<XMLByte>(0x80 | (c & 0x3F));
-    }
-  }
-  const auto count = static_cast<XMLSize_t>(out - encoded_);
-  std::fill(out, out + 4, XMLByte(0));
-  target_->writeChars(encoded_, count, formatter_);
 }
 
 // The formatter's references for &, < and > in text and &, < and " in
@@ -299,7 +529,7 @@ void EventSerializer::writeEscapedHere(const XMLCh* s, unsigned int length, Mode
     } else if (isLeadSurrogate(c) && p + 1 < end && isTrailSurrogate(p[1])) {
       writePending(p, 2);
       run = ++p + 1;
-    } else if (isReferencedControl(c) || (isSurrogate(c) && utf8_)) {
+    } else if (isReferencedControl(c)) {
       writeReference(c);
     } else if (isSurrogate(c)) {
       // UTF-16 writes the half as it is.
@@ -358,67 +588,81 @@ void EventSerializer::checkUnescapable(const XMLCh* s) {
   }
 }
 
-// A reference: for half a pair in UTF-8 text or a value, as for a character
-// any other encoding lacks, and for the controls a reader must get back.
+// A reference: for a character the encoding lacks and for the controls a
+// reader must get back.
 void EventSerializer::writeReference(XMLCh c) {
-  XMLCh digits[8];
-  XMLString::binToText(static_cast<unsigned int>(c), digits, 7, 16, mm_);
-  XMLString::upperCase(digits);
-  XMLCh reference[16] = u"&#x";
-  XMLString::catString(reference, digits);
-  XMLString::catString(reference, u";");
-  writePending(reference, static_cast<unsigned int>(XMLString::stringLen(reference)));
+  XMLCh reference[longestEscape];
+  const XMLCh* end = putReference(reference, c);
+  writePending(reference, static_cast<unsigned int>(end - reference));
+}
+
+// The serialiser's own markup, all ASCII.
+template <unsigned int N>
+inline void EventSerializer::writeLiteral(const XMLCh (&s)[N]) {
+  if (utf8_ && utf8Capacity - encodedLength_ >= N) {
+    XMLByte* const out = encoded_ + encodedLength_;
+    for (unsigned int i = 0; i + 1 < N; ++i) out[i] = static_cast<XMLByte>(s[i]);
+    encodedLength_ += N - 1;
+    return;
+  }
+  write(s, MARKUP);
 }
 
 void EventSerializer::writeName(const XMLCh* prefix, const XMLCh* localname) {
   if (prefix != nullptr) {
     write(prefix, MARKUP);
-    write(u":", MARKUP);
+    writeLiteral(u":");
   }
   write(localname, MARKUP);
 }
 
 void EventSerializer::writeQuoted(const XMLCh* value) {
-  write(u"=\"", MARKUP);
+  writeLiteral(u"=\"");
   write(value, ATTRIBUTE);
-  write(u"\"", MARKUP);
+  writeLiteral(u"\"");
 }
 
 void EventSerializer::closeStartTag() {
   if (!startTagOpen_) return;
   startTagOpen_ = false;
-  write(u">", MARKUP);
+  writeLiteral(u">");
 }
 
 void EventSerializer::topLevelLineEnd() {
-  if (lineEnds_ && level_ == 0) write(u"\n", MARKUP);
+  if (lineEnds_ && level_ == 0) writeLiteral(u"\n");
+}
+
+// UTF-8 goes out when its buffer fills, after each top-level item and when
+// the stream ends or is cut short; the other encodings after every event.
+inline void EventSerializer::endOfEvent() {
+  if (!utf8_ || level_ == 0 || writeEachEvent_) flushPending();
 }
 
 void EventSerializer::startDocumentEvent(const XMLCh*, const XMLCh*) {
   if (xmlDeclaration_) {
-    write(u"<?xml version=\"", MARKUP);
+    writeLiteral(u"<?xml version=\"");
     write(version_, MARKUP);
-    write(u"\" encoding=\"", MARKUP);
+    writeLiteral(u"\" encoding=\"");
     write(encoding_, MARKUP);
-    write(u"\"?>\n", MARKUP);
+    writeLiteral(u"\"?>\n");
   }
   ++level_;
-  flushPending();
+  endOfEvent();
 }
 
 void EventSerializer::endDocumentEvent() {
   --level_;
   topLevelLineEnd();
-  flushPending();
+  endOfEvent();
 }
 
 void EventSerializer::startElementEvent(const XMLCh* prefix, const XMLCh*, const XMLCh* localname) {
   closeStartTag();
-  write(u"<", MARKUP);
+  writeLiteral(u"<");
   writeName(prefix, localname);
   startTagOpen_ = true;
   ++level_;
-  flushPending();
+  endOfEvent();
 }
 
 void EventSerializer::endElementEvent(const XMLCh* prefix, const XMLCh*, const XMLCh* localname, const XMLCh*,
@@ -426,92 +670,92 @@ void EventSerializer::endElementEvent(const XMLCh* prefix, const XMLCh*, const X
   --level_;
   if (startTagOpen_ && selfClosing_) {
     startTagOpen_ = false;
-    write(u"/>", MARKUP);
+    writeLiteral(u"/>");
   } else {
     closeStartTag();
-    write(u"</", MARKUP);
+    writeLiteral(u"</");
     writeName(prefix, localname);
-    write(u">", MARKUP);
+    writeLiteral(u">");
   }
   topLevelLineEnd();
-  flushPending();
+  endOfEvent();
 }
 
 void EventSerializer::piEvent(const XMLCh* target, const XMLCh* value) {
   checkUnescapable(value);
   closeStartTag();
-  write(u"<?", MARKUP);
+  writeLiteral(u"<?");
   write(target, MARKUP);
-  write(u" ", MARKUP);
+  writeLiteral(u" ");
   write(value, MARKUP);
-  write(u"?>", MARKUP);
+  writeLiteral(u"?>");
   topLevelLineEnd();
-  flushPending();
+  endOfEvent();
 }
 
 void EventSerializer::textEvent(const XMLCh* value) {
   closeStartTag();
   write(value, TEXT);
   topLevelLineEnd();
-  flushPending();
+  endOfEvent();
 }
 
 void EventSerializer::textEvent(const XMLCh* chars, unsigned int length) {
   closeStartTag();
   write(chars, length, TEXT);
   topLevelLineEnd();
-  flushPending();
+  endOfEvent();
 }
 
 void EventSerializer::commentEvent(const XMLCh* value) {
   checkUnescapable(value);
   closeStartTag();
-  write(u"<!--", MARKUP);
+  writeLiteral(u"<!--");
   write(value, MARKUP);
-  write(u"-->", MARKUP);
+  writeLiteral(u"-->");
   topLevelLineEnd();
-  flushPending();
+  endOfEvent();
 }
 
 void EventSerializer::attributeEvent(const XMLCh* prefix, const XMLCh* uri, const XMLCh* localname, const XMLCh* value,
                                      const XMLCh*, const XMLCh*) {
   if (startTagOpen_) {
-    write(u" ", MARKUP);
+    writeLiteral(u" ");
     writeName(prefix, localname);
     writeQuoted(value);
-    flushPending();
+    endOfEvent();
     return;
   }
   assert(level_ == 0 && "an attribute outside a start tag must stand on its own");
   if (uri != nullptr) {
-    write(u"{", MARKUP);
+    writeLiteral(u"{");
     write(uri, MARKUP);
-    write(u"}", MARKUP);
+    writeLiteral(u"}");
   }
   write(localname, MARKUP);
   writeQuoted(value);
   topLevelLineEnd();
-  flushPending();
+  endOfEvent();
 }
 
 void EventSerializer::namespaceEvent(const XMLCh* prefix, const XMLCh* uri) {
   if (startTagOpen_) {
-    write(u" xmlns", MARKUP);
+    writeLiteral(u" xmlns");
     if (prefix != nullptr) {
-      write(u":", MARKUP);
+      writeLiteral(u":");
       write(prefix, MARKUP);
     }
     writeQuoted(uri);
-    flushPending();
+    endOfEvent();
     return;
   }
   assert(level_ == 0 && "a namespace outside a start tag must stand on its own");
-  write(u"[", MARKUP);
+  writeLiteral(u"[");
   write(prefix, MARKUP);
   writeQuoted(uri);
-  write(u"]", MARKUP);
+  writeLiteral(u"]");
   topLevelLineEnd();
-  flushPending();
+  endOfEvent();
 }
 
 void EventSerializer::atomicItemEvent(AnyAtomicTypeEnums::AtomicObjectType, const XMLCh* value, const XMLCh*,
@@ -519,7 +763,7 @@ void EventSerializer::atomicItemEvent(AnyAtomicTypeEnums::AtomicObjectType, cons
   assert(level_ == 0 && "an atomic value is written only at top level");
   write(value, MARKUP);
   topLevelLineEnd();
-  flushPending();
+  endOfEvent();
 }
 
 void EventSerializer::endEvent() {

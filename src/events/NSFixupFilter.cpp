@@ -37,8 +37,13 @@ const NSFixupFilter::Binding* NSFixupFilter::findPrefix(const XMLCh* prefix) con
 }
 
 void NSFixupFilter::bind(const XMLCh* prefix, const XMLCh* uri) {
-  bindings_.push_back(Binding{isEmpty(prefix) ? nullptr : mm_->getPooledString(prefix),
-                              isEmpty(uri) ? nullptr : mm_->getPooledString(uri), depth_});
+  bindings_.push_back(Binding{isEmpty(prefix) ? nullptr : pooled(prefix), isEmpty(uri) ? nullptr : pooled(uri), depth_});
+}
+
+const XMLCh* NSFixupFilter::pooled(const XMLCh* s) {
+  const XMLCh*& recent = recentlyPooled_[(s[0] * 31u + s[1]) % recentlyPooled_.size()];
+  if (recent == nullptr || !XMLString::equals(recent, s)) recent = mm_->getPooledString(s);
+  return recent;
 }
 
 bool NSFixupFilter::definePrefix(const XMLCh*& prefix, const XMLCh* uri, bool isAttribute, bool allowRename) {

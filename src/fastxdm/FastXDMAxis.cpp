@@ -71,6 +71,11 @@ Node::Ptr nextAncestor(const FastXDMDocument::Ptr& document, const Record*& reco
   return Node::Ptr();
 }
 
+void ExactName::resolve(const NodeTest* test, const XMLCh* kind, const DynamicContext* context) {
+  resolved_ = true;
+  if (test != nullptr) localName_ = test->exactName(kind, uri_, context);
+}
+
 Result filteredSelf(const Node::Ptr& node, const NodeTest* test, const LocationInfo* location) {
   const Result self{Item::Ptr(node)};
   return test == nullptr ? self : test->filterResult(self, location);
@@ -85,6 +90,18 @@ FastXDMAxis::FastXDMAxis(const LocationInfo* location, const FastXDMDocument::Pt
 FastXDMAxis::~FastXDMAxis() = default;
 
 RefCountPointer<const Item> FastXDMAxis::next(DynamicContext* context) {
+  if (exactName_.applies(nodeTest_, Node::element_string, context)) {
+    // Interrupts are looked for once a call and then every few hundred
+    // records: a test per record cost as much as the walk.
+    context->testInterrupt();
+    unsigned int passed = 0;
+    for (const Record* record = nextNode(); record != nullptr; record = nextNode()) {
+      if (record->kind() == FastXDMDocument::ELEMENT && exactName_.matches(document_->elementName(record)))
+        return Node::Ptr(new FastXDMNodeImpl(document_, record));
+      if (++passed % 256 == 0) context->testInterrupt();
+    }
+    return Item::Ptr();
+  }
   for (const Record* record = nextNode(); record != nullptr; record = nextNode()) {
     context->testInterrupt();
     Node::Ptr node = fastxdm::testNode(document_, record, nodeTest_, context);
@@ -119,6 +136,27 @@ const Record* FastXDMAncestorOrSelfAxis::nextNode() {
   return node_;
 }
 
+RefCountPointer<const Item> FastXDMChildAxis::next(DynamicContext* context) {
+  if (!exactName_.applies(nodeTest_, Node::element_string, context)) return FastXDMAxis::next(context);
+  // As FastXDMAxis::next, with the walk in locals: the members it would go
+  // through are reloaded after every store to node_.
+  const FastXDMDocument& document = *document_;
+  const Record* record = FastXDMChildAxis::nextNode();
+  if (record == nullptr) return Item::Ptr();
+  context->testInterrupt();
+  unsigned int passed = 0;
+  do {
+    if (record->kind() == FastXDMDocument::ELEMENT && exactName_.matches(document.elementName(record))) {
+      node_ = record;
+      return Node::Ptr(new FastXDMNodeImpl(document_, record));
+    }
+    if (++passed % 256 == 0) context->testInterrupt();
+    record = document.linked(record->nextSibling);
+  } while (record != nullptr);
+  node_ = nullptr;
+  return Item::Ptr();
+}
+
 const Record* FastXDMChildAxis::nextNode() {
   if (node_ == nullptr) return nullptr;
   if (first_) {
@@ -127,7 +165,7 @@ const Record* FastXDMChildAxis::nextNode() {
     node_ = child->kind() != FastXDMDocument::MARKER && child->level() > node_->level() ? child : nullptr;
     return node_;
   }
-  node_ = node_->nextSibling == FastXDMDocument::NONE ? nullptr : document_->getNode(node_->nextSibling);
+  node_ = document_->linked(node_->nextSibling);
   return node_;
 }
 
@@ -171,7 +209,7 @@ const Record* FastXDMFollowingAxis::nextNode() {
 
 const Record* FastXDMFollowingSiblingAxis::nextNode() {
   if (node_ == nullptr) return nullptr;
-  node_ = node_->nextSibling == FastXDMDocument::NONE ? nullptr : document_->getNode(node_->nextSibling);
+  node_ = document_->linked(node_->nextSibling);
   return node_;
 }
 
@@ -216,6 +254,16 @@ FastXDMAttributeAxis::~FastXDMAttributeAxis() = default;
 
 RefCountPointer<const Item> FastXDMAttributeAxis::next(DynamicContext* context) {
   // The sentinel and the next element's attributes have other owners.
+  if (exactName_.applies(nodeTest_, Node::attribute_string, context)) {
+    while (attr_ != nullptr && attr_->owner == element_) {
+      context->testInterrupt();
+      const FastXDMDocument::Attribute* attr = attr_++;
+      if (exactName_.matches(document_->attributeName(attr)))
+        return Node::Ptr(new FastXDMAttributeNodeImpl(document_, attr));
+    }
+    attr_ = nullptr;
+    return Item::Ptr();
+  }
   while (attr_ != nullptr && attr_->owner == element_) {
     context->testInterrupt();
     const FastXDMDocument::Attribute* attr = attr_++;

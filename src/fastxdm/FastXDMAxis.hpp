@@ -29,6 +29,40 @@ Node::Ptr nextAncestor(const FastXDMDocument::Ptr& document, const FastXDMDocume
 /// `node` alone, filtered by `test` (unfiltered without one).
 Result filteredSelf(const Node::Ptr& node, const NodeTest* test, const LocationInfo* location);
 
+/// A test by one exact name (`NodeTest::exactName`), compared straight
+/// against the records' names: most steps are such tests, and the general
+/// checks cost more than the walk itself.
+class ExactName {
+public:
+  /// Looks at `test` on the first call; `kind` is the node kind the records are.
+  bool applies(const NodeTest* test, const XMLCh* kind, const DynamicContext* context) {
+    if (!resolved_) resolve(test, kind, context);
+    return localName_ != nullptr;
+  }
+  /// Whether `name` is the one asked for; `applies` must have said so.
+  bool matches(const FastXDMDocument::Name& name) const {
+    return sameText(name.localName, localName_) && sameText(name.uri, uri_);
+  }
+
+private:
+  void resolve(const NodeTest* test, const XMLCh* kind, const DynamicContext* context);
+  // Null stands for no namespace on either side; the store's names are never empty.
+  static bool sameText(const XMLCh* a, const XMLCh* b) {
+    if (a == b) return true;
+    if (a == nullptr || b == nullptr) return false;
+    while (*a == *b) {
+      if (*a == 0) return true;
+      ++a;
+      ++b;
+    }
+    return false;
+  }
+
+  bool resolved_ = false;
+  const XMLCh* localName_ = nullptr;
+  const XMLCh* uri_ = nullptr;
+};
+
 }  // namespace fastxdm
 
 /// A walk over node records: `nextNode` moves to the next candidate, `next`
@@ -48,6 +82,7 @@ protected:
   /// The current record; null once exhausted.
   const FastXDMDocument::Node* node_;
   const NodeTest* nodeTest_;
+  fastxdm::ExactName exactName_;
 };
 
 #define VANTOR_FASTXDM_AXIS(Name, Fields, ...)                                                                      \
@@ -66,7 +101,6 @@ VANTOR_FASTXDM_AXIS(FastXDMSelfAxis, bool done_ = false;, )
 VANTOR_FASTXDM_AXIS(FastXDMParentAxis, bool done_ = false;, )
 VANTOR_FASTXDM_AXIS(FastXDMAncestorAxis, , )
 VANTOR_FASTXDM_AXIS(FastXDMFollowingSiblingAxis, , )
-VANTOR_FASTXDM_AXIS(FastXDMChildAxis, bool first_ = true;, )
 VANTOR_FASTXDM_AXIS(FastXDMAncestorOrSelfAxis, bool first_ = true;, )
 VANTOR_FASTXDM_AXIS(FastXDMDescendantAxis, std::uint32_t level_;, , level_(node->level()))
 VANTOR_FASTXDM_AXIS(FastXDMDescendantOrSelfAxis, std::uint32_t level_; bool first_ = true;, , level_(node->level()))
@@ -74,6 +108,18 @@ VANTOR_FASTXDM_AXIS(FastXDMPrecedingSiblingAxis, std::uint32_t level_;, , level_
 VANTOR_FASTXDM_AXIS(FastXDMPrecedingAxis, std::uint32_t level_;, , level_(node->level() - 1))
 
 #undef VANTOR_FASTXDM_AXIS
+
+/// child: the first record after the node if deeper, then sibling links.
+class FastXDMChildAxis : public FastXDMAxis {
+public:
+  using FastXDMAxis::FastXDMAxis;
+  /// Steps over the siblings itself where the test is by exact name.
+  RefCountPointer<const Item> next(DynamicContext* context) override;
+  const FastXDMDocument::Node* nextNode() override;
+
+private:
+  bool first_ = true;
+};
 
 /// following: from a node (`first` true: its descendants are skipped) or
 /// from an attribute's or namespace's element (`first` false: its
@@ -102,6 +148,7 @@ private:
   std::uint32_t element_;
   const FastXDMDocument::Attribute* attr_;
   const NodeTest* nodeTest_;
+  fastxdm::ExactName exactName_;
 };
 
 /// The in-scope namespaces of an element, nearest binding first: per element

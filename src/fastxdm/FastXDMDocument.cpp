@@ -220,6 +220,7 @@ void FastXDMDocument::init(unsigned nodes, unsigned attributes, unsigned namespa
   serial_ = ++trees;
   elementStack_.reserve(21);
   parents_.reserve(nodes);
+  firstAttributes_.reserve(nodes);
   // Static strings: they outlive every document and compare by address.
   types_.push_back(TypeName{SchemaSymbols::fgURI_SCHEMAFORSCHEMA, DocumentCache::g_szUntyped});
   for (std::uint32_t n = UNTYPED_ATOMIC; n < FIRST_FREE_TYPE; ++n)
@@ -262,6 +263,7 @@ FastXDMDocument::Node& FastXDMDocument::appendNode(NodeKind kind) {
   node.bits = std::uint32_t(kind) | std::uint32_t(level) << 5;
   node.nextSibling = NONE;
   parents_.push_back(kind == MARKER ? NONE : openNode());
+  firstAttributes_.push_back(NONE);
   node.data.pair = nullptr;
   return node;
 }
@@ -378,6 +380,7 @@ void FastXDMDocument::attributeEvent(const XMLCh* prefix, const XMLCh* uri, cons
     if (element.kind() != ELEMENT || owner + 1 != numNodes_ ||
         (numAttributes_ != 0 && attributes_[numAttributes_ - 1].owner > owner))
       VANTOR_UNREACHABLE(u"FastXDMDocument::attributeEvent: attribute outside an element's start");
+    if (!element.hasAttributes()) firstAttributes_[owner] = numAttributes_;
     element.bits |= 8u;
   }
   if (numAttributes_ == maxAttributes_) grow(attributes_, maxAttributes_, numAttributes_ + 1);
@@ -424,16 +427,14 @@ void FastXDMDocument::endEvent() {
   shrink(namespaces_, maxNamespaces_, numNamespaces_);
   std::vector<std::uint32_t>().swap(elementStack_);
   parents_.shrink_to_fit();
+  firstAttributes_.shrink_to_fit();
   noNamespace_ = findsNoNamespace();
   frozen_ = true;
 }
 
 const FastXDMDocument::Attribute* FastXDMDocument::firstAttribute(const Node* element) const {
   if (!element->hasAttributes()) return nullptr;
-  const std::uint32_t owner = indexOf(element);
-  const Attribute* first = std::lower_bound(attributes_, attributes_ + numAttributes_, owner,
-                                            [](const Attribute& a, std::uint32_t o) { return a.owner < o; });
-  return first;
+  return attributes_ + firstAttributes_[indexOf(element)];
 }
 
 const FastXDMDocument::Namespace* FastXDMDocument::firstNamespace(const Node* element) const {
@@ -588,5 +589,6 @@ const FastXDMDocument::Node* FastXDMDocument::toEvents(const Node* node, EventHa
 std::size_t FastXDMDocument::memoryUsed() const {
   return std::size_t(maxNodes_) * sizeof(Node) + std::size_t(maxAttributes_) * sizeof(Attribute) +
          std::size_t(maxNamespaces_) * sizeof(Namespace) + text_->bytes() + values_->bytes() +
-         names_.capacity() * sizeof(Name) + types_.capacity() * sizeof(TypeName);
+         names_.capacity() * sizeof(Name) + types_.capacity() * sizeof(TypeName) +
+         (parents_.capacity() + firstAttributes_.capacity()) * sizeof(std::uint32_t);
 }

@@ -21,6 +21,8 @@
 
 #include <xercesc/validators/schema/SchemaSymbols.hpp>
 
+#include <memory>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -179,12 +181,80 @@ Result GeneralComp::createResult(DynamicContext* context, int) const {
   return boolResultAsResult(context);
 }
 
+struct GeneralComp::OperandCache::Keys {
+  std::vector<Key> read;
+  // Empty before the first read and once the operand is read to its end.
+  std::optional<KeyStream> stream;
+  bool finished = false;
+};
+
+GeneralComp::OperandCache::OperandCache() = default;
+GeneralComp::OperandCache::~OperandCache() = default;
+
+namespace {
+
+// An operand's keys in order: straight from the operand, or through a cache
+// that keeps what any evaluation has read of it.
+class KeySource {
+public:
+  KeySource(const ASTNode* operand, GeneralComp::OperandCache::Keys* cache, DynamicContext* context)
+    : operand_(operand), cache_(cache) {
+    if (cache_ == nullptr) stream_.emplace(operand, context);
+  }
+
+  bool next(Key& key, DynamicContext* context) {
+    if (cache_ == nullptr) return stream_->next(key, context);
+    if (position_ < cache_->read.size()) {
+      key = cache_->read[position_++];
+      return true;
+    }
+    if (cache_->finished) return false;
+    // Until the read below returns, the cache is not to be trusted: an error
+    // may leave the stream anywhere.
+    Forget forget{cache_};
+    if (!cache_->stream) cache_->stream.emplace(operand_, context);
+    const bool more = cache_->stream->next(key, context);
+    if (more) {
+      cache_->read.push_back(key);
+      ++position_;
+    } else {
+      cache_->stream.reset();
+      cache_->finished = true;
+    }
+    forget.cache = nullptr;
+    return more;
+  }
+
+private:
+  struct Forget {
+    GeneralComp::OperandCache::Keys* cache;
+    ~Forget() {
+      if (cache == nullptr) return;
+      cache->read.clear();
+      cache->stream.reset();
+    }
+  };
+
+  const ASTNode* operand_;
+  GeneralComp::OperandCache::Keys* cache_;
+  std::optional<KeyStream> stream_;
+  std::size_t position_ = 0;
+};
+
+}  // namespace
+
 BoolResult GeneralComp::boolResult(DynamicContext* context) const {
-  KeyStream first(_args[0], context);
+  OperandCache none;
+  return boolResult(context, 2, none);
+}
+
+BoolResult GeneralComp::boolResult(DynamicContext* context, unsigned int invariant, OperandCache& cache) const {
+  if (invariant < 2 && cache.keys_ == nullptr) cache.keys_.reset(new OperandCache::Keys());
+  KeySource first(_args[0], invariant == 0 ? cache.keys_.get() : nullptr, context);
   Key head;
   // An empty first operand spares the second, which may be costly.
   if (!first.next(head, context)) return BoolResult::False;
-  KeyStream second(_args[1], context);
+  KeySource second(_args[1], invariant == 1 ? cache.keys_.get() : nullptr, context);
 
   // What has been read of the second operand, for the rest of the first:
   // its first value apart, since most operands of a join hold just one.

@@ -15,9 +15,9 @@
 #include <vantor/ast/XQVariable.hpp>
 #include <vantor/context/Collation.hpp>
 #include <vantor/context/DynamicContext.hpp>
-#include <vantor/functions/XQFunction.hpp>
 #include <vantor/memory/XPath2MemoryManager.hpp>
 #include <vantor/operators/GeneralComp.hpp>
+#include <vantor/optimizer/SideEffectFinder.hpp>
 
 #include <xercesc/util/XMLString.hpp>
 
@@ -37,10 +37,6 @@ bool isOneOf(ASTNode::whichType kind, const ASTNode::whichType (&kinds)[N]) {
   return std::find(std::begin(kinds), std::end(kinds), kind) != std::end(kinds);
 }
 
-// Calls whose bodies the pass cannot see.
-const ASTNode::whichType opaqueKinds[] = {ASTNode::FUNCTION_CALL,   ASTNode::USER_FUNCTION, ASTNode::FUNCTION_DEREF,
-                                          ASTNode::PARTIAL_APPLY,   ASTNode::INLINE_FUNCTION, ASTNode::FUNCTION_REF,
-                                          ASTNode::DEBUG_HOOK};
 // Nodes that give their operands another focus.
 const ASTNode::whichType focusKinds[] = {ASTNode::NAVIGATION, ASTNode::PREDICATE};
 // Nodes that bind variables or a focus of their own, or make closures: no
@@ -49,45 +45,6 @@ const ASTNode::whichType barrierKinds[] = {
     ASTNode::QUANTIFIED,     ASTNode::TYPESWITCH,      ASTNode::INLINE_FUNCTION, ASTNode::UTRANSFORM,
     ASTNode::MAP,            ASTNode::ANALYZE_STRING,  ASTNode::APPLY_TEMPLATES, ASTNode::CALL_TEMPLATE,
     ASTNode::FUNCTION_COERCION, ASTNode::USER_FUNCTION};
-
-/// Whether evaluating a subtree more or fewer times, or earlier, could be
-/// seen: trace output, calls the pass cannot look into, updates. Errors
-/// (fn:error included, as the inlined bodies of built-ins raise with it) are
-/// the comparison's own and stay.
-class SideEffectFinder : public ASTVisitor {
-public:
-  ASTNode* optimizeNode(ASTNode* node) override {
-    if (found_) return node;
-    const StaticAnalysis& analysis = node->getStaticAnalysis();
-    if (analysis.isCreative() || analysis.isUpdating()) {
-      found_ = true;
-      return node;
-    }
-    if (node->getType() == ASTNode::FUNCTION) {
-      const XQFunction* call = static_cast<const XQFunction*>(node);
-      found_ = !XMLString::equals(call->getFunctionURI(), XQFunction::XMLChFunctionURI) ||
-               XMLString::equals(call->getFunctionName(), u"trace");
-    } else {
-      found_ = isOneOf(node->getType(), opaqueKinds);
-    }
-    if (found_) return node;
-    return ASTVisitor::optimizeNode(node);
-  }
-  ASTNode* optimizeUnknown(ASTNode* node) override {
-    found_ = true;
-    return node;
-  }
-  bool found() const { return found_; }
-
-private:
-  bool found_ = false;
-};
-
-bool hasSideEffects(ASTNode* node) {
-  SideEffectFinder finder;
-  finder.optimize(node);
-  return finder.found();
-}
 
 bool isUsed(const StaticAnalysis& analysis, const XMLCh* uri, const XMLCh* name) {
   return name != nullptr && analysis.isVariableUsed(uri, name);
@@ -250,7 +207,7 @@ ASTNode* JoinRewriter::withoutIdentityLoop(XQReturn* flwor, const std::vector<Tu
 
 bool JoinRewriter::rewriteLoop(XQReturn* flwor, const std::vector<TupleNode*>& clauses, std::size_t at) {
   ForTuple* loop = static_cast<ForTuple*>(clauses[at]);
-  if (loop->getVarName() == nullptr || loop->getPosName() != nullptr || hasSideEffects(loop->getExpression()))
+  if (loop->getVarName() == nullptr || loop->getPosName() != nullptr || SideEffectFinder::hasSideEffects(loop->getExpression()))
     return false;
 
   for (std::size_t i = at + 1; i < clauses.size() && clauses[i]->getType() == TupleNode::WHERE; ++i) {
@@ -264,7 +221,7 @@ bool JoinRewriter::rewriteLoop(XQReturn* flwor, const std::vector<TupleNode*>& c
     if (firstReads == secondReads) continue;
     ASTNode* key = firstReads ? first : second;
     ASTNode* probe = firstReads ? second : first;
-    if (hasSideEffects(key) || hasSideEffects(probe)) continue;
+    if (SideEffectFinder::hasSideEffects(key) || SideEffectFinder::hasSideEffects(probe)) continue;
 
     XPath2MemoryManager* mm = context_->getMemoryManager();
     StaticAnalysis build(mm);

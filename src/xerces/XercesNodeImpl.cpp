@@ -496,3 +496,7 @@ const XMLCh* XercesNodeImpl::dmStringValue(const DynamicContext* context) const 
 Sequence XercesNodeImpl::dmTypedValue(const DynamicContext* context) const {
   return xercesstore::typedValue(node_, context);
 }
+
+const XMLCh* XercesNodeImpl::untypedValueText(const DynamicContext*) const {
+  return xercesstore::untypedAttributeText(node_);
+}

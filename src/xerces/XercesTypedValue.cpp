@@ -276,6 +276,16 @@ void typeUriAndName(const DOMNode* node, const XMLCh*& uri, const XMLCh*& name) 
                u"Tried to get type informations on Node other than DOMElement, DOMAttribute or DOMText", nullptr);
 }
 
+const XMLCh* untypedAttributeText(const DOMNode* node) {
+  if (node->getNodeType() != DOMNode::ATTRIBUTE_NODE) return nullptr;
+  const XMLCh* uri;
+  const XMLCh* name;
+  memberTypeUriAndName(node, uri, name);
+  if (!isSchemaType(uri, name, ATUntypedAtomic::fgDT_UNTYPEDATOMIC)) return nullptr;
+  const XMLCh* value = node->getNodeValue();
+  return value != nullptr ? value : XMLUni::fgZeroLenString;
+}
+
 void memberTypeUriAndName(const DOMNode* node, const XMLCh*& uri, const XMLCh*& name) {
   const int type = node->getNodeType();
   if (type == DOMNode::ELEMENT_NODE || type == DOMNode::ATTRIBUTE_NODE) {

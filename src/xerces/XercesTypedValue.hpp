@@ -35,5 +35,8 @@ const XMLCh* stringValue(const XERCES_CPP_NAMESPACE::DOMNode* node, const Dynami
 /// node's in-scope namespaces. A type the context's document cache does not
 /// know gives one xs:untypedAtomic; element-only content raises FOTY0012.
 Sequence typedValue(const XERCES_CPP_NAMESPACE::DOMNode* node, const DynamicContext* context);
+/// An attribute's own text when its typed value is one xs:untypedAtomic of
+/// it, null for other nodes and types.
+const XMLCh* untypedAttributeText(const XERCES_CPP_NAMESPACE::DOMNode* node);
 
 }  // namespace xercesstore

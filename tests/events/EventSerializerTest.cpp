@@ -1,5 +1,6 @@
 // The XML writer: hand-written event streams and the exact bytes they become.
 #include <vantor/events/EventSerializer.hpp>
+#include <vantor/exceptions/XQException.hpp>
 
 #include <xercesc/framework/MemBufFormatTarget.hpp>
 #include <xercesc/framework/XMLFormatter.hpp>
@@ -242,9 +243,9 @@ TEST(EventSerializer, UnrepresentableCharactersBecomeReferencesInValuesAndFailIn
 // The bytes the formatter gives when every piece is handed to it on its own,
 // with the escaping of its kind, C1 controls and U+2028 in text and values
 // being references: what the serialiser must write for
-// <r a="value">text<!--comment--><?t data?></r>.
+// <r a="value">texts<!--comment--><?t data?></r>, each text an event.
 std::string formatterReference(const char* encoding, const char* version, const std::u16string& value,
-                               const std::u16string& text, const std::u16string& comment) {
+                               const std::vector<std::u16string>& texts, const std::u16string& comment) {
   MemBufFormatTarget target;
   const std::u16string name(encoding, encoding + std::char_traits<char>::length(encoding));
   const std::u16string versionName(version, version + std::char_traits<char>::length(version));
@@ -268,7 +269,7 @@ std::string formatterReference(const char* encoding, const char* version, const 
   for (const char16_t* piece : {u"<", u"r", u" ", u"a", u"=\""}) markup(piece);
   escaped(value, XMLFormatter::AttrEscapes);
   for (const char16_t* piece : {u"\"", u">"}) markup(piece);
-  escaped(text, XMLFormatter::CharEscapes);
+  for (const std::u16string& text : texts) escaped(text, XMLFormatter::CharEscapes);
   markup(u"<!--");
   markup(comment);
   for (const char16_t* piece : {u"-->", u"<?", u"t", u" ", u"d", u"?>", u"</", u"r", u">"}) markup(piece);
@@ -289,6 +290,9 @@ TEST(EventSerializer, GatheredWritingGivesTheFormattersBytes) {
   }
   everyCharacter += u"\U0001F600\U0010FFFF";
   const std::u16string longText(20000, u'x');
+  // Pairs and escapes at every offset of the pieces long texts are written in.
+  std::u16string longMixed;
+  for (int i = 0; i < 3000; ++i) longMixed += i % 3 == 0 ? u"\U0001F600" : i % 3 == 1 ? u"a<\u00e9" : u"&\"bcdefgh";
   const std::u16string controls = u"\x01\x1F\x7F\x85\x9F\u2028 a&b<c>d\"e'f\ng\rh\ti";
   std::vector<std::u16string> texts = {
       u"plain",
@@ -297,6 +301,7 @@ TEST(EventSerializer, GatheredWritingGivesTheFormattersBytes) {
       u"\xD83D\xDE00\xD83D\xDE00",
       everyCharacter,
       longText + u"&" + longText + u"\U0001F600",
+      longMixed,
       u"",
   };
   // Characters beyond ASCII and pairs at every offset of a run of ASCII, which is copied in blocks.
@@ -329,12 +334,14 @@ TEST(EventSerializer, GatheredWritingGivesTheFormattersBytes) {
               h.startElementEvent(nullptr, nullptr, u"r");
               h.attributeEvent(nullptr, nullptr, u"a", text.c_str(), nullptr, nullptr);
               h.textEvent(text.data(), static_cast<unsigned int>(text.size()));
+              // Text ending in a null character goes another way.
+              h.textEvent(text.c_str());
               h.commentEvent(comment.c_str());
               h.piEvent(u"t", u"d");
               h.endElementEvent(nullptr, nullptr, u"r", nullptr, nullptr);
             },
             options);
-        EXPECT_TRUE(written == formatterReference(encoding, version, text, text, comment));
+        EXPECT_TRUE(written == formatterReference(encoding, version, text, {text, text}, comment));
       }
     }
   }
@@ -458,6 +465,113 @@ TEST(EventSerializer, AStreamCutShortLeavesNothingBehind) {
   }
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(target.getRawBuffer()), target.getLen()),
             "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<a><b");
+}
+
+std::string bytesOf(const MemBufFormatTarget& target) {
+  return std::string(reinterpret_cast<const char*>(target.getRawBuffer()), target.getLen());
+}
+
+// A caller showing results as they come gets each top-level item when it
+// ends, without the end of the stream.
+TEST(EventSerializer, EachTopLevelItemReachesTheTargetWhenItEnds) {
+  MemBufFormatTarget target;
+  EventSerializer serializer("UTF-8", "1.0", &target, XMLPlatformUtils::fgMemoryManager);
+  element(serializer, nullptr, u"a", [&] {
+    element(serializer, nullptr, u"b");
+    serializer.textEvent(u"t");
+  });
+  EXPECT_EQ(bytesOf(target), "<a><b/>t</a>");
+  serializer.textEvent(u"x");
+  EXPECT_EQ(bytesOf(target), "<a><b/>t</a>x");
+  serializer.startDocumentEvent(nullptr, nullptr);
+  element(serializer, nullptr, u"r");
+  serializer.endDocumentEvent();
+  EXPECT_EQ(bytesOf(target), "<a><b/>t</a>x<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<r/>");
+
+  // A reader watching the output grow gets each event.
+  MemBufFormatTarget watched;
+  EventSerializer eachEvent("UTF-8", "1.0", &watched, XMLPlatformUtils::fgMemoryManager);
+  eachEvent.setWriteEachEvent(true);
+  eachEvent.startElementEvent(nullptr, nullptr, u"a");
+  EXPECT_EQ(bytesOf(watched), "<a");
+  eachEvent.attributeEvent(nullptr, nullptr, u"x", u"1", nullptr, nullptr);
+  eachEvent.textEvent(u"t");
+  EXPECT_EQ(bytesOf(watched), "<a x=\"1\">t");
+}
+
+// An error in the middle of an item leaves on the target what came before
+// it, however much that is.
+TEST(EventSerializer, AnErrorLeavesWhatCameBeforeIt) {
+  const std::u16string longText(10000, u'x');
+  struct Case {
+    const char* name;
+    Stream stream;
+    std::string before;
+  };
+  const Case cases[] = {
+      {"text the version refuses",
+       [](EventHandler& h) {
+         h.startElementEvent(nullptr, nullptr, u"r");
+         h.textEvent(u"ok");
+         h.textEvent(u"a\x01" u"b");
+       },
+       "<r>oka"},
+      {"a value the version refuses, after a long text",
+       [&](EventHandler& h) {
+         h.startElementEvent(nullptr, nullptr, u"r");
+         h.textEvent(longText.c_str());
+         h.startElementEvent(nullptr, nullptr, u"e");
+         h.attributeEvent(nullptr, nullptr, u"x", u"v\uFFFE", nullptr, nullptr);
+       },
+       "<r>" + std::string(longText.size(), 'x') + "<e x=\"v"},
+      {"half a pair in a name",
+       [](EventHandler& h) {
+         h.startElementEvent(nullptr, nullptr, u"r");
+         h.startElementEvent(nullptr, nullptr, u"n\xD800");
+       },
+       "<r><n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MemBufFormatTarget target;
+    bool failed = false;
+    try {
+      EventSerializer serializer("UTF-8", "1.0", &target, XMLPlatformUtils::fgMemoryManager);
+      serializer.setXMLDeclaration(false);
+      c.stream(serializer);
+    } catch (const XQException&) {
+      failed = true;
+    } catch (const TranscodingException&) {
+      failed = true;
+    }
+    EXPECT_TRUE(failed);
+    EXPECT_EQ(bytesOf(target), c.before);
+  }
+}
+
+// Names are copied into the serialiser's buffer until it fills; a character
+// beyond ASCII may straddle its end.
+TEST(EventSerializer, LongNamesAreWrittenWhole) {
+  for (std::size_t k = 4090; k < 4100; ++k) {
+    SCOPED_TRACE(k);
+    const std::u16string name = std::u16string(k, u'n') + u"\u00e9\U0001F600\u4e2d" + std::u16string(100, u'm');
+    Options options;
+    options.declaration = false;
+    EXPECT_EQ(serialize([&](EventHandler& h) { element(h, nullptr, name.c_str()); }, options),
+              "<" + vt::utf8(name.c_str()) + "/>");
+  }
+}
+
+// The formatter writes the null character as it is where XML 1.1 allows
+// controls; XML 1.0 has no place for it.
+TEST(EventSerializer, TheNullCharacterInTextOfAGivenLength) {
+  const Stream stream = [](EventHandler& h) { element(h, nullptr, u"t", [&] { h.textEvent(u"a\0b", 3); }); };
+  Options options;
+  options.declaration = false;
+  options.version = "1.1";
+  EXPECT_EQ(serialize(stream, options), std::string("<t>a\0b</t>", 10));
+  options.version = "1.0";
+  EXPECT_EQ(vt::errorCode([&] { serialize(stream, options); }), "SERE0006");
 }
 
 }  // namespace

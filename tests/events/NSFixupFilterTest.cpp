@@ -228,6 +228,25 @@ TEST(NSFixupFilter, ARefusedBindingIsNotInScope) {
             "<p:a xmlns:p=\"P\"><p:b xmlns:p=\"other\"/></p:a>");
 }
 
+// Strings need only live for their event: a caller may hand over one
+// buffer with new contents each time.
+TEST(NSFixupFilter, BindingsKeepTheirOwnCopiesOfNames) {
+  std::u16string uri = u"urn:a";
+  EXPECT_EQ(fixedUp([&](EventHandler& h) {
+              start(h, nullptr, nullptr, u"r");
+              start(h, u"p", uri.c_str(), u"a");
+              end(h, u"p", uri.c_str(), u"a");
+              uri = u"urn:b";
+              start(h, u"p", uri.c_str(), u"b");
+              uri = u"urn:a";
+              attr(h, u"p", uri.c_str(), u"x");
+              uri = u"urn:b";
+              end(h, u"p", uri.c_str(), u"b");
+              end(h, nullptr, nullptr, u"r");
+            }),
+            "<r><p:a xmlns:p=\"urn:a\"/><p:b xmlns:p=\"urn:b\" xmlns:p_1=\"urn:a\" p_1:x=\"v\"/></r>");
+}
+
 TEST(NSFixupFilter, EndEventsCarryThePrefixTheStartWasGiven) {
   XPath2MemoryManagerImpl mm;
   vt::EventRecorder out;

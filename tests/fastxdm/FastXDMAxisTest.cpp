@@ -165,3 +165,30 @@ TEST_F(FastXDMAxisTest, AFilteredNamespaceWalkKeepsTheUnfilteredNumbering) {
 }
 
 }  // namespace
+
+// Tests by one exact name compare the records' names directly; the
+// attribute axis finds each element's attributes through its link.
+TEST_F(FastXDMAxisTest, ExactNamesMatchByNamespaceAndLocalName) {
+  const Node::Ptr s = find(parse("<s xmlns:q='urn:q'><k a='1'/><q:k a='2'/>t<m/><k b='3' a='4'/><q:k/></s>"),
+                           X::CHILD, "s");
+  NodeTest attrA(Node::attribute_string, nullptr, u"a");
+  // The @a of each node, "-" for none.
+  const auto values = [&](Result nodes) {
+    std::string out;
+    for (const Node::Ptr& node : this->nodes(nodes)) {
+      const std::vector<Node::Ptr> found = this->nodes(node->getAxisResult(X::ATTRIBUTE, &attrA, &context, nullptr));
+      out += (out.empty() ? "" : " ") + (found.empty() ? std::string("-") : vt::utf8(found[0]->dmStringValue(&context)));
+    }
+    return out;
+  };
+  NodeTest k(Node::element_string, nullptr, u"k");
+  NodeTest qk(Node::element_string, u"urn:q", u"k");
+  NodeTest m(Node::element_string, nullptr, u"m");
+  EXPECT_EQ(values(s->getAxisResult(X::CHILD, nullptr, &context, nullptr)), "1 2 - - 4 -");
+  EXPECT_EQ(values(s->getAxisResult(X::CHILD, &k, &context, nullptr)), "1 4");
+  EXPECT_EQ(values(s->getAxisResult(X::CHILD, &qk, &context, nullptr)), "2 -");
+  EXPECT_EQ(values(s->getAxisResult(X::DESCENDANT, &m, &context, nullptr)), "-");
+  // A test whose URI was never resolved takes the default element namespace.
+  context.setDefaultElementAndTypeNS(u"urn:q");
+  EXPECT_EQ(values(s->getAxisResult(X::CHILD, &k, &context, nullptr)), "2 -");
+}

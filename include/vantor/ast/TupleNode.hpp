@@ -100,3 +100,6 @@ bool canPushWhereBack(const TupleNode* parent, const StaticAnalysis& analysis);
 bool canPushCountBack(const TupleNode* parent, const XMLCh* varURI = nullptr, const XMLCh* varName = nullptr);
 /// Whether an order-by clause whose key has `analysis` may move before `parent`.
 bool canPushOrderByBack(const TupleNode* parent, const StaticAnalysis& analysis);
+/// Whether an expression with `analysis` reads no variable that `clause` or
+/// a clause before it in its chain binds; a debugging hook counts as binding.
+bool readsNoClauseVariable(const TupleNode* clause, const StaticAnalysis& analysis);

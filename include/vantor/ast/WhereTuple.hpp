@@ -4,6 +4,7 @@
 #include <vantor/ast/TupleNode.hpp>
 
 class ASTNode;
+class GeneralComp;
 
 /// A condition that is an and-operator splits into one where clause per
 /// operand at static typing, so that each can move on its own.
@@ -27,6 +28,12 @@ public:
 private:
   void releaseClause() override;
   TupleNode* split(StaticContext* context);
+  void findSteadyOperands();
 
   ASTNode* expr_;
+  // A general comparison the condition is, and those of its operands that
+  // read no focus and have no side effects (null for others): one of them
+  // reading no variable of the chain either is read once per evaluation.
+  const GeneralComp* comparison_ = nullptr;
+  const ASTNode* steady_[2] = {nullptr, nullptr};
 };

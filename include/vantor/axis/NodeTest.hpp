@@ -110,6 +110,11 @@ public:
   bool matchesKindAndName(const XMLCh* kind, bool named, const XMLCh* uri, const XMLCh* localName,
                           const DynamicContext* context) const;
   bool checkNodeName(const Node::Ptr& node, const DynamicContext* context) const;
+  /// For a test of nodes of kind `kind` by one exact name (no wildcard, no
+  /// item type): the local name, with `uri` set to the namespace (null for
+  /// none); null for every other test. Lets a store compare names without
+  /// going through the general checks for each node.
+  const XMLCh* exactName(const XMLCh* kind, const XMLCh*& uri, const DynamicContext* context) const;
 
 private:
   void takeOverItemType();

@@ -26,7 +26,11 @@ XERCES_CPP_NAMESPACE_END
 /// well-formedness is the caller's affair (put an `NSFixupFilter` in front).
 /// Attributes, namespaces and atomic values on their own are written only at
 /// top level: `{uri}name="v"`, `[prefix="uri"]` and the bare value.
-/// `endEvent` flushes the target.
+/// UTF-8 reaches the target when the serialiser's buffer fills, after each
+/// top-level item (or each event, if asked), at `endEvent` and, for a stream
+/// cut short, on destruction (where an error of the target can only be
+/// dropped); other encodings reach it with each event. `endEvent` flushes
+/// the target.
 class EventSerializer : public EventHandler {
 public:
   /// `encoding` and `xmlVersion` as 8-bit strings, for example "UTF-8" and "1.0".
@@ -45,6 +49,10 @@ public:
   /// An XML declaration (the serialiser's own version and encoding) at each
   /// document start; on by default.
   void setXMLDeclaration(bool value) { xmlDeclaration_ = value; }
+  /// Each event's text handed to the target with the event, for a reader
+  /// who watches the output grow (a debugger stopping inside an item); off
+  /// by default.
+  void setWriteEachEvent(bool value) { writeEachEvent_ = value; }
 
   void startDocumentEvent(const XMLCh* documentURI, const XMLCh* encoding) override;
   void endDocumentEvent() override;
@@ -65,14 +73,25 @@ public:
 private:
   enum Mode { MARKUP, TEXT, ATTRIBUTE };
   static constexpr unsigned int pendingCapacity = 1024;
+  static constexpr unsigned int utf8Capacity = 4096;
 
   void write(const XMLCh* s, Mode mode);
   void write(const XMLCh* s, unsigned int length, Mode mode);
+  /// The serialiser's own markup (ASCII).
+  template <unsigned int N>
+  void writeLiteral(const XMLCh (&s)[N]);
   /// Markup and plain text wait in `pending_` and go out in one write at
-  /// the end of each event (or when the formatter must write a character).
+  /// the end of each event (or when the formatter must write a character);
+  /// UTF-8 waits in `encoded_` (`endOfEvent`).
   void writePending(const XMLCh* s, unsigned int length);
   void flushPending();
-  void writeUTF8(const XMLCh* s, unsigned int length);
+  void endOfEvent();
+  /// UTF-8 straight into `encoded_`: markup fails on half a pair, text and
+  /// values are escaped as the formatter escapes them.
+  void writeMarkupUTF8(const XMLCh* s);
+  void writeMarkupRestUTF8(const XMLCh* s);
+  void writeEscapedUTF8(const XMLCh* s, const XMLCh* end, Mode mode);
+  void flushUTF8();
   /// Text or a value, escaped as the formatter does, into `pending_`.
   void writeEscapedHere(const XMLCh* s, unsigned int length, Mode mode);
   void writeEscapedByFormatter(const XMLCh* s, unsigned int length, Mode mode);
@@ -96,8 +115,9 @@ private:
   bool xml11_ = false;
   unsigned int pendingLength_ = 0;
   XMLCh pending_[pendingCapacity];
-  // Room for the UTF-8 of a full pending buffer and four zero bytes.
-  XMLByte encoded_[pendingCapacity * 3 + 4];
+  unsigned int encodedLength_ = 0;
+  // Four zero bytes follow the UTF-8, as they follow the formatter's.
+  XMLByte encoded_[utf8Capacity + 4];
   bool startTagOpen_ = false;
   unsigned int level_ = 0;
   XMLCh* version_;
@@ -105,5 +125,6 @@ private:
   bool lineEnds_ = false;
   bool selfClosing_ = true;
   bool xmlDeclaration_ = true;
+  bool writeEachEvent_ = false;
   XERCES_CPP_NAMESPACE::MemoryManager* mm_;
 };

@@ -4,6 +4,7 @@
 #include <vantor/events/EventFilter.hpp>
 #include <vantor/memory/VantorAllocator.hpp>
 
+#include <array>
 #include <vector>
 
 /// Adds the namespace declarations that element and attribute names need,
@@ -41,9 +42,14 @@ private:
   bool definePrefix(const XMLCh*& prefix, const XMLCh* uri, bool isAttribute, bool allowRename);
   bool renamePrefix(const XMLCh*& prefix, const XMLCh* uri, bool isAttribute);
   void bind(const XMLCh* prefix, const XMLCh* uri);
+  /// `s` (not empty) pooled in `mm_`.
+  const XMLCh* pooled(const XMLCh* s);
 
   XPath2MemoryManager* mm_;
   unsigned int depth_ = 0;
   std::vector<const XMLCh*, VantorAllocator<const XMLCh*>> elementPrefixes_;
   std::vector<Binding, VantorAllocator<Binding>> bindings_;  // oldest first
+  // Strings pooled lately, by their first two units: a stream names its few
+  // namespaces element after element.
+  std::array<const XMLCh*, 16> recentlyPooled_{};
 };

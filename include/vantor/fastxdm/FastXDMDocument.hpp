@@ -143,6 +143,8 @@ public:
   const Node* getNode(std::uint32_t i) const;
   const Attribute* getAttribute(std::uint32_t i) const;
   const Namespace* getNamespace(std::uint32_t i) const;
+  /// The record a link holds (a next sibling): stored links are in range.
+  const Node* linked(std::uint32_t link) const { return link == NONE ? nullptr : nodes_ + link; }
   std::uint32_t indexOf(const Node* node) const { return std::uint32_t(node - nodes_); }
   std::uint32_t indexOf(const Attribute* attr) const { return std::uint32_t(attr - attributes_); }
 
@@ -207,6 +209,9 @@ private:
   // Each record's parent index (NONE for none): walking back over the
   // records before a node costs what its preceding siblings hold.
   std::vector<std::uint32_t> parents_;
+  // Each record's first attribute index (NONE for none): the attribute axis
+  // of an element is then no search over every attribute of the document.
+  std::vector<std::uint32_t> firstAttributes_;
   std::int64_t prevNode_ = -1;
   bool textToCreate_ = false;
   bool frozen_ = false;

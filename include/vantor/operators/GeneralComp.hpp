@@ -4,6 +4,8 @@
 #include <vantor/items/AnyAtomicType.hpp>
 #include <vantor/operators/XQOperator.hpp>
 
+#include <memory>
+
 class Collation;
 
 /// True when some item of the first operand and some item of the second
@@ -45,6 +47,28 @@ public:
   /// True or False. The first pair that raises ends the evaluation with its
   /// error, even when a later pair would compare true.
   BoolResult boolResult(DynamicContext* context) const override;
+
+  /// What has been read of one operand whose value is the same at every
+  /// evaluation that shares the cache (a where clause's operand reading no
+  /// variable of its loop, within one evaluation of that loop): its atomized
+  /// values are read once, as far as evaluations have needed them. A read
+  /// that raises leaves the cache empty, so the next one starts over.
+  class OperandCache {
+  public:
+    OperandCache();
+    ~OperandCache();
+    OperandCache(const OperandCache&) = delete;
+    OperandCache& operator=(const OperandCache&) = delete;
+    /// Only the comparison knows what it holds.
+    struct Keys;
+
+  private:
+    friend class GeneralComp;
+    std::unique_ptr<Keys> keys_;
+  };
+  /// `boolResult` with operand `invariant` (0 or 1) read through `cache`:
+  /// the same pairs in the same order, so the same answer and errors.
+  BoolResult boolResult(DynamicContext* context, unsigned int invariant, OperandCache& cache) const;
 
   /// One pair: an untyped value takes the type of the other (xs:double
   /// against a number, xs:string against an untyped value); with

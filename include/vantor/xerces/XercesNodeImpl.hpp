@@ -46,6 +46,8 @@ public:
   const XMLCh* dmStringValue(const DynamicContext* context) const override;
   /// Raises FOTY0012 for an element of element-only content.
   Sequence dmTypedValue(const DynamicContext* context) const override;
+  /// An untyped attribute's text, as the DOM holds it.
+  const XMLCh* untypedValueText(const DynamicContext* context) const override;
   Sequence dmDocumentURI(const DynamicContext* context) const override;
   RefCountPointer<const ATQNameOrDerived> dmTypeName(const DynamicContext* context) const override;
   RefCountPointer<const ATBooleanOrDerived> dmNilled(const DynamicContext* context) const override;
