@@ -5,8 +5,6 @@
 
 const XMLCh Item::gVantor[] = u"Vantor";
 
-Item::~Item() = default;
-
 void* Item::operator new(std::size_t size) {
   return ItemAllocator::allocateHere(size);
 }

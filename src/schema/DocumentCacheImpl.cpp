@@ -595,16 +595,19 @@ SchemaAttDef* DocumentCacheImpl::getAttributeDecl(const XMLCh* attributeUri, con
 
 bool DocumentCacheImpl::isTypeOrDerivedFromType(const XMLCh* uri, const XMLCh* typeName, const XMLCh* uriToCheck,
                                                 const XMLCh* typeNameToCheck) const {
-  // Item matching and promotion ask this per item, mostly of built-in types.
-  if (const BuiltInTypeDerivation* builtIns = BuiltInTypeDerivation::get()) {
-    const int answer = builtIns->derives(uri, typeName, uriToCheck, typeNameToCheck);
-    if (answer >= 0) return answer != 0;
-  }
+  // Item matching and promotion ask this per item, mostly of built-in types
+  // named by the registry's constants.
+  const BuiltInTypeDerivation& builtIns = BuiltInTypeDerivation::get();
+  const int a = builtIns.idOfConstant(uri, typeName);
+  const int b = builtIns.idOfConstant(uriToCheck, typeNameToCheck);
+  if ((a | b) >= 0) return builtIns.derives(a, b);
   return derivesFromSchemaTypes(uri, typeName, uriToCheck, typeNameToCheck);
 }
 
 bool DocumentCacheImpl::derivesFromSchemaTypes(const XMLCh* uri, const XMLCh* typeName, const XMLCh* uriToCheck,
                                                const XMLCh* typeNameToCheck) const {
+  const int answer = BuiltInTypeDerivation::get().derives(uri, typeName, uriToCheck, typeNameToCheck);
+  if (answer >= 0) return answer != 0;
   if (XMLString::equals(typeName, typeNameToCheck) && XMLString::equals(uri, uriToCheck)) return true;
   if (isSchemaName(uriToCheck, typeNameToCheck, SchemaSymbols::fgATTVAL_ANYTYPE)) return true;
 

@@ -2,6 +2,8 @@
 // context, the static type each stands for and the text form of messages.
 #include <vantor/schema/SequenceType.hpp>
 
+#include "schema/BuiltInTypeDerivation.hpp"
+
 #include <vantor/ast/StaticType.hpp>
 #include <vantor/context/StaticContext.hpp>
 #include <vantor/exceptions/ExceptionKinds.hpp>
@@ -126,18 +128,29 @@ void SequenceType::ItemType::checkType(const StaticContext* context, const Locat
       typeError(reason, u"Type ", typeURI_, u"}:", local, u" is not an atomic type [err:XPST0051]");
       VANTOR_RAISE(StaticErrorException, u"SequenceType::ItemType::staticResolution", reason.getRawBuffer(), location);
     }
-    return;
+  } else {
+    // element(N, xs:anyType) is element(N).
+    if (XMLString::equals(local, SchemaSymbols::fgATTVAL_ANYTYPE) && XMLString::equals(typeURI_, xs)) {
+      setType(nullptr);
+      typeURI_ = nullptr;
+      return;
+    }
+    // A type name the in-scope schema types lack is a static error, not a type mismatch.
+    if (!cache->isTypeDefined(typeURI_, local)) {
+      typeError(reason, u"Type ", typeURI_, u"}", local, u" is not defined [err:XPST0008]");
+      VANTOR_RAISE(StaticErrorException, u"SequenceType::ItemType::staticResolution", reason.getRawBuffer(), location);
+    }
   }
-  // element(N, xs:anyType) is element(N).
-  if (XMLString::equals(local, SchemaSymbols::fgATTVAL_ANYTYPE) && XMLString::equals(typeURI_, xs)) {
-    setType(nullptr);
-    typeURI_ = nullptr;
-    return;
-  }
-  // A type name the in-scope schema types lack is a static error, not a type mismatch.
-  if (!cache->isTypeDefined(typeURI_, local)) {
-    typeError(reason, u"Type ", typeURI_, u"}", local, u" is not defined [err:XPST0008]");
-    VANTOR_RAISE(StaticErrorException, u"SequenceType::ItemType::staticResolution", reason.getRawBuffer(), location);
+  // A built-in type by the registry's own constants, as values name their
+  // types: matching a value is then two probes of the derivation table
+  // instead of comparisons of texts.
+  if (const XMLCh* name = BuiltInTypeDerivation::get().registryName(typeURI_, local)) {
+    typeURI_ = xs;
+    if (name != local) {
+      XPath2MemoryManager* mm = context->getMemoryManager();
+      const XMLCh* prefix = type_->getPrefix();
+      setType(new (mm) QualifiedName(prefix == nullptr ? nullptr : mm->getPooledString(prefix), name));
+    }
   }
 }
 

@@ -501,6 +501,24 @@ void MAPM::releaseBig() noexcept {
 
 namespace {
 
+// sa · |a| + sb · |b| through GMP integers (a scaled operand, a sum beyond
+// 128 bits); apart from `addSigned`, so that inline sums keep a small frame.
+[[gnu::noinline]] MAPM addOnHeap(const MAPM& a, const MAPM& b, int sa, int sb, long long e, long long da,
+                                 long long db) {
+  checkDigits(std::max(digitsBound(a) + da, digitsBound(b) + db), u"MAPM::add");
+  Mpz x, y, s;
+  mpz_mul(x.get(), MagView(a).get(), pow10Mpz(static_cast<unsigned long>(da), s));
+  mpz_mul(y.get(), MagView(b).get(), pow10Mpz(static_cast<unsigned long>(db), s));
+  if (sa == sb) {
+    mpz_add(x.get(), x.get(), y.get());
+    return MAPMAccess::make(sa, x, e);
+  }
+  mpz_sub(x.get(), x.get(), y.get());
+  const int sign = mpz_sgn(x.get()) < 0 ? sb : sa;
+  mpz_abs(x.get(), x.get());
+  return MAPMAccess::make(sign, x, e);
+}
+
 // a + flip · b.
 MAPM addSigned(const MAPM& a, const MAPM& b, int flip) {
   const int sa = a.sign(), sb = b.sign() * flip;
@@ -516,18 +534,7 @@ MAPM addSigned(const MAPM& a, const MAPM& b, int flip) {
       if (!__builtin_add_overflow(x, y, &sum)) return MAPMAccess::make(sa, sum, e);
     }
   }
-  checkDigits(std::max(digitsBound(a) + da, digitsBound(b) + db), u"MAPM::add");
-  Mpz x, y, s;
-  mpz_mul(x.get(), MagView(a).get(), pow10Mpz(static_cast<unsigned long>(da), s));
-  mpz_mul(y.get(), MagView(b).get(), pow10Mpz(static_cast<unsigned long>(db), s));
-  if (sa == sb) {
-    mpz_add(x.get(), x.get(), y.get());
-    return MAPMAccess::make(sa, x, e);
-  }
-  mpz_sub(x.get(), x.get(), y.get());
-  const int sign = mpz_sgn(x.get()) < 0 ? sb : sa;
-  mpz_abs(x.get(), x.get());
-  return MAPMAccess::make(sign, x, e);
+  return addOnHeap(a, b, sa, sb, e, da, db);
 }
 
 }  // namespace
@@ -540,6 +547,19 @@ MAPM operator-(const MAPM& a, const MAPM& b) {
   return addSigned(a, b, -1);
 }
 
+namespace {
+
+// A product beyond 128 bits, through GMP integers; apart from `operator*`,
+// so that inline products keep a small frame.
+[[gnu::noinline]] MAPM multiplyOnHeap(const MAPM& a, const MAPM& b, int sign, long long e) {
+  checkDigits(digitsBound(a) + digitsBound(b), u"MAPM::multiply");
+  Mpz p;
+  mpz_mul(p.get(), MagView(a).get(), MagView(b).get());
+  return MAPMAccess::make(sign, p, e);
+}
+
+}  // namespace
+
 MAPM operator*(const MAPM& a, const MAPM& b) {
   if (a.sign_ == 0 || b.sign_ == 0) return MAPM();
   const int sign = a.sign_ * b.sign_;
@@ -550,10 +570,7 @@ MAPM operator*(const MAPM& a, const MAPM& b) {
     if ((x >> 64) == 0 && (y >> 64) == 0) return MAPMAccess::make(sign, x * y, e);
     if (!__builtin_mul_overflow(x, y, &p)) return MAPMAccess::make(sign, p, e);
   }
-  checkDigits(digitsBound(a) + digitsBound(b), u"MAPM::multiply");
-  Mpz p;
-  mpz_mul(p.get(), MagView(a).get(), MagView(b).get());
-  return MAPMAccess::make(sign, p, e);
+  return multiplyOnHeap(a, b, sign, e);
 }
 
 MAPM operator/(const MAPM& a, const MAPM& b) {

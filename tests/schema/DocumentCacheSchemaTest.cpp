@@ -181,6 +181,8 @@ TEST_F(DocumentCacheSchema, BuiltInDerivationIsTheSameByAddressAndByText) {
   while (types.hasMoreElements()) names.push_back(static_cast<const XMLCh*>(types.nextElementKey()));
   ASSERT_GT(names.size(), 40u);
   const XMLCh* const xs = XERCES_CPP_NAMESPACE::SchemaSymbols::fgURI_SCHEMAFORSCHEMA;
+  const XMLCh* const intName = XERCES_CPP_NAMESPACE::SchemaSymbols::fgDT_INT;
+  const XMLCh* const decimalName = XERCES_CPP_NAMESPACE::SchemaSymbols::fgDT_DECIMAL;
   for (const XMLCh* a : names) {
     const std::u16string aText(a);
     for (const XMLCh* b : names) {
@@ -203,6 +205,10 @@ TEST_F(DocumentCacheSchema, BuiltInDerivationIsTheSameByAddressAndByText) {
       {xs, u"string", xs, u"anyType", true},
       {xs, u"untyped", xs, u"anyType", true},
       {xs, u"anyType", xs, u"untyped", false},
+      // The registry's own name constants in another namespace are no built-in types.
+      {u"urn:nosuch", intName, xs, decimalName, false},
+      {xs, intName, u"urn:nosuch", intName, false},
+      {xs, nullptr, xs, decimalName, false},
   };
   expectDerivations(cache(), cases);
 }

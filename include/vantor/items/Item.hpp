@@ -25,7 +25,7 @@ public:
   /// matched by address.
   static const XMLCh gVantor[];
 
-  ~Item() override;
+  ~Item() override = default;
 
   /// Items are made and freed by the thousand: their storage comes from
   /// per-thread free lists of a few sizes rather than from the general

@@ -11,19 +11,24 @@ public:
   ReferenceCounted() = default;
   ReferenceCounted(const ReferenceCounted&) : refCount_(0) {}
   ReferenceCounted& operator=(const ReferenceCounted&) { return *this; }
-  // Inline, so that releasing an item does not call through every base; the
-  // vtable stays with `decrementRefCount`.
-  virtual ~ReferenceCounted() = default;
+  // Inline, so that releasing an item does not call through every base; pure,
+  // so that the compiler never guesses a release deletes a bare base.
+  virtual ~ReferenceCounted() = 0;
 
   void incrementRefCount() const { ++refCount_; }
-  /// Drops one reference and deletes the object when none is left.
-  virtual void decrementRefCount() const;
+  /// Drops one reference and deletes the object when none is left. Inline and
+  /// not virtual: a release is one decrement, and one call only for the last.
+  void decrementRefCount() const {
+    if (--refCount_ == 0) delete this;
+  }
 
   unsigned int getRefCount() const { return refCount_; }
 
 protected:
   mutable unsigned int refCount_ = 0;
 };
+
+inline ReferenceCounted::~ReferenceCounted() = default;
 
 /// A smart pointer holding one reference to a `ReferenceCounted` object, or null.
 template <class T>

@@ -161,8 +161,9 @@ private:
   /// The first non-null answer of `ask` over the caches this one falls back on.
   template <class T, class Ask>
   T* fromFallbacks(Ask ask) const;
-  /// `isTypeOrDerivedFromType` beyond the built-in table, kept apart so that
-  /// the table's answer costs no more than the look-up.
+  /// `isTypeOrDerivedFromType` beyond two registry constants (built-in types
+  /// named by other texts, then schema types), kept apart so that the
+  /// constants' answer costs no more than the look-up.
   [[gnu::noinline]] bool derivesFromSchemaTypes(const XMLCh* uri, const XMLCh* typeName, const XMLCh* uriToCheck,
                                                 const XMLCh* typeNameToCheck) const;
   void updateLocation();

@@ -193,7 +193,8 @@ RefCountPointer<const ATDecimalOrDerived> ItemFactoryImpl::createInteger(int val
 
 RefCountPointer<const ATDecimalOrDerived> ItemFactoryImpl::createInteger(const MAPM& value,
                                                                          const DynamicContext* context) {
-  if (value.is_integer()) return new ATDecimalOrDerivedImpl(xs, SchemaSymbols::fgDT_INTEGER, value, context);
+  if (value.is_integer())
+    return new ATDecimalOrDerivedImpl(xs, SchemaSymbols::fgDT_INTEGER, value, ATDecimalOrDerivedImpl::Kind::Integer);
   return createDecimalOrDerived(xs, SchemaSymbols::fgDT_INTEGER, value, context);
 }
 
@@ -205,13 +206,14 @@ RefCountPointer<const ATDecimalOrDerived> ItemFactoryImpl::createInteger(const X
 RefCountPointer<const ATDecimalOrDerived> ItemFactoryImpl::createNonNegativeInteger(const MAPM& value,
                                                                                     const DynamicContext* context) {
   if (value.is_integer() && value.sign() >= 0)
-    return new ATDecimalOrDerivedImpl(xs, SchemaSymbols::fgDT_NONNEGATIVEINTEGER, value, context);
+    return new ATDecimalOrDerivedImpl(xs, SchemaSymbols::fgDT_NONNEGATIVEINTEGER, value,
+                                      ATDecimalOrDerivedImpl::Kind::Integer);
   return createDecimalOrDerived(xs, SchemaSymbols::fgDT_NONNEGATIVEINTEGER, value, context);
 }
 
 RefCountPointer<const ATDecimalOrDerived> ItemFactoryImpl::createDecimal(const MAPM& value,
-                                                                         const DynamicContext* context) {
-  return new ATDecimalOrDerivedImpl(xs, SchemaSymbols::fgDT_DECIMAL, value, context);
+                                                                         const DynamicContext* /*context*/) {
+  return new ATDecimalOrDerivedImpl(xs, SchemaSymbols::fgDT_DECIMAL, value, ATDecimalOrDerivedImpl::Kind::Decimal);
 }
 
 RefCountPointer<const ATDecimalOrDerived> ItemFactoryImpl::createDecimal(const XMLCh* value,

@@ -125,16 +125,26 @@ AnyAtomicType::Ptr ATDecimalOrDerivedImpl::promoteTypeIfApplicable(AtomicObjectT
 // Operands of one type compute at once; others are first cast along the type
 // hierarchy (which only widens, so the casts cannot fail).
 struct DecimalArithmetic {
+  // Two values of one type named by the same constants, the common case, in a
+  // small frame; the rest in `mixed`.
   static Numeric::Ptr compute(const ATDecimalOrDerivedImpl& a, NumericOperation op, const Numeric::Ptr& other,
                               const DynamicContext* context) {
+    if (other->getPrimitiveTypeIndex() == AnyAtomicType::AOT_DECIMAL && other->getTypeName() == a.typeName_ &&
+        other->getTypeURI() == a.typeURI_)
+      return sameType(a, op, other->asMAPM(), context);
+    return mixed(a, op, other, context);
+  }
+
+private:
+  [[gnu::noinline]] static Numeric::Ptr mixed(const ATDecimalOrDerivedImpl& a, NumericOperation op,
+                                              const Numeric::Ptr& other, const DynamicContext* context) {
     const AnyAtomicType::AtomicObjectType otherKind = other->getPrimitiveTypeIndex();
     if (otherKind != AnyAtomicType::AOT_DECIMAL)
       return applyOperation(op, asNumeric(a.castAs(otherKind, context)), other, context);
 
     const XMLCh* otherURI = other->getTypeURI();
     const XMLCh* otherName = other->getTypeName();
-    const bool sameNames = otherName == a.typeName_ && otherURI == a.typeURI_;
-    if (sameNames || a.isOfType(otherURI, otherName, context)) return sameType(a, op, other->asMAPM(), context);
+    if (a.isOfType(otherURI, otherName, context)) return sameType(a, op, other->asMAPM(), context);
     if (a.isInstanceOfType(otherURI, otherName, context))
       return applyOperation(op, asNumeric(a.castAs(AnyAtomicType::AOT_DECIMAL, otherURI, otherName, context)), other,
                             context);
@@ -147,7 +157,6 @@ struct DecimalArithmetic {
                           context);
   }
 
-private:
   static const XMLCh* xs() { return SchemaSymbols::fgURI_SCHEMAFORSCHEMA; }
 
   // Unrelated types meet as xs:integer or xs:decimal.

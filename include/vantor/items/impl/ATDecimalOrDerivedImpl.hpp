@@ -19,6 +19,12 @@ public:
   /// lexical space raises `XPath2TypeCastException` (FORG0001).
   ATDecimalOrDerivedImpl(const XMLCh* typeURI, const XMLCh* typeName, const XMLCh* value, const StaticContext* context);
   ATDecimalOrDerivedImpl(const XMLCh* typeURI, const XMLCh* typeName, const MAPM& value, const StaticContext* context);
+  /// Whether a type is xs:integer or derives from it, when the caller knows.
+  enum class Kind : bool { Decimal, Integer };
+  /// A value of a type whose kind the caller knows, as the factory's results
+  /// are: made without a question to the type hierarchy, inline.
+  ATDecimalOrDerivedImpl(const XMLCh* typeURI, const XMLCh* typeName, const MAPM& value, Kind kind)
+    : isInteger_(kind == Kind::Integer), value_(value), typeName_(typeName), typeURI_(typeURI) {}
   /// An xs:integer.
   explicit ATDecimalOrDerivedImpl(int value);
   ~ATDecimalOrDerivedImpl() override = default;
