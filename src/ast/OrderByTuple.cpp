@@ -199,6 +199,25 @@ public:
     return Result();
   }
 
+  bool getSingleItem(const XMLCh* namespaceURI, const XMLCh* name, Item::Ptr& item) const override {
+    if (cursor_ >= pairs_.size()) return false;
+    for (std::size_t i = 0; i < names_.size(); ++i) {
+      if (!XMLString::equals(names_[i].name, name) || !XMLString::equals(names_[i].uri, namespaceURI)) continue;
+      const KeptValue& value = values_[at(cursor_).values + i];
+      if (const Item::Ptr* kept = std::get_if<Item::Ptr>(&value)) {
+        item = *kept;
+      } else if (const long long* integer = std::get_if<long long>(&value)) {
+        item = integerItem(*integer);
+      } else if (std::holds_alternative<std::monostate>(value)) {
+        item = Item::Ptr();
+      } else {
+        return false;
+      }
+      return true;
+    }
+    return false;
+  }
+
   void getInScopeVariables(VariableNames& variables) const override {
     if (cursor_ >= pairs_.size()) return;
     for (auto i = names_.rbegin(); i != names_.rend(); ++i) variables.emplace_back(i->uri, i->name);
@@ -240,7 +259,13 @@ private:
       OrderPair pair;
       readKey(pair, context);
       pair.values = values_.size();
-      for (const KeptName& kept : names_) keep(parent_->getVar(kept.uri, kept.name), context);
+      for (const KeptName& kept : names_) {
+        Item::Ptr item;
+        if (parent_->getSingleItem(kept.uri, kept.name, item))
+          keepItem(std::move(item));
+        else
+          keep(parent_->getVar(kept.uri, kept.name), context);
+      }
       pairs_.push_back(std::move(pair));
     }
     // The stored tuples hold everything that is read later.
@@ -282,29 +307,38 @@ private:
   }
 
   void keep(const Result& value, DynamicContext* context) {
-    values_.emplace_back();
-    KeptValue& kept = values_.back();
     // Taking a single item's item cannot fail or run anything; every other
     // value stays as lazy as the binding it came from.
     const ResultImpl* impl = value.get();
-    if (impl == nullptr) return;
-    if (typeid(*impl) != typeid(ItemResult)) {
-      kept = std::make_unique<ResultBuffer>(value);
+    if (impl != nullptr && typeid(*impl) == typeid(ItemResult)) {
+      keepItem(value->next(context));
       return;
     }
-    Item::Ptr item = value->next(context);
+    values_.emplace_back();
+    if (impl != nullptr) values_.back() = std::make_unique<ResultBuffer>(value);
+  }
+
+  /// Keeps one item, or none for a null one.
+  void keepItem(Item::Ptr item) {
+    values_.emplace_back();
+    if (item.isNull()) return;
     long long integer = 0;
-    if (item.notNull() && item->isAtomicValue() && isPlainInteger(static_cast<const AnyAtomicType*>(item.get()), integer))
-      kept = integer;
+    if (item->isAtomicValue() && isPlainInteger(static_cast<const AnyAtomicType*>(item.get()), integer))
+      values_.back() = integer;
     else
-      kept = std::move(item);
+      values_.back() = std::move(item);
+  }
+
+  /// The xs:integer item a kept machine integer stands for.
+  Item::Ptr integerItem(long long integer) const {
+    return Item::Ptr(context_->getItemFactory()->createInteger(MAPM(integer), context_));
   }
 
   /// A new reader of a kept value.
   Result read(const KeptValue& value) const {
     if (const Item::Ptr* item = std::get_if<Item::Ptr>(&value)) return Result(*item);
     if (const long long* integer = std::get_if<long long>(&value))
-      return Result(Item::Ptr(context_->getItemFactory()->createInteger(MAPM(*integer), context_)));
+      return Result(integerItem(*integer));
     if (const auto* buffer = std::get_if<std::unique_ptr<ResultBuffer>>(&value)) return (*buffer)->createResult();
     return Result();
   }
